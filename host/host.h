@@ -1,0 +1,44 @@
+// Every host service the layer reaches, bundled. The host owns them all; the
+// layer holds the Host for its whole life.
+#pragma once
+
+#include <string>
+
+#include "host/application.h"
+#include "host/cclasses.h"
+#include "host/collection_shop.h"
+#include "host/commands.h"
+#include "host/device.h"
+#include "host/framework.h"
+#include "host/friend_chest.h"
+#include "host/json.h"
+#include "host/log.h"
+#include "host/platform.h"
+#include "host/random.h"
+#include "host/scripting_server.h"
+#include "host/video_settings.h"
+
+namespace moravale::host {
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  virtual Framework& framework() = 0;
+  virtual CClasses& cclasses() = 0;
+  virtual const Device& device() = 0;
+  virtual const Platform& platform() = 0;
+  virtual const Application& application() = 0;
+  virtual VideoSettings& video_settings() = 0;
+  virtual ScriptingServer& scripting_server() = 0;
+  virtual Json& json() = 0;
+  virtual Log& log() = 0;
+  virtual Random& random() = 0;
+  // `REMOTE_RESOURCES_VERSION`: the revision written into download paths, as
+  // text; empty when the host has none.
+  virtual std::string remote_resources_version() = 0;
+  // The optional host-side objects; null when the host has none.
+  virtual FriendChest* friend_chest() = 0;
+  virtual CollectionShop* collection_shop() = 0;
+};
+
+}  // namespace moravale::host

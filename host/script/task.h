@@ -1,0 +1,221 @@
+// Script threads as C++20 coroutines.
+//
+// A coroutine returning Task<T> is lazy: it runs when it is awaited or, as the
+// root of a Thread, when the host first resumes the thread. Inside one,
+// `co_await next_tick()` waits for the next tick and `co_await
+// wait_seconds(s)` for `s` host seconds; a helper that waits is itself a
+// Task<T> and is awaited. A Task owns its frame: destroying an unfinished
+// Task destroys the whole chain of frames it awaits and runs their
+// destructors, so an owner that goes away cancels its threads cleanly.
+#pragma once
+
+#include <cassert>
+#include <coroutine>
+#include <exception>
+#include <optional>
+#include <utility>
+
+namespace moravale::script {
+
+// What a thread is waiting for; shared by every frame of one thread.
+struct ThreadState {
+  enum class Wait { start, tick, seconds };
+  Wait wait = Wait::start;
+  double wake_at = 0.0;
+  // The host time of the resume that is running now.
+  double now = 0.0;
+  // The innermost suspended frame, resumed when the wait is over.
+  std::coroutine_handle<> resume_point;
+};
+
+namespace detail {
+
+struct PromiseBase {
+  ThreadState* thread = nullptr;
+  std::coroutine_handle<> continuation;
+  std::exception_ptr error;
+  // Used only when this frame is the root of a Thread.
+  ThreadState own_state;
+
+  std::suspend_always initial_suspend() noexcept { return {}; }
+
+  struct FinalAwaiter {
+    bool await_ready() noexcept { return false; }
+    template <class P>
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
+      std::coroutine_handle<> next = h.promise().continuation;
+      return next ? next : std::noop_coroutine();
+    }
+    void await_resume() noexcept {}
+  };
+  FinalAwaiter final_suspend() noexcept { return {}; }
+  void unhandled_exception() noexcept { error = std::current_exception(); }
+};
+
+}  // namespace detail
+
+template <class T = void>
+class Task;
+
+namespace detail {
+
+template <class T>
+struct Promise : PromiseBase {
+  std::optional<T> value;
+  Task<T> get_return_object() noexcept;
+  template <class U>
+  void return_value(U&& v) {
+    value.emplace(std::forward<U>(v));
+  }
+  T take() {
+    if (error) std::rethrow_exception(error);
+    assert(value.has_value());
+    return std::move(*value);
+  }
+};
+
+template <>
+struct Promise<void> : PromiseBase {
+  Task<void> get_return_object() noexcept;
+  void return_void() noexcept {}
+  void take() {
+    if (error) std::rethrow_exception(error);
+  }
+};
+
+}  // namespace detail
+
+namespace detail {
+template <class T>
+struct TaskAwaiter {
+  std::coroutine_handle<Promise<T>> h;
+  bool await_ready() const noexcept { return !h || h.done(); }
+  template <class P>
+  std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
+    h.promise().continuation = parent;
+    h.promise().thread = parent.promise().thread;
+    return h;
+  }
+  T await_resume() { return h.promise().take(); }
+};
+}  // namespace detail
+
+template <class T>
+class [[nodiscard]] Task {
+ public:
+  using promise_type = detail::Promise<T>;
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Task() = default;
+  explicit Task(Handle h) : h_(h) {}
+  Task(Task&& other) noexcept : h_(std::exchange(other.h_, {})) {}
+  Task& operator=(Task&& other) noexcept {
+    if (this != &other) {
+      reset();
+      h_ = std::exchange(other.h_, {});
+    }
+    return *this;
+  }
+  Task(const Task&) = delete;
+  Task& operator=(const Task&) = delete;
+  ~Task() { reset(); }
+
+  bool valid() const { return static_cast<bool>(h_); }
+  bool done() const { return !h_ || h_.done(); }
+
+  // Awaiting a Task runs it inside the awaiting thread and gives its result.
+  auto operator co_await() && noexcept { return detail::TaskAwaiter<T>{h_}; }
+
+ private:
+  friend class Thread;
+  void reset() {
+    if (h_) {
+      h_.destroy();
+      h_ = {};
+    }
+  }
+  Handle h_;
+};
+
+namespace detail {
+template <class T>
+Task<T> Promise<T>::get_return_object() noexcept {
+  return Task<T>(std::coroutine_handle<Promise<T>>::from_promise(*this));
+}
+inline Task<void> Promise<void>::get_return_object() noexcept {
+  return Task<void>(std::coroutine_handle<Promise<void>>::from_promise(*this));
+}
+}  // namespace detail
+
+// Waits until the thread's next resume (the next tick).
+struct NextTick {
+  bool await_ready() const noexcept { return false; }
+  template <class P>
+  void await_suspend(std::coroutine_handle<P> h) const noexcept {
+    ThreadState* st = h.promise().thread;
+    assert(st != nullptr && "next_tick awaited outside a thread");
+    st->wait = ThreadState::Wait::tick;
+    st->resume_point = h;
+  }
+  void await_resume() const noexcept {}
+};
+inline NextTick next_tick() { return {}; }
+
+// Waits until `seconds` of host time have passed; at least one tick.
+struct WaitSeconds {
+  double seconds;
+  bool await_ready() const noexcept { return false; }
+  template <class P>
+  void await_suspend(std::coroutine_handle<P> h) const noexcept {
+    ThreadState* st = h.promise().thread;
+    assert(st != nullptr && "wait_seconds awaited outside a thread");
+    st->wait = ThreadState::Wait::seconds;
+    st->wake_at = st->now + seconds;
+    st->resume_point = h;
+  }
+  void await_resume() const noexcept {}
+};
+inline WaitSeconds wait_seconds(double seconds) { return {seconds}; }
+
+// A running script thread: the root Task and what it waits for. The host
+// keeps one per `start_thread` and calls `resume` once per tick.
+class Thread {
+ public:
+  explicit Thread(Task<void> task) : task_(std::move(task)) {
+    if (task_.h_) {
+      auto& p = task_.h_.promise();
+      p.thread = &p.own_state;
+    }
+  }
+
+  // Resumes the thread when its wait is over. Answers true once the thread
+  // has finished. An error that escaped the thread is rethrown here, once.
+  bool resume(double now);
+  bool done() const { return task_.done(); }
+
+ private:
+  Task<void> task_;
+};
+
+inline bool Thread::resume(double now) {
+  if (task_.done()) return true;
+  ThreadState& st = task_.h_.promise().own_state;
+  st.now = now;
+  switch (st.wait) {
+    case ThreadState::Wait::start:
+      task_.h_.resume();
+      break;
+    case ThreadState::Wait::tick:
+      st.resume_point.resume();
+      break;
+    case ThreadState::Wait::seconds:
+      if (now < st.wake_at) return false;
+      st.resume_point.resume();
+      break;
+  }
+  if (!task_.h_.done()) return false;
+  if (auto error = std::exchange(task_.h_.promise().error, nullptr)) std::rethrow_exception(error);
+  return true;
+}
+
+}  // namespace moravale::script

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/script/error.h"
+#include "host/script/task.h"
+
+namespace moravale::script {
+namespace {
+
+struct Trace {
+  std::vector<std::string> lines;
+  void add(std::string s) { lines.push_back(std::move(s)); }
+};
+
+// Marks its destruction, to see a cancelled frame run its destructors.
+struct Guard {
+  Trace* trace;
+  std::string name;
+  ~Guard() { trace->add("~" + name); }
+};
+
+Task<int> add_after_tick(Trace& t, int a, int b) {
+  t.add("child start");
+  co_await next_tick();
+  t.add("child resumed");
+  co_return a + b;
+}
+
+Task<> parent(Trace& t) {
+  t.add("parent start");
+  int sum = co_await add_after_tick(t, 2, 3);
+  t.add("sum " + std::to_string(sum));
+  co_await wait_seconds(1.5);
+  t.add("after wait");
+}
+
+TEST(TaskTest, ThreadRunsFromFirstResumeAndWaitsForTicksAndSeconds) {
+  Trace t;
+  Thread thread(parent(t));
+  EXPECT_TRUE(t.lines.empty()) << "a task is lazy";
+  EXPECT_FALSE(thread.resume(0.0));
+  EXPECT_EQ(t.lines, (std::vector<std::string>{"parent start", "child start"}));
+  EXPECT_FALSE(thread.resume(0.1));
+  EXPECT_EQ(t.lines.back(), "sum 5");
+  EXPECT_FALSE(thread.resume(1.0));
+  EXPECT_FALSE(thread.resume(1.5999));
+  EXPECT_EQ(t.lines.back(), "sum 5");
+  EXPECT_TRUE(thread.resume(1.6));
+  EXPECT_EQ(t.lines.back(), "after wait");
+  EXPECT_TRUE(thread.done());
+  EXPECT_TRUE(thread.resume(2.0));
+}
+
+TEST(TaskTest, ZeroSecondWaitLastsOneTick) {
+  Trace t;
+  auto body = [](Trace& tr) -> Task<> {
+    co_await wait_seconds(0);
+    tr.add("woke");
+  };
+  Thread thread(body(t));
+  EXPECT_FALSE(thread.resume(5.0));
+  EXPECT_TRUE(t.lines.empty());
+  EXPECT_TRUE(thread.resume(5.0));
+  EXPECT_EQ(t.lines.size(), 1u);
+}
+
+Task<> guarded_child(Trace& t) {
+  Guard g{&t, "child"};
+  for (;;) co_await next_tick();
+}
+
+Task<> guarded_parent(Trace& t) {
+  Guard g{&t, "parent"};
+  co_await guarded_child(t);
+  t.add("never");
+}
+
+TEST(TaskTest, DestroyingASuspendedThreadFreesEveryFrame) {
+  Trace t;
+  {
+    Thread thread(guarded_parent(t));
+    thread.resume(0);
+    thread.resume(1);
+    EXPECT_TRUE(t.lines.empty());
+  }
+  EXPECT_EQ(t.lines, (std::vector<std::string>{"~child", "~parent"}));
+}
+
+TEST(TaskTest, AnUnstartedTaskIsDestroyedCleanly) {
+  Trace t;
+  { Task<> task = guarded_parent(t); }
+  EXPECT_TRUE(t.lines.empty()) << "a never-started frame holds no locals yet";
+}
+
+Task<int> failing(Trace& t) {
+  co_await next_tick();
+  t.add("throwing");
+  throw ScriptError("failed opening script x.lua");
+}
+
+Task<> catching(Trace& t) {
+  try {
+    co_await failing(t);
+  } catch (const ScriptError& e) {
+    t.add(std::string("caught ") + e.what());
+  }
+}
+
+Task<> not_catching(Trace& t) { co_await failing(t); }
+
+TEST(TaskTest, ErrorsReachTheAwaiterAndThenTheHost) {
+  Trace t;
+  Thread caught(catching(t));
+  caught.resume(0);
+  EXPECT_TRUE(caught.resume(0));
+  EXPECT_EQ(t.lines.back(), "caught failed opening script x.lua");
+
+  Thread uncaught(not_catching(t));
+  uncaught.resume(0);
+  EXPECT_THROW(uncaught.resume(0), ScriptError);
+  EXPECT_TRUE(uncaught.done());
+  EXPECT_TRUE(uncaught.resume(0)) << "the error is reported once";
+}
+
+TEST(TaskTest, MovedThreadKeepsWaiting) {
+  Trace t;
+  std::vector<Thread> threads;
+  threads.emplace_back(parent(t));
+  threads.front().resume(0);
+  for (int i = 0; i < 8; ++i) threads.emplace_back(parent(t));  // reallocates
+  EXPECT_FALSE(threads.front().resume(0.1));
+  EXPECT_EQ(t.lines.back(), "sum 5");
+}
+
+}  // namespace
+}  // namespace moravale::script

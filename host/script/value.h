@@ -1,0 +1,126 @@
+// The dynamic value of the script seams: what host records, dialog
+// environments and callbacks carry. Nothing converts implicitly; every read
+// names the type it wants and handles the case where the value is another.
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace moravale::script {
+
+class Table;
+class Value;
+using TableRef = std::shared_ptr<Table>;
+using Args = std::span<const Value>;
+
+// A callable shared by handle. Two Functions are equal when they are the same
+// handle (copies of one Function), never by what they do.
+class Function {
+ public:
+  using Signature = Value(Args);
+
+  Function() = default;
+  explicit Function(std::function<Signature> fn);
+
+  explicit operator bool() const { return fn_ != nullptr; }
+  // Calls the function; an empty Function answers nil.
+  Value operator()(Args args) const;
+  Value operator()() const;
+
+  friend bool operator==(const Function& a, const Function& b) { return a.fn_ == b.fn_; }
+
+ private:
+  std::shared_ptr<const std::function<Signature>> fn_;
+};
+
+// A host object seen from the layer. The host owns it; the reference does not
+// keep it alive, and `lock` answers nothing once the host destroyed it.
+class Object {
+ public:
+  virtual ~Object() = default;
+  // The host class name, for log lines.
+  virtual std::string_view class_name() const = 0;
+};
+
+class ObjectRef {
+ public:
+  ObjectRef() = default;
+  explicit ObjectRef(const std::shared_ptr<Object>& object) : object_(object) {}
+
+  std::shared_ptr<Object> lock() const { return object_.lock(); }
+  bool expired() const { return object_.expired(); }
+
+  // Identity: the same host object, even after it was destroyed.
+  friend bool operator==(const ObjectRef& a, const ObjectRef& b) {
+    return !a.object_.owner_before(b.object_) && !b.object_.owner_before(a.object_);
+  }
+
+ private:
+  std::weak_ptr<Object> object_;
+};
+
+enum class ValueType { nil, boolean, number, string, table, function, object };
+
+// Names the type as the script world writes it ("nil", "boolean", ...).
+std::string_view type_name(ValueType type);
+
+class Value {
+ public:
+  Value() = default;
+  explicit Value(bool b) : v_(b) {}
+  explicit Value(double d) : v_(d) {}
+  template <std::integral I>
+    requires(!std::same_as<I, bool>)
+  explicit Value(I i) : v_(static_cast<double>(i)) {}
+  explicit Value(std::string s) : v_(std::move(s)) {}
+  explicit Value(std::string_view s) : v_(std::string(s)) {}
+  explicit Value(const char* s) : v_(std::string(s)) {}
+  explicit Value(TableRef t);
+  explicit Value(Function f);
+  explicit Value(ObjectRef o) : v_(std::move(o)) {}
+
+  ValueType type() const { return static_cast<ValueType>(v_.index()); }
+  bool is_nil() const { return v_.index() == 0; }
+  // The script world's truth: everything but nil and false.
+  bool truthy() const;
+
+  std::optional<bool> as_bool() const;
+  std::optional<double> as_number() const;
+  // The text, when the value is a text; nothing for every other type.
+  std::optional<std::string_view> as_string() const;
+  // The table, or null when the value is not a table.
+  TableRef as_table() const;
+  // The function, or an empty Function when the value is not one.
+  Function as_function() const;
+  std::optional<ObjectRef> as_object() const;
+
+  // The value written as text: a whole number without a decimal part, a
+  // boolean as "true" or "false", nil as "nil", a table as "table".
+  std::string to_text() const;
+
+  // Scalars compare by value; tables, functions and objects by identity.
+  friend bool operator==(const Value& a, const Value& b);
+
+ private:
+  std::variant<std::monostate, bool, double, std::string, TableRef, Function, ObjectRef> v_;
+};
+
+// Writes a number as the script world prints it: whole values without ".0",
+// others with up to 14 significant digits.
+std::string number_to_text(double d);
+
+// Calls `f` with the given values as arguments.
+template <class... A>
+Value call(const Function& f, A&&... args) {
+  const Value argv[] = {Value(std::forward<A>(args))...};
+  return f(Args(argv));
+}
+
+}  // namespace moravale::script

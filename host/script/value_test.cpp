@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include "host/script/env.h"
+#include "host/script/module_table.h"
+#include "host/script/table.h"
+#include "host/script/value.h"
+
+namespace moravale::script {
+namespace {
+
+TEST(ValueTest, EqualityIsByValueForScalarsAndByIdentityOtherwise) {
+  auto t1 = Table::make();
+  auto t2 = Table::make();
+  Function f1([](Args) { return Value(); });
+  Function f1_copy = f1;
+  Function f2([](Args) { return Value(); });
+  struct Row {
+    const char* name;
+    Value a, b;
+    bool equal;
+  };
+  const Row rows[] = {
+      {"nil", Value(), Value(), true},
+      {"numbers", Value(3), Value(3.0), true},
+      {"different numbers", Value(3), Value(4), false},
+      {"texts", Value("a"), Value(std::string("a")), true},
+      {"number vs text", Value(1), Value("1"), false},
+      {"bools", Value(true), Value(true), true},
+      {"false vs nil", Value(false), Value(), false},
+      {"same table", Value(t1), Value(t1), true},
+      {"equal-looking tables", Value(t1), Value(t2), false},
+      {"function copies", Value(f1), Value(f1_copy), true},
+      {"functions alike", Value(f1), Value(f2), false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(row.a == row.b, row.equal);
+  }
+}
+
+TEST(ValueTest, ObjectsCompareByIdentityAndExpireWithTheirOwner) {
+  struct Thing : Object {
+    std::string_view class_name() const override { return "thing"; }
+  };
+  auto a = std::make_shared<Thing>();
+  auto b = std::make_shared<Thing>();
+  Value va(ObjectRef{a});
+  EXPECT_EQ(va, Value(ObjectRef{a}));
+  EXPECT_FALSE(va == Value(ObjectRef{b}));
+  a.reset();
+  ASSERT_TRUE(va.as_object().has_value());
+  EXPECT_TRUE(va.as_object()->expired());
+  EXPECT_EQ(va.as_object()->lock(), nullptr);
+}
+
+TEST(ValueTest, TypedReadsAnswerNothingForOtherTypes) {
+  Value n(2.5);
+  EXPECT_EQ(n.as_number(), 2.5);
+  EXPECT_FALSE(n.as_string().has_value());
+  EXPECT_FALSE(n.as_bool().has_value());
+  EXPECT_EQ(n.as_table(), nullptr);
+  EXPECT_FALSE(n.as_function());
+  EXPECT_FALSE(Value("x").as_number().has_value());
+  EXPECT_TRUE(Value(0).truthy());
+  EXPECT_TRUE(Value("").truthy());
+  EXPECT_FALSE(Value(false).truthy());
+  EXPECT_FALSE(Value().truthy());
+  EXPECT_TRUE(Value(TableRef()).is_nil());
+}
+
+TEST(ValueTest, TextForm) {
+  struct Row {
+    Value v;
+    const char* text;
+  };
+  const Row rows[] = {{Value(12), "12"},      {Value(12.0), "12"},   {Value(-3), "-3"},
+                      {Value(0.5), "0.5"},    {Value(true), "true"}, {Value(false), "false"},
+                      {Value(), "nil"},       {Value("a b"), "a b"}, {Value(1e20), "1e+20"},
+                      {Value(2.25), "2.25"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(row.v.to_text(), row.text);
+  }
+}
+
+TEST(TableTest, AbsentAndPresentFields) {
+  Table t;
+  EXPECT_FALSE(t.has("x"));
+  EXPECT_TRUE(t.get("x").is_nil());
+  t.set("x", Value(false));
+  EXPECT_TRUE(t.has("x"));
+  EXPECT_EQ(t.get_bool("x"), false);
+  EXPECT_FALSE(t.get_number("x").has_value());
+  t.set("x", Value());
+  EXPECT_FALSE(t.has("x"));
+  EXPECT_EQ(t.size(), 0u);
+}
+
+TEST(TableTest, IntegerAndTextKeysAreDistinct) {
+  Table t;
+  t.set(1, Value("one"));
+  t.set("1", Value("text one"));
+  EXPECT_EQ(t.get(1).to_text(), "one");
+  EXPECT_EQ(t.get("1").to_text(), "text one");
+  // A whole number written as a value is an integer key.
+  auto k = key_of(Value(1.0));
+  ASSERT_TRUE(k.has_value());
+  EXPECT_EQ(t.get_key(*k).to_text(), "one");
+  EXPECT_FALSE(key_of(Value(1.5)).has_value());
+  EXPECT_FALSE(key_of(Value()).has_value());
+}
+
+TEST(TableTest, ListOperationsKeepTheListWithoutGaps) {
+  Table t;
+  for (int i = 1; i <= 4; ++i) t.push(Value(i * 10));
+  t.set("x", Value(1));
+  EXPECT_EQ(t.length(), 4);
+  EXPECT_EQ(t.size(), 5u);
+  EXPECT_EQ(t.remove(2).as_number(), 20);
+  EXPECT_EQ(t.length(), 3);
+  EXPECT_EQ(t.get(2).as_number(), 30);
+  t.insert(1, Value(5));
+  EXPECT_EQ(t.get(1).as_number(), 5);
+  EXPECT_EQ(t.get(4).as_number(), 40);
+  EXPECT_TRUE(t.remove(9).is_nil());
+  EXPECT_EQ(t.length(), 4);
+  // A gap ends the list.
+  t.set(7, Value(1));
+  EXPECT_EQ(t.length(), 4);
+}
+
+TEST(TableTest, TraversalOrderIsStable) {
+  Table t;
+  t.set("b", Value(1));
+  t.set(2, Value(2));
+  t.set("a", Value(3));
+  t.set(1, Value(4));
+  std::string order;
+  t.for_each([&](const Key& k, const Value&) { order += key_value(k).to_text() + ","; });
+  EXPECT_EQ(order, "1,2,a,b,");
+}
+
+TEST(EnvTest, MissesFallThroughToTheParentAndWritesStayLocal) {
+  auto globals = Env::make();
+  globals->set("shared", Value("global"));
+  auto dialog = Env::make(globals);
+  EXPECT_EQ(dialog->get("shared").to_text(), "global");
+  dialog->set("shared", Value("own"));
+  EXPECT_EQ(dialog->get("shared").to_text(), "own");
+  EXPECT_EQ(globals->get("shared").to_text(), "global");
+  EXPECT_FALSE(globals->has_own("missing"));
+  EXPECT_TRUE(dialog->get("missing").is_nil());
+}
+
+TEST(EnvTest, AReplacedFunctionIsTheOneCalled) {
+  auto env = Env::make();
+  std::string calls;
+  // A module binds its function; its own code calls through the env.
+  env->set("on_btn1_action", Value(Function([&](Args) {
+             calls += "module;";
+             return Value();
+           })));
+  auto module_press = [&] { env->call("on_btn1_action"); };
+  module_press();
+  // An opener writes a function of the same name before the dialog shows.
+  env->set("on_btn1_action", Value(Function([&](Args a) {
+             calls += "opener(" + (a.empty() ? std::string() : a[0].to_text()) + ");";
+             return Value(7);
+           })));
+  module_press();
+  EXPECT_EQ(calls, "module;opener();");
+  auto result = env->call_with("on_btn1_action", 3);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(result->as_number(), 7);
+  EXPECT_FALSE(env->call("not_there").has_value());
+}
+
+TEST(ModuleTableTest, FileNamesAndLookup) {
+  EXPECT_EQ(module_file_name("ui_base"), "ui_base.lua");
+  EXPECT_EQ(module_name_of("ui_message_box.lua"), "ui_message_box");
+  EXPECT_EQ(module_name_of("ui_message_box"), "ui_message_box");
+  EXPECT_EQ(module_name_of(".lua"), ".lua");
+  ModuleTable table;
+  table.register_module("kstl", [](ModuleLoad&) { return Value(1); });
+  ASSERT_NE(table.find("kstl"), nullptr);
+  EXPECT_EQ(table.find("kst"), nullptr);
+}
+
+}  // namespace
+}  // namespace moravale::script

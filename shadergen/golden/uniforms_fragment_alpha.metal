@@ -1,0 +1,4 @@
+struct Uniforms
+{
+	float mAlphaCheck;
+};

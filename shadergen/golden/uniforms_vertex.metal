@@ -1,0 +1,5 @@
+struct Uniforms
+{
+	float4 mDiffuse;
+	float4 mAmbient;
+};
