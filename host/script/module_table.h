@@ -29,6 +29,11 @@ class ModuleTable {
   // The module, or null when no module has this name.
   const ModuleFn* find(std::string_view name) const;
   std::size_t size() const { return modules_.size(); }
+  // Visits every module name in byte order.
+  template <class F>
+  void for_each_name(F&& f) const {
+    for (const auto& entry : modules_) f(std::string_view(entry.first));
+  }
 
  private:
   std::map<std::string, ModuleFn, std::less<>> modules_;

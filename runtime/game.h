@@ -1,0 +1,90 @@
+// The global registry `game`: the field table with the host's field fan-out
+// entry points, the shared objects that start-up stores, and the game-level
+// fan-out entry points. `init` creates it; `vedurira_zirizev` fills it.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/enums.h"
+#include "host/script/value.h"
+#include "runtime/listener.h"
+
+namespace moravale::runtime {
+
+class Layer;
+
+// A downloadable bundle: the host downloads `url` and keeps it as `file`.
+struct BundleConfig {
+  std::string url;
+  std::string file;
+  host::kel::external_bundle_type type = host::kel::external_bundle_type::game_resources;
+};
+
+// What the field fan-out calls of the territory fences (`tolv_clusters`).
+class ClusterFences {
+ public:
+  virtual ~ClusterFences() = default;
+  virtual void update_all_clusters() = 0;
+};
+
+// `game.field`: the field entries and the host's field fan-out entry points.
+// Each entry point calls the listener callback of the same name on every
+// listener that has it, in registration order.
+class Field {
+ public:
+  explicit Field(Layer& layer) : layer_(layer) {}
+
+  // `tolv_clusters`, the territory fences.
+  std::shared_ptr<ClusterFences> clusters;
+  // `whale`, the delivery whale's shared record.
+  std::shared_ptr<script::Object> train;
+
+  // Listeners drop what they placed on the field; then the host's friend
+  // chest, when there is one, resets.
+  void reset();
+  void on_object_clicked(const script::Value& object);
+  void on_object_added(const script::Value& object);
+  void on_interactive_object_added(const script::Value& object);
+  void on_room_changed(const script::Value& room_id);
+  // Always ends with the fence update, when the fences exist.
+  void parse_game_state(const script::Value& state);
+  // Calls `on_update_clusters` on the listeners.
+  void update_clusters();
+  // Reaches no listener: forwards to the host's collection shop, when there is one.
+  void on_data_collections_changed();
+
+ private:
+  Layer& layer_;
+};
+
+class Game {
+ public:
+  explicit Game(Layer& layer) : field(layer), layer_(layer) {}
+
+  Field field;
+  // The ranch bundle, downloaded by a loading task when the ranch needs it.
+  std::optional<BundleConfig> ranch_models_bundle;
+  // The shared objects stored by the module-loading sequence. Each is absent
+  // until its module has run.
+  std::shared_ptr<Listener> tutorial;
+  std::shared_ptr<script::Object> camera_utils;
+  std::shared_ptr<Listener> npc_order_quests;
+  std::shared_ptr<script::Object> npc_order_new_quests;
+  std::shared_ptr<script::Object> orders_strategy;
+  std::shared_ptr<script::Object> factory_fader;
+  std::shared_ptr<script::Object> cinema_logic;
+  std::shared_ptr<script::Object> preload_factory;
+
+  void parse_game_state(const script::Value& state);
+  void parse_server_response(const script::Value& state);
+  void parse_server_response_end(const script::Value& state);
+  void on_notification_received(const script::Value& provider_id, const script::Value& event_id,
+                                const script::Value& value);
+
+ private:
+  Layer& layer_;
+};
+
+}  // namespace moravale::runtime

@@ -1,0 +1,38 @@
+// A layer started on a simulated host: the harness that tests, benchmarks and
+// the scenario runner share.
+#pragma once
+
+#include <memory>
+
+#include "runtime/layer.h"
+#include "sim/sim_host.h"
+
+namespace moravale::sim {
+
+class SimLayer {
+ public:
+  explicit SimLayer(SimConfig config = {});
+
+  SimHost& host() { return *host_; }
+  runtime::Layer& layer() { return *layer_; }
+  Journal& journal() { return host_->journal(); }
+
+  // `init`, then `vedurira_zirizev`, then the start-up values into the
+  // journal. A start-up error propagates (ScriptError).
+  void start();
+  // One host tick: the host's own work, then `process_game_logic`.
+  void tick();
+  void ticks(int n) {
+    for (int i = 0; i < n; ++i) tick();
+  }
+
+ private:
+  std::unique_ptr<SimHost> host_;
+  std::unique_ptr<runtime::Layer> layer_;
+};
+
+// Writes the start-up values the host reads into the journal, one per line
+// ("start-up view.double_buffer_disable true").
+void journal_startup_values(const runtime::Layer& layer, Journal& journal);
+
+}  // namespace moravale::sim
