@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "host/enums.h"
 #include "host/script/value.h"
 
 namespace moravale::host {
@@ -30,6 +31,8 @@ class CmdProcessor {
   // `delay` 0 sends the command at once; its result arrives later, through
   // the completion or error callback appended to it.
   virtual void schedule(const std::shared_ptr<Command>& command, int delay) = 0;
+  // Whether the processor works online or offline.
+  virtual kel::processor::kel_local_proxy_state state() const = 0;
 };
 
 }  // namespace moravale::host

@@ -1,5 +1,5 @@
-// The host engine's framework object: bundle files, models, strings and the
-// downloadable resource bundles.
+// The host engine's framework object: bundle files, models, strings, the
+// downloadable resource bundles, windows, dialogs and the other services.
 #pragma once
 
 #include <optional>
@@ -7,9 +7,17 @@
 #include <string_view>
 
 #include "host/commands.h"
+#include "host/country_view.h"
+#include "host/dialogs.h"
 #include "host/enums.h"
+#include "host/formats.h"
+#include "host/game_native.h"
+#include "host/geometry.h"
+#include "host/json_ui_manager.h"
 #include "host/models_mgr.h"
+#include "host/object_factory.h"
 #include "host/strings.h"
+#include "host/windows.h"
 
 namespace moravale::host {
 
@@ -29,6 +37,16 @@ class Framework {
   virtual std::string game_type() = 0;
   virtual Strings& strings() = 0;
   virtual CmdProcessor& cmd_processor() = 0;
+  virtual Windows& windows() = 0;
+  virtual Dialogs& dialogs() = 0;
+  virtual JsonUiManager& json_ui_manager() = 0;
+  virtual ObjectFactory& object_factory() = 0;
+  virtual Formats& formats() = 0;
+  virtual CountryView& country_view() = 0;
+  // The running game's host object; null when there is none.
+  virtual FrameworkGame* game() = 0;
+  virtual void show_tooltip(std::string_view text, const Point& point) = 0;
+  virtual bool is_tutorial_mode() = 0;
 };
 
 }  // namespace moravale::host

@@ -11,6 +11,7 @@
 #include "host/device.h"
 #include "host/framework.h"
 #include "host/friend_chest.h"
+#include "host/game_native.h"
 #include "host/json.h"
 #include "host/log.h"
 #include "host/platform.h"
@@ -24,6 +25,8 @@ class Host {
  public:
   virtual ~Host() = default;
   virtual Framework& framework() = 0;
+  // `game.native`, the game-state facade.
+  virtual GameNative& native() = 0;
   virtual CClasses& cclasses() = 0;
   virtual const Device& device() = 0;
   virtual const Platform& platform() = 0;

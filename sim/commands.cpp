@@ -1,6 +1,7 @@
 #include "sim/commands.h"
 
 #include "sim/describe.h"
+#include "sim/services.h"
 
 namespace moravale::sim {
 
@@ -75,6 +76,24 @@ std::shared_ptr<host::Command> SimCClasses::new_command(std::string_view class_n
   }
   return std::make_shared<SimCommand>(std::string(class_name),
                                       std::vector<script::Value>(args.begin(), args.end()));
+}
+
+}  // namespace moravale::sim
+
+namespace moravale::sim {
+
+host::kel::processor::kel_local_proxy_state SimCmdProcessor::state() const {
+  using S = host::kel::processor::kel_local_proxy_state;
+  return config_.offline ? S::kel_local_proxy_offline : S::kel_local_proxy_online;
+}
+
+std::shared_ptr<host::Dialog> SimCClasses::create_scriptable_dialog(
+    const std::shared_ptr<host::Widget>& parent, std::string_view module_file) {
+  return ui_.create_dialog(parent, module_file);
+}
+
+std::shared_ptr<host::LanguageController> SimCClasses::new_language_controller() {
+  return std::make_shared<SimLanguageController>(config_);
 }
 
 }  // namespace moravale::sim

@@ -12,6 +12,7 @@
 #include "host/commands.h"
 #include "sim/journal.h"
 #include "sim/sim_config.h"
+#include "sim/ui.h"
 
 namespace moravale::sim {
 
@@ -41,6 +42,7 @@ class SimCmdProcessor final : public host::CmdProcessor {
  public:
   SimCmdProcessor(Journal& journal, const HostConfig& config) : journal_(journal), config_(config) {}
   void schedule(const std::shared_ptr<host::Command>& command, int delay) override;
+  host::kel::processor::kel_local_proxy_state state() const override;
 
   // Answers the commands that are due at `tick`.
   void deliver_due(std::int64_t tick);
@@ -64,13 +66,18 @@ class SimCmdProcessor final : public host::CmdProcessor {
 
 class SimCClasses final : public host::CClasses {
  public:
-  SimCClasses(Journal& journal, const HostConfig& config) : journal_(journal), config_(config) {}
+  SimCClasses(Journal& journal, const HostConfig& config, SimUi& ui)
+      : journal_(journal), config_(config), ui_(ui) {}
   std::shared_ptr<host::Command> new_command(std::string_view class_name,
                                              script::Args args) override;
+  std::shared_ptr<host::Dialog> create_scriptable_dialog(const std::shared_ptr<host::Widget>& parent,
+                                                         std::string_view module_file) override;
+  std::shared_ptr<host::LanguageController> new_language_controller() override;
 
  private:
   Journal& journal_;
   const HostConfig& config_;
+  SimUi& ui_;
 };
 
 }  // namespace moravale::sim

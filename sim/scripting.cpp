@@ -23,6 +23,12 @@ const script::ModuleFn* SimScriptingServer::find_module(std::string_view name) c
   return bundle_modules_.find(name);
 }
 
+const script::ModuleFn* SimScriptingServer::find_dialog_module(std::string_view file_name) const {
+  const std::string* data = bundle_.find(file_name);
+  if (data == nullptr || *data == kBrokenModule) return nullptr;
+  return find_module(*data);
+}
+
 bool SimScriptingServer::load_stream(std::string_view file_name, std::string_view data,
                                      script::Env& env) {
   journal_.add("load_stream " + std::string(file_name));

@@ -44,6 +44,11 @@ class SimScriptingServer final : public host::ScriptingServer {
   // Called when the layer installs its modules, before they are used.
   void on_install(std::function<void(const script::ModuleTable&)> fn) { on_install_ = std::move(fn); }
 
+  // The dialog module held by a bundle file; null when the bundle lacks the
+  // file or its module does not load.
+  const script::ModuleFn* find_dialog_module(std::string_view file_name) const;
+  const script::EnvRef& globals() const { return globals_; }
+
   // Resumes every thread started before this call; a thread that raises is
   // logged and dropped.
   void resume_threads(double now_seconds);

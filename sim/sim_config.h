@@ -42,6 +42,21 @@ struct CommandOutcome {
   int ticks = 1;
 };
 
+// A widget of a declared layout: its tag, optional rect and properties, and
+// its children.
+struct WidgetDecl {
+  std::string tag;
+  std::optional<std::vector<double>> rect;
+  std::map<std::string, script::Value> props;
+  std::vector<WidgetDecl> children;
+};
+
+// A layout whose widgets are declared; a layout that is not declared makes
+// every widget it is asked for.
+struct LayoutDecl {
+  std::vector<WidgetDecl> widgets;
+};
+
 struct HostConfig {
   std::string game_type = "moravale";
   std::string remote_resources_version = "57";
@@ -55,6 +70,23 @@ struct HostConfig {
   std::set<std::string> missing_command_classes;
   // Localised texts that differ from the defaults given at the call.
   std::map<std::string, std::string> strings;
+  // The player's language code.
+  std::string language = "en";
+  // The command processor works offline.
+  bool offline = false;
+  bool tutorial_mode = false;
+  // Whether `framework.game` exists, and its tools sale.
+  bool framework_game = true;
+  bool tools_sale_active = false;
+  // Server time at the first tick, in seconds.
+  double server_time = 1767225600;
+  // Currency amounts shown by the reward display ("gold", "coins").
+  std::map<std::string, double> rewards = {{"gold", 100}, {"coins", 1000}};
+  // Object infos by type name (records with the host's field names).
+  std::map<std::string, script::Value> object_infos;
+  std::map<std::string, LayoutDecl> layouts;
+  // Dialog modules the host cannot create.
+  std::set<std::string> uncreatable_dialogs;
 };
 
 struct BundleSetup {

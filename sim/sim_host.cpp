@@ -4,6 +4,8 @@
 
 #include "host/script/table.h"
 #include "sim/describe.h"
+#include "sim/services.h"
+#include "sim/json_value.h"
 
 namespace moravale::sim {
 namespace {
@@ -99,8 +101,19 @@ class SimStrings final : public host::Strings {
 
 class SimFramework final : public host::Framework {
  public:
-  SimFramework(Journal& j, const HostConfig& c, SimBundle& bundle, SimCmdProcessor& commands)
-      : j_(j), c_(c), bundle_(bundle), commands_(commands), models_(j), strings_(j, c.strings) {}
+  SimFramework(Journal& j, HostConfig& c, SimBundle& bundle, SimCmdProcessor& commands, SimUi& ui)
+      : j_(j),
+        c_(c),
+        bundle_(bundle),
+        commands_(commands),
+        models_(j),
+        strings_(j, c.strings),
+        windows_(ui),
+        dialogs_(j, ui, c),
+        json_ui_manager_(j, ui, c),
+        object_factory_(c),
+        country_view_(j, c),
+        game_(c) {}
 
   std::optional<std::string> open_file_from_bundle(std::string_view file_name) override {
     const std::string* data = bundle_.find(file_name);
@@ -123,38 +136,38 @@ class SimFramework final : public host::Framework {
   host::Strings& strings() override { return strings_; }
   host::CmdProcessor& cmd_processor() override { return commands_; }
 
+  host::Windows& windows() override { return windows_; }
+  host::Dialogs& dialogs() override { return dialogs_; }
+  host::JsonUiManager& json_ui_manager() override { return json_ui_manager_; }
+  host::ObjectFactory& object_factory() override { return object_factory_; }
+  host::Formats& formats() override { return formats_; }
+  host::CountryView& country_view() override { return country_view_; }
+  host::FrameworkGame* game() override { return c_.framework_game ? &game_ : nullptr; }
+  void show_tooltip(std::string_view text, const host::Point& point) override {
+    j_.add("show_tooltip " + std::string(text) + " at " + script::number_to_text(point.x) + "," +
+           script::number_to_text(point.y));
+  }
+  bool is_tutorial_mode() override { return c_.tutorial_mode; }
+
   std::vector<std::string> bundles;
   SimModelsMgr& models() { return models_; }
+  SimDialogs& sim_dialogs() { return dialogs_; }
 
  private:
   Journal& j_;
-  const HostConfig& c_;
+  HostConfig& c_;
   SimBundle& bundle_;
   SimCmdProcessor& commands_;
   SimModelsMgr models_;
   SimStrings strings_;
+  SimWindows windows_;
+  SimDialogs dialogs_;
+  SimJsonUiManager json_ui_manager_;
+  SimObjectFactory object_factory_;
+  SimFormats formats_;
+  SimCountryView country_view_;
+  SimFrameworkGame game_;
 };
-
-script::Value from_json(const nlohmann::json& j) {
-  switch (j.type()) {
-    case nlohmann::json::value_t::boolean: return script::Value(j.get<bool>());
-    case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned:
-    case nlohmann::json::value_t::number_float: return script::Value(j.get<double>());
-    case nlohmann::json::value_t::string: return script::Value(j.get<std::string>());
-    case nlohmann::json::value_t::array: {
-      auto t = script::Table::make();
-      for (const auto& item : j) t->push(from_json(item));
-      return script::Value(t);
-    }
-    case nlohmann::json::value_t::object: {
-      auto t = script::Table::make();
-      for (const auto& [k, v] : j.items()) t->set(std::string_view(k), from_json(v));
-      return script::Value(t);
-    }
-    default: return script::Value();
-  }
-}
 
 nlohmann::json to_json(const script::Value& v, int depth = 0) {
   if (depth > 64) return nullptr;
@@ -222,7 +235,8 @@ struct SimHost::Services {
         application(h.config_.application),
         log(h.journal_),
         video(h.journal_),
-        framework(h.journal_, h.config_.host, h.bundle_, h.cmd_processor_),
+        framework(h.journal_, h.config_.host, h.bundle_, h.cmd_processor_, h.ui_),
+        native(h.journal_, h.config_.host, h.clock_),
         friend_chest(h.journal_),
         collection_shop(h.journal_) {}
   SimDevice device;
@@ -231,6 +245,7 @@ struct SimHost::Services {
   SimLog log;
   SimVideoSettings video;
   SimFramework framework;
+  SimGameNative native;
   SimJson json;
   SimFriendChest friend_chest;
   SimCollectionShop collection_shop;
@@ -241,8 +256,9 @@ SimHost::SimHost(SimConfig config)
       clock_(config_.host.tick_ms),
       random_(journal_, config_.seed),
       scripting_(journal_, bundle_),
+      ui_(journal_, config_.host, scripting_),
       cmd_processor_(journal_, config_.host),
-      cclasses_(journal_, config_.host),
+      cclasses_(journal_, config_.host, ui_),
       preferences_(config_.preferences),
       services_(std::make_unique<Services>(*this)) {
   scripting_.bundle_modules().register_module("hard_update_checker", [this](script::ModuleLoad&) {
@@ -265,6 +281,8 @@ void SimHost::fill_bundle(const script::ModuleTable& modules) {
 }
 
 host::Framework& SimHost::framework() { return services_->framework; }
+host::GameNative& SimHost::native() { return services_->native; }
+SimDialogs& SimHost::dialogs() { return services_->framework.sim_dialogs(); }
 const host::Device& SimHost::device() { return services_->device; }
 const host::Platform& SimHost::platform() { return services_->platform; }
 const host::Application& SimHost::application() { return services_->application; }
@@ -281,9 +299,12 @@ host::CollectionShop* SimHost::collection_shop() {
 }
 
 void SimHost::begin_tick() {
+  ui_.prune();
+  ui_.flush();
   clock_.advance();
   cmd_processor_.deliver_due(clock_.tick());
   scripting_.resume_threads(clock_.now_seconds());
+  ui_.timers(clock_.now_ms());
 }
 
 const std::vector<std::string>& SimHost::external_bundles() const {

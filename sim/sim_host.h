@@ -15,6 +15,7 @@
 #include "sim/random.h"
 #include "sim/scripting.h"
 #include "sim/sim_config.h"
+#include "sim/ui.h"
 
 namespace moravale::sim {
 
@@ -45,6 +46,7 @@ class SimHost final : public host::Host {
   SimHost& operator=(const SimHost&) = delete;
 
   host::Framework& framework() override;
+  host::GameNative& native() override;
   host::CClasses& cclasses() override { return cclasses_; }
   const host::Device& device() override;
   const host::Platform& platform() override;
@@ -67,6 +69,10 @@ class SimHost final : public host::Host {
   SimClock& clock() { return clock_; }
   SimBundle& bundle() { return bundle_; }
   SimCmdProcessor& commands() { return cmd_processor_; }
+  SimUi& ui() { return ui_; }
+  class SimDialogs& dialogs();
+  // Mutable host answers (currency amounts, object infos, layouts...).
+  HostConfig& host_config() { return config_.host; }
   SimScriptingServer& scripting() { return scripting_; }
   // Bundles registered with `add_external_bundle`, as "url file".
   const std::vector<std::string>& external_bundles() const;
@@ -86,6 +92,7 @@ class SimHost final : public host::Host {
   SimRandom random_;
   SimBundle bundle_;
   SimScriptingServer scripting_;
+  SimUi ui_;
   SimCmdProcessor cmd_processor_;
   SimCClasses cclasses_;
   Preferences preferences_;

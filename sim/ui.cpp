@@ -1,0 +1,469 @@
+#include "sim/ui.h"
+
+#include "host/script/error.h"
+#include "host/script/module_table.h"
+#include "sim/describe.h"
+#include "sim/scripting.h"
+
+namespace moravale::sim {
+namespace {
+
+constexpr host::Rect kDefaultWidgetRect{0, 0, 100, 40};
+constexpr host::Rect kDefaultDialogRect{0, 0, 800, 600};
+constexpr host::Rect kScreenRect{0, 0, 1024, 768};
+constexpr double kCellHeight = 60;
+
+}  // namespace
+
+// ---------------------------------------------------------------- SimWidget
+
+SimWidget::SimWidget(SimUi& ui, std::string tag) : ui_(ui) {
+  props_["tag"] = script::Value(std::move(tag));
+  props_["visible"] = script::Value(true);
+  props_["rect"] = host::to_value(kDefaultWidgetRect);
+}
+
+std::string SimWidget::tag_text() const {
+  auto it = props_.find("tag");
+  if (it == props_.end()) return "<untagged>";
+  auto s = it->second.as_string();
+  return s && !s->empty() ? std::string(*s) : "<untagged>";
+}
+
+std::shared_ptr<SimWidget> SimWidget::find_own(std::string_view tag, bool recursive) {
+  for (const auto& c : children_) {
+    if (c->get("tag").as_string() == tag) return c;
+  }
+  if (recursive) {
+    for (const auto& c : children_) {
+      if (auto found = c->find_own(tag, true)) return found;
+    }
+  }
+  return nullptr;
+}
+
+std::shared_ptr<host::Widget> SimWidget::find_child(std::string_view tag, bool recursive, bool) {
+  if (destroyed_) return nullptr;
+  if (auto found = find_own(tag, recursive)) return found;
+  if (!auto_children_ || tag.empty()) return nullptr;
+  auto made = std::make_shared<SimWidget>(ui_, std::string(tag));
+  made->set_auto_children(true);
+  add_child(made);
+  return made;
+}
+
+script::Value SimWidget::get(std::string_view property) const {
+  if (property == "screen_rect") {
+    // Screen coordinates: the rect offset by every ancestor's rect.
+    auto r = host::rect_of(get("rect")).value_or(host::Rect{});
+    for (auto p = parent_.lock(); p; p = p->parent_.lock()) {
+      auto pr = host::rect_of(p->get("rect")).value_or(host::Rect{});
+      r.x += pr.x;
+      r.y += pr.y;
+    }
+    return host::to_value(r);
+  }
+  auto it = props_.find(property);
+  return it == props_.end() ? script::Value() : it->second;
+}
+
+void SimWidget::set(std::string_view property, const script::Value& value) {
+  if (destroyed_) {
+    ui_.journal().add("error: set " + std::string(property) + " on destroyed widget " + tag_text());
+    return;
+  }
+  ui_.journal_set(*this, property, value);
+  init_prop(property, value);
+}
+
+void SimWidget::init_prop(std::string_view property, script::Value value) {
+  if (value.is_nil()) {
+    if (auto it = props_.find(property); it != props_.end()) props_.erase(it);
+    return;
+  }
+  props_.insert_or_assign(std::string(property), std::move(value));
+}
+
+void SimWidget::add_child(const std::shared_ptr<SimWidget>& child) {
+  if (auto old = child->parent_.lock()) old->remove_child(child.get());
+  child->parent_ = weak_from_this();
+  children_.push_back(child);
+}
+
+void SimWidget::remove_child(const SimWidget* child) {
+  std::erase_if(children_, [&](const auto& c) { return c.get() == child; });
+}
+
+void SimWidget::set_parent(const std::shared_ptr<host::Widget>& parent) {
+  auto p = std::dynamic_pointer_cast<SimWidget>(parent);
+  if (!p) return;
+  ui_.journal().add("set_parent " + tag_text() + " -> " + p->tag_text());
+  p->add_child(shared_from_this());
+}
+
+std::shared_ptr<host::Widget> SimWidget::create_child(const host::Rect& rect) {
+  auto child = std::make_shared<SimWidget>(ui_, "");
+  child->init_prop("rect", host::to_value(rect));
+  add_child(child);
+  return child;
+}
+
+void SimWidget::mark_destroyed() {
+  destroyed_ = true;
+  delegate_.reset();
+  cells_.clear();
+  for (const auto& c : children_) c->mark_destroyed();
+}
+
+void SimWidget::destroy() {
+  ui_.journal().add("destroy " + tag_text());
+  auto keep = shared_from_this();
+  if (auto p = parent_.lock()) p->remove_child(this);
+  mark_destroyed();
+}
+
+void SimWidget::set_delegate(std::shared_ptr<host::CellDelegate> delegate) {
+  delegate_ = std::move(delegate);
+}
+
+void SimWidget::on_create() {
+  if (!delegate_) return;
+  delegate_->set_owner(std::dynamic_pointer_cast<host::Widget>(shared_from_this()));
+  const int count = delegate_->get_cell_count();
+  ui_.journal().add("on_create " + tag_text() + " cells=" + std::to_string(count));
+  const double h = get("cell_height").as_number().value_or(kCellHeight);
+  const double w = host::rect_of(get("rect")).value_or(kDefaultWidgetRect).w;
+  cells_.clear();
+  for (int i = 0; i < count; ++i) {
+    if (auto cell = delegate_->create_cell(i, host::Rect{0, i * h, w, h})) cells_.push_back(cell);
+  }
+}
+
+void SimWidget::update_content() { ui_.journal().add("update_content " + tag_text()); }
+
+void SimWidget::set_ready_progress_as_indicator() {
+  ui_.journal().add("set_ready_progress_as_indicator " + tag_text());
+}
+
+bool SimWidget::pressable() const {
+  if (destroyed_) return false;
+  if (get("disabled").truthy()) return false;
+  for (const SimWidget* w = this; w != nullptr; w = w->parent_.lock().get()) {
+    if (w->get("visible").as_bool() == false) return false;
+  }
+  return true;
+}
+
+SimDialog* SimWidget::owning_dialog() {
+  for (SimWidget* w = this; w != nullptr; w = w->parent_.lock().get()) {
+    if (auto* d = dynamic_cast<SimDialog*>(w)) return d;
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- SimDialog
+
+SimDialog::SimDialog(SimUi& ui, std::string module, script::EnvRef env)
+    : SimWidget(ui, module), module_(std::move(module)), env_(std::move(env)) {
+  init_prop("rect", host::to_value(kDefaultDialogRect));
+}
+
+void SimDialog::load_content(std::string_view layout) {
+  ui_.journal().add("load_content " + tag_text() + " " + std::string(layout));
+  ui_.build_layout(layout, *this);
+}
+
+void SimDialog::do_modal() {
+  if (destroyed()) {
+    ui_.journal().add("error: do_modal on destroyed dialog " + tag_text());
+    return;
+  }
+  modal_ = true;
+  ui_.journal().add("do_modal " + tag_text());
+  auto self = std::static_pointer_cast<SimDialog>(shared_from_this());
+  auto call = [&](std::string_view name, script::Args args = {}) -> std::optional<script::Value> {
+    if (destroyed() || destroy_requested_) return std::nullopt;
+    if (!env_->get(name).as_function()) return std::nullopt;
+    ui_.journal().add("callback " + module_ + "." + std::string(name));
+    std::optional<script::Value> result;
+    ui_.dispatch([&] { result = env_->call(name, args); });
+    return result;
+  };
+  if (auto arg = call("get_dialog_init_arg")) {
+    if (auto t = arg->as_table()) {
+      if (auto rb = t->get_number("right_button")) init_prop("right_button", script::Value(*rb));
+    }
+  }
+  call("on_init_dialog");
+  if (destroyed()) return;
+  // The frame for the dialog type: title and close button.
+  const auto type = get("dialog_type").as_number().value_or(0);
+  if (type != 0) {
+    for (const char* part : {"title", "close_button"}) {
+      if (!find_child(part, false)) {
+        auto w = std::make_shared<SimWidget>(ui_, part);
+        add_child(w);
+      }
+    }
+    if (auto title = find_child("title", false)) {
+      std::dynamic_pointer_cast<SimWidget>(title)->init_prop("caption", get("caption"));
+    }
+  }
+  call("on_post_init_dialog");
+}
+
+void SimDialog::end_dialog() {
+  if (destroyed()) {
+    ui_.journal().add("error: end_dialog on destroyed dialog " + tag_text());
+    return;
+  }
+  if (destroy_requested_) return;
+  ui_.journal().add("end_dialog " + tag_text());
+  destroy_requested_ = true;
+  if (env_->get("end_dialog").as_function()) {
+    ui_.journal().add("callback " + module_ + ".end_dialog");
+    ui_.dispatch([&] { env_->call("end_dialog"); });
+  }
+  ui_.request_destroy(*this);
+}
+
+void SimDialog::delay_destroy_dialog() {
+  if (destroyed()) {
+    ui_.journal().add("error: delay_destroy_dialog on destroyed dialog " + tag_text());
+    return;
+  }
+  ui_.journal().add("delay_destroy_dialog " + tag_text());
+  if (destroy_requested_) return;
+  destroy_requested_ = true;
+  ui_.request_destroy(*this);
+}
+
+void SimDialog::destroy_callback(script::Function callback) {
+  if (destroyed()) {
+    ui_.journal().add("error: destroy_callback on destroyed dialog " + tag_text());
+    return;
+  }
+  ui_.journal().add("destroy_callback " + tag_text());
+  destroy_callbacks_.push_back(std::move(callback));
+}
+
+void SimDialog::play_sound(std::string_view name) {
+  ui_.journal().add("play_sound " + std::string(name));
+}
+
+void SimDialog::release_env() { env_->vars().clear(); }
+
+// ---------------------------------------------------------------- SimUi
+
+SimUi::SimUi(Journal& journal, const HostConfig& config, SimScriptingServer& scripting)
+    : journal_(journal),
+      config_(config),
+      scripting_(scripting),
+      desktop_(std::make_shared<SimWidget>(*this, "desktop")),
+      top_desktop_(std::make_shared<SimWidget>(*this, "top_desktop")) {
+  desktop_->init_prop("rect", host::to_value(kScreenRect));
+  top_desktop_->init_prop("rect", host::to_value(kScreenRect));
+}
+
+void SimUi::journal_set(const SimWidget& w, std::string_view property, const script::Value& v) {
+  journal_.add("set " + w.tag_text() + "." + std::string(property) + " = " + describe(v));
+}
+
+std::shared_ptr<SimDialog> SimUi::create_dialog(const std::shared_ptr<host::Widget>& parent,
+                                                std::string_view module_file) {
+  auto p = std::dynamic_pointer_cast<SimWidget>(parent);
+  const std::string module(script::module_name_of(module_file));
+  const std::string where = p ? p->tag_text() : "nothing";
+  journal_.add("create " + std::string(module_file) + " on " + where);
+  const script::ModuleFn* fn = scripting_.find_dialog_module(module_file);
+  if (!p || !fn || config_.uncreatable_dialogs.contains(module)) {
+    journal_.add("create " + std::string(module_file) + " -> nothing");
+    return nullptr;
+  }
+  auto env = script::Env::make(scripting_.globals());
+  auto dialog = std::make_shared<SimDialog>(*this, module, env);
+  env->set("dialog", script::Value(script::ObjectRef(std::static_pointer_cast<script::Object>(
+                         std::dynamic_pointer_cast<host::Dialog>(dialog)))));
+  p->add_child(dialog);
+  dialogs_.push_back(dialog);
+  script::ModuleLoad load{*env};
+  dispatch([&] { (*fn)(load); });
+  return dialog;
+}
+
+void SimUi::add_declared(const WidgetDecl& decl, SimWidget& parent) {
+  auto w = std::make_shared<SimWidget>(*this, decl.tag);
+  if (decl.rect && decl.rect->size() == 4) {
+    const auto& r = *decl.rect;
+    w->init_prop("rect", host::to_value(host::Rect{r[0], r[1], r[2], r[3]}));
+  }
+  for (const auto& [k, v] : decl.props) w->init_prop(k, v);
+  parent.add_child(w);
+  for (const auto& c : decl.children) add_declared(c, *w);
+}
+
+void SimUi::build_layout(std::string_view layout, SimWidget& into) {
+  auto it = config_.layouts.find(std::string(layout));
+  if (it == config_.layouts.end()) {
+    into.set_auto_children(true);
+    return;
+  }
+  for (const auto& decl : it->second.widgets) add_declared(decl, into);
+}
+
+void SimUi::dispatch(const std::function<void()>& fn) {
+  struct Depth {
+    int& d;
+    explicit Depth(int& x) : d(x) { ++d; }
+    ~Depth() { --d; }
+  };
+  {
+    Depth guard(depth_);
+    fn();
+  }
+  if (depth_ == 0) flush();
+}
+
+void SimUi::request_destroy(SimDialog& dialog) {
+  to_destroy_.push_back(std::static_pointer_cast<SimDialog>(dialog.shared_from_this()));
+}
+
+void SimUi::flush() {
+  while (!to_destroy_.empty()) {
+    auto batch = std::move(to_destroy_);
+    to_destroy_.clear();
+    for (const auto& d : batch) destroy_now(*d);
+  }
+}
+
+void SimUi::destroy_now(SimDialog& dialog) {
+  if (dialog.destroyed()) return;
+  auto keep = std::static_pointer_cast<SimDialog>(dialog.shared_from_this());
+  if (auto p = std::dynamic_pointer_cast<SimWidget>(dialog.parent())) p->remove_child(&dialog);
+  dialog.mark_destroyed();
+  journal_.add("destroyed " + dialog.tag_text());
+  for (const auto& cb : dialog.take_destroy_callbacks()) {
+    journal_.add("run destroy_callback of " + dialog.tag_text());
+    dispatch([&] { cb(); });
+  }
+  dialog.release_env();
+}
+
+std::shared_ptr<SimDialog> SimUi::find_dialog(std::string_view tag) {
+  for (const auto& root : {desktop_, top_desktop_}) {
+    if (auto w = root->find_child(tag, true)) {
+      if (auto d = std::dynamic_pointer_cast<SimDialog>(w)) return d;
+    }
+  }
+  return nullptr;
+}
+
+std::shared_ptr<SimWidget> SimUi::find(std::string_view tag) {
+  // The newest dialog first, then the desktops.
+  for (auto it = dialogs_.rbegin(); it != dialogs_.rend(); ++it) {
+    auto d = it->lock();
+    if (!d || d->destroyed()) continue;
+    if (auto w = d->find_child(tag, true)) return std::dynamic_pointer_cast<SimWidget>(w);
+  }
+  for (const auto& root : {top_desktop_, desktop_}) {
+    if (auto w = root->find_child(tag, true)) return std::dynamic_pointer_cast<SimWidget>(w);
+  }
+  return nullptr;
+}
+
+std::vector<std::shared_ptr<SimDialog>> SimUi::open_dialogs() const {
+  std::vector<std::shared_ptr<SimDialog>> out;
+  for (const auto& w : dialogs_) {
+    if (auto d = w.lock(); d && !d->destroyed()) out.push_back(d);
+  }
+  return out;
+}
+
+bool SimUi::press(std::string_view tag, std::string_view action) {
+  auto w = find(tag);
+  if (!w) {
+    journal_.add("press " + std::string(tag) + " -> no such widget");
+    return false;
+  }
+  if (!w->pressable()) {
+    journal_.add("press " + std::string(tag) + " -> hidden or disabled");
+    return false;
+  }
+  const script::Value a = w->get(action);
+  journal_.add("press " + std::string(tag) + (action == "action" ? "" : " " + std::string(action)));
+  if (auto f = a.as_function()) {
+    dispatch([&] { f(); });
+    return true;
+  }
+  if (auto name = a.as_string()) {
+    // An action that the layout names: a function of the dialog's module.
+    if (SimDialog* d = w->owning_dialog()) {
+      std::string fn(*name);
+      dispatch([&] { d->scripting_object().call(fn); });
+      return true;
+    }
+  }
+  journal_.add("press " + std::string(tag) + " -> no action");
+  return false;
+}
+
+bool SimUi::close(std::string_view dialog_tag) {
+  auto d = find_dialog(dialog_tag);
+  if (!d) {
+    journal_.add("close " + std::string(dialog_tag) + " -> no such dialog");
+    return false;
+  }
+  journal_.add("close " + std::string(dialog_tag));
+  if (auto f = d->get("close_button_action").as_function()) {
+    dispatch([&] { f(); });
+  } else if (d->scripting_object().get("on_close_button_action").as_function()) {
+    dispatch([&] { d->scripting_object().call("on_close_button_action"); });
+  } else {
+    dispatch([&] { d->end_dialog(); });
+  }
+  return true;
+}
+
+bool SimUi::back(std::string_view dialog_tag) {
+  auto d = find_dialog(dialog_tag);
+  if (!d) {
+    journal_.add("back " + std::string(dialog_tag) + " -> no such dialog");
+    return false;
+  }
+  journal_.add("back " + std::string(dialog_tag));
+  script::Env& env = d->scripting_object();
+  if (env.get("dont_close_by_back_button").truthy()) {
+    journal_.add("back " + std::string(dialog_tag) + " -> kept open");
+    return true;
+  }
+  if (env.get("on_end_dialog").as_function()) {
+    std::optional<script::Value> answer;
+    dispatch([&] { answer = env.call("on_end_dialog"); });
+    if (answer && answer->truthy() && !d->destroyed()) dispatch([&] { d->end_dialog(); });
+    return true;
+  }
+  dispatch([&] { d->end_dialog(); });
+  return true;
+}
+
+void SimUi::timers(std::int64_t now_ms) {
+  // Indexed and bounded: a timer may open dialogs, which join the list.
+  const std::size_t n = dialogs_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    auto d = dialogs_[i].lock();
+    if (!d || d->destroyed() || !d->modal() || d->closing()) continue;
+    if (!d->scripting_object().get("on_timer").as_function()) continue;
+    dispatch([&] {
+      if (!d->destroyed()) d->scripting_object().call_with("on_timer", now_ms);
+    });
+  }
+}
+
+void SimUi::prune() {
+  std::erase_if(dialogs_, [](const std::weak_ptr<SimDialog>& w) {
+    auto d = w.lock();
+    return !d || d->destroyed();
+  });
+}
+
+}  // namespace moravale::sim

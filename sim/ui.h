@@ -1,0 +1,156 @@
+// The simulated widget tree and dialogs: desktops, widgets with properties,
+// declared layouts, dialogs made from the layer's dialog modules, and the
+// host's order of dialog callbacks. Destruction is deferred until the
+// callback that asked for it has returned, as on the real host; then the
+// destroy callbacks run. Tests and scenarios press buttons, close dialogs and
+// advance timers through it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/dialog.h"
+#include "host/widget.h"
+#include "sim/journal.h"
+#include "sim/sim_config.h"
+
+namespace moravale::sim {
+
+class SimScriptingServer;
+class SimUi;
+
+class SimWidget : public virtual host::Widget, public std::enable_shared_from_this<SimWidget> {
+ public:
+  SimWidget(SimUi& ui, std::string tag);
+
+  std::string_view class_name() const override { return "kel_widget"; }
+  std::shared_ptr<host::Widget> find_child(std::string_view tag, bool recursive = true,
+                                           bool flag = false) override;
+  script::Value get(std::string_view property) const override;
+  void set(std::string_view property, const script::Value& value) override;
+  std::shared_ptr<host::Widget> parent() const override { return parent_.lock(); }
+  void set_parent(const std::shared_ptr<host::Widget>& parent) override;
+  std::shared_ptr<host::Widget> create_child(const host::Rect& rect) override;
+  void destroy() override;
+  void set_delegate(std::shared_ptr<host::CellDelegate> delegate) override;
+  void on_create() override;
+  void update_content() override;
+  void set_ready_progress_as_indicator() override;
+
+  // Simulation side.
+  std::string tag_text() const;
+  void add_child(const std::shared_ptr<SimWidget>& child);
+  void remove_child(const SimWidget* child);
+  const std::vector<std::shared_ptr<SimWidget>>& children() const { return children_; }
+  // A widget of an undeclared layout makes every child it is asked for.
+  void set_auto_children(bool on) { auto_children_ = on; }
+  bool destroyed() const { return destroyed_; }
+  void mark_destroyed();
+  // True when this widget and its ancestors are visible and it is enabled.
+  bool pressable() const;
+  // Sets a property without a journal line (layout building).
+  void init_prop(std::string_view property, script::Value value);
+  // The dialog this widget belongs to, if any.
+  class SimDialog* owning_dialog();
+  const std::vector<std::shared_ptr<host::Widget>>& cells() const { return cells_; }
+
+ protected:
+  SimUi& ui_;
+
+ private:
+  std::shared_ptr<SimWidget> find_own(std::string_view tag, bool recursive);
+  std::map<std::string, script::Value, std::less<>> props_;
+  std::vector<std::shared_ptr<SimWidget>> children_;
+  std::weak_ptr<SimWidget> parent_;
+  std::shared_ptr<host::CellDelegate> delegate_;
+  std::vector<std::shared_ptr<host::Widget>> cells_;
+  bool auto_children_ = false;
+  bool destroyed_ = false;
+};
+
+class SimDialog final : public SimWidget, public host::Dialog {
+ public:
+  SimDialog(SimUi& ui, std::string module, script::EnvRef env);
+
+  std::string_view class_name() const override { return "kel_scriptable_dialog"; }
+  void destroy() override { delay_destroy_dialog(); }
+
+  // host::Dialog.
+  script::Env& scripting_object() override { return *env_; }
+  void load_content(std::string_view layout) override;
+  void do_modal() override;
+  void end_dialog() override;
+  void delay_destroy_dialog() override;
+  void destroy_callback(script::Function callback) override;
+  void play_sound(std::string_view name) override;
+
+  const std::string& module() const { return module_; }
+  bool modal() const { return modal_; }
+  bool closing() const { return destroy_requested_; }
+  std::vector<script::Function> take_destroy_callbacks() { return std::move(destroy_callbacks_); }
+  void release_env();
+
+ private:
+  std::string module_;
+  script::EnvRef env_;
+  std::vector<script::Function> destroy_callbacks_;
+  bool modal_ = false;
+  bool destroy_requested_ = false;
+};
+
+class SimUi {
+ public:
+  SimUi(Journal& journal, const HostConfig& config, SimScriptingServer& scripting);
+
+  std::shared_ptr<SimWidget> desktop() { return desktop_; }
+  std::shared_ptr<SimWidget> top_desktop() { return top_desktop_; }
+
+  // `kel_scriptable_dialog.create`.
+  std::shared_ptr<SimDialog> create_dialog(const std::shared_ptr<host::Widget>& parent,
+                                           std::string_view module_file);
+  // Builds a layout into a widget: the declared widgets, or on-demand ones.
+  void build_layout(std::string_view layout, SimWidget& into);
+
+  // Runs a host call into the layer; when the outermost one returns, the
+  // dialogs whose destruction was asked for are destroyed.
+  void dispatch(const std::function<void()>& fn);
+  void request_destroy(SimDialog& dialog);
+  // Destroys what is due now (also at the start of every tick).
+  void flush();
+
+  // Player input and host events. Each answers false (and journals why) when
+  // nothing could receive it.
+  bool press(std::string_view tag, std::string_view action = "action");
+  bool close(std::string_view dialog_tag);
+  bool back(std::string_view dialog_tag);
+  // `on_timer` on every open dialog that has it, with the clock in ms.
+  void timers(std::int64_t now_ms);
+  // Forgets destroyed dialogs (once per tick).
+  void prune();
+
+  // The open dialog with this tag (searching the desktop, then the top desktop).
+  std::shared_ptr<SimDialog> find_dialog(std::string_view tag);
+  std::vector<std::shared_ptr<SimDialog>> open_dialogs() const;
+  std::shared_ptr<SimWidget> find(std::string_view tag);
+
+  Journal& journal() { return journal_; }
+  const HostConfig& config() const { return config_; }
+  void journal_set(const SimWidget& w, std::string_view property, const script::Value& v);
+
+ private:
+  void destroy_now(SimDialog& dialog);
+  void add_declared(const WidgetDecl& decl, SimWidget& parent);
+
+  Journal& journal_;
+  const HostConfig& config_;
+  SimScriptingServer& scripting_;
+  std::shared_ptr<SimWidget> desktop_;
+  std::shared_ptr<SimWidget> top_desktop_;
+  std::vector<std::weak_ptr<SimDialog>> dialogs_;
+  std::vector<std::shared_ptr<SimDialog>> to_destroy_;
+  int depth_ = 0;
+};
+
+}  // namespace moravale::sim
