@@ -18,6 +18,9 @@ class Device {
   virtual bool is_tablet() const = 0;
   virtual bool is_phone() const = 0;
   virtual bool is_hdpi() const = 0;
+  // The large phone classes.
+  virtual bool is_phone_6() const = 0;
+  virtual bool is_phone_6plus() const = 0;
 };
 
 }  // namespace moravale::host

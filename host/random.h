@@ -13,6 +13,8 @@ class Random {
   virtual std::int64_t random_int(std::int64_t lo, std::int64_t hi) = 0;
   // A number drawn uniformly from [0, 1).
   virtual double random() = 0;
+  // Restarts the sequence from `seed`.
+  virtual void randomseed(std::uint64_t seed) = 0;
 };
 
 }  // namespace moravale::host

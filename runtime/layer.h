@@ -23,6 +23,10 @@
 #include "runtime/game_controller.h"
 #include "runtime/generic_animator_manager.h"
 
+namespace moravale::ui {
+class UiUtils;
+}
+
 namespace moravale::runtime {
 
 // The render settings `view` that the host reads; absent fields are unset.
@@ -112,6 +116,9 @@ class Layer {
     return generic_animator_manager_ ? &*generic_animator_manager_ : nullptr;
   }
   const StartupValues& startup() const { return startup_; }
+  // `ui_utils`, created by the module `ui_base`; null before it loads.
+  ui::UiUtils* ui_utils() { return ui_utils_.get(); }
+  void set_ui_utils(std::shared_ptr<ui::UiUtils> utils) { ui_utils_ = std::move(utils); }
   bool is_low_device() const { return low_device_; }
 
   // The script `print`: the fields of one log line, separated by a tab.
@@ -147,6 +154,7 @@ class Layer {
   std::optional<Game> game_;
   std::optional<GameController> game_controller_;
   std::optional<GenericAnimatorManager> generic_animator_manager_;
+  std::shared_ptr<ui::UiUtils> ui_utils_;
   StartupValues startup_;
   std::string compression_;
   bool low_device_ = false;

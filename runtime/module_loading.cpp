@@ -4,6 +4,7 @@
 #include "host/script/error.h"
 #include "runtime/layer.h"
 #include "runtime/register_modules.h"
+#include "ui/ui_utils.h"
 
 namespace moravale::runtime {
 namespace {

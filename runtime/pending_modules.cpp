@@ -12,7 +12,6 @@ namespace {
 using C = Callback;
 
 constexpr PendingModule kPending[] = {
-    {"ui_base", "ui_utils", {}},
     {"mora_npc_logic", "mora_npc_logic", {C::process, C::on_field_reset}},
     {"npc_base", "create_npc_base", {}},
     {"revaruvu_sounds", "revaruvu_sounds", {C::process, C::on_field_reset}},

@@ -28,6 +28,11 @@ std::int64_t SimRandom::random_int(std::int64_t lo, std::int64_t hi) {
   return result;
 }
 
+void SimRandom::randomseed(std::uint64_t seed) {
+  journal_.add("randomseed " + std::to_string(seed));
+  state_ = seed;
+}
+
 double SimRandom::random() {
   const double r = static_cast<double>(next() >> 11) * 0x1.0p-53;
   journal_.add("random -> " + script::number_to_text(r));

@@ -14,6 +14,7 @@ class SimRandom final : public host::Random {
   SimRandom(Journal& journal, std::uint64_t seed) : journal_(journal), state_(seed) {}
   std::int64_t random_int(std::int64_t lo, std::int64_t hi) override;
   double random() override;
+  void randomseed(std::uint64_t seed) override;
 
  private:
   std::uint64_t next();

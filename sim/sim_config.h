@@ -22,6 +22,8 @@ struct DeviceConfig {
   bool is_tablet = false;
   bool is_phone = false;
   bool is_hdpi = false;
+  bool is_phone_6 = false;
+  bool is_phone_6plus = false;
 };
 
 struct PlatformConfig {

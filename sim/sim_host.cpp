@@ -20,6 +20,8 @@ class SimDevice final : public host::Device {
   bool is_tablet() const override { return c_.is_tablet; }
   bool is_phone() const override { return c_.is_phone; }
   bool is_hdpi() const override { return c_.is_hdpi; }
+  bool is_phone_6() const override { return c_.is_phone_6; }
+  bool is_phone_6plus() const override { return c_.is_phone_6plus; }
 
  private:
   const DeviceConfig& c_;

@@ -2,6 +2,7 @@
 
 #include "host/script/error.h"
 #include "host/script/module_table.h"
+#include "host/script/table.h"
 #include "sim/describe.h"
 #include "sim/scripting.h"
 
@@ -64,7 +65,14 @@ script::Value SimWidget::get(std::string_view property) const {
     return host::to_value(r);
   }
   auto it = props_.find(property);
-  return it == props_.end() ? script::Value() : it->second;
+  if (it == props_.end()) return script::Value();
+  // Lists come out as a new list on every read, as the host converts them.
+  if (auto t = it->second.as_table()) {
+    auto copy = script::Table::make();
+    t->for_each([&](const script::Key& k, const script::Value& v) { copy->set_key(k, v); });
+    return script::Value(copy);
+  }
+  return it->second;
 }
 
 void SimWidget::set(std::string_view property, const script::Value& value) {

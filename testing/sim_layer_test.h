@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/services.h"
 #include "sim/sim_layer.h"
 
 namespace moravale::testing {

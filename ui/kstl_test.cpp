@@ -43,6 +43,7 @@ class ScriptedRandom : public host::Random {
     ADD_FAILURE() << "unexpected random()";
     return 0.0;
   }
+  void randomseed(std::uint64_t) override {}
 
   std::vector<std::pair<std::int64_t, std::int64_t>> calls;
 
@@ -60,6 +61,7 @@ class SeededRandom : public host::Random {
     return lo + static_cast<std::int64_t>((state_ >> 33) % span);
   }
   double random() override { return 0.0; }
+  void randomseed(std::uint64_t) override {}
 
  private:
   std::uint64_t state_;

@@ -1,16 +1,33 @@
 #include "ui/register_modules.h"
 
+#include <memory>
+
 #include "runtime/layer.h"
+#include "ui/cell_delegates.h"
+#include "ui/common_dialogs.h"
+#include "ui/message_box.h"
+#include "ui/notice_dialogs.h"
+#include "ui/ui_utils.h"
 
 namespace moravale::ui {
 
-void register_modules(runtime::Layer& /*layer*/, script::ModuleTable& table) {
+void register_modules(runtime::Layer& layer, script::ModuleTable& table) {
   // The text and table helpers are compiled in; loading their modules makes
   // them available in the loading environment, which C++ callers need not.
   for (std::string_view name :
        {"string_extensions", "kstl", "queue", "sorted_iterator", "print_table"}) {
     table.register_module(name, [](script::ModuleLoad&) { return script::Value(); });
   }
+
+  table.register_module("ui_base", [&layer](script::ModuleLoad&) {
+    layer.set_ui_utils(std::make_shared<UiUtils>(layer));
+    return script::Value();
+  });
+
+  register_message_box(layer, table);
+  register_common_dialogs(layer, table);
+  register_notice_dialogs(layer, table);
+  register_cell_delegates(layer, table);
 }
 
 }  // namespace moravale::ui

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "host/script/module_table.h"
+
+namespace moravale::runtime {
+class Layer;
+}
+
+namespace moravale::ui {
+
+void register_message_box(runtime::Layer& layer, script::ModuleTable& table);
+
+}  // namespace moravale::ui
