@@ -8,11 +8,14 @@ namespace moravale::sim {
 
 script::Value from_json(const nlohmann::json& j) {
   switch (j.type()) {
-    case nlohmann::json::value_t::boolean: return script::Value(j.get<bool>());
+    case nlohmann::json::value_t::boolean:
+      return script::Value(j.get<bool>());
     case nlohmann::json::value_t::number_integer:
     case nlohmann::json::value_t::number_unsigned:
-    case nlohmann::json::value_t::number_float: return script::Value(j.get<double>());
-    case nlohmann::json::value_t::string: return script::Value(j.get<std::string>());
+    case nlohmann::json::value_t::number_float:
+      return script::Value(j.get<double>());
+    case nlohmann::json::value_t::string:
+      return script::Value(j.get<std::string>());
     case nlohmann::json::value_t::array: {
       auto t = script::Table::make();
       for (const auto& item : j) t->push(from_json(item));
@@ -23,7 +26,8 @@ script::Value from_json(const nlohmann::json& j) {
       for (const auto& [k, v] : j.items()) t->set(std::string_view(k), from_json(v));
       return script::Value(t);
     }
-    default: return script::Value();
+    default:
+      return script::Value();
   }
 }
 

@@ -1,0 +1,53 @@
+// The scenario runner behind `moravale-sim`: starts the layer on a simulated
+// host set up by a scenario, runs the scenario's steps, and hands back the
+// journal of everything that happened.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "sim/journal.h"
+#include "sim/scenario.h"
+
+namespace moravale::sim {
+
+// Exit codes of `moravale-sim`.
+inline constexpr int kExitOk = 0;
+// The layer raised an error (a ScriptError) during start-up or a step.
+inline constexpr int kExitLayerError = 1;
+// Bad input: an unreadable or invalid scenario, or bad arguments.
+inline constexpr int kExitBadInput = 2;
+
+struct RunOptions {
+  // Ticks run after the scenario's steps.
+  int extra_ticks = 0;
+  // Replaces the scenario's seed.
+  std::optional<std::uint64_t> seed;
+};
+
+struct RunResult {
+  // The runner's header ("scenario ...", "seed N"), then the host's journal;
+  // when the layer raised an error, it ends with "error " + the message.
+  Journal journal;
+  // The layer's error that ended the run early.
+  std::optional<std::string> error;
+  int exit_code = kExitOk;
+};
+
+// Start-up, the steps in order, then the extra ticks. A ScriptError ends the
+// run: the journal so far is kept, with the error, and the exit code is 1.
+RunResult run_scenario(const Scenario& scenario, const RunOptions& options = {});
+
+// The shipped default scenario (scenarios/default.json), built into the
+// binary so the runner works from any directory.
+std::string_view default_scenario();
+
+// The command line: `moravale-sim [SCENARIO.json] [--ticks N] [--seed S]
+// [--format text|jsonl]`. The journal goes to `out`, one clear error line to
+// `err`; answers the exit code.
+int run_main(int argc, char** argv, std::ostream& out, std::ostream& err);
+
+}  // namespace moravale::sim

@@ -1,0 +1,560 @@
+#include "sim/scenario.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <span>
+#include <utility>
+
+#include "runtime/layer.h"
+#include "sim/describe.h"
+#include "sim/json_value.h"
+#include "sim/sim_layer.h"
+
+namespace moravale::sim {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
+// Payloads nested deeper are refused: their conversion to script values and
+// their journal description recurse.
+constexpr int kMaxDepth = 64;
+
+[[noreturn]] void fail(std::string message) { throw ScenarioError(std::move(message)); }
+
+std::string child(const std::string& path, std::string_view key) {
+  return path.empty() ? std::string(key) : path + "." + std::string(key);
+}
+
+std::string element(const std::string& path, std::size_t index) {
+  return path + "[" + std::to_string(index) + "]";
+}
+
+// ---------------------------------------------------------------------------
+// Typed reads of one JSON value; `path` names it in the error.
+
+bool boolean(const json& v, const std::string& path) {
+  if (!v.is_boolean()) fail(path + " must be a boolean");
+  return v.get<bool>();
+}
+
+std::string string(const json& v, const std::string& path) {
+  if (!v.is_string()) fail(path + " must be a string");
+  return v.get<std::string>();
+}
+
+double number(const json& v, const std::string& path) {
+  if (!v.is_number()) fail(path + " must be a number");
+  return v.get<double>();
+}
+
+std::int64_t integer(const json& v, const std::string& path, std::int64_t lo, std::int64_t hi) {
+  const std::string at_least = path + " must be an integer of at least " + std::to_string(lo);
+  const std::string at_most = path + " must be at most " + std::to_string(hi);
+  if (!v.is_number_integer()) fail(at_least);
+  if (v.is_number_unsigned()) {
+    const auto u = v.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(hi)) fail(at_most);
+    const auto i = static_cast<std::int64_t>(u);
+    if (i < lo) fail(at_least);
+    return i;
+  }
+  const auto i = v.get<std::int64_t>();
+  if (i < lo) fail(at_least);
+  if (i > hi) fail(at_most);
+  return i;
+}
+
+std::set<std::string> string_set(const json& v, const std::string& path) {
+  if (!v.is_array()) fail(path + " must be an array of strings");
+  std::set<std::string> out;
+  for (std::size_t i = 0; i < v.size(); ++i) out.insert(string(v[i], element(path, i)));
+  return out;
+}
+
+bool nested_within(const json& v, int depth) {
+  if (depth > kMaxDepth) return false;
+  if (!v.is_structured()) return true;
+  return std::all_of(v.begin(), v.end(),
+                     [&](const json& item) { return nested_within(item, depth + 1); });
+}
+
+// Any JSON value, as the script value the host would pass.
+script::Value payload(const json& v, const std::string& path) {
+  if (!nested_within(v, 1)) {
+    fail(path + " is nested more than " + std::to_string(kMaxDepth) + " levels deep");
+  }
+  return from_json(v);
+}
+
+// The fields of one JSON object. Every key must be one of `allowed`.
+class Fields {
+ public:
+  Fields(const json& j, std::string path, std::span<const std::string_view> allowed)
+      : j_(j), path_(std::move(path)) {
+    if (!j.is_object()) fail((path_.empty() ? "the scenario" : path_) + " must be an object");
+    for (const auto& [key, value] : j.items()) {
+      if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
+        fail("unknown key '" + child(path_, key) + "'");
+      }
+    }
+  }
+  Fields(const json& j, std::string path, std::initializer_list<std::string_view> allowed)
+      : Fields(j, std::move(path),
+               std::span<const std::string_view>(allowed.begin(), allowed.size())) {}
+
+  const json* find(std::string_view key) const {
+    auto it = j_.find(std::string(key));
+    return it == j_.end() ? nullptr : &*it;
+  }
+  std::string path(std::string_view key) const { return child(path_, key); }
+
+  // Each `get` leaves `out` as it is when the key is absent.
+  void get(std::string_view key, bool& out) const {
+    if (const json* v = find(key)) out = boolean(*v, path(key));
+  }
+  void get(std::string_view key, std::optional<bool>& out) const {
+    if (const json* v = find(key)) out = boolean(*v, path(key));
+  }
+  void get(std::string_view key, std::string& out) const {
+    if (const json* v = find(key)) out = string(*v, path(key));
+  }
+  // A string, or null for "the record lacks this text".
+  void get(std::string_view key, std::optional<std::string>& out) const {
+    const json* v = find(key);
+    if (!v) return;
+    if (v->is_null()) {
+      out.reset();
+    } else if (v->is_string()) {
+      out = v->get<std::string>();
+    } else {
+      fail(path(key) + " must be a string or null");
+    }
+  }
+  void get(std::string_view key, std::set<std::string>& out) const {
+    if (const json* v = find(key)) out = string_set(*v, path(key));
+  }
+  void get(std::string_view key, int& out, std::int64_t lo) const {
+    if (const json* v = find(key)) out = static_cast<int>(integer(*v, path(key), lo, kIntMax));
+  }
+
+ private:
+  const json& j_;
+  std::string path_;
+};
+
+// ---------------------------------------------------------------------------
+// The set-up sections.
+
+DeviceConfig parse_device(const json& j) {
+  const Fields f(
+      j, "device",
+      {"manufacturer", "model", "gpu", "platform_name", "is_tablet", "is_phone", "is_hdpi"});
+  DeviceConfig c;
+  f.get("manufacturer", c.manufacturer);
+  f.get("model", c.model);
+  f.get("gpu", c.gpu);
+  f.get("platform_name", c.platform_name);
+  f.get("is_tablet", c.is_tablet);
+  f.get("is_phone", c.is_phone);
+  f.get("is_hdpi", c.is_hdpi);
+  return c;
+}
+
+PlatformConfig parse_platform(const json& j) {
+  const Fields f(j, "platform", {"name", "hd_build"});
+  PlatformConfig c;
+  f.get("name", c.name);
+  f.get("hd_build", c.hd_build);
+  return c;
+}
+
+ApplicationConfig parse_application(const json& j) {
+  const Fields f(j, "application", {"marketing_build"});
+  ApplicationConfig c;
+  f.get("marketing_build", c.marketing_build);
+  return c;
+}
+
+CommandOutcome parse_command(const json& j, const std::string& path) {
+  const Fields f(j, path, {"result", "ticks"});
+  CommandOutcome c;
+  if (const json* v = f.find("result")) {
+    const std::string result = string(*v, f.path("result"));
+    if (result == "complete") {
+      c.result = CommandOutcome::Result::complete;
+    } else if (result == "fail") {
+      c.result = CommandOutcome::Result::fail;
+    } else {
+      fail(f.path("result") + " must be \"complete\" or \"fail\", not \"" + result + "\"");
+    }
+  }
+  f.get("ticks", c.ticks, 0);
+  return c;
+}
+
+HostConfig parse_host(const json& j) {
+  const Fields f(
+      j, "host",
+      {"game_type", "remote_resources_version", "best_compression", "tick_ms", "friend_chest",
+       "collection_shop", "commands", "missing_command_classes", "strings"});
+  HostConfig c;
+  f.get("game_type", c.game_type);
+  if (const json* v = f.find("remote_resources_version")) {
+    if (v->is_string()) {
+      c.remote_resources_version = v->get<std::string>();
+    } else if (v->is_number_integer()) {
+      c.remote_resources_version = v->dump();
+    } else {
+      fail(f.path("remote_resources_version") + " must be a string or an integer");
+    }
+  }
+  f.get("best_compression", c.best_compression);
+  f.get("tick_ms", c.tick_ms, 1);
+  f.get("friend_chest", c.friend_chest);
+  f.get("collection_shop", c.collection_shop);
+  if (const json* v = f.find("commands")) {
+    const std::string path = f.path("commands");
+    if (!v->is_object()) fail(path + " must be an object");
+    for (const auto& [name, outcome] : v->items()) {
+      c.commands[name] = parse_command(outcome, child(path, name));
+    }
+  }
+  f.get("missing_command_classes", c.missing_command_classes);
+  if (const json* v = f.find("strings")) {
+    const std::string path = f.path("strings");
+    if (!v->is_object()) fail(path + " must be an object");
+    for (const auto& [key, text] : v->items()) c.strings[key] = string(text, child(path, key));
+  }
+  return c;
+}
+
+BundleSetup parse_bundle(const json& j) {
+  const Fields f(j, "bundle", {"remove", "broken"});
+  BundleSetup c;
+  f.get("remove", c.remove);
+  f.get("broken", c.broken);
+  return c;
+}
+
+Preferences parse_preferences(const json& j) {
+  if (!j.is_object()) fail("preferences must be an object");
+  Preferences out;
+  for (const auto& [section, keys] : j.items()) {
+    const std::string section_path = child("preferences", section);
+    if (!keys.is_object()) fail(section_path + " must be an object");
+    auto& entries = out[section];
+    for (const auto& [key, value] : keys.items()) {
+      if (!value.is_number() && !value.is_string() && !value.is_boolean()) {
+        fail(child(section_path, key) + " must be a number, string or boolean");
+      }
+      entries[key] = from_json(value);
+    }
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Steps. An event or hook step carries its parameters as keys beside its name.
+
+enum class ParamType { any, boolean, number, string };
+
+struct Param {
+  std::string_view key;
+  ParamType type = ParamType::any;
+  bool required = true;
+};
+
+using Values = std::span<const script::Value>;
+
+// The parameters in `params` order, absent optional ones as nil; and their
+// journal text (" key=value" for each one given).
+struct ParsedParams {
+  std::vector<script::Value> values;
+  std::string text;
+};
+
+ParsedParams parse_params(const Fields& f, std::span<const Param> params) {
+  ParsedParams out;
+  for (const Param& p : params) {
+    const json* v = f.find(p.key);
+    const std::string path = f.path(p.key);
+    if (!v) {
+      if (p.required) fail(path + " is required");
+      out.values.emplace_back();
+      continue;
+    }
+    switch (p.type) {
+      case ParamType::any:
+        out.values.push_back(payload(*v, path));
+        break;
+      case ParamType::boolean:
+        out.values.emplace_back(boolean(*v, path));
+        break;
+      case ParamType::number:
+        out.values.emplace_back(number(*v, path));
+        break;
+      case ParamType::string:
+        out.values.emplace_back(string(*v, path));
+        break;
+    }
+    out.text += " " + std::string(p.key) + "=" + describe(Values(&out.values.back(), 1));
+  }
+  return out;
+}
+
+// The step object's allowed keys: the kind's key and its parameters.
+std::vector<std::string_view> keys_of(std::string_view kind, std::span<const Param> params) {
+  std::vector<std::string_view> keys{kind};
+  for (const Param& p : params) keys.push_back(p.key);
+  return keys;
+}
+
+// A named entry point of an event or hook step, found by the name in the
+// step's kind key.
+template <class Row>
+const Row& find_row(const json& j, const std::string& path, std::string_view kind,
+                    std::span<const Row> rows) {
+  const std::string name = string(j.at(std::string(kind)), child(path, kind));
+  auto it = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.name == name; });
+  if (it == rows.end())
+    fail(child(path, kind) + ": unknown " + std::string(kind) + " '" + name + "'");
+  return *it;
+}
+
+// --- The host's fan-out entry points, by the host's names.
+
+struct EventRow {
+  std::string_view name;
+  std::span<const Param> params;
+  void (*fire)(runtime::Game& game, Values args);
+};
+
+constexpr Param kObjectParam[] = {{"object"}};
+constexpr Param kStateParam[] = {{"state"}};
+constexpr Param kRoomParam[] = {{"room_id", ParamType::number}};
+constexpr Param kNotificationParams[] = {{"provider_id"}, {"event_id"}, {"value"}};
+
+constexpr EventRow kEvents[] = {
+    {"game.field.reset", {}, [](runtime::Game& g, Values) { g.field.reset(); }},
+    {"game.field.on_object_clicked", kObjectParam,
+     [](runtime::Game& g, Values a) { g.field.on_object_clicked(a[0]); }},
+    {"game.field.on_object_added", kObjectParam,
+     [](runtime::Game& g, Values a) { g.field.on_object_added(a[0]); }},
+    {"game.field.on_interactive_object_added", kObjectParam,
+     [](runtime::Game& g, Values a) { g.field.on_interactive_object_added(a[0]); }},
+    {"game.field.on_room_changed", kRoomParam,
+     [](runtime::Game& g, Values a) { g.field.on_room_changed(a[0]); }},
+    {"game.field.parse_game_state", kStateParam,
+     [](runtime::Game& g, Values a) { g.field.parse_game_state(a[0]); }},
+    {"game.field.update_clusters", {}, [](runtime::Game& g, Values) { g.field.update_clusters(); }},
+    {"game.field.on_data_collections_changed",
+     {},
+     [](runtime::Game& g, Values) { g.field.on_data_collections_changed(); }},
+    {"game.parse_game_state", kStateParam,
+     [](runtime::Game& g, Values a) { g.parse_game_state(a[0]); }},
+    {"game.parse_server_response", kStateParam,
+     [](runtime::Game& g, Values a) { g.parse_server_response(a[0]); }},
+    {"game.parse_server_response_end", kStateParam,
+     [](runtime::Game& g, Values a) { g.parse_server_response_end(a[0]); }},
+    {"game.on_notification_received", kNotificationParams,
+     [](runtime::Game& g, Values a) { g.on_notification_received(a[0], a[1], a[2]); }},
+};
+
+// --- The host hooks; each writes what the layer answered into the journal.
+
+struct HookRow {
+  std::string_view name;
+  std::span<const Param> params;
+  void (*call)(SimLayer& sim, Values args);
+};
+
+std::string number_or_nil(const std::optional<double>& v) {
+  return v ? script::number_to_text(*v) : "nil";
+}
+
+void calc_memory_limit(SimLayer& sim, Values a) {
+  runtime::MemoryLimit limit;
+  limit.memory_warning = a[0].as_bool().value_or(false);
+  limit.minimum = a[1].as_number();
+  limit.maximum = a[2].as_number();
+  limit.result = a[3].as_number();
+  sim.layer().calc_resources_memory_limit(limit);
+  sim.journal().add("calc_resources_memory_limit -> minimum=" + number_or_nil(limit.minimum) +
+                    " maximum=" + number_or_nil(limit.maximum) +
+                    " result=" + number_or_nil(limit.result));
+}
+
+void override_workarounds(SimLayer& sim, Values) {
+  std::string line = "override_graphics_workarounds ->";
+  const runtime::WorkaroundOverrides overrides = sim.layer().override_graphics_workarounds();
+  for (const auto& [workaround, on] : overrides) {
+    line += " " + std::string(runtime::workaround_name(workaround)) + (on ? "=true" : "=false");
+  }
+  if (overrides.empty()) line += " none";
+  sim.journal().add(std::move(line));
+}
+
+void layout_image(SimLayer& sim, Values a) {
+  const std::string name(a[0].as_string().value_or(""));
+  sim.journal().add("layout_image " + name + " -> " + sim.layer().layout_image(name));
+}
+
+void layout_value(SimLayer& sim, Values a) {
+  sim.journal().add("layout_value -> " + describe(sim.layer().layout_value(a[0], a[1])));
+}
+
+constexpr Param kMemoryParams[] = {
+    {"memory_warning", ParamType::boolean},
+    {"minimum", ParamType::number, false},
+    {"maximum", ParamType::number, false},
+    {"result", ParamType::number, false},
+};
+constexpr Param kLayoutImageParams[] = {{"name", ParamType::string}};
+constexpr Param kLayoutValueParams[] = {{"phone"}, {"tablet"}};
+
+constexpr HookRow kHooks[] = {
+    {"calc_resources_memory_limit", kMemoryParams, calc_memory_limit},
+    {"override_graphics_workarounds", {}, override_workarounds},
+    {"layout_image", kLayoutImageParams, layout_image},
+    {"layout_value", kLayoutValueParams, layout_value},
+};
+
+// --- The step kinds: a step object holds exactly one of these keys.
+
+Step parse_tick(const json& j, const std::string& path) {
+  const Fields f(j, path, {"tick"});
+  const int n = static_cast<int>(integer(*f.find("tick"), f.path("tick"), 1, kIntMax));
+  return Step{"tick", "tick " + std::to_string(n), [n](SimLayer& sim) { sim.ticks(n); }};
+}
+
+Step parse_event(const json& j, const std::string& path) {
+  const EventRow& row = find_row(j, path, "event", std::span<const EventRow>(kEvents));
+  const Fields f(j, path, keys_of("event", row.params));
+  ParsedParams p = parse_params(f, row.params);
+  return Step{"event", "event " + std::string(row.name) + p.text,
+              [&row, values = std::move(p.values)](SimLayer& sim) {
+                row.fire(sim.layer().game(), values);
+              }};
+}
+
+Step parse_hook(const json& j, const std::string& path) {
+  const HookRow& row = find_row(j, path, "hook", std::span<const HookRow>(kHooks));
+  const Fields f(j, path, keys_of("hook", row.params));
+  ParsedParams p = parse_params(f, row.params);
+  return Step{"hook", "hook " + std::string(row.name) + p.text,
+              [&row, values = std::move(p.values)](SimLayer& sim) { row.call(sim, values); }};
+}
+
+struct StepKind {
+  std::string_view key;
+  Step (*parse)(const json& step, const std::string& path);
+};
+
+// A new kind of step is one more row here.
+constexpr StepKind kStepKinds[] = {
+    {"tick", parse_tick},
+    {"event", parse_event},
+    {"hook", parse_hook},
+};
+
+std::string kind_list() {
+  std::string out;
+  for (const StepKind& k : kStepKinds) out += (out.empty() ? "" : ", ") + std::string(k.key);
+  return out;
+}
+
+Step parse_step(const json& j, const std::string& path) {
+  if (!j.is_object()) fail(path + " must be an object");
+  const StepKind* kind = nullptr;
+  for (const StepKind& k : kStepKinds) {
+    if (!j.contains(std::string(k.key))) continue;
+    if (kind) {
+      fail(path + " has more than one step kind ('" + std::string(kind->key) + "' and '" +
+           std::string(k.key) + "')");
+    }
+    kind = &k;
+  }
+  if (!kind) {
+    if (j.empty()) fail(path + " is empty; a step has one of: " + kind_list());
+    fail(path + ": unknown step kind '" + j.begin().key() + "'; a step has one of: " + kind_list());
+  }
+  return kind->parse(j, path);
+}
+
+// ---------------------------------------------------------------------------
+// Malformed JSON.
+
+// The line and column of the character at the parser's byte count (the count
+// includes the offending character).
+TextPosition position_at(std::string_view text, std::size_t bytes_read) {
+  const std::size_t index = std::min(bytes_read == 0 ? 0 : bytes_read - 1, text.size());
+  TextPosition pos;
+  std::size_t line_start = 0;
+  for (std::size_t i = 0; i < index; ++i) {
+    if (text[i] == '\n') {
+      ++pos.line;
+      line_start = i + 1;
+    }
+  }
+  pos.column = static_cast<int>(index - line_start) + 1;
+  return pos;
+}
+
+// The parser's own explanation, without its exception id and position.
+std::string parse_error_detail(const std::string& what) {
+  const std::size_t at = what.find("parse error");
+  const std::size_t colon = at == std::string::npos ? at : what.find(": ", at);
+  return colon == std::string::npos ? what : what.substr(colon + 2);
+}
+
+}  // namespace
+
+ScenarioError::ScenarioError(std::string message, std::optional<TextPosition> position)
+    : std::runtime_error(position ? std::to_string(position->line) + ":" +
+                                        std::to_string(position->column) + ": " + message
+                                  : message),
+      message_(std::move(message)),
+      position_(position) {}
+
+Scenario parse_scenario(std::string_view json_text) {
+  json doc;
+  try {
+    doc = json::parse(json_text.begin(), json_text.end());
+  } catch (const json::parse_error& e) {
+    throw ScenarioError("malformed JSON: " + parse_error_detail(e.what()),
+                        position_at(json_text, e.byte));
+  }
+
+  const Fields top(doc, "",
+                   {"description", "seed", "device", "platform", "application", "host", "bundle",
+                    "preferences", "steps"});
+  Scenario s;
+  if (const json* v = top.find("description")) s.description = string(*v, "description");
+  if (const json* v = top.find("seed")) {
+    if (!v->is_number_unsigned()) fail("seed must be an integer of at least 0");
+    s.config.seed = v->get<std::uint64_t>();
+  }
+  if (const json* v = top.find("device")) s.config.device = parse_device(*v);
+  if (const json* v = top.find("platform")) s.config.platform = parse_platform(*v);
+  if (const json* v = top.find("application")) s.config.application = parse_application(*v);
+  if (const json* v = top.find("host")) s.config.host = parse_host(*v);
+  if (const json* v = top.find("bundle")) s.config.bundle = parse_bundle(*v);
+  if (const json* v = top.find("preferences")) s.config.preferences = parse_preferences(*v);
+  if (const json* v = top.find("steps")) {
+    if (!v->is_array()) fail("steps must be an array");
+    for (std::size_t i = 0; i < v->size(); ++i) {
+      s.steps.push_back(parse_step((*v)[i], element("steps", i)));
+    }
+  }
+  return s;
+}
+
+void run_step(const Step& step, SimLayer& sim) {
+  sim.journal().add("step " + step.description);
+  step.run(sim);
+}
+
+}  // namespace moravale::sim
