@@ -10,6 +10,8 @@
 #include "runtime/layer.h"
 #include "sim/describe.h"
 #include "sim/json_value.h"
+#include "sim/services.h"
+#include "ui/ui_utils.h"
 #include "sim/sim_layer.h"
 
 namespace moravale::sim {
@@ -151,7 +153,8 @@ class Fields {
 DeviceConfig parse_device(const json& j) {
   const Fields f(
       j, "device",
-      {"manufacturer", "model", "gpu", "platform_name", "is_tablet", "is_phone", "is_hdpi"});
+      {"manufacturer", "model", "gpu", "platform_name", "is_tablet", "is_phone", "is_hdpi",
+       "is_phone_6", "is_phone_6plus"});
   DeviceConfig c;
   f.get("manufacturer", c.manufacturer);
   f.get("model", c.model);
@@ -160,6 +163,8 @@ DeviceConfig parse_device(const json& j) {
   f.get("is_tablet", c.is_tablet);
   f.get("is_phone", c.is_phone);
   f.get("is_hdpi", c.is_hdpi);
+  f.get("is_phone_6", c.is_phone_6);
+  f.get("is_phone_6plus", c.is_phone_6plus);
   return c;
 }
 
@@ -195,11 +200,52 @@ CommandOutcome parse_command(const json& j, const std::string& path) {
   return c;
 }
 
+// A widget of a declared layout: {"tag", "rect": [x, y, w, h], "props": {...},
+// "children": [...]}.
+WidgetDecl parse_widget(const json& j, const std::string& path, int depth) {
+  if (depth > kMaxDepth) fail(path + " is nested more than " + std::to_string(kMaxDepth) + " levels deep");
+  const Fields f(j, path, {"tag", "rect", "props", "children"});
+  WidgetDecl w;
+  if (!f.find("tag")) fail(f.path("tag") + " is required");
+  f.get("tag", w.tag);
+  if (const json* r = f.find("rect")) {
+    if (!r->is_array() || r->size() != 4) fail(f.path("rect") + " must be a list of four numbers");
+    std::vector<double> rect;
+    for (std::size_t i = 0; i < 4; ++i) rect.push_back(number((*r)[i], element(f.path("rect"), i)));
+    w.rect = rect;
+  }
+  if (const json* props = f.find("props")) {
+    if (!props->is_object()) fail(f.path("props") + " must be an object");
+    for (const auto& [k, v] : props->items()) w.props[k] = payload(v, child(f.path("props"), k));
+  }
+  if (const json* children = f.find("children")) {
+    if (!children->is_array()) fail(f.path("children") + " must be an array");
+    for (std::size_t i = 0; i < children->size(); ++i) {
+      w.children.push_back(parse_widget((*children)[i], element(f.path("children"), i), depth + 1));
+    }
+  }
+  return w;
+}
+
+LayoutDecl parse_layout(const json& j, const std::string& path) {
+  const Fields f(j, path, {"widgets"});
+  LayoutDecl layout;
+  if (const json* widgets = f.find("widgets")) {
+    if (!widgets->is_array()) fail(f.path("widgets") + " must be an array");
+    for (std::size_t i = 0; i < widgets->size(); ++i) {
+      layout.widgets.push_back(parse_widget((*widgets)[i], element(f.path("widgets"), i), 1));
+    }
+  }
+  return layout;
+}
+
 HostConfig parse_host(const json& j) {
   const Fields f(
       j, "host",
       {"game_type", "remote_resources_version", "best_compression", "tick_ms", "friend_chest",
-       "collection_shop", "commands", "missing_command_classes", "strings"});
+       "collection_shop", "commands", "missing_command_classes", "strings", "language", "offline",
+       "tutorial_mode", "framework_game", "tools_sale_active", "server_time", "rewards",
+       "object_infos", "layouts", "uncreatable_dialogs"});
   HostConfig c;
   f.get("game_type", c.game_type);
   if (const json* v = f.find("remote_resources_version")) {
@@ -228,6 +274,31 @@ HostConfig parse_host(const json& j) {
     if (!v->is_object()) fail(path + " must be an object");
     for (const auto& [key, text] : v->items()) c.strings[key] = string(text, child(path, key));
   }
+  f.get("language", c.language);
+  f.get("offline", c.offline);
+  f.get("tutorial_mode", c.tutorial_mode);
+  f.get("framework_game", c.framework_game);
+  f.get("tools_sale_active", c.tools_sale_active);
+  if (const json* v = f.find("server_time")) c.server_time = number(*v, f.path("server_time"));
+  if (const json* v = f.find("rewards")) {
+    const std::string path = f.path("rewards");
+    if (!v->is_object()) fail(path + " must be an object");
+    for (const auto& [name, amount] : v->items()) c.rewards[name] = number(amount, child(path, name));
+  }
+  if (const json* v = f.find("object_infos")) {
+    const std::string path = f.path("object_infos");
+    if (!v->is_object()) fail(path + " must be an object");
+    for (const auto& [name, info] : v->items()) {
+      if (!info.is_object()) fail(child(path, name) + " must be an object");
+      c.object_infos[name] = payload(info, child(path, name));
+    }
+  }
+  if (const json* v = f.find("layouts")) {
+    const std::string path = f.path("layouts");
+    if (!v->is_object()) fail(path + " must be an object");
+    for (const auto& [name, layout] : v->items()) c.layouts[name] = parse_layout(layout, child(path, name));
+  }
+  f.get("uncreatable_dialogs", c.uncreatable_dialogs);
   return c;
 }
 
@@ -448,6 +519,145 @@ Step parse_hook(const json& j, const std::string& path) {
               [&row, values = std::move(p.values)](SimLayer& sim) { row.call(sim, values); }};
 }
 
+// --- Dialogs and the player's input.
+
+// A parameter value for a dialog's environment: any JSON value, where an
+// object {"callback": NAME} becomes a function that writes "scenario callback
+// NAME" into the journal when the layer calls it.
+script::Value dialog_value(const json& v, Journal& journal) {
+  if (v.is_object() && v.size() == 1 && v.contains("callback") && v["callback"].is_string()) {
+    std::string name = v["callback"].get<std::string>();
+    return script::Value(script::Function([&journal, name](script::Args) {
+      journal.add("scenario callback " + name);
+      return script::Value();
+    }));
+  }
+  if (v.is_object()) {
+    auto t = script::Table::make();
+    for (const auto& [k, item] : v.items()) t->set(std::string_view(k), dialog_value(item, journal));
+    return script::Value(t);
+  }
+  if (v.is_array()) {
+    auto t = script::Table::make();
+    for (const auto& item : v) t->push(dialog_value(item, journal));
+    return script::Value(t);
+  }
+  return from_json(v);
+}
+
+void check_payload(const json& v, const std::string& path) { payload(v, path); }
+
+Step parse_open_dialog(const json& j, const std::string& path) {
+  const Fields f(j, path, {"open_dialog", "params", "tag", "on"});
+  const std::string file = string(*f.find("open_dialog"), f.path("open_dialog"));
+  json params = json::object();
+  if (const json* p = f.find("params")) {
+    if (!p->is_object()) fail(f.path("params") + " must be an object");
+    check_payload(*p, f.path("params"));
+    params = *p;
+  }
+  std::optional<std::string> tag;
+  if (const json* t = f.find("tag")) tag = string(*t, f.path("tag"));
+  std::string on = "desktop";
+  f.get("on", on);
+  if (on != "desktop" && on != "top_desktop") fail(f.path("on") + " must be \"desktop\" or \"top_desktop\"");
+  std::string text = "open_dialog " + file + (tag ? " tag=" + *tag : "") + (on == "desktop" ? "" : " on top_desktop");
+  return Step{"open_dialog", text, [file, params, tag, on](SimLayer& sim) {
+                auto& fw = sim.host().framework();
+                auto parent = on == "desktop" ? fw.windows().desktop() : fw.windows().top_desktop();
+                auto dialog = sim.host().cclasses().create_scriptable_dialog(parent, file);
+                if (!dialog) return;
+                for (const auto& [k, v] : params.items()) {
+                  dialog->scripting_object().set(k, dialog_value(v, sim.journal()));
+                }
+                if (tag) dialog->set("tag", script::Value(*tag));
+                sim.host().ui().dispatch([&] { dialog->do_modal(); });
+              }};
+}
+
+// `ui_utils` operations that open dialogs, as the layer's callers use them.
+Step parse_ui_utils(const json& j, const std::string& path) {
+  const std::string op = string(*j.find("ui_utils"), child(path, "ui_utils"));
+  if (op == "show_message_box") {
+    const Fields f(j, path, {"ui_utils", "text"});
+    if (!f.find("text")) fail(f.path("text") + " is required");
+    const std::string text = string(*f.find("text"), f.path("text"));
+    return Step{"ui_utils", "ui_utils show_message_box \"" + text + "\"", [text](SimLayer& sim) {
+                  sim.host().ui().dispatch([&] { sim.layer().ui_utils()->show_message_box(text); });
+                }};
+  }
+  if (op == "show_message_box_ext" || op == "open_dialog") {
+    const bool ext = op == "show_message_box_ext";
+    const Fields f(j, path, ext ? std::initializer_list<std::string_view>{"ui_utils", "record"}
+                                : std::initializer_list<std::string_view>{"ui_utils", "file", "params"});
+    json record = json::object();
+    const char* key = ext ? "record" : "params";
+    if (const json* r = f.find(key)) {
+      if (!r->is_object()) fail(f.path(key) + " must be an object");
+      check_payload(*r, f.path(key));
+      record = *r;
+    }
+    std::string file;
+    if (!ext) {
+      if (!f.find("file")) fail(f.path("file") + " is required");
+      file = string(*f.find("file"), f.path("file"));
+    }
+    const bool has_params = ext || f.find("params") != nullptr;
+    return Step{"ui_utils", "ui_utils " + op + (ext ? "" : " " + file),
+                [ext, file, record, has_params](SimLayer& sim) {
+                  script::Value v = dialog_value(record, sim.journal());
+                  sim.host().ui().dispatch([&] {
+                    auto* ui = sim.layer().ui_utils();
+                    if (ext) {
+                      ui->show_message_box_ext(*v.as_table());
+                    } else {
+                      ui->open_dialog(file, has_params ? v.as_table().get() : nullptr);
+                    }
+                  });
+                }};
+  }
+  fail(child(path, "ui_utils") + ": unknown operation '" + op +
+       "'; one of: show_message_box, show_message_box_ext, open_dialog");
+}
+
+Step parse_press(const json& j, const std::string& path) {
+  const Fields f(j, path, {"press", "action"});
+  const std::string tag = string(*f.find("press"), f.path("press"));
+  std::string action = "action";
+  f.get("action", action);
+  return Step{"press", "press " + tag + (action == "action" ? "" : " " + action),
+              [tag, action](SimLayer& sim) { sim.host().ui().press(tag, action); }};
+}
+
+Step parse_close(const json& j, const std::string& path) {
+  const Fields f(j, path, {"close"});
+  const std::string tag = string(*f.find("close"), f.path("close"));
+  return Step{"close", "close " + tag, [tag](SimLayer& sim) { sim.host().ui().close(tag); }};
+}
+
+Step parse_back(const json& j, const std::string& path) {
+  const Fields f(j, path, {"back"});
+  const std::string tag = string(*f.find("back"), f.path("back"));
+  return Step{"back", "back " + tag, [tag](SimLayer& sim) { sim.host().ui().back(tag); }};
+}
+
+Step parse_wait_ms(const json& j, const std::string& path) {
+  const Fields f(j, path, {"wait_ms"});
+  const std::int64_t ms = integer(*f.find("wait_ms"), f.path("wait_ms"), 1, kIntMax);
+  return Step{"wait_ms", "wait_ms " + std::to_string(ms), [ms](SimLayer& sim) {
+                const std::int64_t until = sim.host().clock().now_ms() + ms;
+                while (sim.host().clock().now_ms() < until) sim.tick();
+              }};
+}
+
+Step parse_host_message_box(const json& j, const std::string& path) {
+  const Fields f(j, path, {"host_message_box"});
+  const std::string answer = string(*f.find("host_message_box"), f.path("host_message_box"));
+  if (answer != "ok" && answer != "close") fail(f.path("host_message_box") + " must be \"ok\" or \"close\"");
+  return Step{"host_message_box", "host_message_box " + answer,
+              [answer](SimLayer& sim) { sim.host().dialogs().answer_message_box(answer == "ok"); }};
+}
+
 struct StepKind {
   std::string_view key;
   Step (*parse)(const json& step, const std::string& path);
@@ -458,6 +668,13 @@ constexpr StepKind kStepKinds[] = {
     {"tick", parse_tick},
     {"event", parse_event},
     {"hook", parse_hook},
+    {"open_dialog", parse_open_dialog},
+    {"ui_utils", parse_ui_utils},
+    {"press", parse_press},
+    {"close", parse_close},
+    {"back", parse_back},
+    {"wait_ms", parse_wait_ms},
+    {"host_message_box", parse_host_message_box},
 };
 
 std::string kind_list() {

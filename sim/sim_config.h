@@ -17,7 +17,7 @@ namespace moravale::sim {
 struct DeviceConfig {
   std::string manufacturer = "Desktop";
   std::string model = "Desktop";
-  std::optional<std::string> gpu;
+  std::optional<std::string> gpu = "Intel HD Graphics 4000";
   std::optional<std::string> platform_name = "Desktop-qt";
   bool is_tablet = false;
   bool is_phone = false;
