@@ -50,8 +50,18 @@ std::optional<double> Value::as_number() const {
   return std::nullopt;
 }
 
-std::optional<std::string_view> Value::as_string() const {
+std::optional<std::string_view> Value::as_string() const& {
   if (const std::string* s = std::get_if<std::string>(&v_)) return std::string_view(*s);
+  return std::nullopt;
+}
+
+std::optional<std::string> Value::as_string() && {
+  if (std::string* s = std::get_if<std::string>(&v_)) return std::move(*s);
+  return std::nullopt;
+}
+
+std::optional<std::string> Value::as_string() const&& {
+  if (const std::string* s = std::get_if<std::string>(&v_)) return *s;
   return std::nullopt;
 }
 

@@ -93,8 +93,11 @@ class Value {
 
   std::optional<bool> as_bool() const;
   std::optional<double> as_number() const;
-  // The text, when the value is a text; nothing for every other type.
-  std::optional<std::string_view> as_string() const;
+  // The text, when the value is a text; nothing for every other type. On a
+  // temporary Value the text is copied out, so no view outlives its value.
+  std::optional<std::string_view> as_string() const&;
+  std::optional<std::string> as_string() &&;
+  std::optional<std::string> as_string() const&&;
   // The table, or null when the value is not a table.
   TableRef as_table() const;
   // The function, or an empty Function when the value is not one.

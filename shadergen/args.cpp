@@ -1,0 +1,83 @@
+#include "shadergen/args.h"
+
+#include <array>
+
+namespace moravale::shadergen {
+
+namespace {
+
+struct BrushModeRow {
+  vorn_brush_blend_ mode;
+  std::string_view name;
+};
+
+constexpr std::array<BrushModeRow, 7> kBrushModes{{
+    {vorn_brush_blend_::vorn_brush_mode_unknown, "vorn_brush_mode_unknown"},
+    {vorn_brush_blend_::vorn_brush_mode_mask_alpha, "vorn_brush_mode_mask_alpha"},
+    {vorn_brush_blend_::vorn_brush_mode_multiply, "vorn_brush_mode_multiply"},
+    {vorn_brush_blend_::vorn_brush_mode_additive, "vorn_brush_mode_additive"},
+    {vorn_brush_blend_::vorn_brush_mode_overlay, "vorn_brush_mode_overlay"},
+    {vorn_brush_blend_::vorn_brush_mode_mask_inv_alpha, "vorn_brush_mode_mask_inv_alpha"},
+    {vorn_brush_blend_::vorn_brush_mode_mirror_vertical, "vorn_brush_mode_mirror_vertical"},
+}};
+
+}  // namespace
+
+std::string_view brush_mode_name(vorn_brush_blend_ mode) {
+  for (const BrushModeRow& row : kBrushModes) {
+    if (row.mode == mode) return row.name;
+  }
+  return {};
+}
+
+std::optional<vorn_brush_blend_> brush_mode_from_name(std::string_view name) {
+  for (const BrushModeRow& row : kBrushModes) {
+    if (row.name == name) return row.mode;
+  }
+  return std::nullopt;
+}
+
+std::uint32_t djb2_hash(std::string_view name) {
+  std::uint32_t hash = 5381;
+  for (char c : name) hash = hash * 33 + static_cast<unsigned char>(c);
+  return hash;
+}
+
+const Component* VertexDeclaration::get_component(std::string_view name) const {
+  for (std::size_t i = 0; i < names_.size(); ++i) {
+    if (names_[i] == name && listed_[i]) return &*listed_[i];
+  }
+  for (const auto& [component_name, component] : unlisted_) {
+    if (component_name == name) return &component;
+  }
+  return nullptr;
+}
+
+const Component* VertexDeclaration::listed_component(std::size_t index) const {
+  if (index >= names_.size()) return nullptr;
+  return listed_[index] ? &*listed_[index] : get_component(names_[index]);
+}
+
+void VertexDeclaration::add_component(std::string name, Component component) {
+  // A name listed again keeps the component of its first listing, which is
+  // the one get_component() finds.
+  bool listed_before = false;
+  for (const std::string& listed : names_) listed_before = listed_before || listed == name;
+  names_.push_back(std::move(name));
+  if (listed_before) {
+    listed_.emplace_back();
+  } else {
+    listed_.emplace_back(std::move(component));
+  }
+}
+
+void VertexDeclaration::add_name(std::string name) {
+  names_.push_back(std::move(name));
+  listed_.emplace_back();
+}
+
+void VertexDeclaration::declare_component(std::string name, Component component) {
+  unlisted_.emplace_back(std::move(name), std::move(component));
+}
+
+}  // namespace moravale::shadergen

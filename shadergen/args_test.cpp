@@ -1,0 +1,93 @@
+#include "shadergen/args.h"
+
+#include <gtest/gtest.h>
+
+namespace moravale::shadergen {
+namespace {
+
+TEST(Djb2HashTest, AdditiveFormOfKnownNames) {
+  struct Row {
+    std::string_view name;
+    std::uint32_t hash;
+  };
+  for (const Row& row :
+       {Row{"", 5381u}, Row{"TestComponent", 1184804152u}, Row{"TestComponent2", 443831402u}}) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(djb2_hash(row.name), row.hash);
+  }
+}
+
+TEST(BrushModeTest, EveryMemberRoundTripsByName) {
+  struct Row {
+    vorn_brush_blend_ mode;
+    int number;
+    std::string_view name;
+  };
+  using M = vorn_brush_blend_;
+  const Row rows[] = {
+      {M::vorn_brush_mode_unknown, -1, "vorn_brush_mode_unknown"},
+      {M::vorn_brush_mode_mask_alpha, 0, "vorn_brush_mode_mask_alpha"},
+      {M::vorn_brush_mode_multiply, 1, "vorn_brush_mode_multiply"},
+      {M::vorn_brush_mode_additive, 2, "vorn_brush_mode_additive"},
+      {M::vorn_brush_mode_overlay, 3, "vorn_brush_mode_overlay"},
+      {M::vorn_brush_mode_mask_inv_alpha, 4, "vorn_brush_mode_mask_inv_alpha"},
+      {M::vorn_brush_mode_mirror_vertical, 5, "vorn_brush_mode_mirror_vertical"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(static_cast<int>(row.mode), row.number);
+    EXPECT_EQ(brush_mode_name(row.mode), row.name);
+    EXPECT_EQ(brush_mode_from_name(row.name), row.mode);
+  }
+  EXPECT_EQ(brush_mode_name(static_cast<vorn_brush_blend_>(42)), "");
+  EXPECT_EQ(brush_mode_from_name("multiply"), std::nullopt);
+}
+
+TEST(VertexDeclarationTest, NamesKeepTheHostOrderAndMayLackAComponent) {
+  VertexDeclaration declaration;
+  declaration.add_component("vPosition", {4, "float", 3, 1});
+  declaration.add_name("vGhost");
+  declaration.add_component("vNormal", {0, "float", 3, 2});
+  declaration.declare_component("vUnlisted", {8, "byte", 4, 3});
+
+  EXPECT_EQ(declaration.get_components_names(),
+            (std::vector<std::string>{"vPosition", "vGhost", "vNormal"}));
+  ASSERT_NE(declaration.get_component("vNormal"), nullptr);
+  EXPECT_EQ(declaration.get_component("vNormal")->name_hash, 2u);
+  EXPECT_EQ(declaration.get_component("vGhost"), nullptr);
+  ASSERT_NE(declaration.get_component("vUnlisted"), nullptr);
+  EXPECT_EQ(declaration.get_component("vUnlisted")->type_name, "byte");
+  EXPECT_EQ(declaration.get_component("vTexCoord"), nullptr);
+}
+
+TEST(VertexDeclarationTest, ListedComponentAgreesWithGetComponent) {
+  VertexDeclaration declaration;
+  declaration.add_component("vPosition", {0, "float", 3, 1});
+  declaration.add_name("vGhost");
+  declaration.add_component("vPosition", {12, "byte", 4, 2});  // listed again
+  declaration.declare_component("vGhost", {20, "float", 1, 3});
+
+  for (std::size_t i = 0; i < declaration.get_components_names().size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(declaration.listed_component(i),
+              declaration.get_component(declaration.get_components_names()[i]));
+  }
+  EXPECT_EQ(declaration.listed_component(2)->offset, 0);
+  EXPECT_EQ(declaration.listed_component(1)->offset, 20);
+  EXPECT_EQ(declaration.listed_component(3), nullptr);
+}
+
+TEST(MeshShaderArgsTest, DefaultsAskForNoCustomBodyAndNoTexture) {
+  MeshShaderArgs args;
+  EXPECT_EQ(args.custom_vertex_shader, std::optional<std::string>(""));
+  EXPECT_EQ(args.custom_fragment_shader, std::optional<std::string>(""));
+  EXPECT_FALSE(args.custom_vshader_source.has_value());
+  EXPECT_FALSE(args.custom_fshader_source.has_value());
+  const TextureArgs& texture = args.get_texture_args();
+  EXPECT_FALSE(texture.is_texutre_exist || texture.is_have_alpha || texture.is_alphatest_enabled);
+  EXPECT_EQ(texture.workaround, 0);
+  EXPECT_EQ(args.get_vertex_declaration().count_bones, 0);
+}
+
+}  // namespace
+}  // namespace moravale::shadergen

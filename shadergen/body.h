@@ -1,0 +1,33 @@
+// A body writes the statements inside the main function of one stage. The
+// generator prepares it after every unit and generates it in place of the
+// function's statements.
+#pragma once
+
+#include <string>
+
+#include "shadergen/args.h"
+#include "shadergen/unit.h"
+
+namespace moravale::shadergen {
+
+class Body {
+ public:
+  virtual ~Body() = default;
+
+  // Called before any unit is prepared, on every call that uses this body.
+  // What it changes in the set (a unit replaced or added) stays in force for
+  // every later call of both stages, whatever body those use.
+  virtual void override_units(UnitSet& /*units*/) {}
+  // Called after every unit's prepare: may add custom uniforms and main
+  // function arguments, and take buffer numbers.
+  virtual void prepare(const MeshShaderArgs& args, UnitSet& units) = 0;
+  // Builds generated_code(); may generate the body units and use their texts.
+  // False: nothing of the body is written.
+  virtual bool generate(const MeshShaderArgs& args, UnitSet& units) = 0;
+  const std::string& generated_code() const { return generated_code_; }
+
+ protected:
+  std::string generated_code_;
+};
+
+}  // namespace moravale::shadergen

@@ -1,0 +1,75 @@
+// Where custom bodies come from: a registry of bodies compiled in, looked up
+// by module name, and a cache of body texts parsed into programs, keyed by
+// the exact text.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "shadergen/body.h"
+#include "shadergen/body_program.h"
+#include "shadergen/log.h"
+
+namespace moravale::shadergen {
+
+// Makes the body of a module; nullptr when the module yields no body.
+using BodyFactory = std::function<std::unique_ptr<Body>()>;
+
+class BodyLoader {
+ public:
+  explicit BodyLoader(Log& log) : log_(log) {}
+  BodyLoader(const BodyLoader&) = delete;
+  BodyLoader& operator=(const BodyLoader&) = delete;
+
+  // Registers a module whose body `factory` makes on its first load. False,
+  // and nothing changes, when the name is taken.
+  bool register_body(std::string name, BodyFactory factory);
+  // Registers a module whose body is `body`, owned elsewhere.
+  bool register_body(std::string name, Body& body);
+
+  // The body of the module `name`: the same object at every load. An absent
+  // name, an unknown name or a module that yields no body logs "error
+  // loading module ..." on devlog and answers nullptr; the load is tried
+  // again on the next call.
+  Body* loadrequire(const std::optional<std::string>& name);
+
+  // The body of a body text. The text is parsed once and kept; a rejected
+  // text logs "failed load shader source" and the reason on errlog, is not
+  // kept (the next call parses it again) and answers nullptr.
+  Body* loadsource(std::string_view text);
+
+  // Number of body texts kept.
+  std::size_t cached_source_count() const { return sources_.size(); }
+
+ private:
+  struct Module {
+    std::string name;
+    BodyFactory factory;
+    std::unique_ptr<Body> owned;
+    Body* body = nullptr;
+  };
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+      return std::hash<std::string_view>()(text);
+    }
+  };
+
+  Module* find_module(std::string_view name);
+
+  Log& log_;
+  std::vector<Module> modules_;
+  std::unordered_map<std::string, std::unique_ptr<ProgramBody>, TextHash, std::equal_to<>> sources_;
+  // The entry found last: a host asks for the same text call after call, and
+  // comparing it is cheaper than hashing it.
+  const std::string* last_text_ = nullptr;
+  ProgramBody* last_body_ = nullptr;
+};
+
+}  // namespace moravale::shadergen

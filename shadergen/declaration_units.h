@@ -1,0 +1,234 @@
+// The units that write everything of a mesh shader before the main
+// function's body: the header, the uniform structs, the stage interface
+// structs and the two main-function heads. Their buffer, texture, sampler
+// and attribute numbers are the binding contract with the host's renderer.
+//
+// Every indented line starts with exactly one tab; struct units write
+// "struct NAME", "{", one line per member and "};".
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shadergen/log.h"
+#include "shadergen/unit.h"
+
+namespace moravale::shadergen {
+
+// The fixed header: includes and the metal namespace.
+class CommonPartUnit final : public Unit {
+ public:
+  CommonPartUnit();
+  void prepare(const MeshShaderArgs& args, UnitSet& units) override;
+  bool generate(const MeshShaderArgs& args, UnitSet& units) override;
+};
+
+// struct UniformsMatrixes: the three matrices of the vertex stage.
+class MatrixesUnit final : public Unit {
+ public:
+  MatrixesUnit();
+  void prepare(const MeshShaderArgs& args, UnitSet& units) override;
+  bool generate(const MeshShaderArgs& args, UnitSet& units) override;
+  std::string_view type_name() const override { return "UniformsMatrixes"; }
+};
+
+// A struct whose members are the unit's own members for this call (one of a
+// few variants, chosen in prepare) followed by any that others add. The
+// text of each variant without added members is made once and reused.
+class StructUnit : public Unit {
+ public:
+  bool generate(const MeshShaderArgs& args, UnitSet& units) override;
+  std::string_view type_name() const override { return type_name_; }
+  void add_item(std::string_view type, std::string_view name, std::string_view atr) override;
+
+ protected:
+  enum class MemberStyle {
+    plain,           // a tab, the type, a blank, the name, ";"
+    with_attribute,  // the same with the attribute text right behind the name
+  };
+  StructUnit(std::string_view type_name, MemberStyle style)
+      : type_name_(type_name), style_(style) {}
+
+  // Makes the list hold exactly the own members of `variant`.
+  void reset_members(int variant);
+  virtual void add_own_members(int variant, ItemList& items) = 0;
+  void clear_text();
+
+  ItemList items_;
+
+ private:
+  void write_struct();
+
+  std::string_view type_name_;
+  MemberStyle style_;
+  int members_variant_ = -1;  // the variant whose own members lead the list
+  std::size_t own_count_ = 0;
+  std::vector<std::string> variant_texts_;  // by variant; "" until made
+  int text_variant_ = -1;                   // the variant whose text generated_code_ holds, or -1
+};
+
+// struct Uniforms of the vertex stage: always mDiffuse and mAmbient.
+class UniformsUnitVertex final : public StructUnit {
+ public:
+  UniformsUnitVertex() : StructUnit("Uniforms", MemberStyle::plain) {}
+  void prepare(const MeshShaderArgs& args, UnitSet& units) override;
+  const ItemList& uniforms() const { return items_; }
+
+ private:
+  void add_own_members(int variant, ItemList& items) override;
+};
+
+// struct Uniforms of the fragment stage: mAlphaCheck for a texture with
+// alpha, else no member.
+class UniformsUnitFragment final : public StructUnit {
+ public:
+  UniformsUnitFragment() : StructUnit("Uniforms", MemberStyle::plain) {}
+  void prepare(const MeshShaderArgs& args, UnitSet& units) override;
+  const ItemList& uniforms() const { return items_; }
+
+ private:
+  void add_own_members(int variant, ItemList& items) override;
+};
+
+// struct CustomUniforms: the uniforms a body adds in its prepare. When there
+// are any, generate also adds the argument "&custom_uniforms" to both
+// main-function units, each at its next free buffer.
+class CustomUniformsUnit final : public StructUnit {
+ public:
+  CustomUniformsUnit() : StructUnit("CustomUniforms", MemberStyle::plain) {}
+  void prepare(const MeshShaderArgs& args, UnitSet& units) override;
+  // False, with an empty text, when no body added a uniform.
+  bool generate(const MeshShaderArgs& args, UnitSet& units) override;
+  const ItemList& uniforms() const { return items_; }
+
+ private:
+  void add_own_members(int, ItemList&) override {}
+  std::string argument_type_;
+};
+
+// struct FragmentInput: what the vertex stage hands to the fragment stage.
+class FragmentInputUnit final : public StructUnit {
+ public:
+  FragmentInputUnit() : StructUnit("FragmentInput", MemberStyle::with_attribute) {}
+  void prepare(const MeshShaderArgs& args, UnitSet& units) override;
+  const ItemList& fragment_parts() const { return items_; }
+
+ private:
+  void add_own_members(int variant, ItemList& items) override;
+};
+
+// struct VertexInput: one attribute per declared component, numbered in
+// ascending offset (components of equal offset keep the host's order).
+// A listed name that the declaration cannot resolve is skipped and logged.
+// A layout equal to the previous call's keeps its attributes and text.
+class VertexInputUnit final : public Unit {
+ public:
+  explicit VertexInputUnit(Log& log) : log_(log) {}
+  void prepare(const MeshShaderArgs& args, UnitSet& units) override;
+  bool generate(const MeshShaderArgs& args, UnitSet& units) override;
+  std::string_view type_name() const override { return "VertexInput"; }
+  std::span<const VertexAttribute> vertex_attributes() const override {
+    return vertex_attributes_.view();
+  }
+
+ private:
+  struct Found {
+    const std::string* name;
+    const Component* component;
+  };
+  // What the attributes were made from: each listed name with its component.
+  struct Seen {
+    std::string name;
+    bool byte = false;
+    int amount = 0;
+    int offset = 0;
+  };
+  bool same_layout_as_before(const VertexDeclaration& declaration) const;
+  void build_attributes(const VertexDeclaration& declaration);
+
+  Log& log_;
+  std::vector<Found> found_;
+  ReusedList<VertexAttribute> vertex_attributes_;
+  ReusedList<Seen> seen_;
+  bool seen_valid_ = false;
+  bool text_current_ = false;
+};
+
+// The head of a main function: keyword, return type, name and the argument
+// list. Buffer numbers are handed out from a counter that skips numbers an
+// argument already holds, so a fixed binding is never given out twice.
+class MainFunctionDeclarationUnit : public Unit {
+ public:
+  bool generate(const MeshShaderArgs& args, UnitSet& units) override;
+  void add_item(std::string_view type, std::string_view name, std::string_view atr) override;
+  std::string get_next_buffer_atr() override;
+
+  const ItemList& function_arguments() const { return slot().arguments; }
+  const std::string& return_type() const { return slot().return_type; }
+  int current_buffer_index() const { return current_buffer_index_; }
+
+ protected:
+  MainFunctionDeclarationUnit(std::string_view keyword, std::string_view function_name)
+      : keyword_(keyword), function_name_(function_name) {}
+
+  // The unit's own arguments depend only on a key of up to four texts (the
+  // type names they use, the texture). restore_own() puts back the own
+  // arguments made for an equal key, with the return type and the counter,
+  // and answers true. Otherwise the caller calls reset(), adds its own
+  // arguments and calls keep_own().
+  using Key = std::array<std::string_view, 4>;
+  bool restore_own(const Key& key);
+  void reset(std::string_view return_type, int first_buffer_index);
+  void add_argument(std::string_view type_prefix, std::string_view type, std::string_view name,
+                    std::string_view atr);
+  void keep_own(const Key& key);
+
+ private:
+  // The argument list of one key: the own arguments, then those of others.
+  struct Arguments {
+    std::array<std::string, 4> key;
+    bool kept = false;
+    ItemList arguments;
+    std::string return_type;
+    std::vector<int> used_buffers;
+    std::size_t own_count = 0;
+    std::size_t own_used_buffers = 0;
+    int own_buffer_index = 0;
+    std::string own_head;  // the head up to the first argument added by others
+  };
+  const Arguments& slot() const { return slots_[current_]; }
+  Arguments& slot() { return slots_[current_]; }
+  bool buffer_in_use(int index) const;
+  void append_argument(std::string& out, const Item& argument) const;
+
+  std::string_view keyword_;
+  std::string_view function_name_;
+  // Two keys kept: a stage alternates between two textures, say.
+  std::array<Arguments, 2> slots_;
+  std::size_t current_ = 0;
+  int current_buffer_index_ = 0;
+};
+
+// vertex FragmentInput vertex_main(...): stage input, Uniforms at buffer 1,
+// UniformsMatrixes at buffer 2; the counter then stands at 3.
+class VmainFunctionDeclarationUnit final : public MainFunctionDeclarationUnit {
+ public:
+  VmainFunctionDeclarationUnit() : MainFunctionDeclarationUnit("vertex ", " vertex_main(") {}
+  void prepare(const MeshShaderArgs& args, UnitSet& units) override;
+};
+
+// fragment float4 fragment_main(...): stage input, Uniforms at buffer 0, the
+// sampler tDiffuse and, with a texture, diffuseTexture; the counter then
+// stands at 1.
+class FmainFunctionDeclarationUnit final : public MainFunctionDeclarationUnit {
+ public:
+  FmainFunctionDeclarationUnit() : MainFunctionDeclarationUnit("fragment ", " fragment_main(") {}
+  void prepare(const MeshShaderArgs& args, UnitSet& units) override;
+};
+
+// The buffer number N of an attribute text "[[buffer(N)]]", or -1.
+int buffer_index_of(std::string_view atr);
+
+}  // namespace moravale::shadergen

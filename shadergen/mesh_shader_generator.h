@@ -1,0 +1,64 @@
+// The mesh shader assembler: builds a mesh vertex or fragment shader from
+// the declaration units, the body units and a body (the default one, or a
+// custom body given by module name or by body text).
+#pragma once
+
+#include <string>
+
+#include "shadergen/args.h"
+#include "shadergen/body.h"
+#include "shadergen/body_loader.h"
+#include "shadergen/body_units.h"
+#include "shadergen/log.h"
+#include "shadergen/unit.h"
+
+namespace moravale::shadergen {
+
+// How the body of the last call was chosen.
+enum class BodyChoice {
+  default_body,        // no custom body was asked for
+  custom_body,         // the custom body asked for was used
+  failed_custom_body,  // a custom body was asked for but could not be loaded
+};
+
+// The twelve units of the mesh generator, one of each.
+UnitSet make_default_units(Log& log);
+
+class MeshShaderGenerator {
+ public:
+  // Registers the default bodies as the modules "default_vertex_shader" and
+  // "default_fragment_shader".
+  explicit MeshShaderGenerator(Log& log);
+  MeshShaderGenerator(const MeshShaderGenerator&) = delete;
+  MeshShaderGenerator& operator=(const MeshShaderGenerator&) = delete;
+
+  // The shader text; it stays in generated_code() until the next call.
+  const std::string& generate_vertex_shader(const MeshShaderArgs& args);
+  const std::string& generate_fragment_shader(const MeshShaderArgs& args);
+  const std::string& generated_code() const { return generated_code_; }
+
+  BodyChoice last_body_choice() const { return last_body_choice_; }
+
+  // The one unit set every call uses; a body's override_units changes it for
+  // good.
+  UnitSet& default_units() { return default_units_; }
+  Body& default_vertex_shader() { return default_vertex_shader_; }
+  Body& default_fragment_shader() { return default_fragment_shader_; }
+  // Register compiled-in custom bodies here.
+  BodyLoader& body_loader() { return body_loader_; }
+
+ private:
+  // A custom source text wins over a module name, even when it fails; an
+  // absent module name goes to the loader; "" asks for the default body.
+  Body& choose_body(ShaderStage stage, const MeshShaderArgs& args);
+  void append(const Unit& unit) { generated_code_.append(unit.generated_code()); }
+
+  UnitSet default_units_;
+  DefaultVertexShader default_vertex_shader_;
+  DefaultFragmentShader default_fragment_shader_;
+  BodyLoader body_loader_;
+  std::string generated_code_;
+  BodyChoice last_body_choice_ = BodyChoice::default_body;
+};
+
+}  // namespace moravale::shadergen

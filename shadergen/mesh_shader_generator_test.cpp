@@ -1,0 +1,350 @@
+#include "shadergen/mesh_shader_generator.h"
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "shadergen/self_tests.h"
+#include "shadergen/shader_generator.h"
+#include "shadergen/test_support.h"
+
+namespace moravale::shadergen {
+namespace {
+
+using testing::FakeBody;
+using testing::full_declaration;
+using testing::read_golden;
+using testing::RecordingLog;
+
+class MeshShaderGeneratorTest : public ::testing::Test {
+ protected:
+  RecordingLog log_;
+  MeshShaderGenerator generator_{log_};
+  MeshShaderArgs args_;
+};
+
+TEST_F(MeshShaderGeneratorTest, WorkedExampleBothStages) {
+  args_ = mesh_generator_test_args();
+  const std::string& vertex = generator_.generate_vertex_shader(args_);
+  EXPECT_EQ(vertex, read_golden("mesh_worked_example_vertex.metal"));
+  EXPECT_EQ(&vertex, &generator_.generated_code());
+  const std::string& fragment = generator_.generate_fragment_shader(args_);
+  EXPECT_EQ(fragment, read_golden("mesh_worked_example_fragment.metal"));
+  EXPECT_EQ(generator_.generated_code(), read_golden("mesh_worked_example_fragment.metal"));
+  EXPECT_TRUE(log_.entries().empty());
+  EXPECT_EQ(generator_.last_body_choice(), BodyChoice::default_body);
+}
+
+TEST_F(MeshShaderGeneratorTest, EntryTableForwardsToBothGenerators) {
+  ShaderGenerator entry(log_);
+  args_ = mesh_generator_test_args();
+  EXPECT_EQ(entry.generate_mesh_vertex_shader(args_),
+            read_golden("mesh_worked_example_vertex.metal"));
+  EXPECT_EQ(entry.generate_mesh_fragment_shader(args_),
+            read_golden("mesh_worked_example_fragment.metal"));
+  const BbShaderArgs quad = bb_generator_test_args();
+  EXPECT_EQ(entry.generate_bb_vertex_shader(quad), read_golden("bb_textured_brushed_vertex.metal"));
+  EXPECT_EQ(entry.generate_bb_fragment_shader(quad), read_golden("bb_multiply_fragment.metal"));
+  entry.set_sampler_bias(true);
+  EXPECT_TRUE(entry.metal_bb_shader_generator().disable_sampler_bias());
+  EXPECT_EQ(entry.generate_bb_fragment_shader(quad), read_golden("bb_multiply_fragment.metal"));
+}
+
+TEST_F(MeshShaderGeneratorTest, ACallDoesNotDependOnEarlierCalls) {
+  MeshShaderArgs rich;
+  rich.lighting = true;
+  rich.declaration = full_declaration();
+  rich.declaration.count_bones = 4;
+  rich.declaration.bones_per_vertex = 4;
+  rich.texture = {.is_texutre_exist = true,
+                  .is_have_alpha = true,
+                  .is_alphatest_enabled = true,
+                  .workaround = 1};
+  rich.custom_vshader_source = "@uniform float4 mTint\n@unit vertex_color_unit\n";
+  const MeshShaderArgs plain = mesh_generator_test_args();
+
+  const std::string vertex = generator_.generate_vertex_shader(plain);
+  const std::string fragment = generator_.generate_fragment_shader(plain);
+  generator_.generate_vertex_shader(rich);
+  generator_.generate_fragment_shader(rich);
+  EXPECT_EQ(generator_.generate_vertex_shader(plain), vertex);
+  EXPECT_EQ(generator_.generate_fragment_shader(plain), fragment);
+}
+
+// Units keep what they made for earlier calls and reuse it when the inputs
+// repeat; whatever the order of calls, each text must be the one a fresh
+// generator writes.
+TEST(MeshShaderGeneratorHistoryTest, TextsDoNotDependOnTheOrderOfCalls) {
+  std::vector<MeshShaderArgs> cases;
+  for (int texture = 0; texture < 3; ++texture) {
+    for (int bones : {0, 1, 3}) {
+      MeshShaderArgs args;
+      args.lighting = bones != 1;
+      args.declaration = full_declaration();
+      args.declaration.count_bones = bones;
+      args.declaration.bones_per_vertex = bones + 1;
+      args.texture = {.is_texutre_exist = texture > 0,
+                      .is_have_alpha = texture == 2,
+                      .is_alphatest_enabled = true,
+                      .workaround = texture == 2 ? 1 : 0};
+      cases.push_back(args);
+    }
+  }
+  cases.push_back(mesh_generator_test_args());
+  MeshShaderArgs reordered = mesh_generator_test_args();
+  reordered.declaration = VertexDeclaration();
+  testing::add(reordered.declaration, "aPosition", "float", 4, 32);
+  testing::add(reordered.declaration, "vPosition", "byte", 1, 4);
+  reordered.declaration.add_name("vGhost");
+  cases.push_back(reordered);
+  MeshShaderArgs custom = cases[4];
+  custom.custom_vshader_source = "@uniform float4 mTint\n@argument vertex float4* extra buffer\n";
+  custom.custom_fshader_source = "@argument fragment sampler extra [[sampler(2)]]\nx = y;\n";
+  cases.push_back(custom);
+
+  auto fresh = [](const MeshShaderArgs& args, ShaderStage stage) {
+    RecordingLog log;
+    MeshShaderGenerator generator(log);
+    return stage == ShaderStage::vertex ? generator.generate_vertex_shader(args)
+                                        : generator.generate_fragment_shader(args);
+  };
+  RecordingLog log;
+  MeshShaderGenerator shared(log);
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+      // The second round walks the cases backwards and the stages swapped.
+      std::size_t i = round == 0 ? k : cases.size() - 1 - k;
+      for (ShaderStage stage : {ShaderStage::vertex, ShaderStage::fragment}) {
+        ShaderStage s = round == 0                     ? stage
+                        : stage == ShaderStage::vertex ? ShaderStage::fragment
+                                                       : ShaderStage::vertex;
+        SCOPED_TRACE(::testing::Message() << "case " << i << " round " << round << " stage "
+                                          << (s == ShaderStage::vertex ? "vertex" : "fragment"));
+        const std::string& text = s == ShaderStage::vertex
+                                      ? shared.generate_vertex_shader(cases[i])
+                                      : shared.generate_fragment_shader(cases[i]);
+        EXPECT_EQ(text, fresh(cases[i], s));
+      }
+    }
+  }
+}
+
+TEST_F(MeshShaderGeneratorTest, ABodyThatAnswersFalseLeavesTheFrame) {
+  FakeBody body;
+  body.answer = false;
+  body.text = "\tnever written;\n";
+  generator_.body_loader().register_body("silent", body);
+  args_.custom_vertex_shader = "silent";
+  args_.custom_fragment_shader = "silent";
+
+  const std::string vertex = generator_.generate_vertex_shader(args_);
+  EXPECT_TRUE(vertex.ends_with(")\n{\n\tFragmentInput outVert;\n\treturn outVert;\n}\n")) << vertex;
+  const std::string fragment = generator_.generate_fragment_shader(args_);
+  EXPECT_TRUE(fragment.ends_with(")\n{\n}\n")) << fragment;
+  EXPECT_EQ(body.prepares, 2);
+}
+
+TEST_F(MeshShaderGeneratorTest, ABodyTextStandsBetweenTheFrameLines) {
+  FakeBody body;
+  body.text = "\tfloat4 pos = float4(0.0);\n";
+  generator_.body_loader().register_body("custom", body);
+  args_.custom_vertex_shader = "custom";
+  const std::string vertex = generator_.generate_vertex_shader(args_);
+  EXPECT_TRUE(vertex.ends_with(
+      "{\n\tFragmentInput outVert;\n\tfloat4 pos = float4(0.0);\n\treturn outVert;\n}\n"))
+      << vertex;
+  EXPECT_EQ(generator_.last_body_choice(), BodyChoice::custom_body);
+}
+
+// Replaces the fragment input struct by one of another name.
+class RenamedInputUnit final : public Unit {
+ public:
+  void prepare(const MeshShaderArgs&, UnitSet&) override {}
+  bool generate(const MeshShaderArgs&, UnitSet&) override {
+    generated_code_ = "struct MyInput\n{\n\tfloat4 position[[position]];\n\tfloat4 color;\n};\n";
+    return true;
+  }
+  std::string_view type_name() const override { return "MyInput"; }
+};
+
+class OverridingBody final : public Body {
+ public:
+  int overrides = 0;
+  void override_units(UnitSet& units) override {
+    ++overrides;
+    units.set(UnitId::fragment_input_unit, std::make_unique<RenamedInputUnit>());
+    units.set("extra_unit", std::make_unique<RenamedInputUnit>());
+  }
+  void prepare(const MeshShaderArgs&, UnitSet&) override {}
+  bool generate(const MeshShaderArgs&, UnitSet&) override { return false; }
+};
+
+TEST_F(MeshShaderGeneratorTest, UnitOverridesStayForLaterCallsOfBothStages) {
+  OverridingBody body;
+  generator_.body_loader().register_body("overriding", body);
+  args_.custom_vertex_shader = "overriding";
+  generator_.generate_vertex_shader(args_);
+  EXPECT_EQ(body.overrides, 1);
+  EXPECT_NE(generator_.default_units().find("extra_unit"), nullptr);
+
+  args_ = mesh_generator_test_args();  // the default bodies from here on
+  const std::string vertex = generator_.generate_vertex_shader(args_);
+  EXPECT_NE(vertex.find("struct MyInput\n"), std::string::npos);
+  EXPECT_NE(vertex.find("vertex MyInput vertex_main("), std::string::npos);
+  EXPECT_NE(vertex.find("{\n\tMyInput outVert;\n"), std::string::npos);
+  EXPECT_EQ(vertex.find("FragmentInput"), std::string::npos);
+  const std::string fragment = generator_.generate_fragment_shader(args_);
+  EXPECT_NE(fragment.find("fragment_main(MyInput vert [[stage_in]]"), std::string::npos);
+  EXPECT_EQ(body.overrides, 1);
+}
+
+TEST_F(MeshShaderGeneratorTest, ChoiceOfTheBody) {
+  FakeBody named;
+  named.text = "\tnamed body;\n";
+  generator_.body_loader().register_body("named_body", named);
+  generator_.body_loader().register_body("no_body", [] { return std::unique_ptr<Body>(); });
+
+  const std::string good_source = "source body;\n";
+  const std::string bad_source = "@nonsense\n";
+  struct Row {
+    std::string_view name;
+    ShaderStage stage;
+    std::optional<std::string> source;
+    std::optional<std::string> module;
+    BodyChoice choice;
+    std::string_view body_line;  // a line the text holds
+    std::vector<std::string> devlog;
+    std::vector<std::string> errlog;
+  };
+  const std::string default_vertex = "\tfloat4 pos = float4(vert.vPosition,1.0);\n";
+  const std::string default_fragment = "\treturn clr * vert.color;\n";
+  const Row rows[] = {
+      {"an empty name: the default body, silently",
+       ShaderStage::vertex,
+       std::nullopt,
+       "",
+       BodyChoice::default_body,
+       default_vertex,
+       {},
+       {}},
+      {"an empty source counts as none",
+       ShaderStage::vertex,
+       "",
+       "named_body",
+       BodyChoice::custom_body,
+       "\tnamed body;\n",
+       {},
+       {}},
+      {"a registered name",
+       ShaderStage::vertex,
+       std::nullopt,
+       "named_body",
+       BodyChoice::custom_body,
+       "\tnamed body;\n",
+       {},
+       {}},
+      {"the default body by its module name",
+       ShaderStage::fragment,
+       std::nullopt,
+       "default_fragment_shader",
+       BodyChoice::custom_body,
+       default_fragment,
+       {},
+       {}},
+      {"an unknown name",
+       ShaderStage::vertex,
+       std::nullopt,
+       "missing_body",
+       BodyChoice::failed_custom_body,
+       default_vertex,
+       {"error loading module missing_body: no such module"},
+       {}},
+      {"an absent name goes to the loader",
+       ShaderStage::fragment,
+       std::nullopt,
+       std::nullopt,
+       BodyChoice::failed_custom_body,
+       default_fragment,
+       {"error loading module (absent): no module name"},
+       {}},
+      {"a module that yields no body",
+       ShaderStage::vertex,
+       std::nullopt,
+       "no_body",
+       BodyChoice::failed_custom_body,
+       default_vertex,
+       {"error loading module no_body: the module yields no shader body"},
+       {}},
+      {"a body text wins over the name",
+       ShaderStage::vertex,
+       good_source,
+       "named_body",
+       BodyChoice::custom_body,
+       "\tsource body;\n",
+       {},
+       {}},
+      {"a failed body text does not fall back to the name",
+       ShaderStage::fragment,
+       bad_source,
+       "named_body",
+       BodyChoice::failed_custom_body,
+       default_fragment,
+       {},
+       {"failed load shader source\tline 1: unknown directive"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    log_.clear();
+    args_ = MeshShaderArgs();
+    args_.texture.is_texutre_exist = true;
+    // The other stage's fields point elsewhere, so a mix-up shows.
+    if (row.stage == ShaderStage::vertex) {
+      args_.custom_vshader_source = row.source;
+      args_.custom_vertex_shader = row.module;
+      args_.custom_fshader_source = bad_source;
+      const std::string& text = generator_.generate_vertex_shader(args_);
+      EXPECT_NE(text.find(row.body_line), std::string::npos) << text;
+    } else {
+      args_.custom_fshader_source = row.source;
+      args_.custom_fragment_shader = row.module;
+      args_.custom_vertex_shader = "missing_body";
+      const std::string& text = generator_.generate_fragment_shader(args_);
+      EXPECT_NE(text.find(row.body_line), std::string::npos) << text;
+    }
+    EXPECT_EQ(generator_.last_body_choice(), row.choice);
+    EXPECT_EQ(log_.lines(LogChannel::devlog), row.devlog);
+    EXPECT_EQ(log_.lines(LogChannel::errlog), row.errlog);
+  }
+}
+
+TEST_F(MeshShaderGeneratorTest, AModuleIsLoadedOnceAndAnswersTheSameBody) {
+  int made = 0;
+  FakeBody* made_body = nullptr;
+  generator_.body_loader().register_body("lazy", [&] {
+    ++made;
+    auto body = std::make_unique<FakeBody>();
+    made_body = body.get();
+    return body;
+  });
+  args_.custom_vertex_shader = "lazy";
+  args_.custom_fragment_shader = "lazy";
+  generator_.generate_vertex_shader(args_);
+  generator_.generate_fragment_shader(args_);
+  generator_.generate_vertex_shader(args_);
+  EXPECT_EQ(made, 1);
+  ASSERT_NE(made_body, nullptr);
+  EXPECT_EQ(made_body->prepares, 3);
+  EXPECT_EQ(generator_.body_loader().loadrequire(std::string("lazy")), made_body);
+}
+
+TEST_F(MeshShaderGeneratorTest, ANameIsRegisteredOnce) {
+  FakeBody first;
+  FakeBody second;
+  EXPECT_TRUE(generator_.body_loader().register_body("body", first));
+  EXPECT_FALSE(generator_.body_loader().register_body("body", second));
+  EXPECT_FALSE(generator_.body_loader().register_body("default_vertex_shader", second));
+  EXPECT_EQ(generator_.body_loader().loadrequire(std::string("body")), &first);
+}
+
+}  // namespace
+}  // namespace moravale::shadergen

@@ -1,0 +1,68 @@
+#include "shadergen/unit.h"
+
+namespace moravale::shadergen {
+
+namespace {
+
+constexpr std::array<std::string_view, kUnitIdCount> kUnitNames{
+    "common_part_unit",
+    "matrixes_unit",
+    "uniforms_unit_fragment",
+    "uniforms_unit_vertex",
+    "custom_uniforms_unit",
+    "fragment_input_unit",
+    "vertex_input_unit",
+    "vmain_function_declaration_unit",
+    "fmain_function_declaration_unit",
+    "vertex_color_unit",
+    "texture_coords_unit",
+    "skeleton_animation_generator",
+};
+
+}  // namespace
+
+void ItemList::add(std::string_view type_prefix, std::string_view type, std::string_view name,
+                   std::string_view atr) {
+  Item& item = items_.append();
+  item.type.assign(type_prefix);
+  item.type.append(type);
+  item.name.assign(name);
+  item.atr.assign(atr);
+}
+
+std::string_view unit_name(UnitId id) { return kUnitNames[static_cast<std::size_t>(id)]; }
+
+std::optional<UnitId> unit_id_from_name(std::string_view name) {
+  for (std::size_t i = 0; i < kUnitNames.size(); ++i) {
+    if (kUnitNames[i] == name) return static_cast<UnitId>(i);
+  }
+  return std::nullopt;
+}
+
+Unit* UnitSet::find(std::string_view name) const {
+  if (std::optional<UnitId> id = unit_id_from_name(name)) return find(*id);
+  for (const auto& [other_name, unit] : others_) {
+    if (other_name == name) return unit.get();
+  }
+  return nullptr;
+}
+
+void UnitSet::set(UnitId id, std::unique_ptr<Unit> unit) {
+  known_[static_cast<std::size_t>(id)] = std::move(unit);
+}
+
+void UnitSet::set(std::string_view name, std::unique_ptr<Unit> unit) {
+  if (std::optional<UnitId> id = unit_id_from_name(name)) {
+    set(*id, std::move(unit));
+    return;
+  }
+  for (auto& [other_name, held] : others_) {
+    if (other_name == name) {
+      held = std::move(unit);
+      return;
+    }
+  }
+  others_.emplace_back(std::string(name), std::move(unit));
+}
+
+}  // namespace moravale::shadergen
