@@ -137,7 +137,6 @@ TEST_F(UiUtilsTest, MessageBoxFromARecordCopiesOnlyPresentValues) {
   record->set("with_close", script::Value(true));
   record->set("tag", script::Value("platform_error"));
   ui().show_message_box_ext(*record);
-  if (journal().contains("print error in message_box dialog")) GTEST_SKIP() << "TEMP until the message box lands";
   auto d = host().ui().find_dialog("platform_error");
   ASSERT_NE(d, nullptr) << "the copied tag is the dialog's tag";
   script::Env& env = d->scripting_object();
