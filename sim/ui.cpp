@@ -18,22 +18,17 @@ constexpr double kCellHeight = 60;
 
 // ---------------------------------------------------------------- SimWidget
 
-SimWidget::SimWidget(SimUi& ui, std::string tag) : ui_(ui) {
+SimWidget::SimWidget(SimUi& ui, std::string tag) : ui_(ui), tag_(tag) {
   props_["tag"] = script::Value(std::move(tag));
   props_["visible"] = script::Value(true);
   props_["rect"] = host::to_value(kDefaultWidgetRect);
 }
 
-std::string SimWidget::tag_text() const {
-  auto it = props_.find("tag");
-  if (it == props_.end()) return "<untagged>";
-  auto s = it->second.as_string();
-  return s && !s->empty() ? std::string(*s) : "<untagged>";
-}
+std::string SimWidget::tag_text() const { return tag_.empty() ? "<untagged>" : tag_; }
 
 std::shared_ptr<SimWidget> SimWidget::find_own(std::string_view tag, bool recursive) {
   for (const auto& c : children_) {
-    if (c->get("tag").as_string() == tag) return c;
+    if (c->tag_ == tag) return c;
   }
   if (recursive) {
     for (const auto& c : children_) {
@@ -85,6 +80,7 @@ void SimWidget::set(std::string_view property, const script::Value& value) {
 }
 
 void SimWidget::init_prop(std::string_view property, script::Value value) {
+  if (property == "tag") tag_ = std::string(value.as_string().value_or(""));
   if (value.is_nil()) {
     if (auto it = props_.find(property); it != props_.end()) props_.erase(it);
     return;
@@ -349,6 +345,8 @@ void SimUi::destroy_now(SimDialog& dialog) {
   auto keep = std::static_pointer_cast<SimDialog>(dialog.shared_from_this());
   if (auto p = std::dynamic_pointer_cast<SimWidget>(dialog.parent())) p->remove_child(&dialog);
   dialog.mark_destroyed();
+  // The module no longer reaches its dialog, also from its destroy callbacks.
+  dialog.scripting_object().set("dialog", script::Value());
   journal_.add("destroyed " + dialog.tag_text());
   for (const auto& cb : dialog.take_destroy_callbacks()) {
     journal_.add("run destroy_callback of " + dialog.tag_text());

@@ -62,6 +62,8 @@ class SimWidget : public virtual host::Widget, public std::enable_shared_from_th
  private:
   std::shared_ptr<SimWidget> find_own(std::string_view tag, bool recursive);
   std::map<std::string, script::Value, std::less<>> props_;
+  // The "tag" property's text, kept apart for fast look-ups.
+  std::string tag_;
   std::vector<std::shared_ptr<SimWidget>> children_;
   std::weak_ptr<SimWidget> parent_;
   std::shared_ptr<host::CellDelegate> delegate_;
