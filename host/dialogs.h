@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "host/friends_manager.h"
 #include "host/geometry.h"
 #include "host/script/table.h"
 #include "host/script/value.h"
@@ -30,6 +31,10 @@ class Dialogs {
   virtual void check_gold_and_buy_resources(double total, const script::TableRef& shopping_list,
                                             std::string_view text, script::Function on_success,
                                             const script::Value& extra) = 0;
+  // The social network's friendships; null when the host has none.
+  virtual FriendsManager* friends_manager() = 0;
+  // The dialog of the episode goals.
+  virtual void show_episodes_goal_dlg() = 0;
 };
 
 }  // namespace moravale::host

@@ -1,13 +1,29 @@
 // The host's enumerations, with the host's member names.
 #pragma once
 
+#include <cstdint>
+
 namespace moravale::host {
 
 namespace kel {
 // Kinds of downloadable bundles (`kel_external_bundle_type` of `framework`).
 enum class external_bundle_type { game_resources };
 
+// Social networks (`kel_network_type` of `framework`), by the host's
+// numbers; the layer names only the guest account of the main network.
+enum class kel_network_type : int { kel_network_facebook_guest = 12 };
+
+// Kinds of managed resources (`kel_resource_type` of `framework`).
+enum class kel_resource_type { model, texture, sound };
+
+// Conditions the host reports when it runs its checkers
+// (`kel_checkers_show_flag` of `framework`), as bits of the checkers' mask.
+enum class kel_checkers_show_flag : std::uint32_t { kel_initial_xml_complete = 1u << 0 };
+
 namespace processor {
+// What a local command did (`kel_cmd_local_status`).
+enum class kel_cmd_local_status { cmd_local_processed, cmd_local_not_processed };
+
 // The command processor's connection state (`kel_local_proxy_state`).
 enum class kel_local_proxy_state {
   kel_local_proxy_online,

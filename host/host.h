@@ -2,6 +2,7 @@
 // layer holds the Host for its whole life.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "host/application.h"
@@ -9,6 +10,8 @@
 #include "host/collection_shop.h"
 #include "host/commands.h"
 #include "host/device.h"
+#include "host/field_native.h"
+#include "host/file_api.h"
 #include "host/framework.h"
 #include "host/friend_chest.h"
 #include "host/game_native.h"
@@ -16,6 +19,7 @@
 #include "host/log.h"
 #include "host/platform.h"
 #include "host/random.h"
+#include "host/ranch_milestone_controller.h"
 #include "host/scripting_server.h"
 #include "host/video_settings.h"
 
@@ -40,8 +44,17 @@ class Host {
   // text; empty when the host has none.
   virtual std::string remote_resources_version() = 0;
   // The optional host-side objects; null when the host has none.
+  // `game.field.native`, the objects on the field.
+  virtual FieldNative& field_native() = 0;
   virtual FriendChest* friend_chest() = 0;
   virtual CollectionShop* collection_shop() = 0;
+  // `kel.file_api`: where the host keeps files.
+  virtual FileApi& file_api() = 0;
+  // `TEXTURES_VERSION`: the texture version written into versioned model
+  // names; nothing when the host has none.
+  virtual std::optional<std::string> textures_version() = 0;
+  // The host-side ranch milestone controller; null when the host has none.
+  virtual RanchMilestoneController* ranch_milestone_controller() = 0;
 };
 
 }  // namespace moravale::host

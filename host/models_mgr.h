@@ -12,6 +12,8 @@ class ModelsMgr {
   virtual void set_compression_variant(std::string_view name) = 0;
   // With true, the manager loads the low-resolution models from now on.
   virtual void set_lowres_models(bool on) = 0;
+  // Loads the model `name`; with `now` true at once, not in the background.
+  virtual void preload_model(std::string_view name, bool now) = 0;
 };
 
 }  // namespace moravale::host

@@ -16,6 +16,7 @@
 namespace moravale::host {
 
 class Widget;
+class Transform;
 
 // What a list or spinboard asks for its cells. Before it asks, the host
 // stores the owning widget with `set_owner`.
@@ -50,7 +51,19 @@ class Widget : public script::Object {
   virtual void update_content() = 0;
   // Images: show a spinner until the image has loaded.
   virtual void set_ready_progress_as_indicator() = 0;
+  // Spinboards: shows page `page` (from 0) of the cells.
+  virtual void set_active_page(int page) = 0;
+  // Moves the widget behind its siblings (drawn first, below them).
+  virtual void send_to_back() = 0;
+  // Lays the widget's controls out again; an avatar widget then loads the
+  // picture of the user in its "item_id".
+  virtual void layout_controls() = 0;
+  // The widget's drawing transform, which animators drive; null once the
+  // host has destroyed the widget.
+  virtual std::shared_ptr<Transform> transform() = 0;
 
+  // Brings the widget in front of its siblings (drawn last, above them).
+  virtual void raise() = 0;
   // Typed shorthands for the common properties.
   std::optional<std::string> tag() const;
   std::optional<Rect> rect() const { return rect_of(get("rect")); }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "host/animation.h"
 #include "host/widget.h"
 
 namespace moravale::host {
@@ -14,6 +15,17 @@ class Windows {
   virtual std::shared_ptr<Widget> desktop() = 0;
   // The overlay root above every dialog.
   virtual std::shared_ptr<Widget> top_desktop() = 0;
+  // True once the opening animation of the active (newest modal) dialog
+  // has ended; true when no dialog is open.
+  virtual bool active_dialog_animation_complete() = 0;
+  // Gives the input focus to `widget`; null clears the focus.
+  virtual void set_focused(const std::shared_ptr<Widget>& widget) = 0;
+  // `animation`: runs animators on widget transforms.
+  virtual Animation& animation() = 0;
+  // The modal dialog open now (the newest); null when none is open.
+  virtual std::shared_ptr<Widget> get_active_modal_dialog() = 0;
+  // True while a modal dialog is open.
+  virtual bool has_active_modal_dialog() = 0;
 };
 
 }  // namespace moravale::host

@@ -3,17 +3,25 @@
 // fan-out entry points. `init` creates it; `vedurira_zirizev` fills it.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <span>
+#include <string_view>
 #include <optional>
 #include <string>
 
 #include "host/enums.h"
+#include "host/widget.h"
 #include "host/script/value.h"
 #include "runtime/listener.h"
+#include "runtime/order_board_services.h"
 
 namespace moravale::runtime {
 
 class Layer;
+class CameraUtils;
+class FactoryFader;
+class PreloadFactory;
 
 // A downloadable bundle: the host downloads `url` and keeps it as `file`.
 struct BundleConfig {
@@ -40,6 +48,8 @@ class Field {
   std::shared_ptr<ClusterFences> clusters;
   // `whale`, the delivery whale's shared record.
   std::shared_ptr<script::Object> train;
+  // The order board's wagon; absent until the order board sets it.
+  std::shared_ptr<OrderBoardWagon> dodo_orders;
 
   // Listeners drop what they placed on the field; then the host's friend
   // chest, when there is one, resets.
@@ -69,13 +79,21 @@ class Game {
   // The shared objects stored by the module-loading sequence. Each is absent
   // until its module has run.
   std::shared_ptr<Listener> tutorial;
-  std::shared_ptr<script::Object> camera_utils;
+  std::shared_ptr<CameraUtils> camera_utils;
   std::shared_ptr<Listener> npc_order_quests;
   std::shared_ptr<script::Object> npc_order_new_quests;
   std::shared_ptr<script::Object> orders_strategy;
-  std::shared_ptr<script::Object> factory_fader;
+  std::shared_ptr<FactoryFader> factory_fader;
   std::shared_ptr<script::Object> cinema_logic;
-  std::shared_ptr<script::Object> preload_factory;
+  // The loading task factory (module `tolv_preloader`).
+  std::shared_ptr<PreloadFactory> preload_factory;
+  // The character portrait factories (`create_npc_widget`,
+  // `create_npc_for_quests_widget`): model, parent, then the tags laid out
+  // beside the portrait. Empty until their modules have run.
+  using NpcWidgetFactory = std::function<std::shared_ptr<host::Widget>(
+      std::string_view, const std::shared_ptr<host::Widget>&, std::span<const std::string>)>;
+  NpcWidgetFactory create_npc_widget;
+  NpcWidgetFactory create_npc_for_quests_widget;
 
   void parse_game_state(const script::Value& state);
   void parse_server_response(const script::Value& state);

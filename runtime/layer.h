@@ -133,6 +133,14 @@ class Layer {
   }
   // The listener stored under a global name; null when absent or no listener.
   std::shared_ptr<Listener> listener_global(std::string_view name) const;
+  // The component the host reaches by a global name (`scriptable_commands`,
+  // `scriptable_factory`, `client_objects`, ...), as T; null when the name
+  // holds none or one of another type.
+  template <class T>
+  std::shared_ptr<T> global_object(std::string_view name) const {
+    const std::optional<script::ObjectRef> ref = globals_->get(name).as_object();
+    return ref ? std::dynamic_pointer_cast<T>(ref->lock()) : nullptr;
+  }
   // Creates the listener hub (module `mora_game_controller`).
   void create_game_controller() { game_controller_.emplace(); }
 

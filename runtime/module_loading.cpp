@@ -2,6 +2,8 @@
 #include <string>
 
 #include "host/script/error.h"
+#include "runtime/camera_utils.h"
+#include "runtime/factory_fader.h"
 #include "runtime/layer.h"
 #include "runtime/register_modules.h"
 #include "ui/ui_utils.h"
@@ -110,13 +112,13 @@ void Layer::vedurira_zirizev() {
       const script::Value value = request_module(step.module);
       Game& g = *game_;
       if (step.module == "mora_tutorial") g.tutorial = object_of<Listener>(value);
-      if (step.module == "mora_camera_utils") g.camera_utils = object_of<script::Object>(value);
+      if (step.module == "mora_camera_utils") g.camera_utils = object_of<CameraUtils>(value);
       if (step.module == "mora_npc_order_quests") g.npc_order_quests = object_of<Listener>(value);
       if (step.module == "mora_npc_order_new_quests") {
         g.npc_order_new_quests = object_of<script::Object>(value);
       }
       if (step.module == "ui_orders_strategy") g.orders_strategy = object_of<script::Object>(value);
-      if (step.module == "mora_factory_fader") g.factory_fader = object_of<script::Object>(value);
+      if (step.module == "mora_factory_fader") g.factory_fader = object_of<FactoryFader>(value);
       if (step.module == "cinema_logic") {
         globals_->set("game_cinema_logic", value);
         g.cinema_logic = object_of<script::Object>(value);

@@ -66,9 +66,17 @@ TEST_F(ModuleLoadingTest, LoadOrderIsFixed) {
   EXPECT_EQ(loads[0], "load_stream string_extensions.lua");
   EXPECT_EQ(loads[1], "load_stream mora_game_controller.lua");
   EXPECT_EQ(loads[2], "load_stream ui_base.lua");
-  EXPECT_EQ(loads[6], "load_stream statistics.lua");
-  EXPECT_EQ(loads[7], "load_stream kstl.lua") << "statistics loads the table helpers";
-  EXPECT_EQ(loads[9], "request_module mora_tutorial");
+  // The visitor controller loads its base, which loads its helpers, the
+  // configuration, the visitor maker (with the character object) and the
+  // friend directory; then the suggestion manager.
+  const std::vector<std::string> visitors(loads.begin() + 3, loads.begin() + 11);
+  EXPECT_EQ(visitors, (std::vector<std::string>{
+                          "load_stream mora_npc_logic.lua", "load_stream npc_logic.lua", "load_stream kstl.lua",
+                          "load_stream npc_configs.lua", "load_stream npc_visual.lua", "load_stream npc_base.lua",
+                          "load_stream users.lua", "load_stream mora_npc_suggestion_manager.lua"}));
+  EXPECT_EQ(loads[13], "load_stream statistics.lua");
+  EXPECT_EQ(loads[14], "load_stream kstl.lua") << "statistics loads the table helpers";
+  EXPECT_EQ(loads[16], "request_module mora_tutorial");
   // The tab requests its delegate while it loads.
   EXPECT_EQ(loads[loads.size() - 2], "load_stream mora_neigborhoods_tab.lua");
   EXPECT_EQ(loads.back(), "request_module mora_neigborhoods_spinboard_delegate");

@@ -1,8 +1,24 @@
 #include "runtime/register_modules.h"
 
+#include "runtime/ambient_sounds.h"
+#include "runtime/announce_trees_checker.h"
+#include "runtime/camera_utils.h"
+#include "runtime/client_field_objects.h"
+#include "runtime/essential_resources.h"
+#include "runtime/factory_fader.h"
+#include "runtime/focus_on_manufacture.h"
+#include "runtime/gift_cards_apply.h"
 #include "runtime/layer.h"
+#include "runtime/local_components_factory.h"
+#include "runtime/preloader.h"
+#include "runtime/reward_statistics.h"
+#include "runtime/scriptable_commands.h"
+#include "runtime/scriptable_factory.h"
+#include "runtime/splash_screen.h"
 #include "runtime/pending_modules.h"
+#include "runtime/users.h"
 #include "ui/register_modules.h"
+#include "visitors/register_modules.h"
 
 namespace moravale::runtime {
 
@@ -11,11 +27,29 @@ void register_modules(Layer& layer, script::ModuleTable& table) {
     layer.create_game_controller();
     return script::Value();
   });
+  // The load order's modules of this folder.
+  register_ambient_sounds(layer, table);
+  register_reward_statistics(layer, table);
+  register_camera_utils(layer, table);
+  register_factory_fader(layer, table);
+  register_preloader(layer, table);
+  register_scriptable_commands(layer, table);
+  register_scriptable_factory(layer, table);
+  register_local_components_factory(layer, table);
+  register_announce_trees_checker(layer, table);
+  // Modules the host loads itself.
+  register_gift_cards_apply(layer, table);
+  register_splash_screen(layer, table);
+  register_client_field_objects(layer, table);
+  register_essential_resources(layer, table);
+  register_users(layer, table);
+  register_focus_on_manufacture(layer, table);
 }
 
 void register_all_modules(Layer& layer, script::ModuleTable& table) {
   register_modules(layer, table);
   ui::register_modules(layer, table);
+  visitors::register_modules(layer, table);
   register_pending_modules(layer, table);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,11 @@ class SimCmdProcessor final : public host::CmdProcessor {
   // Every command scheduled so far, in order.
   const std::vector<std::shared_ptr<SimCommand>>& scheduled() const { return scheduled_; }
   std::size_t pending() const { return pending_.size(); }
+  // `observer` learns each answer (the command, true when it completed)
+  // before the command's own callbacks run: the server's state changes first.
+  void on_answer(std::function<void(const SimCommand&, bool)> observer) {
+    observers_.push_back(std::move(observer));
+  }
 
  private:
   struct Pending {
@@ -62,6 +68,7 @@ class SimCmdProcessor final : public host::CmdProcessor {
   std::int64_t tick_ = 0;
   std::vector<std::shared_ptr<SimCommand>> scheduled_;
   std::vector<Pending> pending_;
+  std::vector<std::function<void(const SimCommand&, bool)>> observers_;
 };
 
 class SimCClasses final : public host::CClasses {
@@ -73,6 +80,31 @@ class SimCClasses final : public host::CClasses {
   std::shared_ptr<host::Dialog> create_scriptable_dialog(const std::shared_ptr<host::Widget>& parent,
                                                          std::string_view module_file) override;
   std::shared_ptr<host::LanguageController> new_language_controller() override;
+  // Defined in sim/animation.cpp and sim/tutorial_fader.cpp.
+  std::shared_ptr<host::Animator> new_animator(std::string_view class_name,
+                                               script::Args args) override;
+  std::shared_ptr<host::TutorialFader> new_tutorial_fader(
+      const std::shared_ptr<host::Widget>& parent) override;
+  // Defined in sim/npc_world.cpp.
+  std::shared_ptr<host::NpcInteractiveObject> new_npc_interactive_object(
+      std::string_view model, std::string_view npc_type) override;
+  std::shared_ptr<host::Spline> new_3d_spline() override;
+  // Makes the characters; set by the host.
+  class SimNpcWorld* npc_world = nullptr;
+  // Defined in sim/world.cpp: the sound, interactive and bridge objects and
+  // the checkers of `world`, set by the host.
+  std::shared_ptr<host::SoundObject> new_sound_object() override;
+  std::shared_ptr<host::InteractiveObject> new_interactive_object() override;
+  std::shared_ptr<host::InteractiveObject> new_district_bridge_object(
+      const script::TableRef& object_info) override;
+  std::shared_ptr<host::ScriptableChecker> create_checker(
+      std::string_view name, const std::shared_ptr<host::CheckerDelegate>& delegate) override;
+  class SimWorld* world = nullptr;
+  // Defined in sim/camera.cpp: the frames and controller of `camera`, set
+  // by the host.
+  std::shared_ptr<host::CameraDataFrame> new_camera_data_frame() override;
+  host::CameraControllerBase& kel_camera_controller_base() override;
+  class SimCamera* camera = nullptr;
 
  private:
   Journal& journal_;

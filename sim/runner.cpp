@@ -38,6 +38,11 @@ Events: game.field.reset, game.field.on_object_clicked {object},
   game.parse_game_state {state}, game.parse_server_response {state},
   game.parse_server_response_end {state},
   game.on_notification_received {provider_id, event_id, value}
+Runtime steps: {"load_script": "gift_cards_apply.lua"}, {"local_proc": {...params}},
+  {"run_checkers": mask}, {"loading": [...tasks]}, {"dialog_call": tag, "function": f},
+  {"dialog_set": tag, "property": p, "value": v}, {"client_objects": "process"},
+  {"click": name}, {"send_reward_statistics": {...}, "type": t}, {"factory_fader": bool},
+  {"create_script_instance": any}
 Hooks: calc_resources_memory_limit {memory_warning, minimum?, maximum?, result?},
   override_graphics_workarounds, layout_image {name}, layout_value {phone, tablet}
 
@@ -87,6 +92,7 @@ std::string located(const std::string& name, const ScenarioError& e) {
 RunResult run_scenario(const Scenario& scenario, const RunOptions& options) {
   SimConfig config = scenario.config;
   if (options.seed) config.seed = *options.seed;
+  if (options.preferences_file) config.preferences_file = options.preferences_file;
 
   RunResult result;
   if (scenario.description) result.journal.add("scenario " + *scenario.description);
@@ -119,6 +125,7 @@ int run_main(int argc, char** argv, std::ostream& out, std::ostream& err) {
   int ticks = 0;
   std::string seed_text;
   std::string format = "text";
+  std::string preferences_file;
   CLI::Option* scenario_option =
       app.add_option("SCENARIO", path,
                      "Scenario file (JSON); the built-in default scenario when omitted")
@@ -132,6 +139,11 @@ int run_main(int argc, char** argv, std::ostream& out, std::ostream& err) {
   app.add_option("--format", format, "Journal format: text (one line each) or jsonl")
       ->type_name("FORMAT")
       ->check(CLI::IsMember({"text", "jsonl"}));
+  CLI::Option* preferences_option =
+      app.add_option("--preferences", preferences_file,
+                     "JSON file the preferences are read from and written back to, so a "
+                     "second run continues where the first stopped")
+          ->type_name("FILE");
   app.footer(kFormatHelp);
 
   try {
@@ -177,6 +189,7 @@ int run_main(int argc, char** argv, std::ostream& out, std::ostream& err) {
   RunOptions options;
   options.extra_ticks = ticks;
   options.seed = seed;
+  if (*preferences_option) options.preferences_file = preferences_file;
   const RunResult result = run_scenario(scenario, options);
   out << (format == "jsonl" ? result.journal.jsonl() : result.journal.text());
   if (result.error) err << kProgram << ": error: " << *result.error << "\n";

@@ -26,6 +26,8 @@ struct RunOptions {
   int extra_ticks = 0;
   // Replaces the scenario's seed.
   std::optional<std::uint64_t> seed;
+  // A JSON file that keeps the preferences from one run to the next.
+  std::optional<std::string> preferences_file;
 };
 
 struct RunResult {
@@ -46,8 +48,8 @@ RunResult run_scenario(const Scenario& scenario, const RunOptions& options = {})
 std::string_view default_scenario();
 
 // The command line: `moravale-sim [SCENARIO.json] [--ticks N] [--seed S]
-// [--format text|jsonl]`. The journal goes to `out`, one clear error line to
-// `err`; answers the exit code.
+// [--format text|jsonl] [--preferences FILE]`. The journal goes to `out`, one
+// clear error line to `err`; answers the exit code.
 int run_main(int argc, char** argv, std::ostream& out, std::ostream& err);
 
 }  // namespace moravale::sim

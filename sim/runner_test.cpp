@@ -112,7 +112,7 @@ TEST(RunnerTest, BadInputOrArgumentsExitTwoWithOneErrorLine) {
       {"unknown step",
        {unknown_step},
        "moravale-sim: " + unknown_step +
-           ": steps[0]: unknown step kind 'tap'; a step has one of: tick, event, hook, open_dialog, ui_utils, press, close, back, wait_ms, host_message_box\n"},
+           ": steps[0]: unknown step kind 'tap'; a step has one of: tick, event, hook, open_dialog, ui_utils, press, tap_npc, wagon, server, close, back, wait_ms, host_message_box, load_script, local_proc, run_checkers, loading, dialog_call, dialog_set, client_objects, click, send_reward_statistics, factory_fader, create_script_instance, build_layout, animate_widget, widget_script, inspect, move_camera, screen_tap, focus_on_manufacturer, close_restore_dialog\n"},
       {"unknown format", {"--format", "xml"}, "moravale-sim: --format", true},
       {"negative ticks", {"--ticks", "-1"}, "moravale-sim: --ticks", true},
       {"ticks not a number", {"--ticks", "many"}, "moravale-sim: ", true},
@@ -186,13 +186,13 @@ TEST(RunnerTest, JsonlHoldsTheSameLinesNumbered) {
 TEST(RunnerTest, TicksOptionRunsTicksAfterTheSteps) {
   const Scenario scenario = parse_scenario(R"({"steps": [{"tick": 2}]})");
   const RunResult plain = run_scenario(scenario);
-  const RunResult more = run_scenario(scenario, RunOptions{5, std::nullopt});
+  const RunResult more = run_scenario(scenario, RunOptions{5, std::nullopt, std::nullopt});
   ASSERT_EQ(plain.exit_code, kExitOk);
   ASSERT_EQ(more.exit_code, kExitOk);
   std::vector<std::string> expected = plain.journal.lines();
   expected.push_back("extra ticks 5");
   EXPECT_EQ(more.journal.lines(), expected);
-  EXPECT_EQ(run_scenario(scenario, RunOptions{0, std::nullopt}).journal.lines(),
+  EXPECT_EQ(run_scenario(scenario, RunOptions{0, std::nullopt, std::nullopt}).journal.lines(),
             plain.journal.lines());
 
   const Cli cli = run({"--ticks", "3"});

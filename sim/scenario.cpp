@@ -7,9 +7,17 @@
 #include <span>
 #include <utility>
 
+#include "runtime/client_field_objects.h"
+#include "runtime/factory_fader.h"
 #include "runtime/layer.h"
+#include "runtime/scriptable_commands.h"
+#include "runtime/scriptable_factory.h"
+#include "sim/animation.h"
+#include "sim/camera_scenario.h"
+#include "sim/loading_runner.h"
 #include "sim/describe.h"
 #include "sim/json_value.h"
+#include "sim/npc_scenario.h"
 #include "sim/services.h"
 #include "ui/ui_utils.h"
 #include "sim/sim_layer.h"
@@ -239,13 +247,65 @@ LayoutDecl parse_layout(const json& j, const std::string& path) {
   return layout;
 }
 
+std::map<std::string, int> count_map(const json& v, const std::string& path) {
+  if (!v.is_object()) fail(path + " must be an object");
+  std::map<std::string, int> out;
+  for (const auto& [k, n] : v.items()) out[k] = static_cast<int>(integer(n, child(path, k), 0, kIntMax));
+  return out;
+}
+
+RuntimeHostConfig parse_runtime(const json& j, const std::string& path) {
+  const Fields f(j, path,
+                 {"installed", "textures_version", "resource_preloader", "resource_types",
+                  "missing_resources", "bundles_present", "bundle_download", "sound_start_failures",
+                  "sounds_without_answer", "missing_classes", "ranch_milestone_controller",
+                  "host_messages", "country_attrs", "barn"});
+  RuntimeHostConfig c;
+  f.get("installed", c.installed);
+  f.get("textures_version", c.textures_version);
+  f.get("resource_preloader", c.resource_preloader);
+  if (const json* v = f.find("resource_types")) {
+    if (!v->is_object()) fail(f.path("resource_types") + " must be an object");
+    for (const auto& [name, type] : v->items()) {
+      const std::string t = string(type, child(f.path("resource_types"), name));
+      if (t != "model" && t != "texture" && t != "sound") {
+        fail(child(f.path("resource_types"), name) + " must be \"model\", \"texture\" or \"sound\"");
+      }
+      c.resource_types[name] = t;
+    }
+  }
+  f.get("missing_resources", c.missing_resources);
+  f.get("bundles_present", c.bundles_present);
+  if (const json* v = f.find("bundle_download")) {
+    const Fields d(*v, f.path("bundle_download"), {"ticks", "failures"});
+    d.get("ticks", c.bundle_download.ticks, 1);
+    d.get("failures", c.bundle_download.failures, 0);
+  }
+  if (const json* v = f.find("sound_start_failures")) {
+    c.sound_start_failures = count_map(*v, f.path("sound_start_failures"));
+  }
+  f.get("sounds_without_answer", c.sounds_without_answer);
+  f.get("missing_classes", c.missing_classes);
+  f.get("ranch_milestone_controller", c.ranch_milestone_controller);
+  f.get("host_messages", c.host_messages, 0);
+  if (const json* v = f.find("country_attrs")) {
+    if (!v->is_object()) fail(f.path("country_attrs") + " must be an object");
+    for (const auto& [name, text] : v->items()) c.country_attrs[name] = string(text, child(f.path("country_attrs"), name));
+  }
+  if (const json* v = f.find("barn")) {
+    if (!v->is_object()) fail(f.path("barn") + " must be an object");
+    for (const auto& [name, n] : v->items()) c.barn[name] = integer(n, child(f.path("barn"), name), 1, kIntMax);
+  }
+  return c;
+}
+
 HostConfig parse_host(const json& j) {
   const Fields f(
       j, "host",
       {"game_type", "remote_resources_version", "best_compression", "tick_ms", "friend_chest",
        "collection_shop", "commands", "missing_command_classes", "strings", "language", "offline",
        "tutorial_mode", "framework_game", "tools_sale_active", "server_time", "rewards",
-       "object_infos", "layouts", "uncreatable_dialogs"});
+       "object_infos", "layouts", "uncreatable_dialogs", "runtime", "npc", "field"});
   HostConfig c;
   f.get("game_type", c.game_type);
   if (const json* v = f.find("remote_resources_version")) {
@@ -269,6 +329,8 @@ HostConfig parse_host(const json& j) {
     }
   }
   f.get("missing_command_classes", c.missing_command_classes);
+  if (const json* v = f.find("npc")) parse_npc_config(*v, f.path("npc"), c.npc);
+  if (const json* v = f.find("field")) parse_field_config(*v, f.path("field"), c);
   if (const json* v = f.find("strings")) {
     const std::string path = f.path("strings");
     if (!v->is_object()) fail(path + " must be an object");
@@ -299,6 +361,7 @@ HostConfig parse_host(const json& j) {
     for (const auto& [name, layout] : v->items()) c.layouts[name] = parse_layout(layout, child(path, name));
   }
   f.get("uncreatable_dialogs", c.uncreatable_dialogs);
+  if (const json* v = f.find("runtime")) c.runtime = parse_runtime(*v, f.path("runtime"));
   return c;
 }
 
@@ -548,7 +611,7 @@ script::Value dialog_value(const json& v, Journal& journal) {
 void check_payload(const json& v, const std::string& path) { payload(v, path); }
 
 Step parse_open_dialog(const json& j, const std::string& path) {
-  const Fields f(j, path, {"open_dialog", "params", "tag", "on"});
+  const Fields f(j, path, {"open_dialog", "params", "tag", "on", "props"});
   const std::string file = string(*f.find("open_dialog"), f.path("open_dialog"));
   json params = json::object();
   if (const json* p = f.find("params")) {
@@ -561,8 +624,15 @@ Step parse_open_dialog(const json& j, const std::string& path) {
   std::string on = "desktop";
   f.get("on", on);
   if (on != "desktop" && on != "top_desktop") fail(f.path("on") + " must be \"desktop\" or \"top_desktop\"");
+  json props = json::object();
+  if (const json* p = f.find("props")) {
+    if (!p->is_object()) fail(f.path("props") + " must be an object");
+    check_payload(*p, f.path("props"));
+    props = *p;
+  }
   std::string text = "open_dialog " + file + (tag ? " tag=" + *tag : "") + (on == "desktop" ? "" : " on top_desktop");
-  return Step{"open_dialog", text, [file, params, tag, on](SimLayer& sim) {
+  if (!props.empty()) text += " props=" + describe(from_json(props));
+  return Step{"open_dialog", text, [file, params, tag, on, props](SimLayer& sim) {
                 auto& fw = sim.host().framework();
                 auto parent = on == "desktop" ? fw.windows().desktop() : fw.windows().top_desktop();
                 auto dialog = sim.host().cclasses().create_scriptable_dialog(parent, file);
@@ -571,6 +641,10 @@ Step parse_open_dialog(const json& j, const std::string& path) {
                   dialog->scripting_object().set(k, dialog_value(v, sim.journal()));
                 }
                 if (tag) dialog->set("tag", script::Value(*tag));
+                // The host's own fields of the dialog (`need_to_show_preloader`, `progress`).
+                if (auto d = std::dynamic_pointer_cast<SimDialog>(dialog)) {
+                  for (const auto& [k, v] : props.items()) d->init_prop(k, from_json(v));
+                }
                 sim.host().ui().dispatch([&] { dialog->do_modal(); });
               }};
 }
@@ -658,6 +732,311 @@ Step parse_host_message_box(const json& j, const std::string& path) {
               [answer](SimLayer& sim) { sim.host().dialogs().answer_message_box(answer == "ok"); }};
 }
 
+// --- The host's calls into the layer's registries, loading and field objects.
+
+Step parse_load_script(const json& j, const std::string& path) {
+  const Fields f(j, path, {"load_script"});
+  const std::string file = string(*f.find("load_script"), f.path("load_script"));
+  return Step{"load_script", "load_script " + file, [file](SimLayer& sim) {
+                sim.host().ui().dispatch([&] { sim.layer().load_script(file); });
+              }};
+}
+
+std::string_view status_name(runtime::LocalStatus s) {
+  return s == runtime::LocalStatus::cmd_local_processed ? "cmd_local_processed" : "cmd_local_not_processed";
+}
+
+Step parse_local_proc(const json& j, const std::string& path) {
+  const Fields f(j, path, {"local_proc"});
+  const json& params = *f.find("local_proc");
+  if (!params.is_object()) fail(f.path("local_proc") + " must be an object");
+  const script::Value value = payload(params, f.path("local_proc"));
+  return Step{"local_proc", "local_proc " + describe(value), [params](SimLayer& sim) {
+                auto commands = sim.layer().global_object<runtime::ScriptableCommands>("scriptable_commands");
+                if (!commands) {
+                  sim.journal().add("local_proc -> no scriptable_commands");
+                  return;
+                }
+                const script::TableRef t = from_json(params).as_table();
+                const runtime::LocalStatus status = commands->local_proc(*t, sim.host().world().game_state);
+                sim.journal().add("local_proc -> " + std::string(status_name(status)));
+              }};
+}
+
+Step parse_run_checkers(const json& j, const std::string& path) {
+  const Fields f(j, path, {"run_checkers"});
+  const auto mask = static_cast<std::uint32_t>(
+      integer(*f.find("run_checkers"), f.path("run_checkers"), 0, std::numeric_limits<std::uint32_t>::max()));
+  return Step{"run_checkers", "run_checkers " + std::to_string(mask),
+              [mask](SimLayer& sim) { sim.host().world().checkers.run(mask); }};
+}
+
+LoadingOp parse_loading_op(const json& v, const std::string& path) {
+  LoadingOp op;
+  if (v.is_string()) {
+    op.op = v.get<std::string>();
+  } else if (v.is_object() && v.size() == 1) {
+    op.op = v.begin().key();
+    const json& arg = v.begin().value();
+    const std::string arg_path = child(path, op.op);
+    if (op.op == "create_preloader_for_list") {
+      if (!arg.is_array()) fail(arg_path + " must be an array of strings");
+      for (std::size_t i = 0; i < arg.size(); ++i) op.names.push_back(string(arg[i], element(arg_path, i)));
+    } else if (op.op == "create_room_bundle_task" || op.op == "room_need_load_bundle") {
+      op.room_id = number(arg, arg_path);
+    } else if (is_loading_op(op.op)) {
+      fail(arg_path + " takes no argument; write it as a string");
+    }
+  } else {
+    fail(path + " must be a string or an object with one key");
+  }
+  if (!is_loading_op(op.op)) fail(path + ": unknown loading operation '" + op.op + "'");
+  const bool needs_arg = op.op == "create_preloader_for_list" || op.op == "create_room_bundle_task" ||
+                         op.op == "room_need_load_bundle";
+  if (needs_arg && v.is_string()) fail(path + ": '" + op.op + "' needs its argument: {\"" + op.op + "\": ...}");
+  return op;
+}
+
+Step parse_loading(const json& j, const std::string& path) {
+  const Fields f(j, path, {"loading", "max_ticks"});
+  const json& list = *f.find("loading");
+  if (!list.is_array()) fail(f.path("loading") + " must be an array");
+  std::vector<LoadingOp> ops;
+  std::string text = "loading";
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    ops.push_back(parse_loading_op(list[i], element(f.path("loading"), i)));
+    text += " " + ops.back().op;
+  }
+  int max_ticks = 10000;
+  f.get("max_ticks", max_ticks, 0);
+  return Step{"loading", text, [ops, max_ticks](SimLayer& sim) { run_loading(sim, ops, max_ticks); }};
+}
+
+Step parse_dialog_call(const json& j, const std::string& path) {
+  const Fields f(j, path, {"dialog_call", "function", "args"});
+  const std::string tag = string(*f.find("dialog_call"), f.path("dialog_call"));
+  if (!f.find("function")) fail(f.path("function") + " is required");
+  const std::string function = string(*f.find("function"), f.path("function"));
+  std::vector<script::Value> args;
+  if (const json* a = f.find("args")) {
+    if (!a->is_array()) fail(f.path("args") + " must be an array");
+    for (std::size_t i = 0; i < a->size(); ++i) args.push_back(payload((*a)[i], element(f.path("args"), i)));
+  }
+  return Step{"dialog_call", "dialog_call " + tag + " " + function + " " + describe(script::Args(args)),
+              [tag, function, args](SimLayer& sim) {
+                auto d = sim.host().ui().find_dialog(tag);
+                if (!d) {
+                  sim.journal().add("dialog_call " + tag + " -> no such dialog");
+                  return;
+                }
+                sim.host().ui().dispatch([&] { d->scripting_object().call(function, script::Args(args)); });
+              }};
+}
+
+Step parse_dialog_set(const json& j, const std::string& path) {
+  const Fields f(j, path, {"dialog_set", "property", "value"});
+  const std::string tag = string(*f.find("dialog_set"), f.path("dialog_set"));
+  if (!f.find("property")) fail(f.path("property") + " is required");
+  if (!f.find("value")) fail(f.path("value") + " is required");
+  const std::string property = string(*f.find("property"), f.path("property"));
+  const script::Value value = payload(*f.find("value"), f.path("value"));
+  return Step{"dialog_set", "dialog_set " + tag + " " + property + " = " + describe(value),
+              [tag, property, value](SimLayer& sim) {
+                auto d = sim.host().ui().find_dialog(tag);
+                if (!d) {
+                  sim.journal().add("dialog_set " + tag + " -> no such dialog");
+                  return;
+                }
+                d->init_prop(property, value);
+              }};
+}
+
+Step parse_client_objects(const json& j, const std::string& path) {
+  const Fields f(j, path, {"client_objects"});
+  const std::string op = string(*f.find("client_objects"), f.path("client_objects"));
+  if (op != "process" && op != "reset" && op != "on_field_reset") {
+    fail(f.path("client_objects") + " must be \"process\", \"reset\" or \"on_field_reset\"");
+  }
+  return Step{"client_objects", "client_objects " + op, [op](SimLayer& sim) {
+                auto objects = sim.layer().global_object<runtime::ClientFieldObjects>("client_objects");
+                if (!objects) {
+                  sim.journal().add("client_objects -> not loaded");
+                  return;
+                }
+                sim.host().ui().dispatch([&] {
+                  if (op == "process") {
+                    objects->process();
+                  } else if (op == "reset") {
+                    objects->reset();
+                  } else {
+                    objects->on_field_reset();
+                  }
+                });
+              }};
+}
+
+Step parse_click(const json& j, const std::string& path) {
+  const Fields f(j, path, {"click"});
+  const std::string name = string(*f.find("click"), f.path("click"));
+  return Step{"click", "click " + name, [name](SimLayer& sim) {
+                auto object = sim.host().world().objects.find(name);
+                if (!object) {
+                  sim.journal().add("click " + name + " -> no such object");
+                  return;
+                }
+                object->click();
+              }};
+}
+
+Step parse_send_reward_statistics(const json& j, const std::string& path) {
+  const Fields f(j, path, {"send_reward_statistics", "type"});
+  const script::Value reward = payload(*f.find("send_reward_statistics"), f.path("send_reward_statistics"));
+  std::string type;
+  f.get("type", type);
+  return Step{"send_reward_statistics", "send_reward_statistics " + describe(reward) + " type=" + type,
+              [reward, type](SimLayer& sim) {
+                sim.layer().globals().call_with("send_reward_statistics", reward, type);
+              }};
+}
+
+Step parse_factory_fader(const json& j, const std::string& path) {
+  const Fields f(j, path, {"factory_fader"});
+  const bool in_hole = boolean(*f.find("factory_fader"), f.path("factory_fader"));
+  return Step{"factory_fader", std::string("factory_fader on_click ") + (in_hole ? "true" : "false"),
+              [in_hole](SimLayer& sim) {
+                const auto& fader = sim.layer().game().factory_fader;
+                sim.journal().add(std::string("factory_fader.on_click -> ") +
+                                  (!fader ? "no fader" : fader->on_click(in_hole) ? "true" : "false"));
+              }};
+}
+
+Step parse_create_script_instance(const json& j, const std::string& path) {
+  const Fields f(j, path, {"create_script_instance"});
+  const script::Value native = payload(*f.find("create_script_instance"), f.path("create_script_instance"));
+  return Step{"create_script_instance", "create_script_instance " + describe(script::Args(&native, 1)),
+              [native](SimLayer& sim) {
+                auto factory = sim.layer().global_object<runtime::ScriptableFactory>("scriptable_factory");
+                if (!factory) {
+                  sim.journal().add("create_script_instance -> no scriptable_factory");
+                  return;
+                }
+                const script::Value made = factory->create_script_instance(native);
+                std::string answer = "nil";
+                if (auto ref = made.as_object()) {
+                  auto object = ref->lock();
+                  answer = object ? std::string(object->class_name()) : "a destroyed object";
+                }
+                sim.journal().add("create_script_instance -> " + answer);
+              }};
+}
+
+// --- Widget animation: a layout shown on a desktop, an animation played on a
+// widget, a widget script attached to one, and what a widget's transform shows.
+
+Step parse_build_layout(const json& j, const std::string& path) {
+  const Fields f(j, path, {"build_layout", "on", "rect"});
+  const std::string layout = string(*f.find("build_layout"), f.path("build_layout"));
+  std::string on = "desktop";
+  f.get("on", on);
+  if (on != "desktop" && on != "top_desktop") fail(f.path("on") + " must be \"desktop\" or \"top_desktop\"");
+  host::Rect rect{0, 0, 1024, 768};
+  if (const json* r = f.find("rect")) {
+    if (!r->is_array() || r->size() != 4) fail(f.path("rect") + " must be a list of four numbers");
+    rect = host::Rect{number((*r)[0], element(f.path("rect"), 0)), number((*r)[1], element(f.path("rect"), 1)),
+                      number((*r)[2], element(f.path("rect"), 2)), number((*r)[3], element(f.path("rect"), 3))};
+  }
+  return Step{"build_layout", "build_layout " + layout + (on == "desktop" ? "" : " on top_desktop"),
+              [layout, on, rect](SimLayer& sim) {
+                auto& windows = sim.host().framework().windows();
+                auto root = on == "desktop" ? windows.desktop() : windows.top_desktop();
+                sim.host().framework().json_ui_manager().build_from_resource(layout, root->create_child(rect));
+              }};
+}
+
+Step parse_animate_widget(const json& j, const std::string& path) {
+  const Fields f(j, path, {"animate_widget", "in_out", "phone", "animation", "anchor"});
+  const std::string tag = string(*f.find("animate_widget"), f.path("animate_widget"));
+  std::optional<bool> in_out;
+  std::optional<bool> phone;
+  f.get("in_out", in_out);
+  f.get("phone", phone);
+  std::optional<json> animation;
+  if (const json* a = f.find("animation")) {
+    if (!a->is_object()) fail(f.path("animation") + " must be an object");
+    check_payload(*a, f.path("animation"));
+    animation = *a;
+  }
+  std::vector<double> anchor;
+  if (const json* a = f.find("anchor")) {
+    if (!a->is_array() || a->size() != 2) fail(f.path("anchor") + " must be a list of two numbers");
+    for (std::size_t i = 0; i < 2; ++i) anchor.push_back(number((*a)[i], element(f.path("anchor"), i)));
+  }
+  const auto flag = [](std::string_view key, const std::optional<bool>& v) {
+    return v ? " " + std::string(key) + "=" + (*v ? "true" : "false") : std::string();
+  };
+  std::string text = "animate_widget " + tag + flag("in_out", in_out) + flag("phone", phone) +
+                     (animation ? " animation" : "");
+  return Step{"animate_widget", text, [tag, in_out, phone, animation, anchor](SimLayer& sim) {
+                auto widget = sim.host().ui().find(tag);
+                if (!widget) {
+                  sim.journal().add("animate_widget " + tag + " -> no such widget");
+                  return;
+                }
+                const auto opt = [](const std::optional<bool>& v) { return v ? script::Value(*v) : script::Value(); };
+                script::Value anchor_value;
+                if (!anchor.empty()) anchor_value = host::to_value(host::Point{anchor[0], anchor[1]});
+                const script::Value args[] = {
+                    script::Value(script::ObjectRef(widget)), opt(in_out), opt(phone),
+                    animation ? dialog_value(*animation, sim.journal()) : script::Value(), anchor_value};
+                sim.host().ui().dispatch([&] { sim.layer().globals().call("animate_widget", args); });
+              }};
+}
+
+Step parse_widget_script(const json& j, const std::string& path) {
+  const Fields f(j, path, {"widget_script", "widget", "globals", "call", "args"});
+  const std::string file = string(*f.find("widget_script"), f.path("widget_script"));
+  if (!f.find("widget")) fail(f.path("widget") + " is required");
+  const std::string tag = string(*f.find("widget"), f.path("widget"));
+  json globals = json::object();
+  if (const json* g = f.find("globals")) {
+    if (!g->is_object()) fail(f.path("globals") + " must be an object");
+    check_payload(*g, f.path("globals"));
+    globals = *g;
+  }
+  std::string call = "run";
+  f.get("call", call);
+  json args = json::array();
+  if (const json* a = f.find("args")) {
+    if (!a->is_array()) fail(f.path("args") + " must be an array");
+    check_payload(*a, f.path("args"));
+    args = *a;
+  }
+  return Step{"widget_script", "widget_script " + file + " on " + tag + " call " + call,
+              [file, tag, globals, call, args](SimLayer& sim) {
+                auto widget = sim.host().ui().find(tag);
+                if (!widget) {
+                  sim.journal().add("widget_script " + file + " -> no such widget " + tag);
+                  return;
+                }
+                script::EnvRef env = attach_widget_script(sim.host(), file, widget);
+                if (!env) return;
+                for (const auto& [k, v] : globals.items()) env->set(k, from_json(v));
+                std::vector<script::Value> values{script::Value(script::ObjectRef(widget))};
+                for (const json& a : args) values.push_back(dialog_value(a, sim.journal()));
+                sim.host().ui().dispatch([&] { env->call(call, script::Args(values)); });
+              }};
+}
+
+Step parse_inspect(const json& j, const std::string& path) {
+  const Fields f(j, path, {"inspect"});
+  const std::string tag = string(*f.find("inspect"), f.path("inspect"));
+  return Step{"inspect", "inspect " + tag, [tag](SimLayer& sim) {
+                auto widget = sim.host().ui().find(tag);
+                auto transform = widget ? std::dynamic_pointer_cast<SimTransform>(widget->transform()) : nullptr;
+                sim.journal().add("inspect " + tag + " " + (transform ? transform->describe() : "-> no such widget"));
+              }};
+}
+
 struct StepKind {
   std::string_view key;
   Step (*parse)(const json& step, const std::string& path);
@@ -671,10 +1050,32 @@ constexpr StepKind kStepKinds[] = {
     {"open_dialog", parse_open_dialog},
     {"ui_utils", parse_ui_utils},
     {"press", parse_press},
+    {"tap_npc", parse_tap_step},
+    {"wagon", parse_wagon_step},
+    {"server", parse_server_step},
     {"close", parse_close},
     {"back", parse_back},
     {"wait_ms", parse_wait_ms},
     {"host_message_box", parse_host_message_box},
+    {"load_script", parse_load_script},
+    {"local_proc", parse_local_proc},
+    {"run_checkers", parse_run_checkers},
+    {"loading", parse_loading},
+    {"dialog_call", parse_dialog_call},
+    {"dialog_set", parse_dialog_set},
+    {"client_objects", parse_client_objects},
+    {"click", parse_click},
+    {"send_reward_statistics", parse_send_reward_statistics},
+    {"factory_fader", parse_factory_fader},
+    {"create_script_instance", parse_create_script_instance},
+    {"build_layout", parse_build_layout},
+    {"animate_widget", parse_animate_widget},
+    {"widget_script", parse_widget_script},
+    {"inspect", parse_inspect},
+    {"move_camera", parse_move_camera_step},
+    {"screen_tap", parse_screen_tap_step},
+    {"focus_on_manufacturer", parse_focus_on_manufacturer_step},
+    {"close_restore_dialog", parse_close_restore_dialog_step},
 };
 
 std::string kind_list() {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,9 +79,9 @@ TEST(ScenarioTest, BadInputIsAnErrorNamingTheField) {
       {"steps not a list", R"({"steps": {"tick": 1}})", "steps must be an array"},
       {"step not an object", R"({"steps": [3]})", "steps[0] must be an object"},
       {"unknown step kind", R"({"steps": [{"tick": 1}, {"tap": "btn1"}]})",
-       "steps[1]: unknown step kind 'tap'; a step has one of: tick, event, hook, open_dialog, ui_utils, press, close, back, wait_ms, host_message_box"},
+       "steps[1]: unknown step kind 'tap'; a step has one of: tick, event, hook, open_dialog, ui_utils, press, tap_npc, wagon, server, close, back, wait_ms, host_message_box, load_script, local_proc, run_checkers, loading, dialog_call, dialog_set, client_objects, click, send_reward_statistics, factory_fader, create_script_instance, build_layout, animate_widget, widget_script, inspect, move_camera, screen_tap, focus_on_manufacturer, close_restore_dialog"},
       {"empty step", R"({"steps": [{}]})",
-       "steps[0] is empty; a step has one of: tick, event, hook, open_dialog, ui_utils, press, close, back, wait_ms, host_message_box"},
+       "steps[0] is empty; a step has one of: tick, event, hook, open_dialog, ui_utils, press, tap_npc, wagon, server, close, back, wait_ms, host_message_box, load_script, local_proc, run_checkers, loading, dialog_call, dialog_set, client_objects, click, send_reward_statistics, factory_fader, create_script_instance, build_layout, animate_widget, widget_script, inspect, move_camera, screen_tap, focus_on_manufacturer, close_restore_dialog"},
       {"two step kinds", R"({"steps": [{"tick": 1, "event": "game.field.reset"}]})",
        "steps[0] has more than one step kind ('tick' and 'event')"},
       {"tick 0", R"({"steps": [{"tick": 0}]})", "steps[0].tick must be an integer of at least 1"},
@@ -402,7 +404,10 @@ TEST(ScenarioTest, TickStepsRunHostTicks) {
   sim.start();
   run_step(s.steps[0], sim);
   EXPECT_EQ(sim.host().clock().tick(), 4);
-  EXPECT_EQ(sim.journal().lines().back(), "step tick 4");
+  // The step's line, then what the ticks did (the ambient sounds are placed).
+  const auto& lines = sim.journal().lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "step tick 4"), 1);
+  EXPECT_EQ(lines.back(), "print [revaruvu_sounds] sounds created");
 }
 
 }  // namespace

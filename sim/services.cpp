@@ -104,6 +104,18 @@ std::shared_ptr<host::Widget> SimJsonUiManager::create_widget(const std::shared_
   return child;
 }
 
+std::shared_ptr<host::Widget> SimJsonUiManager::create_from_resource(
+    std::string_view layout, const std::shared_ptr<host::Widget>& parent) {
+  auto p = std::dynamic_pointer_cast<SimWidget>(parent);
+  journal_.add("create_from_resource " + std::string(layout) + " under " + tag_of(parent));
+  if (!p) return nullptr;
+  // A resource's root has the size of a default widget here.
+  auto child = std::dynamic_pointer_cast<SimWidget>(p->create_child(host::Rect{0, 0, 100, 40}));
+  child->init_prop("tag", script::Value(std::string(layout)));
+  ui_.build_layout(layout, *child);
+  return child;
+}
+
 script::TableRef SimObjectFactory::get_object_info_by_type_name(std::string_view type_name) {
   auto it = config_.object_infos.find(std::string(type_name));
   if (it == config_.object_infos.end()) return nullptr;
@@ -136,6 +148,37 @@ void SimStatistics::send_statistics_tutorial_connection_off(std::string_view sta
                                                             std::string_view event) {
   journal_.add("statistics.send_statistics_tutorial_connection_off " + std::string(stage) + " " +
                std::string(event));
+}
+
+void SimStatistics::send_statistics_consumables_gain(std::string_view source,
+                                                     std::string_view type_name, double amount) {
+  journal_.add("statistics.send_statistics_consumables_gain " + std::string(source) + " " +
+               std::string(type_name) + " " + script::number_to_text(amount));
+}
+
+void SimWindows::set_focused(const std::shared_ptr<host::Widget>& widget) {
+  ui_.journal().add("windows.set_focused " + tag_of(widget));
+}
+
+host::FriendsManager* SimDialogs::friends_manager() {
+  return config_.social.friends_manager ? &friends_manager_ : nullptr;
+}
+
+namespace {
+
+std::string entry_of(const std::map<std::string, std::string>& entries, std::string_view key) {
+  auto it = entries.find(std::string(key));
+  return it == entries.end() ? std::string() : it->second;
+}
+
+}  // namespace
+
+std::string SimGameNative::get_bot_name(std::string_view user_id) {
+  return entry_of(config_.player.bot_names, user_id);
+}
+
+std::string SimGameNative::get_bot_avatar(std::string_view user_id) {
+  return entry_of(config_.player.bot_avatars, user_id);
 }
 
 double SimGameNative::get_server_time_sec() {

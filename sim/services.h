@@ -15,6 +15,7 @@
 #include "host/language_controller.h"
 #include "host/object_factory.h"
 #include "host/windows.h"
+#include "sim/friends.h"
 #include "sim/journal.h"
 #include "sim/sim_config.h"
 #include "sim/ui.h"
@@ -28,6 +29,12 @@ class SimWindows final : public host::Windows {
   explicit SimWindows(SimUi& ui) : ui_(ui) {}
   std::shared_ptr<host::Widget> desktop() override { return ui_.desktop(); }
   std::shared_ptr<host::Widget> top_desktop() override { return ui_.top_desktop(); }
+  bool active_dialog_animation_complete() override { return ui_.active_dialog_animation_complete(); }
+  void set_focused(const std::shared_ptr<host::Widget>& widget) override;
+  host::Animation& animation() override { return ui_.animation(); }
+  // The newest modal dialog that is open and not closing.
+  std::shared_ptr<host::Widget> get_active_modal_dialog() override;
+  bool has_active_modal_dialog() override { return get_active_modal_dialog() != nullptr; }
 
  private:
   SimUi& ui_;
@@ -44,6 +51,9 @@ class SimDialogs final : public host::Dialogs {
   void check_gold_and_buy_resources(double total, const script::TableRef& shopping_list,
                                     std::string_view text, script::Function on_success,
                                     const script::Value& extra) override;
+  host::FriendsManager* friends_manager() override;
+  // Defined in sim/navigation.cpp.
+  void show_episodes_goal_dlg() override;
 
   // The host message boxes shown so far, newest last.
   const std::vector<script::TableRef>& message_boxes() const { return message_boxes_; }
@@ -55,6 +65,7 @@ class SimDialogs final : public host::Dialogs {
   Journal& journal_;
   SimUi& ui_;
   HostConfig& config_;
+  SimFriendsManager friends_manager_{config_};
   std::vector<script::TableRef> message_boxes_;
   bool popup_shown_ = false;
 };
@@ -66,6 +77,13 @@ class SimJsonUiManager final : public host::JsonUiManager {
   void build_from_resource(std::string_view layout, const std::shared_ptr<host::Widget>& widget) override;
   std::shared_ptr<host::Widget> create_widget(const std::shared_ptr<host::Widget>& parent,
                                               std::string_view class_name, const host::Rect& rect) override;
+  // A new child of `parent` tagged with the layout's name, the layout built into it.
+  std::shared_ptr<host::Widget> create_from_resource(std::string_view layout,
+                                                     const std::shared_ptr<host::Widget>& parent) override;
+  // A new child of `parent` tagged `name`, of the description's "type" and
+  // "rect"; journals "create_from_string <name> under <tag> <description>".
+  std::shared_ptr<host::Widget> create_from_string(std::string_view description, std::string_view name,
+                                                   const std::shared_ptr<host::Widget>& parent) override;
 
  private:
   Journal& journal_;
@@ -92,6 +110,15 @@ class SimCountryView final : public host::CountryView {
  public:
   SimCountryView(Journal& journal, HostConfig& config) : journal_(journal), config_(config) {}
   double get_value_reward(std::string_view name) override;
+  // Defined in sim/npc_world.cpp.
+  void register_artifacts_list(const script::TableRef& rewards) override;
+  void show_artifacts_drop(const script::TableRef& rewards, const std::array<double, 3>& position) override;
+  void cancel_artifacts_list(const script::TableRef& rewards) override;
+  // Defined in sim/camera.cpp: the camera paths of `camera`, set by the host.
+  void play_camera_animation_by_frames(const host::CameraKeyFrames& frames,
+                                       script::Function finish) override;
+  bool is_camera_animation_finished() override;
+  class SimCamera* camera = nullptr;
 
  private:
   Journal& journal_;
@@ -102,6 +129,14 @@ class SimStatistics final : public host::Statistics {
  public:
   explicit SimStatistics(Journal& journal) : journal_(journal) {}
   void send_statistics_tutorial_connection_off(std::string_view stage, std::string_view event) override;
+  void send_statistics_consumables_gain(std::string_view source, std::string_view type_name,
+                                        double amount) override;
+  void send_statistics_coins_obtaining(std::string_view source, double amount,
+                                       std::string_view currency) override;
+  void send_statistics_gold_obtaining(std::string_view source, std::string_view kind,
+                                      double amount) override;
+  void send_statistics_horseshoes_obtaining(std::string_view source, std::string_view type_name,
+                                            std::string_view detail, double amount) override;
 
  private:
   Journal& journal_;
@@ -114,11 +149,34 @@ class SimGameNative final : public host::GameNative {
   double get_server_time_sec() override;
   double get_server_time_msec() override;
   host::Statistics& statistics() override { return statistics_; }
+  bool get_installed() override { return config_.runtime.installed; }
+  double room_id() override { return config_.player.room_id; }
+  std::string user_id() override { return config_.player.user_id; }
+  std::string owner_id() override { return config_.player.owner_id; }
+  double level() override { return config_.player.level; }
+  std::string player_farm_name() override { return config_.player.player_farm_name; }
+  std::string farm_name() override { return config_.player.farm_name; }
+  std::string default_farm_name() override { return config_.player.default_farm_name; }
+  std::string get_bot_name(std::string_view user_id) override;
+  std::string get_bot_avatar(std::string_view user_id) override;
+  host::RightsManager* rights_manager() override {
+    return config_.player.can_use_social_mechanics ? &rights_ : nullptr;
+  }
+  host::NpcOrders& npc_orders() override { return *npc_orders_source; }
+  // The visitor orders, set by the host once its visitor world exists.
+  host::NpcOrders* npc_orders_source = nullptr;
+  // Defined in sim/navigation.cpp.
+  host::TolvRoom* get_tolv_room(double room_id) override;
+  bool has_bubble_page_for_craft() override { return config_.navigation.bubble_pages.has_value(); }
+  double get_bubble_page_for_craft(const script::TableRef& factory,
+                                   std::string_view resource_type) override;
 
  private:
+  std::map<double, std::unique_ptr<host::TolvRoom>> rooms_;
   const HostConfig& config_;
   const SimClock& clock_;
   SimStatistics statistics_;
+  SimRightsManager rights_{config_};
 };
 
 class SimFrameworkGame final : public host::FrameworkGame {

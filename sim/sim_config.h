@@ -5,12 +5,14 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "host/script/value.h"
+#include "sim/npc_config.h"
 
 namespace moravale::sim {
 
@@ -59,6 +61,106 @@ struct LayoutDecl {
   std::vector<WidgetDecl> widgets;
 };
 
+// The player and the farm on screen, as `game.native` gives them.
+struct PlayerConfig {
+  std::string user_id = "1001";
+  // The owner of the farm on screen; the player's id on the own farm.
+  std::string owner_id = "1001";
+  double level = 1;
+  double room_id = 0;
+  std::string player_farm_name = "Sunny Acres";
+  std::string farm_name = "Sunny Acres";
+  std::string default_farm_name = "My Farm";
+  // Bot friends' names and local avatar images, by user id.
+  std::map<std::string, std::string> bot_names;
+  std::map<std::string, std::string> bot_avatars;
+  // The rights record's social-mechanics right; nothing: no rights record.
+  std::optional<bool> can_use_social_mechanics = true;
+};
+
+// The player's friends and social network.
+struct SocialConfig {
+  // `get_friends`, in the host's order.
+  std::vector<std::string> friend_ids;
+  // Friend records (`find_friend`) and user records (`get_user_by_id`) by
+  // user id, with the host's field names.
+  std::map<std::string, script::Value> friends;
+  std::map<std::string, script::Value> users;
+  // Whether the network service exists, the player's profile on it (nil:
+  // none) and the network's number (12 is the main network's guest account).
+  bool networks = true;
+  script::Value user_profile;
+  int current_network = 1;
+  // Whether the friends manager exists, and whom it calls friends.
+  bool friends_manager = true;
+  std::set<std::string> social_friends;
+};
+
+// How a bundle download goes: each attempt takes `ticks` ticks; the first
+// `failures` attempts of each bundle fail, and the host starts it again.
+struct BundleDownloadConfig {
+  int ticks = 3;
+  int failures = 0;
+};
+
+// The host services of loading, checkers, local commands and the layer's
+// own field objects.
+struct RuntimeHostConfig {
+  // `game.native.get_installed`.
+  bool installed = false;
+  // `TEXTURES_VERSION`; nothing: the host has none.
+  std::optional<std::string> textures_version;
+  // Whether `framework.resource_preloader` exists.
+  bool resource_preloader = true;
+  // Managed resources are 3D models unless typed here ("texture", "sound")
+  // or missing.
+  std::map<std::string, std::string> resource_types;
+  std::set<std::string> missing_resources;
+  // Bundle files present on the device, and how downloads go.
+  std::set<std::string> bundles_present;
+  BundleDownloadConfig bundle_download;
+  // Sound names whose start fails that many times (host-wide) before it
+  // plays, and those whose start never answers.
+  std::map<std::string, int> sound_start_failures;
+  std::set<std::string> sounds_without_answer;
+  // Object classes of `cclasses` the host lacks ("tolv3d_sound_object",
+  // "tolv3d_interactive_object", "tolv_district_bridge_object",
+  // "kel_scriptable_checker").
+  std::set<std::string> missing_classes;
+  // Whether the host-side ranch milestone controller exists.
+  bool ranch_milestone_controller = false;
+  // Host messages waiting in the message queue at start.
+  int host_messages = 0;
+  // The game state given to local commands: country attributes and barn.
+  std::map<std::string, std::string> country_attrs;
+  std::map<std::string, std::int64_t> barn;
+};
+
+// The field camera: where it stands at start, its zoom bounds, and how many
+// frames of a camera path the host plays per second of host time.
+struct CameraConfig {
+  std::vector<double> pos = {0, 0, 0};
+  double theta = 0.8;
+  double phi = 0.6;
+  double zoom = 1.0;
+  double min_zoom = 0.5;
+  double max_zoom = 1.5;
+  double frames_per_second = 30;
+};
+
+// What producer navigation asks of the host besides the field's objects.
+struct NavigationConfig {
+  // Bubble pages of crafted types (others: page 0); nothing: the host does
+  // not offer `get_bubble_page_for_craft`.
+  std::optional<std::map<std::string, double>> bubble_pages = std::map<std::string, double>{};
+  // Unlocked territory clusters by room id.
+  std::map<double, std::set<double>> unlocked_clusters;
+  // Rooms for which `get_tolv_room` has no record.
+  std::set<double> rooms_without_record;
+  // Whether the multi tool offers `show_restore_dialog`.
+  bool restore_dialog = true;
+};
+
 struct HostConfig {
   std::string game_type = "moravale";
   std::string remote_resources_version = "57";
@@ -89,6 +191,17 @@ struct HostConfig {
   std::map<std::string, LayoutDecl> layouts;
   // Dialog modules the host cannot create.
   std::set<std::string> uncreatable_dialogs;
+  // How long a modal dialog's opening animation runs.
+  int dialog_open_animation_ms = 300;
+  // The client's own string table (`get_client_string`), by name.
+  std::map<std::string, std::string> client_strings;
+  PlayerConfig player;
+  SocialConfig social;
+  // The farm visitors' orders, field objects, wagon and walking pace.
+  NpcConfig npc;
+  RuntimeHostConfig runtime;
+  CameraConfig camera;
+  NavigationConfig navigation;
 };
 
 struct BundleSetup {
@@ -96,6 +209,8 @@ struct BundleSetup {
   std::set<std::string> remove;
   // Module file names whose module fails to load.
   std::set<std::string> broken;
+  // Further files of the bundle (track files ...), by name.
+  std::map<std::string, std::string> files;
 };
 
 using Preferences = std::map<std::string, std::map<std::string, script::Value>>;
@@ -107,6 +222,12 @@ struct SimConfig {
   HostConfig host;
   BundleSetup bundle;
   Preferences preferences;
+  // A preference store shared with another host, so that a second game
+  // start sees what the first stored; `preferences` then seeds nothing.
+  std::shared_ptr<Preferences> preference_store;
+  // A JSON file the preferences are read from at start and written to
+  // after every change.
+  std::optional<std::string> preferences_file;
   std::uint64_t seed = 1;
 };
 

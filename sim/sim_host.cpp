@@ -1,11 +1,17 @@
 #include "sim/sim_host.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "host/script/table.h"
 #include "sim/describe.h"
-#include "sim/services.h"
+#include "sim/friends.h"
 #include "sim/json_value.h"
+#include "sim/notify_center.h"
+#include "sim/services.h"
+#include "sim/sound.h"
 
 namespace moravale::sim {
 namespace {
@@ -79,6 +85,9 @@ class SimModelsMgr final : public host::ModelsMgr {
     j_.add(std::string("models_mgr.set_lowres_models ") + (on ? "true" : "false"));
     lowres = on;
   }
+  void preload_model(std::string_view name, bool now) override {
+    j_.add("models_mgr.preload_model " + std::string(name) + (now ? " true" : " false"));
+  }
   std::vector<std::string> variants;
   bool lowres = false;
 
@@ -115,7 +124,11 @@ class SimFramework final : public host::Framework {
         json_ui_manager_(j, ui, c),
         object_factory_(c),
         country_view_(j, c),
-        game_(c) {}
+        game_(c),
+        sound_(j),
+        notify_center_(j),
+        friends_(j, c),
+        networks_(c) {}
 
   std::optional<std::string> open_file_from_bundle(std::string_view file_name) override {
     const std::string* data = bundle_.find(file_name);
@@ -132,6 +145,7 @@ class SimFramework final : public host::Framework {
                            host::kel::external_bundle_type) override {
     j_.add("add_external_bundle " + std::string(url) + " " + std::string(file) +
            " game_resources");
+    if (world_source) world_source->downloads.register_bundle(std::string(url), std::string(file));
     bundles.push_back(std::string(url) + " " + std::string(file));
   }
   std::string game_type() override { return c_.game_type; }
@@ -150,10 +164,68 @@ class SimFramework final : public host::Framework {
            script::number_to_text(point.y));
   }
   bool is_tutorial_mode() override { return c_.tutorial_mode; }
+  host::Sound& sound() override { return sound_; }
+  host::NotifyCenter& notify_center() override { return notify_center_; }
+  host::Friends& friends() override { return friends_; }
+  host::Networks* networks() override { return c_.social.networks ? &networks_ : nullptr; }
+  std::string get_client_string(std::string_view key) override {
+    auto it = c_.client_strings.find(std::string(key));
+    std::string text = it != c_.client_strings.end() ? it->second : std::string();
+    j_.add("get_client_string " + std::string(key) + " -> " + text);
+    return text;
+  }
+  void fire_tolv_social_action(std::string_view action_name, std::string_view item_id,
+                               const script::TableRef& params) override {
+    j_.add("fire_tolv_social_action " + std::string(action_name) + " " + std::string(item_id) +
+           " " + describe(script::Value(params)));
+  }
+  host::NpcFramework& npc_framework() override { return *npc_framework_source; }
+  // Set by the host once its visitor world exists.
+  host::NpcFramework* npc_framework_source = nullptr;
+  void fire_quest_event(std::string_view event, double count) override {
+    j_.add("fire_quest_event " + std::string(event) + " " + script::number_to_text(count));
+  }
+
+  host::Preferences& preferences() override { return world_source->preferences; }
+  host::MessageQueue& message_queue() override { return world_source->checkers; }
+  host::SceneView& scene_view() override { return world_source->scene_view; }
+  host::ResourcesMgr& resources_mgr() override { return world_source->resources; }
+  host::ResourcePreloader* resource_preloader() override {
+    return c_.runtime.resource_preloader ? &world_source->resource_preloader : nullptr;
+  }
+  bool bundle_exists(std::string_view file) override { return world_source->downloads.bundle_exists(file); }
+  void download_external_bundles(bool flag) override {
+    world_source->downloads.download_external_bundles(flag);
+  }
+  double download_progress() override { return world_source->downloads.download_progress(); }
+  bool is_external_bundles_completed() override {
+    return world_source->downloads.is_external_bundles_completed();
+  }
+  void unpack_loaded_bundles_with_revisions() override {
+    world_source->downloads.unpack_loaded_bundles_with_revisions();
+  }
+  bool check_external_bundle_file_exist(std::string_view path, host::kel::external_bundle_type) override {
+    return world_source->downloads.check_external_bundle_file_exist(path);
+  }
+  // The text of `key` from the string table, the same for every gender.
+  std::string get_gender_str(double gender, std::string_view key, std::string_view default_text) override {
+    auto it = c_.strings.find(std::string(key));
+    std::string text = it != c_.strings.end() ? it->second : std::string(default_text);
+    j_.add("get_gender_str " + script::number_to_text(gender) + " " + std::string(key) + " -> " + text);
+    return text;
+  }
+  // The simulated host shows texts as they are.
+  std::string process_description_string(std::string_view text) override {
+    j_.add("process_description_string " + std::string(text));
+    return std::string(text);
+  }
+  // Set by the host after construction.
+  SimWorld* world_source = nullptr;
 
   std::vector<std::string> bundles;
   SimModelsMgr& models() { return models_; }
   SimDialogs& sim_dialogs() { return dialogs_; }
+  SimCountryView& sim_country_view() { return country_view_; }
 
  private:
   Journal& j_;
@@ -169,12 +241,22 @@ class SimFramework final : public host::Framework {
   SimFormats formats_;
   SimCountryView country_view_;
   SimFrameworkGame game_;
+  SimSound sound_;
+  SimNotifyCenter notify_center_;
+  SimFriends friends_;
+  SimNetworks networks_;
 };
 
 nlohmann::json to_json(const script::Value& v, int depth = 0) {
   if (depth > 64) return nullptr;
   if (auto b = v.as_bool()) return *b;
-  if (auto n = v.as_number()) return *n;
+  if (auto n = v.as_number()) {
+    // Whole numbers as integers, as the host's script runtime writes them.
+    if (std::isfinite(*n) && *n == std::floor(*n) && std::abs(*n) < 9007199254740992.0) {
+      return static_cast<std::int64_t>(*n);
+    }
+    return *n;
+  }
   if (auto s = v.as_string()) return std::string(*s);
   if (auto t = v.as_table()) {
     if (t->size() > 0 && static_cast<std::size_t>(t->length()) == t->size()) {
@@ -191,9 +273,39 @@ nlohmann::json to_json(const script::Value& v, int depth = 0) {
   return nullptr;
 }
 
+// The deepest nesting of arrays and objects in a JSON text (brackets inside
+// strings do not count).
+int nesting_of(std::string_view text) {
+  int depth = 0, deepest = 0;
+  bool in_string = false, escaped = false;
+  for (char ch : text) {
+    if (in_string) {
+      if (escaped) {
+        escaped = false;
+      } else if (ch == '\\') {
+        escaped = true;
+      } else if (ch == '"') {
+        in_string = false;
+      }
+    } else if (ch == '"') {
+      in_string = true;
+    } else if (ch == '[' || ch == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (ch == ']' || ch == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+// The simulated host's JSON service reads texts nested at most this deep,
+// as deep as it writes.
 class SimJson final : public host::Json {
  public:
+  static constexpr int kMaxNesting = 64;
+
   std::optional<script::Value> decode(std::string_view text) override {
+    if (nesting_of(text) > kMaxNesting) return std::nullopt;
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded()) return std::nullopt;
     return from_json(j);
@@ -261,8 +373,25 @@ SimHost::SimHost(SimConfig config)
       ui_(journal_, config_.host, scripting_),
       cmd_processor_(journal_, config_.host),
       cclasses_(journal_, config_.host, ui_),
-      preferences_(config_.preferences),
-      services_(std::make_unique<Services>(*this)) {
+      preference_store_(config_.preference_store
+                            ? config_.preference_store
+                            : std::make_shared<Preferences>(config_.preferences)),
+      preferences_(*preference_store_),
+      services_(std::make_unique<Services>(*this)),
+      npc_world_(std::make_unique<SimNpcWorld>(journal_, config_.host, bundle_, preferences_)),
+      world_(std::make_unique<SimWorld>(journal_, config_.host, ui_, *this, preference_store_,
+                                        config_.preferences_file)),
+      camera_(std::make_unique<SimCamera>(journal_, config_.host, ui_)) {
+  world_->scene_view.camera = camera_.get();
+  services_->framework.sim_country_view().camera = camera_.get();
+  cclasses_.camera = camera_.get();
+  services_->framework.world_source = world_.get();
+  cclasses_.world = world_.get();
+  services_->native.npc_orders_source = &npc_world_->orders();
+  services_->framework.npc_framework_source = &npc_world_->framework();
+  cclasses_.npc_world = npc_world_.get();
+  cmd_processor_.on_answer(
+      [this](const SimCommand& command, bool ok) { npc_world_->on_command_answer(command, ok); });
   scripting_.bundle_modules().register_module("hard_update_checker", [this](script::ModuleLoad&) {
     return hard_update_checker(journal_);
   });
@@ -280,6 +409,8 @@ void SimHost::fill_bundle(const script::ModuleTable& modules) {
   };
   modules.for_each_name(add);
   scripting_.bundle_modules().for_each_name(add);
+  for (const auto& [name, content] : config_.bundle.files) bundle_.add(name, content);
+  for (const auto& [name, content] : config_.host.npc.tracks) bundle_.add(name, content);
 }
 
 host::Framework& SimHost::framework() { return services_->framework; }
@@ -300,13 +431,24 @@ host::CollectionShop* SimHost::collection_shop() {
   return config_.host.collection_shop ? &services_->collection_shop : nullptr;
 }
 
+host::FileApi& SimHost::file_api() { return world_->downloads; }
+
+host::RanchMilestoneController* SimHost::ranch_milestone_controller() {
+  return config_.host.runtime.ranch_milestone_controller ? &world_->ranch_milestone_controller : nullptr;
+}
+
 void SimHost::begin_tick() {
   ui_.prune();
   ui_.flush();
   clock_.advance();
-  cmd_processor_.deliver_due(clock_.tick());
-  scripting_.resume_threads(clock_.now_seconds());
+  // Host calls into the layer: a dialog they end is destroyed when each returns.
+  ui_.dispatch([&] { cmd_processor_.deliver_due(clock_.tick()); });
+  camera_->advance(clock_.tick_ms());
+  ui_.dispatch([&] { scripting_.resume_threads(clock_.now_seconds()); });
   ui_.timers(clock_.now_ms());
+  world_->tick();
+  npc_world_->advance(clock_.tick_ms());
+  ui_.animation().advance(clock_.tick_ms() / 1000.0);
 }
 
 const std::vector<std::string>& SimHost::external_bundles() const {

@@ -10,12 +10,15 @@
 #include <string>
 
 #include "host/host.h"
+#include "sim/camera.h"
 #include "sim/commands.h"
 #include "sim/journal.h"
+#include "sim/npc_world.h"
 #include "sim/random.h"
 #include "sim/scripting.h"
 #include "sim/sim_config.h"
 #include "sim/ui.h"
+#include "sim/world.h"
 
 namespace moravale::sim {
 
@@ -57,8 +60,14 @@ class SimHost final : public host::Host {
   host::Log& log() override;
   host::Random& random() override { return random_; }
   std::string remote_resources_version() override { return config_.host.remote_resources_version; }
+  host::FieldNative& field_native() override { return npc_world_->field(); }
   host::FriendChest* friend_chest() override;
   host::CollectionShop* collection_shop() override;
+  host::FileApi& file_api() override;
+  std::optional<std::string> textures_version() override {
+    return config_.host.runtime.textures_version;
+  }
+  host::RanchMilestoneController* ranch_milestone_controller() override;
 
   // One host tick before the game logic: the clock moves on, due command
   // answers arrive, and the script threads are resumed.
@@ -81,6 +90,13 @@ class SimHost final : public host::Host {
   bool lowres_models() const;
   // The in-memory preferences, by section and key.
   Preferences& preferences() { return preferences_; }
+  // The field, its characters and the visitor orders.
+  SimNpcWorld& npc_world() { return *npc_world_; }
+  // Preferences, bundle downloads, resources, checkers and the message
+  // queue, the local commands' game state and the layer's field objects.
+  SimWorld& world() { return *world_; }
+  // The field camera and its paths.
+  SimCamera& camera() { return *camera_; }
 
  private:
   struct Services;
@@ -95,8 +111,13 @@ class SimHost final : public host::Host {
   SimUi ui_;
   SimCmdProcessor cmd_processor_;
   SimCClasses cclasses_;
-  Preferences preferences_;
+  // The config's shared store, or a new one seeded by `preferences`.
+  std::shared_ptr<Preferences> preference_store_;
+  Preferences& preferences_;
   std::unique_ptr<Services> services_;
+  std::unique_ptr<SimNpcWorld> npc_world_;
+  std::unique_ptr<SimWorld> world_;
+  std::unique_ptr<SimCamera> camera_;
 };
 
 }  // namespace moravale::sim

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/script/value.h"
+#include "sim/order_board_wagon.h"
 
 namespace moravale::sim {
 namespace {
@@ -24,12 +25,15 @@ SimLayer::SimLayer(SimConfig config)
 void SimLayer::start() {
   layer_->init();
   layer_->vedurira_zirizev();
+  if (host_->host_config().npc.wagon_on_station) {
+    layer_->game().field.dodo_orders = std::make_shared<SimOrderBoardWagon>(host_->host_config());
+  }
   journal_startup_values(*layer_, host_->journal());
 }
 
 void SimLayer::tick() {
   host_->begin_tick();
-  layer_->game_controller().process_game_logic();
+  host_->ui().dispatch([&] { layer_->game_controller().process_game_logic(); });
 }
 
 void journal_startup_values(const runtime::Layer& layer, Journal& journal) {

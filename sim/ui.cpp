@@ -1,5 +1,7 @@
 #include "sim/ui.h"
 
+#include <algorithm>
+
 #include "host/script/error.h"
 #include "host/script/module_table.h"
 #include "host/script/table.h"
@@ -49,6 +51,13 @@ std::shared_ptr<host::Widget> SimWidget::find_child(std::string_view tag, bool r
 }
 
 script::Value SimWidget::get(std::string_view property) const {
+  if (property == "attached") {
+    // In the tree: the chain of parents ends at a desktop.
+    if (destroyed_) return script::Value(false);
+    const SimWidget* w = this;
+    while (auto p = w->parent_.lock()) w = p.get();
+    return script::Value(w == ui_.desktop().get() || w == ui_.top_desktop().get());
+  }
   if (property == "screen_rect") {
     // Screen coordinates: the rect offset by every ancestor's rect.
     auto r = host::rect_of(get("rect")).value_or(host::Rect{});
@@ -114,6 +123,7 @@ std::shared_ptr<host::Widget> SimWidget::create_child(const host::Rect& rect) {
 
 void SimWidget::mark_destroyed() {
   destroyed_ = true;
+  if (transform_) transform_->detach();
   delegate_.reset();
   cells_.clear();
   for (const auto& c : children_) c->mark_destroyed();
@@ -123,6 +133,8 @@ void SimWidget::destroy() {
   ui_.journal().add("destroy " + tag_text());
   auto keep = shared_from_this();
   if (auto p = parent_.lock()) p->remove_child(this);
+  // A destroyed widget is detached: it has no parent any more.
+  parent_.reset();
   mark_destroyed();
 }
 
@@ -147,6 +159,39 @@ void SimWidget::update_content() { ui_.journal().add("update_content " + tag_tex
 
 void SimWidget::set_ready_progress_as_indicator() {
   ui_.journal().add("set_ready_progress_as_indicator " + tag_text());
+}
+
+void SimWidget::set_active_page(int page) {
+  ui_.journal().add("set_active_page " + tag_text() + " " + std::to_string(page));
+  init_prop("active_page", script::Value(page));
+}
+
+void SimWidget::send_to_back() {
+  ui_.journal().add("send_to_back " + tag_text());
+  auto p = parent_.lock();
+  if (!p) return;
+  auto& siblings = p->children_;
+  auto it = std::find_if(siblings.begin(), siblings.end(),
+                         [this](const auto& c) { return c.get() == this; });
+  if (it != siblings.end()) std::rotate(siblings.begin(), it, it + 1);
+}
+
+void SimWidget::raise() {
+  ui_.journal().add("raise " + tag_text());
+  auto p = parent_.lock();
+  if (!p) return;
+  auto& siblings = p->children_;
+  auto it = std::find_if(siblings.begin(), siblings.end(),
+                         [this](const auto& c) { return c.get() == this; });
+  if (it != siblings.end()) std::rotate(it, it + 1, siblings.end());
+}
+
+void SimWidget::layout_controls() { ui_.journal().add("layout_controls " + tag_text()); }
+
+std::shared_ptr<host::Transform> SimWidget::transform() {
+  if (destroyed_) return nullptr;
+  if (!transform_) transform_ = std::make_shared<SimTransform>(ui_, weak_from_this());
+  return transform_;
 }
 
 bool SimWidget::pressable() const {
@@ -183,6 +228,7 @@ void SimDialog::do_modal() {
     return;
   }
   modal_ = true;
+  modal_since_ms_ = ui_.now_ms();
   ui_.journal().add("do_modal " + tag_text());
   auto self = std::static_pointer_cast<SimDialog>(shared_from_this());
   auto call = [&](std::string_view name, script::Args args = {}) -> std::optional<script::Value> {
@@ -452,7 +498,17 @@ bool SimUi::back(std::string_view dialog_tag) {
   return true;
 }
 
+bool SimUi::active_dialog_animation_complete() const {
+  for (auto it = dialogs_.rbegin(); it != dialogs_.rend(); ++it) {
+    auto d = it->lock();
+    if (!d || d->destroyed() || !d->modal()) continue;
+    return now_ms_ - d->modal_since_ms() >= config_.dialog_open_animation_ms;
+  }
+  return true;
+}
+
 void SimUi::timers(std::int64_t now_ms) {
+  now_ms_ = now_ms;
   // Indexed and bounded: a timer may open dialogs, which join the list.
   const std::size_t n = dialogs_.size();
   for (std::size_t i = 0; i < n; ++i) {

@@ -13,6 +13,7 @@
 
 #include "host/dialog.h"
 #include "host/widget.h"
+#include "sim/animation.h"
 #include "sim/journal.h"
 #include "sim/sim_config.h"
 
@@ -38,6 +39,12 @@ class SimWidget : public virtual host::Widget, public std::enable_shared_from_th
   void on_create() override;
   void update_content() override;
   void set_ready_progress_as_indicator() override;
+  void set_active_page(int page) override;
+  void send_to_back() override;
+  void raise() override;
+  void layout_controls() override;
+  // Made on first use; null once the widget is destroyed.
+  std::shared_ptr<host::Transform> transform() override;
 
   // Simulation side.
   std::string tag_text() const;
@@ -70,6 +77,7 @@ class SimWidget : public virtual host::Widget, public std::enable_shared_from_th
   std::vector<std::shared_ptr<host::Widget>> cells_;
   bool auto_children_ = false;
   bool destroyed_ = false;
+  std::shared_ptr<SimTransform> transform_;
 };
 
 class SimDialog final : public SimWidget, public host::Dialog {
@@ -90,6 +98,8 @@ class SimDialog final : public SimWidget, public host::Dialog {
 
   const std::string& module() const { return module_; }
   bool modal() const { return modal_; }
+  // Host time (ms) at which `do_modal` showed the dialog.
+  std::int64_t modal_since_ms() const { return modal_since_ms_; }
   bool closing() const { return destroy_requested_; }
   std::vector<script::Function> take_destroy_callbacks() { return std::move(destroy_callbacks_); }
   void release_env();
@@ -99,6 +109,7 @@ class SimDialog final : public SimWidget, public host::Dialog {
   script::EnvRef env_;
   std::vector<script::Function> destroy_callbacks_;
   bool modal_ = false;
+  std::int64_t modal_since_ms_ = 0;
   bool destroy_requested_ = false;
 };
 
@@ -129,6 +140,11 @@ class SimUi {
   bool back(std::string_view dialog_tag);
   // `on_timer` on every open dialog that has it, with the clock in ms.
   void timers(std::int64_t now_ms);
+  // Host time of the latest tick's timers, in ms.
+  std::int64_t now_ms() const { return now_ms_; }
+  // True once the newest open modal dialog has been shown for the
+  // configured opening-animation time; true when none is open.
+  bool active_dialog_animation_complete() const;
   // Forgets destroyed dialogs (once per tick).
   void prune();
 
@@ -138,6 +154,8 @@ class SimUi {
   std::shared_ptr<SimWidget> find(std::string_view tag);
 
   Journal& journal() { return journal_; }
+  // `framework.windows.animation`.
+  SimAnimation& animation() { return animation_; }
   const HostConfig& config() const { return config_; }
   void journal_set(const SimWidget& w, std::string_view property, const script::Value& v);
 
@@ -153,6 +171,8 @@ class SimUi {
   std::vector<std::weak_ptr<SimDialog>> dialogs_;
   std::vector<std::shared_ptr<SimDialog>> to_destroy_;
   int depth_ = 0;
+  std::int64_t now_ms_ = 0;
+  SimAnimation animation_{journal_, *this};
 };
 
 }  // namespace moravale::sim

@@ -3,11 +3,16 @@
 #include <memory>
 
 #include "runtime/layer.h"
+#include "ui/achievement_dialog.h"
 #include "ui/cell_delegates.h"
 #include "ui/common_dialogs.h"
+#include "ui/generic_animators.h"
+#include "ui/level_up_dialog.h"
 #include "ui/message_box.h"
 #include "ui/notice_dialogs.h"
+#include "ui/soft_animation_loader.h"
 #include "ui/ui_utils.h"
+#include "ui/widget_animation_scripts.h"
 
 namespace moravale::ui {
 
@@ -28,6 +33,13 @@ void register_modules(runtime::Layer& layer, script::ModuleTable& table) {
   register_common_dialogs(layer, table);
   register_notice_dialogs(layer, table);
   register_cell_delegates(layer, table);
+  register_level_up_dialog(layer, table);
+  register_achievement_dialog(layer, table);
+  // Widget animation: "generic_animators" with "ui_main_animators_configs",
+  // the widget scripts, "set_scale_on_press" and "ui_load_soft_animation".
+  register_generic_animators(layer, table);
+  register_widget_animation_scripts(layer, table);
+  register_soft_animation_loader(layer, table);
 }
 
 }  // namespace moravale::ui

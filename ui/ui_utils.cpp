@@ -128,14 +128,17 @@ void UiUtils::set_dont_close_dialog_by_back_button(std::string_view dialog_tag) 
   dialog->scripting_object().set("dont_close_by_back_button", script::Value(true));
 }
 
+std::shared_ptr<host::Dialog> UiUtils::create_message_box() {
+  auto dialog = layer_.host().cclasses().create_scriptable_dialog(
+      layer_.host().framework().windows().desktop(), "ui_message_box.lua");
+  if (!dialog) layer_.print("error in message_box dialog");
+  return dialog;
+}
+
 void UiUtils::show_message_box(std::string_view text) {
   auto& fw = layer_.host().framework();
-  auto dialog = layer_.host().cclasses().create_scriptable_dialog(fw.windows().desktop(),
-                                                                  "ui_message_box.lua");
-  if (!dialog) {
-    layer_.print("error in message_box dialog");
-    return;
-  }
+  auto dialog = create_message_box();
+  if (!dialog) return;
   script::Env& env = dialog->scripting_object();
   env.set("dlg_title", script::Value(text));
   env.set("dlg_text", script::Value(text));
@@ -145,13 +148,8 @@ void UiUtils::show_message_box(std::string_view text) {
 }
 
 void UiUtils::show_message_box_ext(const script::Table& record) {
-  auto& fw = layer_.host().framework();
-  auto dialog = layer_.host().cclasses().create_scriptable_dialog(fw.windows().desktop(),
-                                                                  "ui_message_box.lua");
-  if (!dialog) {
-    layer_.print("error in message_box dialog");
-    return;
-  }
+  auto dialog = create_message_box();
+  if (!dialog) return;
   script::Env& env = dialog->scripting_object();
   for (std::string_view name : kMessageBoxParams) {
     const script::Value v = record.get(name);

@@ -14,6 +14,7 @@
 
 #include "host/script/table.h"
 #include "host/script/value.h"
+#include "host/dialog.h"
 #include "host/widget.h"
 
 namespace moravale::runtime {
@@ -124,6 +125,10 @@ class UiUtils {
   std::vector<std::string> lines;
 
  private:
+  // The message box dialog on the desktop, not yet shown; logged when the
+  // host cannot make it.
+  std::shared_ptr<host::Dialog> create_message_box();
+
   runtime::Layer& layer_;
 };
 

@@ -11,6 +11,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace moravale::script {
@@ -27,7 +29,12 @@ class Function {
   using Signature = Value(Args);
 
   Function() = default;
-  explicit Function(std::function<Signature> fn);
+  // From anything a std::function of the signature is made from. A
+  // template, so that copying a Function never asks whether a Function is
+  // such a callable (which needs Value complete; clang checks it here).
+  template <class F>
+    requires(!std::same_as<std::remove_cvref_t<F>, Function>)
+  explicit Function(F&& fn) : Function(std::in_place, std::function<Signature>(std::forward<F>(fn))) {}
 
   explicit operator bool() const { return fn_ != nullptr; }
   // Calls the function; an empty Function answers nil.
@@ -37,6 +44,7 @@ class Function {
   friend bool operator==(const Function& a, const Function& b) { return a.fn_ == b.fn_; }
 
  private:
+  Function(std::in_place_t, std::function<Signature> fn);
   std::shared_ptr<const std::function<Signature>> fn_;
 };
 

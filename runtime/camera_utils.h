@@ -1,0 +1,76 @@
+// Camera flights, module `mora_camera_utils` (stored as `game.camera_utils`):
+// flies the field camera to a point of the farm through a few key frames,
+// keeps the player's taps away while it moves, and tells the quest
+// processor that the flight has started with the quest event
+// "camera_" + quest id + ":complete".
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/camera.h"
+#include "host/geometry.h"
+#include "host/script/module_table.h"
+#include "host/script/task.h"
+#include "host/script/value.h"
+
+namespace moravale::runtime {
+
+class Layer;
+
+// The three kinds of flight, by their key frames (the angles always stay
+// those of the present camera):
+// - short (`count_frame` given): 0 present; `count_frame` target at the
+//   final zoom (max_zoom + min_zoom) / 2;
+// - fast (`fast_move`): 0 present; 30 target at the present zoom;
+// - normal: 0 present; 60 present position at `min_zoom`; 90 the midpoint
+//   at (final zoom + min_zoom) / 2; 120 target at the final zoom.
+enum class FlightKind { short_flight, fast, normal };
+
+struct FlightRequest {
+  // The target field position; only x and y are used.
+  host::Point pos;
+  // Its text form goes into the quest event's name.
+  std::string quest_id;
+  std::optional<int> count_frame;
+  bool fast_move = false;
+  // Handed to the host with the key frames; runs once they have played.
+  script::Function finish_callback;
+
+  FlightKind kind() const {
+    return count_frame ? FlightKind::short_flight : fast_move ? FlightKind::fast : FlightKind::normal;
+  }
+};
+
+class CameraUtils final : public script::Object {
+ public:
+  explicit CameraUtils(Layer& layer) : layer_(layer) {}
+  std::string_view class_name() const override { return "mora_camera_utils"; }
+
+  // Starts the flight in a new script thread and returns at once. The
+  // thread logs "move_to (" with x and y; waits one tick at a time while a
+  // modal dialog is open; activates a fader of its own without darkening
+  // (every tap is swallowed from then on); fires the quest event with count
+  // 1 before the camera moves; hands the key frames and the callback to the
+  // host; checks every 0.1 s until the scroll and the camera path have
+  // ended; and then deactivates its fader. Flights requested together run
+  // side by side, each with its own fader.
+  // Without the camera classes of the host the flight logs
+  // "[mora_camera_utils] no camera" and ends after removing its fader.
+  void move_to(FlightRequest request);
+
+ private:
+  // The thread holds the layer (which outlives every host thread) and the
+  // request by value, nothing of the field: a field reset or a fader
+  // widget that the host destroyed leaves nothing dangling.
+  static script::Task<> flight(Layer& layer, FlightRequest request);
+
+  Layer& layer_;
+};
+
+// Registers the module `mora_camera_utils`.
+void register_camera_utils(Layer& layer, script::ModuleTable& table);
+
+}  // namespace moravale::runtime

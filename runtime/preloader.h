@@ -1,0 +1,105 @@
+// The preloader task factory `preload_factory` of `game` (module
+// `tolv_preloader`, loaded at start-up). While the game loads, and when the
+// player moves between farms and rooms, the host shows the loading screen
+// and runs loading tasks one after another: it calls `start` once and, when
+// that answered true, `process` until it answers true, reading `native`
+// after each call.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/script/module_table.h"
+#include "host/script/value.h"
+
+namespace moravale::runtime {
+
+class Layer;
+
+// The progress record the host reads after each call (`native`).
+struct LoadingProgress {
+  double progress = 0.0;  // 0 to 1
+  std::optional<std::string> progress_text;
+  // A string key whose localised text the loading screen shows.
+  std::optional<std::string> progress_text_key;
+};
+
+class LoadingTask {
+ public:
+  virtual ~LoadingTask() = default;
+  // Prepares the task; true when it has work to do.
+  virtual bool start() = 0;
+  // One slice of the work; true when the task is finished.
+  virtual bool process() = 0;
+
+  LoadingProgress native;
+};
+
+// Preloads named resources, at most 10 per `process` call: a model with
+// `preload_model`, any other managed resource by touching it; a name the
+// resource manager lacks is skipped. The progress is the share of entries
+// handled before the current one, so it never reaches 1 inside the task.
+class ListPreloadTask final : public LoadingTask {
+ public:
+  ListPreloadTask(Layer& layer, std::vector<std::string> names);
+  bool start() override;
+  bool process() override;
+
+  static constexpr int kEntriesPerCall = 10;
+
+ private:
+  Layer& layer_;
+  std::vector<std::string> names_;
+  std::size_t pos_ = 1;  // the next entry, from 1
+  std::size_t count_ = 0;
+  std::string text_;  // the localised progress text before the percentage
+};
+
+// The two marks that every essential-models task shares, for the life of
+// the layer.
+struct EssentialModelsMarks {
+  bool started = false;  // a task has started
+  bool loaded = false;   // a task has finished
+};
+
+class PreloadFactory final : public script::Object {
+ public:
+  explicit PreloadFactory(Layer& layer)
+      : layer_(layer), essential_(std::make_shared<EssentialModelsMarks>()) {}
+  std::string_view class_name() const override { return "tolv_preloader"; }
+
+  std::unique_ptr<LoadingTask> create_preloader_for_list(std::vector<std::string> names);
+  // The essential 3D models, read from the data module `essential_models`
+  // in a sandbox. Only one essential-models task ever runs to its end: once
+  // one has started, the others refuse to start. Also defines the global
+  // `on_end`, which clears the "started" mark.
+  std::unique_ptr<LoadingTask> create_preloader_essential_models();
+  // Downloads and unpacks the ranch bundle when it is configured and not
+  // present; waits until the host reports the downloads completed.
+  std::unique_ptr<LoadingTask> create_ranch_bundle_task();
+  // Starts the host's initial preload, when the host has a preloader.
+  std::unique_ptr<LoadingTask> create_initial_preloader_task();
+  // Waits until the farm on screen is the player's own.
+  std::unique_ptr<LoadingTask> create_user_field_loading_task();
+  // True only for room 1 while the ranch bundle is configured and its
+  // downloaded file is not in the documents folder.
+  bool room_need_load_bundle(double room_id);
+  // The ranch bundle task for room 1; null for any other room.
+  std::unique_ptr<LoadingTask> create_room_bundle_task(double room_id);
+
+  // Clears the "started" mark of the essential models (the global `on_end`).
+  void on_end() { essential_->started = false; }
+  const EssentialModelsMarks& essential_models_marks() const { return *essential_; }
+
+ private:
+  Layer& layer_;
+  std::shared_ptr<EssentialModelsMarks> essential_;
+};
+
+// Registers the module `tolv_preloader`, which sets `preload_factory` of
+// `game`.
+void register_preloader(Layer& layer, script::ModuleTable& table);
+
+}  // namespace moravale::runtime

@@ -1,0 +1,230 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "host/script/table.h"
+#include "runtime/whale_services.h"
+#include "visitors/visitors_test_support.h"
+
+namespace moravale::visitors::testing {
+namespace {
+
+using ::testing::IsEmpty;
+using ::testing::SizeIs;
+
+class NpcLogicTest : public VisitorsTest {};
+
+TEST_F(NpcLogicTest, BaseAndGameNamesReachOneControllerOnTheHub) {
+  start();
+  auto base = layer().globals().get("npc_logic").as_object();
+  auto game = layer().globals().get("mora_npc_logic").as_object();
+  ASSERT_TRUE(base && game);
+  EXPECT_EQ(base->lock(), game->lock());
+  // The maker of visitors is the controller's alone.
+  EXPECT_TRUE(layer().globals().get("create_npc_visual").is_nil());
+  EXPECT_EQ(layer().listener_global("mora_npc_logic"), game->lock());
+}
+
+TEST_F(NpcLogicTest, ActsOnEveryFifthTickAndFirstOnlyRecordsTheRoom) {
+  start();
+  sim().ticks(4);
+  EXPECT_EQ(logic().room(), -1);
+  sim().tick();
+  EXPECT_EQ(logic().room(), 0);
+  EXPECT_THAT(lines("schedule tolv_create_npc_with_order_command"), IsEmpty());
+  sim().ticks(4);
+  EXPECT_THAT(lines("schedule tolv_create_npc_with_order_command"), IsEmpty());
+  sim().tick();
+  EXPECT_THAT(lines("schedule tolv_create_npc_with_order_command"), SizeIs(1));
+}
+
+TEST_F(NpcLogicTest, ANewVisitorWalksInParksAndIdles) {
+  start();
+  ASSERT_TRUE(tick_until([&] { return !logic().npc_visual().empty(); }));
+  auto npc = logic().npc_visual().begin()->second;
+  EXPECT_EQ(npc->place(), 1);
+  EXPECT_FALSE(npc->is_active());
+  ASSERT_TRUE(tick_until([&] { return npc->is_active(); }));
+  EXPECT_TRUE(npc->is_idle);
+  EXPECT_TRUE(npc->object() != nullptr);
+  const std::string type = npc->config().npc_type;
+  EXPECT_FALSE(lines("npc " + npc->model() + ": show_bubble").empty());
+  // The first leg loads the type's own track for place 1.
+  EXPECT_TRUE(journal().contains("npc " + npc->model() + ": queue walk 2 points to 2;0;0 (1000 ms)"));
+}
+
+TEST_F(NpcLogicTest, TwoParkedVisitorsLeaveNoPlaceForAThird) {
+  start();
+  ASSERT_TRUE(tick_until([&] {
+    return logic().npc_visual().size() == 2 &&
+           std::all_of(logic().npc_visual().begin(), logic().npc_visual().end(),
+                       [](const auto& e) { return e.second->is_active(); });
+  }));
+  std::set<int> places;
+  for (const auto& [t, n] : logic().npc_visual()) places.insert(n->place());
+  EXPECT_EQ(places, (std::set<int>{1, 2}));
+  const auto before = lines("schedule tolv_create_npc_with_order_command").size();
+  sim().ticks(200);
+  EXPECT_EQ(lines("schedule tolv_create_npc_with_order_command").size(), before);
+  EXPECT_FALSE(logic().have_free_spline());
+}
+
+TEST_F(NpcLogicTest, AMissingCommandClassReleasesTheProcessingLock) {
+  config.host.missing_command_classes.insert("tolv_create_npc_with_order_command");
+  start();
+  sim().ticks(10);
+  EXPECT_TRUE(journal().contains("print not found command class tolv_create_npc_with_order_command"));
+  EXPECT_FALSE(logic().is_locked());
+  host().host_config().missing_command_classes.clear();
+  sim().ticks(5);
+  EXPECT_THAT(lines("schedule tolv_create_npc_with_order_command"), SizeIs(1));
+}
+
+TEST_F(NpcLogicTest, AFailedCreateUnlocksAndWaitsAMinute) {
+  config.host.commands["tolv_create_npc_with_order_command"] = {sim::CommandOutcome::Result::fail, 1};
+  start();
+  ASSERT_TRUE(tick_until([&] { return !lines("command tolv_create_npc_with_order_command failed").empty(); }));
+  EXPECT_FALSE(logic().is_locked());
+  EXPECT_FALSE(lines("debug.message create_npc_command failed ").empty());
+  EXPECT_TRUE(logic().is_locked_by_time());
+  sim().ticks(60000 / 50 - 20);
+  EXPECT_THAT(lines("schedule tolv_create_npc_with_order_command"), SizeIs(1));
+  sim().ticks(40);
+  EXPECT_THAT(lines("schedule tolv_create_npc_with_order_command"), SizeIs(2));
+}
+
+TEST_F(NpcLogicTest, NoCreateCommandInAThirdRoomAndNothingStaysLocked) {
+  config.host.player.room_id = 2;
+  config.host.npc.event = sim::NpcEventDecl{"harvest", {}, std::vector<std::string>{"valka"}, false};
+  start();
+  sim().ticks(10);
+  EXPECT_TRUE(journal().contains("print npc_logic:create_new_npc no create command for room 2"));
+  EXPECT_FALSE(logic().is_locked());
+  EXPECT_THAT(lines("schedule "), IsEmpty());
+}
+
+TEST_F(NpcLogicTest, VisitorsWaitAtTheCrossingWhileTheWagonIsAway) {
+  config.host.npc.wagon_on_station = false;
+  start();
+  ASSERT_TRUE(tick_until([&] { return !logic().npc_visual().empty(); }));
+  auto npc = logic().npc_visual().begin()->second;
+  ASSERT_TRUE(tick_until([&] { return npc->stopped_in; }));
+  EXPECT_FALSE(npc->is_crossing);
+  sim().ticks(100);
+  EXPECT_TRUE(npc->stopped_in);
+  host().host_config().npc.wagon_on_station = true;
+  ASSERT_TRUE(tick_until([&] { return npc->is_crossing; }));
+  auto whale = std::dynamic_pointer_cast<runtime::WhaleServices>(layer().game().field.train);
+  ASSERT_TRUE(whale);
+  ASSERT_TRUE(tick_until([&] { return whale->npc_crossing(); }));
+  ASSERT_TRUE(tick_until([&] { return npc->is_active(); }));
+  sim().ticks(5);
+  EXPECT_FALSE(whale->npc_crossing());
+}
+
+TEST_F(NpcLogicTest, ServerVisitorsComeBackAfterANetworkChange) {
+  config.host.npc.allow_start_new_npc = false;
+  config.host.npc.orders["druvo"] = config.host.npc.default_order;
+  start();
+  ASSERT_TRUE(tick_until([&] { return logic().has_npc("druvo"); }));
+  EXPECT_THAT(lines("schedule"), IsEmpty());
+  host().host_config().social.current_network = 7;
+  sim().ticks(5);
+  EXPECT_FALSE(logic().has_npc("druvo"));
+  EXPECT_FALSE(lines("field.remove_interactive_object druvo_1").empty());
+  ASSERT_TRUE(tick_until([&] { return logic().has_npc("druvo"); }));
+}
+
+TEST_F(NpcLogicTest, ARanchOrderUnderWayStaysOffTheFieldUntilItsTime) {
+  config.host.npc.allow_start_new_npc = false;
+  auto order = config.host.npc.default_order;
+  order.end_time = config.host.server_time + 20;
+  config.host.npc.orders["valka"] = order;
+  config.host.player.room_id = 1;
+  start();
+  sim().ticks(300);
+  EXPECT_FALSE(logic().has_npc("valka"));
+  ASSERT_TRUE(tick_until([&] { return logic().has_npc("valka"); }));
+  // Shown at the end time itself, before the effect is due.
+  EXPECT_EQ(visitor("valka")->config().fx, "");
+  EXPECT_GE(host().native().get_server_time_sec(), config.host.server_time + 20);
+}
+
+TEST_F(NpcLogicTest, TypeChoiceHonoursBansSexAndTheRoomList) {
+  start();
+  sim().ticks(5);
+  logic().set_npc_unavailable_list("fair", {"druvo_1", "fennick"});
+  EXPECT_EQ(logic().check_npc_available("druvo"), "fair");
+  EXPECT_EQ(logic().check_npc_available("lottery_man"), "lottery");
+  EXPECT_EQ(logic().check_npc_available("valka"), std::nullopt);
+  EXPECT_EQ(logic().select_new_npc_type(false, std::nullopt), "valka");
+  EXPECT_EQ(logic().select_new_npc_type(true, std::string("male")), std::nullopt);
+  logic().remove_npc_unavailable_list("fair");
+  logic().remove_npc_unavailable_list("fair");
+  EXPECT_TRUE(journal().contains(
+      "print npc_logic:remove_npc_unavailable_list : error, trying to remove non-existing list for event fair"));
+  EXPECT_EQ(logic().select_new_npc_type(true, std::string("female")), "valka");
+}
+
+TEST_F(NpcLogicTest, EventBansAreTakenOverOncePerRun) {
+  config.host.npc.event = sim::NpcEventDecl{"fair", {"valka_1"}, std::nullopt, false};
+  start();
+  sim().ticks(10);
+  EXPECT_EQ(logic().check_npc_available("valka"), "fair");
+  logic().on_field_reset();
+  EXPECT_EQ(logic().check_npc_available("valka"), "fair");
+}
+
+TEST_F(NpcLogicTest, RequiredArrivalsKeepTheirOrder) {
+  start();
+  logic().add_required_npc("druvo", 1);
+  logic().add_required_npc("valka", 5);
+  logic().add_required_npc("druvo", 9);
+  ASSERT_THAT(logic().npc_required(), SizeIs(2));
+  EXPECT_EQ(logic().npc_required().front().name, "druvo");
+  EXPECT_TRUE(logic().allow_create_required_npc("druvo"));
+  EXPECT_FALSE(logic().is_requiring_npc_created());
+  logic().remove_required_npc("druvo");
+  logic().remove_required_npc("valka");
+  EXPECT_TRUE(logic().is_requiring_npc_created());
+}
+
+TEST_F(NpcLogicTest, TheReferralVisitorBringsAFriendAtMostOncePerFiveMinutes) {
+  config.host.npc.allow_start_new_npc = false;
+  config.host.npc.new_referral_id = "777";
+  config.host.npc.max_invitees = 3;
+  auto user = script::Table::make();
+  user->set("gender", script::Value(1));
+  user->set("full_name", script::Value("Ada"));
+  config.host.social.users["777"] = script::Value(user);
+  start();
+  ASSERT_TRUE(tick_until([&] { return !logic().npc_referral().empty(); }, 100));
+  EXPECT_EQ(logic().npc_referral(), "valka");
+  EXPECT_EQ(logic().ref_friend().name, "Ada");
+  EXPECT_EQ(logic().ref_friend().sex, "female");
+}
+
+TEST_F(NpcLogicTest, NoReferralVisitorAtLevelSeven) {
+  config.host.player.level = 7;
+  config.host.npc.allow_start_new_npc = false;
+  config.host.npc.new_referral_id = "777";
+  config.host.npc.max_invitees = 3;
+  start();
+  sim().ticks(200);
+  EXPECT_TRUE(logic().npc_referral().empty());
+  EXPECT_TRUE(logic().npc_visual().empty());
+}
+
+TEST_F(NpcLogicTest, AFieldResetWhileACreateIsInFlightUnlocksAndTheAnswerStillShows) {
+  config.host.commands["tolv_create_npc_with_order_command"] = {sim::CommandOutcome::Result::complete, 20};
+  start();
+  ASSERT_TRUE(tick_until([&] { return logic().is_locked(); }));
+  logic().on_field_reset();
+  EXPECT_FALSE(logic().is_locked());
+  ASSERT_TRUE(tick_until([&] { return !logic().npc_visual().empty(); }));
+}
+
+}  // namespace
+}  // namespace moravale::visitors::testing

@@ -1,0 +1,234 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "host/script/table.h"
+#include "visitors/visitors_test_support.h"
+
+namespace moravale::visitors::testing {
+namespace {
+
+using ::testing::IsEmpty;
+using ::testing::SizeIs;
+
+class NpcOrderActionsTest : public VisitorsTest {
+ protected:
+  // A server visitor of `type` parked and tappable; no new visitors come.
+  std::shared_ptr<NpcVisual> parked(const std::string& type) {
+    host().host_config().npc.allow_start_new_npc = false;
+    if (!tick_until([&] { return logic().has_npc(type) && visitor(type)->is_active(); })) return nullptr;
+    return visitor(type);
+  }
+  void start_with_order(const std::string& type, double room = 0) {
+    config.host.npc.allow_start_new_npc = false;
+    config.host.npc.orders[type] = config.host.npc.default_order;
+    config.host.player.room_id = room;
+    start();
+  }
+};
+
+TEST_F(NpcOrderActionsTest, ATapOpensTheOrderDialogWithTheOrder) {
+  start_with_order("druvo");
+  auto npc = parked("druvo");
+  ASSERT_TRUE(npc);
+  EXPECT_TRUE(host().npc_world().tap("druvo_1"));
+  auto dialog = host().ui().find_dialog("ui_person_order");
+  ASSERT_TRUE(dialog);
+  auto data = dialog->scripting_object().get("dlg_data").as_table();
+  ASSERT_TRUE(data);
+  EXPECT_EQ(data->get_string("product_type_name"), "wheat");
+  EXPECT_EQ(data->get_number("product_count"), 3);
+  EXPECT_EQ(data->get_string("product_count_text"), "In the storerooms:");
+  EXPECT_EQ(data->get_number("money_count"), 50);
+  EXPECT_EQ(data->get_number("exp_count"), 5);
+  EXPECT_EQ(data->get_string("caption"), "I need wheat");
+  EXPECT_EQ(data->get_string("person_animation"), "chatter");
+  EXPECT_TRUE(journal().contains("print show npc dialog for druvo"));
+  EXPECT_THAT(lines("play_sound npc_man_"), SizeIs(1));
+}
+
+TEST_F(NpcOrderActionsTest, AFarmDealDropsTheRewardsThanksAndLeaves) {
+  start_with_order("druvo");
+  auto npc = parked("druvo");
+  ASSERT_TRUE(npc);
+  host().npc_world().tap("druvo_1");
+  ASSERT_TRUE(host().ui().press("btn1"));
+  EXPECT_FALSE(npc->is_active());
+  EXPECT_THAT(lines("country_view.register_artifacts_list"), SizeIs(1));
+  EXPECT_THAT(lines("schedule tolv_to_deal_with_npc_command"), SizeIs(1));
+  ASSERT_TRUE(tick_until([&] { return !lines("command tolv_to_deal_with_npc_command complete").empty(); }));
+  EXPECT_THAT(lines("country_view.show_artifacts_drop"), SizeIs(1));
+  EXPECT_TRUE(journal().contains("fire_quest_event :npc_order_complete 1"));
+  EXPECT_TRUE(journal().contains("statistics.send_statistics_coins_obtaining order_npc 50 wheat"));
+  EXPECT_TRUE(journal().contains("statistics.send_statistics_exp_obtaining order_npc order_npc 5"));
+  EXPECT_THAT(lines("fire_tolv_social_action og_order:deal og_order"), SizeIs(1));
+  EXPECT_TRUE(journal().contains("npc druvo_1: animation done once"));
+  EXPECT_THAT(lines("country_view.cancel_artifacts_list"), IsEmpty());
+  ASSERT_TRUE(tick_until([&] { return !logic().move_out_visual().contains("druvo") && !logic().has_npc("druvo"); }));
+  EXPECT_TRUE(journal().contains("npc druvo_1: fade_out 1200 ms"));
+  EXPECT_TRUE(journal().contains("field.remove_interactive_object druvo_1"));
+}
+
+TEST_F(NpcOrderActionsTest, AFailedDealStillThanksLeavesAndCancelsTheRewards) {
+  config.host.commands["tolv_to_deal_with_npc_command"] = {sim::CommandOutcome::Result::fail, 1};
+  start_with_order("druvo");
+  ASSERT_TRUE(parked("druvo"));
+  host().npc_world().tap("druvo_1");
+  host().ui().press("btn1");
+  ASSERT_TRUE(tick_until([&] { return !lines("command tolv_to_deal_with_npc_command failed").empty(); }));
+  EXPECT_TRUE(journal().contains("print accept_current_order error"));
+  EXPECT_THAT(lines("country_view.cancel_artifacts_list"), SizeIs(1));
+  EXPECT_THAT(lines("country_view.show_artifacts_drop"), IsEmpty());
+  EXPECT_TRUE(journal().contains("npc druvo_1: animation done once"));
+  EXPECT_TRUE(logic().move_out_visual().contains("druvo"));
+}
+
+TEST_F(NpcOrderActionsTest, ADeclineReportsEachRewardAndLeavesWithoutThanks) {
+  start_with_order("druvo");
+  ASSERT_TRUE(parked("druvo"));
+  host().npc_world().tap("druvo_1");
+  host().ui().press("btn2");
+  ASSERT_TRUE(tick_until([&] { return !lines("command tolv_remove_npc_with_order_command complete").empty(); }));
+  EXPECT_THAT(lines("statistics.send_statistics_consumables_canceled cancel_npc_content"), SizeIs(2));
+  EXPECT_TRUE(journal().contains("statistics.send_statistics_consumables_canceled cancel_npc_content coins 50 50"));
+  EXPECT_FALSE(journal().contains("npc druvo_1: animation done once"));
+  EXPECT_THAT(lines("country_view."), IsEmpty());
+}
+
+TEST_F(NpcOrderActionsTest, ARanchDealRegistersNothingAndHandsOverTheHorsesInState2) {
+  for (auto [id, state] : {std::pair{1, 2}, {2, 1}, {3, 2}, {4, 2}, {5, 2}}) {
+    sim::FieldObjectDecl horse;
+    horse.id = id;
+    horse.type_name = "horse";
+    horse.state = state;
+    config.host.npc.field_objects.push_back(horse);
+  }
+  config.host.object_infos["horse"] = config.host.object_infos["wheat"];
+  auto order = config.host.npc.default_order;
+  order.items = {{"horse", 3}};
+  config.host.npc.orders["valka"] = order;
+  config.host.npc.allow_start_new_npc = false;
+  config.host.player.room_id = 1;
+  start();
+  ASSERT_TRUE(parked("valka"));
+  logic().accept_current_order("valka");
+  EXPECT_THAT(lines("schedule tolv_ranch_npc_accept_command \"valka\" {1=1,2=3,3=4} 1"), SizeIs(1));
+  ASSERT_TRUE(tick_until([&] { return !lines("command tolv_ranch_npc_accept_command complete").empty(); }));
+  EXPECT_THAT(lines("country_view."), IsEmpty());
+  EXPECT_TRUE(logic().move_out_visual().contains("valka"));
+}
+
+TEST_F(NpcOrderActionsTest, ARanchCompletionChecksTheStorage) {
+  struct Row {
+    const char* name;
+    double stored;
+    bool sent;
+  };
+  for (const Row& row : {Row{"exactly enough room", 50, true}, Row{"one unit too many", 51, false}}) {
+    SCOPED_TRACE(row.name);
+    config = {};
+    SetUp();
+    auto order = config.host.npc.default_order;
+    order.end_time = config.host.server_time - 10;
+    config.host.npc.orders["valka"] = order;
+    config.host.object_infos["coins"].as_table()->set("shed_department", script::Value("cash"));
+    config.host.npc.barn_quantity["cash"] = row.stored;
+    config.host.npc.barn_capacity["cash"] = 100;
+    config.host.npc.allow_start_new_npc = false;
+    config.host.player.room_id = 1;
+    start();
+    ASSERT_TRUE(parked("valka"));
+    EXPECT_EQ(visitor("valka")->config().fx, "ready_fx");
+    host().npc_world().tap("valka_1");
+    EXPECT_EQ(lines("schedule tolv_ranch_npc_complete_command").size(), row.sent ? 1u : 0u);
+    EXPECT_EQ(lines("country_view.register_artifacts_list").size(), row.sent ? 1u : 0u);
+    EXPECT_EQ(lines("dialogs.show_shed_overfill_dialog cash").size(), row.sent ? 0u : 1u);
+    EXPECT_EQ(visitor("valka")->is_active(), !row.sent);
+  }
+}
+
+TEST_F(NpcOrderActionsTest, AFarmCompletionRegistersNothing) {
+  start_with_order("druvo");
+  ASSERT_TRUE(parked("druvo"));
+  logic().complete_current_order("druvo");
+  EXPECT_THAT(lines("country_view."), IsEmpty());
+  EXPECT_THAT(lines("schedule"), IsEmpty());
+}
+
+TEST_F(NpcOrderActionsTest, RewardsOfAVisitorRemovedByAResetAreCancelled) {
+  config.host.commands["tolv_to_deal_with_npc_command"] = {sim::CommandOutcome::Result::complete, 10};
+  start_with_order("druvo");
+  ASSERT_TRUE(parked("druvo"));
+  logic().accept_current_order("druvo");
+  logic().on_field_reset();
+  // Nothing shows it again before the answer.
+  host().host_config().npc.orders.erase("druvo");
+  ASSERT_TRUE(tick_until([&] { return !lines("command tolv_to_deal_with_npc_command complete").empty(); }));
+  EXPECT_THAT(lines("country_view.cancel_artifacts_list"), SizeIs(1));
+  EXPECT_TRUE(journal().contains("print Error% npc_logic:move_out_npc try delete unvisiable npc druvo"));
+}
+
+TEST_F(NpcOrderActionsTest, AnOrderWithoutRewardOrGoodsOpensNothing) {
+  start_with_order("druvo");
+  ASSERT_TRUE(parked("druvo"));
+  host().host_config().npc.orders["druvo"].items.clear();
+  host().npc_world().tap("druvo_1");
+  EXPECT_THAT(lines("statistics.send_vertica_scripting_error"), SizeIs(1));
+  EXPECT_FALSE(host().ui().find_dialog("ui_person_order"));
+  host().host_config().npc.orders["druvo"].rewards = {{"exp", 5}};
+  host().npc_world().tap("druvo_1");
+  EXPECT_THAT(lines("statistics.send_vertica_scripting_error"), SizeIs(2));
+}
+
+TEST_F(NpcOrderActionsTest, TheRefusalTooltipShowsTheTutorialTextWhileQuest10017IsActive) {
+  config.host.npc.quests["10017"] = {true, true, false};
+  start_with_order("druvo");
+  ASSERT_TRUE(parked("druvo"));
+  host().npc_world().tap("druvo_1");
+  auto dialog = host().ui().find_dialog("ui_person_order");
+  ASSERT_TRUE(dialog);
+  auto delegate = dialog->scripting_object().get("delegate").as_table();
+  delegate->get_function("on_btn2_unactive_action")();
+  EXPECT_THAT(lines("show_tooltip Action not available in tutorial mode"), SizeIs(1));
+}
+
+TEST_F(NpcOrderActionsTest, AVisitorWithASuggestionOpensTheSuggestionDialogFirst) {
+  config.host.npc.coins = 0;
+  auto market = script::Table::make();
+  market->set("type_name", script::Value("market"));
+  config.host.object_infos["market"] = script::Value(market);
+  config.host.object_infos["orders_board"] = script::Value(market);
+  auto mill = script::Table::make();
+  mill->set("type_name", script::Value("mill"));
+  auto kinds = script::Table::make();
+  kinds->push(script::Value("crafting_factory"));
+  mill->set("inventory_item_types", script::Value(kinds));
+  mill->set("crafting_group", script::Value("mills"));
+  config.host.object_infos["mill"] = script::Value(mill);
+  auto site = script::Table::make();
+  auto require = script::Table::make();
+  auto create = script::Table::make();
+  auto first = script::Table::make();
+  first->set("coins", script::Value(100));
+  create->push(script::Value(first));
+  require->set("create", script::Value(create));
+  site->set("require", script::Value(require));
+  config.host.object_infos["mill_buildsite"] = script::Value(site);
+  start_with_order("druvo");
+  auto npc = parked("druvo");
+  ASSERT_TRUE(npc);
+  ASSERT_TRUE(npc->offer_object().has_value());
+  host().npc_world().tap("druvo_1");
+  auto dialog = host().ui().find_dialog("ui_person_suggestion");
+  ASSERT_TRUE(dialog);
+  EXPECT_FALSE(host().ui().find_dialog("ui_person_order"));
+  dialog->scripting_object().get("delegate").as_table()->get_function("on_btn1_action")();
+  EXPECT_FALSE(npc->offer_object().has_value());
+  EXPECT_THAT(lines("preferences.set_int npc_suggestion"), SizeIs(1));
+  host().ui().close("ui_person_suggestion");
+  sim().tick();
+  host().npc_world().tap("druvo_1");
+  EXPECT_TRUE(host().ui().find_dialog("ui_person_order"));
+}
+
+}  // namespace
+}  // namespace moravale::visitors::testing

@@ -1,0 +1,78 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "visitors/visitors_test_support.h"
+
+namespace moravale::visitors::testing {
+namespace {
+
+using ::testing::SizeIs;
+
+class NpcVisualTest : public VisitorsTest {
+ protected:
+  std::shared_ptr<NpcVisual> arrive(const std::string& type) {
+    host().host_config().npc.allow_start_new_npc = false;
+    host().host_config().npc.orders[type] = host().host_config().npc.default_order;
+    if (!tick_until([&] { return logic().has_npc(type); })) return nullptr;
+    return visitor(type);
+  }
+};
+
+TEST_F(NpcVisualTest, ParkedVisitorsIdleBetweenPausesAndWalks) {
+  start();
+  auto npc = arrive("druvo");
+  ASSERT_TRUE(npc);
+  ASSERT_TRUE(tick_until([&] { return npc->is_active(); }));
+  const auto waits = lines("npc druvo_1: queue wait");
+  ASSERT_THAT(waits, SizeIs(1));
+  const double ms = std::stod(waits.front().substr(waits.front().find('(') + 1));
+  EXPECT_GE(ms, 5001);
+  EXPECT_LE(ms, 10000);
+  ASSERT_TRUE(tick_until([&] { return npc->move_counter == 1; }));
+  EXPECT_THAT(lines("npc druvo_1: hide_bubble"), SizeIs(1));
+  EXPECT_TRUE(npc->is_active());
+}
+
+TEST_F(NpcVisualTest, AnEffectReplacesTheBubbleAndAnOfferShowsItsImage) {
+  start();
+  auto npc = arrive("druvo");
+  ASSERT_TRUE(tick_until([&] { return npc->is_active(); }));
+  EXPECT_THAT(lines("npc druvo_1: show_bubble "), ::testing::Not(::testing::IsEmpty()));
+  EXPECT_TRUE(lines("npc druvo_1: show_fx").empty());
+}
+
+TEST_F(NpcVisualTest, AVisitorSentAwayDuringAWalkRunsOutFromWhereItStands) {
+  start();
+  auto npc = arrive("druvo");
+  ASSERT_TRUE(tick_until([&] { return npc->move_counter == 1; }));
+  logic().move_out_npc("druvo", false);
+  EXPECT_TRUE(journal().contains("npc druvo_1: reset (1 tasks dropped)"));
+  EXPECT_FALSE(npc->is_active());
+  EXPECT_FALSE(journal().contains("npc druvo_1: animation done once"));
+  ASSERT_TRUE(tick_until([&] { return npc->object() == nullptr; }));
+  EXPECT_FALSE(logic().move_out_visual().contains("druvo"));
+}
+
+TEST_F(NpcVisualTest, TheImmediateArrivalForcesTheWayInAndSkipsTheLastLeg) {
+  config.host.tutorial_mode = true;
+  start();
+  auto npc = arrive("druvo");
+  ASSERT_TRUE(npc);
+  EXPECT_TRUE(npc->immediate);
+  ASSERT_TRUE(tick_until([&] { return npc->is_active(); }));
+  EXPECT_THAT(lines("npc druvo_1: force 2"), SizeIs(2));
+  EXPECT_TRUE(lines("npc druvo_1: queue walk 2 points to 6;0;0").empty());
+}
+
+TEST_F(NpcVisualTest, AStopRequestWhileCrossingLetsTheVisitorFinish) {
+  config.host.npc.wagon_on_station = true;
+  start();
+  auto npc = arrive("druvo");
+  ASSERT_TRUE(tick_until([&] { return npc->is_crossing; }));
+  host().host_config().npc.wagon_on_station = false;
+  ASSERT_TRUE(tick_until([&] { return npc->is_active(); }));
+  EXPECT_FALSE(npc->stopped_in);
+}
+
+}  // namespace
+}  // namespace moravale::visitors::testing
