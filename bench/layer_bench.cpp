@@ -27,7 +27,13 @@ class AllocCounter {
   std::uint64_t start_;
 };
 
-moravale::sim::SimConfig quiet_config() { return moravale::sim::SimConfig{}; }
+// A host on which nothing happens: no visitor may come, so a tick is the
+// layer's bare per-frame work (every listener's throttled `process`).
+moravale::sim::SimConfig quiet_config() {
+  moravale::sim::SimConfig config;
+  config.host.npc.allow_start_new_npc = false;
+  return config;
+}
 
 void BM_StartUp(benchmark::State& state) {
   AllocCounter allocs;
