@@ -1,14 +1,11 @@
 // The framework services that the farm visitors use beyond the common ones:
-// the quest processor's look-ups, the field tools, the camera, the host's
-// debug message and storage-full dialog, gendered texts and the object
-// factory's kinds.
+// the quest processor's look-ups, the field tools, the host's debug message
+// and storage-full dialog and the object factory's kinds.
 #pragma once
 
 #include <optional>
-#include <string>
 #include <string_view>
 
-#include "host/preferences.h"
 #include "host/script/table.h"
 
 namespace moravale::host {
@@ -47,14 +44,7 @@ class NpcFramework {
   virtual void debug_message(std::string_view text) = 0;
   // `dialogs.show_shed_overfill_dialog`: the storage-full dialog.
   virtual void show_shed_overfill_dialog(std::string_view department) = 0;
-  // `get_gender_str`: the text of `key` in the form for `gender`.
-  virtual std::string get_gender_str(double gender, std::string_view key,
-                                     std::string_view default_text) = 0;
   virtual Tools& tools() = 0;
-  // `scene_view.focus_on_object_like_as_tap`: the camera goes to the field
-  // object with `object_id` and taps it.
-  virtual void focus_on_object_like_as_tap(double object_id) = 0;
-  virtual Preferences& preferences() = 0;
   // `object_factory.is_crop`.
   virtual bool is_crop(double type_id) = 0;
   // `object_factory.get_object_info_by_inventory_item_type`: a list of

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
-#include <functional>
 #include <optional>
 #include <span>
 
@@ -103,11 +102,8 @@ class SplashScreen final : public ui::DialogModule {
       play(image, {pause(1), fade(1, 0, 0.5), pause(0.5)});
     }
 
-    std::weak_ptr<SplashScreen> weak = std::static_pointer_cast<SplashScreen>(shared_from_this());
     play(curtain, {pause(1.5), fade(1.0, 0, 1), scale(2, 1.4, 1), pause(1),
-                   event([weak] {
-                     if (auto self = weak.lock()) self->curtain_finished_ = true;
-                   })});
+                   event(weak_action<SplashScreen>([](SplashScreen& self) { self.curtain_finished_ = true; }))});
   }
 
   std::shared_ptr<host::Animator> animator(std::string_view cls, std::initializer_list<Value> args) {
@@ -125,11 +121,8 @@ class SplashScreen final : public ui::DialogModule {
   std::shared_ptr<host::Animator> scale(double from, double to, double seconds) {
     return animator("animation_animator_scale", {Value(from), Value(to), Value(seconds)});
   }
-  std::shared_ptr<host::Animator> event(std::function<void()> fn) {
-    return animator("animation_animator_event", {Value(script::Function([fn](script::Args) {
-                      fn();
-                      return Value();
-                    }))});
+  std::shared_ptr<host::Animator> event(script::Function fn) {
+    return animator("animation_animator_event", {Value(std::move(fn))});
   }
 
   // Plays the steps one after another on `widget`, from now. A step the host

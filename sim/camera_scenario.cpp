@@ -4,6 +4,7 @@
 
 #include "runtime/camera_utils.h"
 #include "runtime/layer.h"
+#include "sim/json_fields.h"
 #include "sim/navigation.h"
 #include "sim/npc_world.h"
 #include "sim/sim_layer.h"
@@ -13,69 +14,39 @@ namespace moravale::sim {
 namespace {
 
 using json = nlohmann::json;
+using namespace json_fields;
 
-[[noreturn]] void fail(const std::string& message) { throw ScenarioError(message); }
-
-std::string at(const std::string& path, std::string_view key) { return path + "." + std::string(key); }
-std::string item(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
-
-void only(const json& j, const std::string& path, std::initializer_list<std::string_view> keys) {
-  if (!j.is_object()) fail(path + " must be an object");
-  for (const auto& [k, v] : j.items()) {
-    bool known = false;
-    for (std::string_view allowed : keys) known = known || allowed == k;
-    if (!known) fail("unknown key '" + at(path, k) + "'");
-  }
-}
-
-bool boolean(const json& v, const std::string& path) {
-  if (!v.is_boolean()) fail(path + " must be a boolean");
-  return v.get<bool>();
-}
-double number(const json& v, const std::string& path) {
-  if (!v.is_number()) fail(path + " must be a number");
-  return v.get<double>();
-}
-std::string text(const json& v, const std::string& path) {
-  if (!v.is_string()) fail(path + " must be a string");
-  return v.get<std::string>();
-}
 std::vector<double> numbers(const json& v, const std::string& path, std::size_t min_size) {
   if (!v.is_array() || v.size() < min_size) {
     fail(path + " must be an array of at least " + std::to_string(min_size) + " numbers");
   }
   std::vector<double> out;
-  for (std::size_t i = 0; i < v.size(); ++i) out.push_back(number(v[i], item(path, i)));
+  for (std::size_t i = 0; i < v.size(); ++i) out.push_back(number(v[i], element(path, i)));
   return out;
-}
-void read(const json& j, std::string_view key, const std::string& path, double& out) {
-  if (j.contains(std::string(key))) out = number(j.at(std::string(key)), at(path, key));
 }
 
 FieldObjectDecl parse_object(const json& j, const std::string& path) {
-  only(j, path, {"id", "type_name", "state", "crafting_group", "produce_product_type"});
+  const Fields f(j, path, {"id", "type_name", "state", "crafting_group", "produce_product_type"});
+  if (!f.find("id") || !f.find("type_name")) fail(path + " needs 'id' and 'type_name'");
   FieldObjectDecl o;
-  if (!j.contains("id") || !j.contains("type_name")) fail(path + " needs 'id' and 'type_name'");
-  o.id = number(j.at("id"), at(path, "id"));
-  o.type_name = text(j.at("type_name"), at(path, "type_name"));
-  read(j, "state", path, o.state);
-  if (j.contains("crafting_group")) o.crafting_group = text(j.at("crafting_group"), at(path, "crafting_group"));
-  if (j.contains("produce_product_type")) {
-    o.produce_product_type = text(j.at("produce_product_type"), at(path, "produce_product_type"));
-  }
+  f.get("id", o.id);
+  f.get("type_name", o.type_name);
+  f.get("state", o.state);
+  f.get("crafting_group", o.crafting_group);
+  f.get("produce_product_type", o.produce_product_type);
   return o;
 }
 
 void parse_camera(const json& j, const std::string& path, CameraConfig& c) {
-  only(j, path, {"pos", "theta", "phi", "zoom", "min_zoom", "max_zoom", "frames_per_second"});
-  if (j.contains("pos")) c.pos = numbers(j.at("pos"), at(path, "pos"), 2);
-  read(j, "theta", path, c.theta);
-  read(j, "phi", path, c.phi);
-  read(j, "zoom", path, c.zoom);
-  read(j, "min_zoom", path, c.min_zoom);
-  read(j, "max_zoom", path, c.max_zoom);
-  read(j, "frames_per_second", path, c.frames_per_second);
-  if (c.frames_per_second <= 0) fail(at(path, "frames_per_second") + " must be above 0");
+  const Fields f(j, path, {"pos", "theta", "phi", "zoom", "min_zoom", "max_zoom", "frames_per_second"});
+  if (const json* v = f.find("pos")) c.pos = numbers(*v, f.path("pos"), 2);
+  f.get("theta", c.theta);
+  f.get("phi", c.phi);
+  f.get("zoom", c.zoom);
+  f.get("min_zoom", c.min_zoom);
+  f.get("max_zoom", c.max_zoom);
+  f.get("frames_per_second", c.frames_per_second);
+  if (c.frames_per_second <= 0) fail(f.path("frames_per_second") + " must be above 0");
 }
 
 host::Point point(const json& v, const std::string& path) {
@@ -86,47 +57,33 @@ host::Point point(const json& v, const std::string& path) {
 }  // namespace
 
 void parse_field_config(const json& j, const std::string& path, HostConfig& config) {
-  only(j, path, {"objects", "camera", "bubble_pages", "unlocked_clusters", "restore_dialog", "multi_tool_active"});
-  if (j.contains("objects")) {
-    const json& list = j.at("objects");
-    if (!list.is_array()) fail(at(path, "objects") + " must be an array");
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      config.npc.field_objects.push_back(parse_object(list[i], item(at(path, "objects"), i)));
+  const Fields f(j, path, {"objects", "camera", "bubble_pages", "unlocked_clusters", "restore_dialog", "multi_tool_active"});
+  if (const json* list = f.find("objects")) {
+    if (!list->is_array()) fail(f.path("objects") + " must be an array");
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      config.npc.field_objects.push_back(parse_object((*list)[i], element(f.path("objects"), i)));
     }
   }
-  if (j.contains("camera")) parse_camera(j.at("camera"), at(path, "camera"), config.camera);
-  if (j.contains("bubble_pages")) {
-    const json& pages = j.at("bubble_pages");
-    if (!pages.is_object()) fail(at(path, "bubble_pages") + " must be an object");
-    auto& out = config.navigation.bubble_pages.emplace();
-    for (const auto& [type, page] : pages.items()) out[type] = number(page, at(at(path, "bubble_pages"), type));
-  }
-  if (j.contains("unlocked_clusters")) {
-    const std::vector<double> ids = numbers(j.at("unlocked_clusters"), at(path, "unlocked_clusters"), 0);
+  if (const json* v = f.find("camera")) parse_camera(*v, f.path("camera"), config.camera);
+  if (const json* v = f.find("bubble_pages")) config.navigation.bubble_pages = number_map(*v, f.path("bubble_pages"));
+  if (const json* v = f.find("unlocked_clusters")) {
+    const std::vector<double> ids = numbers(*v, f.path("unlocked_clusters"), 0);
     config.navigation.unlocked_clusters[config.player.room_id].insert(ids.begin(), ids.end());
   }
-  if (j.contains("restore_dialog")) {
-    config.navigation.restore_dialog = boolean(j.at("restore_dialog"), at(path, "restore_dialog"));
-  }
-  if (j.contains("multi_tool_active")) {
-    config.npc.multi_tool_active = boolean(j.at("multi_tool_active"), at(path, "multi_tool_active"));
-  }
+  f.get("restore_dialog", config.navigation.restore_dialog);
+  f.get("multi_tool_active", config.npc.multi_tool_active);
 }
 
 Step parse_move_camera_step(const json& j, const std::string& path) {
-  only(j, path, {"move_camera", "quest_id", "count_frame", "fast_move"});
+  const Fields f(j, path, {"move_camera", "quest_id", "count_frame", "fast_move"});
   runtime::FlightRequest request;
-  request.pos = point(j.at("move_camera"), at(path, "move_camera"));
-  if (!j.contains("quest_id")) fail(at(path, "quest_id") + " is required");
-  request.quest_id = text(j.at("quest_id"), at(path, "quest_id"));
-  if (j.contains("count_frame")) {
-    const json& n = j.at("count_frame");
-    if (!n.is_number_integer() || n.get<std::int64_t>() < 0 || n.get<std::int64_t>() > 100000) {
-      fail(at(path, "count_frame") + " must be an integer from 0 to 100000");
-    }
-    request.count_frame = static_cast<int>(n.get<std::int64_t>());
+  request.pos = point(j.at("move_camera"), f.path("move_camera"));
+  if (!f.find("quest_id")) fail(f.path("quest_id") + " is required");
+  f.get("quest_id", request.quest_id);
+  if (const json* v = f.find("count_frame")) {
+    request.count_frame = static_cast<int>(integer(*v, f.path("count_frame"), 0, 100000));
   }
-  if (j.contains("fast_move")) request.fast_move = boolean(j.at("fast_move"), at(path, "fast_move"));
+  f.get("fast_move", request.fast_move);
   std::string line = "move_camera " + script::number_to_text(request.pos.x) + "," +
                      script::number_to_text(request.pos.y) + " quest_id=" + request.quest_id;
   if (request.count_frame) line += " count_frame=" + std::to_string(*request.count_frame);
@@ -148,8 +105,8 @@ Step parse_move_camera_step(const json& j, const std::string& path) {
 }
 
 Step parse_screen_tap_step(const json& j, const std::string& path) {
-  only(j, path, {"screen_tap"});
-  const host::Point p = point(j.at("screen_tap"), at(path, "screen_tap"));
+  const Fields f(j, path, {"screen_tap"});
+  const host::Point p = point(j.at("screen_tap"), f.path("screen_tap"));
   const std::string where = script::number_to_text(p.x) + "," + script::number_to_text(p.y);
   return Step{"screen_tap", "screen_tap " + where, [p, where](SimLayer& sim) {
                 auto faders = faders_under(*sim.host().ui().top_desktop());
@@ -163,11 +120,12 @@ Step parse_screen_tap_step(const json& j, const std::string& path) {
 }
 
 Step parse_focus_on_manufacturer_step(const json& j, const std::string& path) {
-  only(j, path, {"focus_on_manufacturer", "dialog", "search_building"});
-  const std::string type = text(j.at("focus_on_manufacturer"), at(path, "focus_on_manufacturer"));
+  const Fields f(j, path, {"focus_on_manufacturer", "dialog", "search_building"});
+  const std::string type = string(j.at("focus_on_manufacturer"), f.path("focus_on_manufacturer"));
   std::optional<std::string> tag;
-  if (j.contains("dialog")) tag = text(j.at("dialog"), at(path, "dialog"));
-  const bool search = j.contains("search_building") && boolean(j.at("search_building"), at(path, "search_building"));
+  if (const json* v = f.find("dialog")) tag = string(*v, f.path("dialog"));
+  bool search = false;
+  f.get("search_building", search);
   std::string line = "focus_on_manufacturer " + type + (tag ? " dialog=" + *tag : "") + (search ? " search_building=true" : "");
   return Step{"focus_on_manufacturer", line, [type, tag, search](SimLayer& sim) {
                 std::shared_ptr<SimDialog> dialog;
@@ -194,8 +152,8 @@ Step parse_focus_on_manufacturer_step(const json& j, const std::string& path) {
 }
 
 Step parse_close_restore_dialog_step(const json& j, const std::string& path) {
-  only(j, path, {"close_restore_dialog"});
-  boolean(j.at("close_restore_dialog"), at(path, "close_restore_dialog"));
+  const Fields f(j, path, {"close_restore_dialog"});
+  boolean(j.at("close_restore_dialog"), f.path("close_restore_dialog"));
   return Step{"close_restore_dialog", "close_restore_dialog", [](SimLayer& sim) {
                 auto& tools = static_cast<SimTools&>(sim.host().framework().npc_framework().tools());
                 close_restore_dialog(tools, sim.host().ui());

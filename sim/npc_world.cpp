@@ -535,16 +535,6 @@ void SimNpcFramework::show_shed_overfill_dialog(std::string_view department) {
   world_.journal().add("dialogs.show_shed_overfill_dialog " + std::string(department));
 }
 
-std::string SimNpcFramework::get_gender_str(double gender, std::string_view key,
-                                            std::string_view default_text) {
-  world_.journal().add("get_gender_str " + num(gender) + " " + std::string(key));
-  return std::string(default_text);
-}
-
-void SimNpcFramework::focus_on_object_like_as_tap(double object_id) {
-  world_.journal().add("scene_view.focus_on_object_like_as_tap " + num(object_id));
-}
-
 bool SimNpcFramework::is_crop(double type_id) { return world_.npc().crops.contains(text_of_id(type_id)); }
 
 script::TableRef SimNpcFramework::get_object_info_by_inventory_item_type(std::string_view kind) {
@@ -566,30 +556,8 @@ script::TableRef SimNpcFramework::get_object_info_by_inventory_item_type(std::st
 
 // --- The world
 
-int SimIntPreferences::get_int(std::string_view section, std::string_view key, int default_value) {
-  auto s = store_.find(std::string(section));
-  if (s == store_.end()) return default_value;
-  auto k = s->second.find(std::string(key));
-  if (k == s->second.end()) return default_value;
-  const auto n = k->second.as_number();
-  return n ? static_cast<int>(*n) : default_value;
-}
-
-void SimIntPreferences::set_int(std::string_view section, std::string_view key, int value) {
-  store_[std::string(section)][std::string(key)] = script::Value(value);
-  journal_.add("preferences.set_int " + std::string(section) + " " + std::string(key) + " " +
-               std::to_string(value));
-}
-
-SimNpcWorld::SimNpcWorld(Journal& journal, HostConfig& config, SimBundle& bundle,
-                         Preferences& preferences)
-    : journal_(journal),
-      config_(config),
-      bundle_(bundle),
-      field_(*this),
-      orders_(*this),
-      preferences_(journal, preferences),
-      framework_(*this, preferences_) {}
+SimNpcWorld::SimNpcWorld(Journal& journal, HostConfig& config, SimBundle& bundle)
+    : journal_(journal), config_(config), bundle_(bundle), field_(*this), orders_(*this), framework_(*this) {}
 
 void SimCountryView::register_artifacts_list(const script::TableRef& rewards) {
   journal_.add("country_view.register_artifacts_list " + describe(script::Value(rewards)));

@@ -248,42 +248,25 @@ class SimTools final : public host::Tools {
   SimNpcWorld& world_;
 };
 
-// The host preferences' whole numbers over the simulated preference store.
-class SimIntPreferences final : public host::Preferences {
- public:
-  SimIntPreferences(Journal& journal, sim::Preferences& store) : journal_(journal), store_(store) {}
-  int get_int(std::string_view section, std::string_view key, int default_value) override;
-  void set_int(std::string_view section, std::string_view key, int value) override;
-
- private:
-  Journal& journal_;
-  sim::Preferences& store_;
-};
-
 class SimNpcFramework final : public host::NpcFramework {
  public:
-  SimNpcFramework(SimNpcWorld& world, host::Preferences& preferences)
-      : world_(world), tools_(world), preferences_(preferences) {}
+  explicit SimNpcFramework(SimNpcWorld& world) : world_(world), tools_(world) {}
   bool is_user_xml() override;
   std::optional<host::QuestState> get_quest_by(double id) override;
   void debug_message(std::string_view text) override;
   void show_shed_overfill_dialog(std::string_view department) override;
-  std::string get_gender_str(double gender, std::string_view key, std::string_view default_text) override;
   host::Tools& tools() override { return tools_; }
-  void focus_on_object_like_as_tap(double object_id) override;
-  host::Preferences& preferences() override { return preferences_; }
   bool is_crop(double type_id) override;
   script::TableRef get_object_info_by_inventory_item_type(std::string_view kind) override;
 
  private:
   SimNpcWorld& world_;
   SimTools tools_;
-  host::Preferences& preferences_;
 };
 
 class SimNpcWorld {
  public:
-  SimNpcWorld(Journal& journal, HostConfig& config, SimBundle& bundle, Preferences& preferences);
+  SimNpcWorld(Journal& journal, HostConfig& config, SimBundle& bundle);
 
   // The server's side of the visitor commands: a completed create gives the
   // type its new order, a completed deal, decline or completion removes it.
@@ -311,7 +294,6 @@ class SimNpcWorld {
   SimBundle& bundle_;
   SimFieldNative field_;
   SimNpcOrders orders_;
-  SimIntPreferences preferences_;
   SimNpcFramework framework_;
 };
 

@@ -16,6 +16,7 @@
 #include "sim/camera_scenario.h"
 #include "sim/loading_runner.h"
 #include "sim/describe.h"
+#include "sim/json_fields.h"
 #include "sim/json_value.h"
 #include "sim/npc_scenario.h"
 #include "sim/services.h"
@@ -26,63 +27,11 @@ namespace moravale::sim {
 namespace {
 
 using nlohmann::json;
+using namespace json_fields;
 
-constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
 // Payloads nested deeper are refused: their conversion to script values and
 // their journal description recurse.
 constexpr int kMaxDepth = 64;
-
-[[noreturn]] void fail(std::string message) { throw ScenarioError(std::move(message)); }
-
-std::string child(const std::string& path, std::string_view key) {
-  return path.empty() ? std::string(key) : path + "." + std::string(key);
-}
-
-std::string element(const std::string& path, std::size_t index) {
-  return path + "[" + std::to_string(index) + "]";
-}
-
-// ---------------------------------------------------------------------------
-// Typed reads of one JSON value; `path` names it in the error.
-
-bool boolean(const json& v, const std::string& path) {
-  if (!v.is_boolean()) fail(path + " must be a boolean");
-  return v.get<bool>();
-}
-
-std::string string(const json& v, const std::string& path) {
-  if (!v.is_string()) fail(path + " must be a string");
-  return v.get<std::string>();
-}
-
-double number(const json& v, const std::string& path) {
-  if (!v.is_number()) fail(path + " must be a number");
-  return v.get<double>();
-}
-
-std::int64_t integer(const json& v, const std::string& path, std::int64_t lo, std::int64_t hi) {
-  const std::string at_least = path + " must be an integer of at least " + std::to_string(lo);
-  const std::string at_most = path + " must be at most " + std::to_string(hi);
-  if (!v.is_number_integer()) fail(at_least);
-  if (v.is_number_unsigned()) {
-    const auto u = v.get<std::uint64_t>();
-    if (u > static_cast<std::uint64_t>(hi)) fail(at_most);
-    const auto i = static_cast<std::int64_t>(u);
-    if (i < lo) fail(at_least);
-    return i;
-  }
-  const auto i = v.get<std::int64_t>();
-  if (i < lo) fail(at_least);
-  if (i > hi) fail(at_most);
-  return i;
-}
-
-std::set<std::string> string_set(const json& v, const std::string& path) {
-  if (!v.is_array()) fail(path + " must be an array of strings");
-  std::set<std::string> out;
-  for (std::size_t i = 0; i < v.size(); ++i) out.insert(string(v[i], element(path, i)));
-  return out;
-}
 
 bool nested_within(const json& v, int depth) {
   if (depth > kMaxDepth) return false;
@@ -98,62 +47,6 @@ script::Value payload(const json& v, const std::string& path) {
   }
   return from_json(v);
 }
-
-// The fields of one JSON object. Every key must be one of `allowed`.
-class Fields {
- public:
-  Fields(const json& j, std::string path, std::span<const std::string_view> allowed)
-      : j_(j), path_(std::move(path)) {
-    if (!j.is_object()) fail((path_.empty() ? "the scenario" : path_) + " must be an object");
-    for (const auto& [key, value] : j.items()) {
-      if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
-        fail("unknown key '" + child(path_, key) + "'");
-      }
-    }
-  }
-  Fields(const json& j, std::string path, std::initializer_list<std::string_view> allowed)
-      : Fields(j, std::move(path),
-               std::span<const std::string_view>(allowed.begin(), allowed.size())) {}
-
-  const json* find(std::string_view key) const {
-    auto it = j_.find(std::string(key));
-    return it == j_.end() ? nullptr : &*it;
-  }
-  std::string path(std::string_view key) const { return child(path_, key); }
-
-  // Each `get` leaves `out` as it is when the key is absent.
-  void get(std::string_view key, bool& out) const {
-    if (const json* v = find(key)) out = boolean(*v, path(key));
-  }
-  void get(std::string_view key, std::optional<bool>& out) const {
-    if (const json* v = find(key)) out = boolean(*v, path(key));
-  }
-  void get(std::string_view key, std::string& out) const {
-    if (const json* v = find(key)) out = string(*v, path(key));
-  }
-  // A string, or null for "the record lacks this text".
-  void get(std::string_view key, std::optional<std::string>& out) const {
-    const json* v = find(key);
-    if (!v) return;
-    if (v->is_null()) {
-      out.reset();
-    } else if (v->is_string()) {
-      out = v->get<std::string>();
-    } else {
-      fail(path(key) + " must be a string or null");
-    }
-  }
-  void get(std::string_view key, std::set<std::string>& out) const {
-    if (const json* v = find(key)) out = string_set(*v, path(key));
-  }
-  void get(std::string_view key, int& out, std::int64_t lo) const {
-    if (const json* v = find(key)) out = static_cast<int>(integer(*v, path(key), lo, kIntMax));
-  }
-
- private:
-  const json& j_;
-  std::string path_;
-};
 
 // ---------------------------------------------------------------------------
 // The set-up sections.
@@ -341,11 +234,10 @@ HostConfig parse_host(const json& j) {
   f.get("tutorial_mode", c.tutorial_mode);
   f.get("framework_game", c.framework_game);
   f.get("tools_sale_active", c.tools_sale_active);
-  if (const json* v = f.find("server_time")) c.server_time = number(*v, f.path("server_time"));
+  f.get("server_time", c.server_time);
   if (const json* v = f.find("rewards")) {
-    const std::string path = f.path("rewards");
-    if (!v->is_object()) fail(path + " must be an object");
-    for (const auto& [name, amount] : v->items()) c.rewards[name] = number(amount, child(path, name));
+    // Merged into the defaults: a scenario names only the rewards it changes.
+    for (const auto& [name, amount] : number_map(*v, f.path("rewards"))) c.rewards[name] = amount;
   }
   if (const json* v = f.find("object_infos")) {
     const std::string path = f.path("object_infos");

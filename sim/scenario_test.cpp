@@ -109,6 +109,23 @@ TEST(ScenarioTest, BadInputIsAnErrorNamingTheField) {
        "steps[0].minimum must be a number"},
       {"layout image name as number", R"({"steps": [{"hook": "layout_image", "name": 1}]})",
        "steps[0].name must be a string"},
+      {"unknown npc key", R"({"host": {"npc": {"gold": 1, "silver": 2}}})", "unknown key 'host.npc.silver'"},
+      {"unknown quest key", R"({"host": {"npc": {"quests": {"q1": {"done": true}}}}})",
+       "unknown key 'host.npc.quests.q1.done'"},
+      {"crops not a list", R"({"host": {"npc": {"crops": "wheat"}}})", "host.npc.crops must be an array of strings"},
+      {"order item as text", R"({"host": {"npc": {"orders": {"cow": {"items": {"milk": "2"}}}}}})",
+       "host.npc.orders.cow.items.milk must be a number"},
+      {"unknown field key", R"({"host": {"field": {"cam": {}}}})", "unknown key 'host.field.cam'"},
+      {"field object state as text",
+       R"({"host": {"field": {"objects": [{"id": 1, "type_name": "barn", "state": "2"}]}}})",
+       "host.field.objects[0].state must be a number"},
+      {"bad server step result", R"({"steps": [{"server": "c", "result": "maybe"}]})",
+       R"(steps[0].result must be "complete" or "fail", not "maybe")"},
+      {"fractional server step ticks", R"({"steps": [{"server": "c", "ticks": 1.5}]})",
+       "steps[0].ticks must be an integer of at least 0"},
+      {"camera flight frames beyond range",
+       R"({"steps": [{"move_camera": [1, 2], "quest_id": "q", "count_frame": 100001}]})",
+       "steps[0].count_frame must be at most 100000"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -378,7 +378,7 @@ SimHost::SimHost(SimConfig config)
                             : std::make_shared<Preferences>(config_.preferences)),
       preferences_(*preference_store_),
       services_(std::make_unique<Services>(*this)),
-      npc_world_(std::make_unique<SimNpcWorld>(journal_, config_.host, bundle_, preferences_)),
+      npc_world_(std::make_unique<SimNpcWorld>(journal_, config_.host, bundle_)),
       world_(std::make_unique<SimWorld>(journal_, config_.host, ui_, *this, preference_store_,
                                         config_.preferences_file)),
       camera_(std::make_unique<SimCamera>(journal_, config_.host, ui_)) {

@@ -38,17 +38,6 @@ UiUtils& ui_utils_of(runtime::Layer& layer) {
   return *utils;
 }
 
-// A function that runs `fn` on the module while it lives. Widgets and the
-// dialog hold these, so they must not keep the module alive.
-template <class M>
-Function member_action(M& module, void (M::*fn)()) {
-  std::weak_ptr<M> weak = std::static_pointer_cast<M>(module.shared_from_this());
-  return Function([weak, fn](Args) {
-    if (auto self = weak.lock()) ((*self).*fn)();
-    return Value();
-  });
-}
-
 // The object info of an item pair {image, type name}; logged when the host
 // has none.
 TableRef item_info(runtime::Layer& layer, const Value& pair) {
@@ -181,7 +170,7 @@ class YesNoDialog final : public DialogModule {
       yes->set("action", Value(call_later("on_btn_yes_action")));
       no->set("action", Value(call_later("on_btn_no_action")));
     }
-    d->set("close_button_action", Value(member_action(*this, &YesNoDialog::on_close)));
+    d->set("close_button_action", Value(weak_action(&YesNoDialog::on_close)));
   }
 
   // The strip is one cell wide in the layout: it grows to hold every
@@ -279,7 +268,7 @@ class NotEnoughResourcesDialog final : public DialogModule {
       fill_places(d, items);
     }
     prepare_buy_button(d);
-    d->set("close_button_action", Value(member_action(*this, &NotEnoughResourcesDialog::on_close)));
+    d->set("close_button_action", Value(weak_action(&NotEnoughResourcesDialog::on_close)));
   }
 
   // Each item's object info is looked up once, here.
@@ -328,7 +317,7 @@ class NotEnoughResourcesDialog final : public DialogModule {
     if (!price.is_nil()) count = replace_field(count, "count", price).text;
     ui.set_caption("count_lbl", count, button);
     ui.set_caption("buy_lbl", strings.load("*MoraBuy", "Buy"), button);
-    button->set("action", Value(member_action(*this, &NotEnoughResourcesDialog::on_buy)));
+    button->set("action", Value(weak_action(&NotEnoughResourcesDialog::on_buy)));
   }
 
   // Openers schedule a purchase in the callback, so it must run only once

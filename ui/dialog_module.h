@@ -60,6 +60,23 @@ class DialogModule : public std::enable_shared_from_this<DialogModule> {
   // actions: the action runs whatever `name` holds at the press).
   script::Function call_later(std::string_view name);
 
+  // A function that runs `fn` on this module while it lives, and does
+  // nothing once it has gone. Widgets, dialogs and command callbacks hold
+  // these, so they do not keep the module alive.
+  template <class Self>
+  script::Function weak_action(void (Self::*fn)()) {
+    return weak_action<Self>([fn](Self& self) { (self.*fn)(); });
+  }
+  // The same for a callable run as `fn(self)`.
+  template <class Self, class Fn>
+  script::Function weak_action(Fn fn) {
+    std::weak_ptr<Self> weak = std::static_pointer_cast<Self>(shared_from_this());
+    return script::Function([weak, fn = std::move(fn)](script::Args) {
+      if (auto self = weak.lock()) fn(*self);
+      return script::Value();
+    });
+  }
+
   // Parameters, read from the environment: nothing when absent or of another
   // type.
   script::Value param(std::string_view name) const { return env_.get(name); }

@@ -23,6 +23,10 @@ class ProbeDialog final : public DialogModule {
     bind("on_timer", &ProbeDialog::on_timer);
     bind("on_btn_action", &ProbeDialog::on_btn_action);
     bind("on_close_button_action", &ProbeDialog::on_close);
+    // Held by the test the way a widget or a command holds an action.
+    env().set("weak_member", script::Value(weak_action(&ProbeDialog::on_weak_member)));
+    env().set("weak_callable",
+              script::Value(weak_action<ProbeDialog>([](ProbeDialog& self) { self.log("weak callable"); })));
   }
 
  private:
@@ -61,6 +65,7 @@ class ProbeDialog final : public DialogModule {
     log("on_close_button_action");
     dialog()->end_dialog();
   }
+  void on_weak_member() { log("weak member"); }
   bool closing_ = false;
   int timers = 0;
 };
@@ -195,6 +200,25 @@ TEST_F(DialogProtocolTest, CallbacksNeverReachADestroyedDialog) {
   sim().tick();
   EXPECT_TRUE(lines("error:").empty());
   EXPECT_FALSE(journal().contains("print [probe] on_btn_action"));
+}
+
+TEST_F(DialogProtocolTest, WeakActionsRunOnTheModuleWhileItLivesAndDoNothingAfter) {
+  auto d = create();
+  d->do_modal();
+  const script::Function actions[] = {d->scripting_object().get("weak_member").as_function(),
+                                      d->scripting_object().get("weak_callable").as_function()};
+  journal().clear();
+  for (const auto& action : actions) action();
+  EXPECT_EQ(probe_lines(), (std::vector<std::string>{"print [probe] weak member", "print [probe] weak callable"}));
+  // The actions do not keep the module alive: once the dialog is gone, so is
+  // the module, and they do nothing.
+  host().ui().close("ui_probe");
+  d.reset();
+  sim().tick();
+  journal().clear();
+  for (const auto& action : actions) action();
+  EXPECT_TRUE(probe_lines().empty());
+  EXPECT_TRUE(lines("error:").empty());
 }
 
 TEST_F(DialogProtocolTest, DialogsThatCannotBeMadeGiveNothing) {

@@ -169,17 +169,6 @@ class LevelUpDialog final : public DialogModule {
   }
 
  private:
-  // A function that runs `fn` on the module while it lives; widgets and
-  // command callbacks hold these, so they must not keep the module alive.
-  template <class Fn>
-  Function weak_action(Fn fn) {
-    std::weak_ptr<LevelUpDialog> weak = std::static_pointer_cast<LevelUpDialog>(shared_from_this());
-    return Function([weak, fn = std::move(fn)](Args) {
-      if (auto self = weak.lock()) fn(*self);
-      return Value();
-    });
-  }
-
   std::string load(std::string_view key, std::string_view default_text) {
     return layer().host().framework().strings().load(key, default_text);
   }
@@ -216,7 +205,7 @@ class LevelUpDialog final : public DialogModule {
     if (second) set_up_row(*d, *second, rewards, rows.first, rows.second);
 
     const Function close_request =
-        weak_action([](LevelUpDialog& self) { self.env().call_with("close_action", false); });
+        weak_action<LevelUpDialog>([](LevelUpDialog& self) { self.env().call_with("close_action", false); });
     if (auto done = find(l, *d, "button_done")) done->set("action", Value(close_request));
     d->set("close_button_action", Value(close_request));
     if (auto label = find(l, *d, "done_label")) {
@@ -313,12 +302,12 @@ class LevelUpDialog final : public DialogModule {
     // Set only now: a missing class must not leave a dialog that can never
     // close.
     closing_ = true;
-    command->append_complete_callback(weak_action([with_wall_share](LevelUpDialog& self) {
+    command->append_complete_callback(weak_action<LevelUpDialog>([with_wall_share](LevelUpDialog& self) {
       if (auto d = self.dialog()) d->end_dialog();
       self.share(with_wall_share);
     }));
     command->append_complete_callback(
-        weak_action([](LevelUpDialog& self) { self.call("send_statistics"); }));
+        weak_action<LevelUpDialog>([](LevelUpDialog& self) { self.call("send_statistics"); }));
     command->append_complete_callback(Function([&l](Args) {
       if (!l.has_game()) return Value();
       if (auto quests =
@@ -327,7 +316,7 @@ class LevelUpDialog final : public DialogModule {
       }
       return Value();
     }));
-    command->append_error_callback(weak_action([](LevelUpDialog& self) {
+    command->append_error_callback(weak_action<LevelUpDialog>([](LevelUpDialog& self) {
       if (auto d = self.dialog()) d->end_dialog();
     }));
     h.framework().cmd_processor().schedule(command, 0);

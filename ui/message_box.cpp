@@ -119,20 +119,12 @@ class MessageBox final : public DialogModule {
     bind("on_timer", &MessageBox::on_timer);
     // Actions that end up on widgets hold the module weakly: a stale action
     // run after the dialog has gone finds nothing and does nothing.
-    bind_weak("on_btn1_action", &MessageBox::on_btn1_action);
-    bind_weak("on_btn2_action", &MessageBox::on_btn2_action);
-    bind_weak("on_message_box_close_button_action", &MessageBox::on_close_action);
+    env().set("on_btn1_action", script::Value(weak_action(&MessageBox::on_btn1_action)));
+    env().set("on_btn2_action", script::Value(weak_action(&MessageBox::on_btn2_action)));
+    env().set("on_message_box_close_button_action", script::Value(weak_action(&MessageBox::on_close_action)));
   }
 
  private:
-  void bind_weak(std::string_view name, void (MessageBox::*fn)()) {
-    std::weak_ptr<MessageBox> weak = std::static_pointer_cast<MessageBox>(shared_from_this());
-    env().set(name, script::Value(script::Function([weak, fn](script::Args) {
-                if (auto self = weak.lock()) ((*self).*fn)();
-                return script::Value();
-              })));
-  }
-
   void log_missing(std::string_view tag) {
     layer().print(std::string(kLogPrefix) + "not found " + std::string(tag));
   }

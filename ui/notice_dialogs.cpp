@@ -21,17 +21,6 @@ using script::Function;
 using script::TableRef;
 using script::Value;
 
-// A function that runs `fn` on the module while it lives. Widgets hold
-// these, so they must not keep the module alive.
-template <class M>
-Function member_action(M& module, void (M::*fn)()) {
-  std::weak_ptr<M> weak = std::static_pointer_cast<M>(module.shared_from_this());
-  return Function([weak, fn](Args) {
-    if (auto self = weak.lock()) ((*self).*fn)();
-    return Value();
-  });
-}
-
 class HardUpdateDialog final : public DialogModule {
  public:
   using DialogModule::DialogModule;
@@ -64,7 +53,7 @@ class HardUpdateDialog final : public DialogModule {
       bind_popup(touch, std::move(info));
     }
     if (WidgetRef done = d->find_child("button_done", true, false)) {
-      done->set("action", Value(member_action(*this, &HardUpdateDialog::on_done)));
+      done->set("action", Value(weak_action(&HardUpdateDialog::on_done)));
     }
   }
 

@@ -240,7 +240,7 @@ void NpcLogic::referral_dialog(const std::string& type) {
     auto users = runtime::users_of(layer_.globals());
     script::TableRef user = users ? users->get_user_info(ref_friend_.id) : nullptr;
     const double gender = user ? user->get_number("gender").value_or(1) : 1;
-    caption->set("caption", script::Value(layer_.host().framework().npc_framework().get_gender_str(
+    caption->set("caption", script::Value(layer_.host().framework().get_gender_str(
                                 gender, "*TolvRefferalNpcInvite", "Invite friend")));
   }
   dialog->do_modal();

@@ -196,13 +196,11 @@ class PersonOrderDialog final : public ui::DialogModule {
     script::TableRef pairs = image_lists(images);
     env.set("items_list_image", script::Value(images));
     env.set("list_images_and_name", script::Value(pairs));
-    std::weak_ptr<PersonOrderDialog> weak = std::static_pointer_cast<PersonOrderDialog>(shared_from_this());
-    env.set("btn1_callback", fn_value([weak] {
-              if (auto self = weak.lock(); self && self->dialog()) self->accept_checks(false);
-            }));
-    auto back = fn_value([weak] {
-      if (auto self = weak.lock()) self->show_self(true);
-    });
+    env.set("btn1_callback", script::Value(weak_action<PersonOrderDialog>([](PersonOrderDialog& self) {
+              if (self.dialog()) self.accept_checks(false);
+            })));
+    const script::Value back(
+        weak_action<PersonOrderDialog>([](PersonOrderDialog& self) { self.show_self(true); }));
     env.set("btn2_callback", back);
     env.set("close_button_callback", back);
     question->do_modal();
@@ -227,13 +225,10 @@ class PersonOrderDialog final : public ui::DialogModule {
     env.set("items_list_text", script::Value(counts));
     env.set("btn1_big_text", script::Value(script::number_to_text(price)));
     env.set("btn1_with_bucks", script::Value(true));
-    std::weak_ptr<PersonOrderDialog> weak = std::static_pointer_cast<PersonOrderDialog>(shared_from_this());
-    env.set("close_button_callback", fn_value([weak] {
-              if (auto self = weak.lock()) self->show_self(true);
-            }));
-    env.set("btn1_callback", fn_value([weak, price, shortfall] {
-              if (auto self = weak.lock()) self->buy(price, shortfall);
-            }));
+    env.set("close_button_callback", script::Value(weak_action<PersonOrderDialog>(
+                                         [](PersonOrderDialog& self) { self.show_self(true); })));
+    env.set("btn1_callback", script::Value(weak_action<PersonOrderDialog>(
+                                 [price, shortfall](PersonOrderDialog& self) { self.buy(price, shortfall); })));
     offer->do_modal();
   }
 
@@ -252,26 +247,21 @@ class PersonOrderDialog final : public ui::DialogModule {
     const script::Value args[] = {script::Value(ids), script::Value(host.native().room_id())};
     auto command = host.cclasses().new_command("tolv_create_items_command", script::Args(args));
     if (!command) throw script::ScriptError("not found command class tolv_create_items_command");
-    std::weak_ptr<PersonOrderDialog> weak = std::static_pointer_cast<PersonOrderDialog>(shared_from_this());
     const std::string product = product_;
-    command->append_complete_callback(script::Function([weak, product, price](script::Args) {
-      auto self = weak.lock();
-      if (!self || !self->dialog()) return script::Value();
+    command->append_complete_callback(weak_action<PersonOrderDialog>([product, price](PersonOrderDialog& self) {
+      if (!self.dialog()) return;
       auto items = script::Table::make();
       items->set(product, script::Value(price));
-      self->layer().host().native().npc_orders().statistics().send_statisticts_buy_for_gold(items, "npc", "");
-      self->carry_out_accept();
-      return script::Value();
+      self.layer().host().native().npc_orders().statistics().send_statisticts_buy_for_gold(items, "npc", "");
+      self.carry_out_accept();
     }));
     // A failed purchase shows the order again and tells the player.
-    command->append_error_callback(script::Function([weak](script::Args) {
-      auto self = weak.lock();
-      if (!self || !self->dialog()) return script::Value();
-      self->show_self(true);
-      auto& l = self->layer();
+    command->append_error_callback(weak_action<PersonOrderDialog>([](PersonOrderDialog& self) {
+      if (!self.dialog()) return;
+      self.show_self(true);
+      auto& l = self.layer();
       l.ui_utils()->show_message_box(l.host().framework().strings().load(
           "*MoraPersonOrderPurchaseFailed", "The purchase failed. Please try again."));
-      return script::Value();
     }));
     host.framework().cmd_processor().schedule(command, 0);
   }

@@ -115,7 +115,7 @@ class PersonSuggestionDialog final : public ui::DialogModule {
   void focus_first(const std::string& type) {
     auto objects = layer().host().field_native().get_objects_by_type_name(type);
     auto first = objects && objects->length() > 0 ? objects->get(1).as_table() : nullptr;
-    if (first) layer().host().framework().npc_framework().focus_on_object_like_as_tap(first->get_number("id").value_or(0));
+    if (first) layer().host().framework().scene_view().focus_on_object_like_as_tap(first, true, 0);
   }
 
   void on_btn1_action() {

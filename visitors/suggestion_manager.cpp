@@ -54,7 +54,7 @@ SuggestionKind MoraNpcSuggestionManager::kind_of(std::string_view type, const sc
 }
 
 int MoraNpcSuggestionManager::stored_use(const std::string& type) {
-  return layer_.host().framework().npc_framework().preferences().get_int(
+  return layer_.host().framework().preferences().get_int(
       "npc_suggestion", type + "." + layer_.host().native().user_id(), 0);
 }
 
@@ -286,8 +286,7 @@ bool MoraNpcSuggestionManager::is_object_suggested(std::string_view type_name) c
 void MoraNpcSuggestionManager::set_suggestion_used(const std::string& type_name) {
   auto& native = layer_.host().native();
   const int value = is_earning(type_name) ? static_cast<int>(native.get_server_time_sec()) : 1;
-  layer_.host().framework().npc_framework().preferences().set_int("npc_suggestion",
-                                                                  type_name + "." + native.user_id(), value);
+  layer_.host().framework().preferences().set_int("npc_suggestion", type_name + "." + native.user_id(), value);
 }
 
 void register_suggestion_manager(runtime::Layer& layer, script::ModuleTable& table) {
