@@ -4,17 +4,19 @@ namespace moravale::host {
 
 script::Value to_value(const Rect& r) {
   auto t = script::Table::make();
-  t->push(script::Value(r.x));
-  t->push(script::Value(r.y));
-  t->push(script::Value(r.w));
-  t->push(script::Value(r.h));
+  t->reserve(4);
+  t->set(1, script::Value(r.x));
+  t->set(2, script::Value(r.y));
+  t->set(3, script::Value(r.w));
+  t->set(4, script::Value(r.h));
   return script::Value(t);
 }
 
 script::Value to_value(const Point& p) {
   auto t = script::Table::make();
-  t->push(script::Value(p.x));
-  t->push(script::Value(p.y));
+  t->reserve(2);
+  t->set(1, script::Value(p.x));
+  t->set(2, script::Value(p.y));
   return script::Value(t);
 }
 

@@ -66,7 +66,8 @@ class Widget : public script::Object {
   virtual void raise() = 0;
   // Typed shorthands for the common properties.
   std::optional<std::string> tag() const;
-  std::optional<Rect> rect() const { return rect_of(get("rect")); }
+  // A host may answer without converting the rect to a script list.
+  virtual std::optional<Rect> rect() const { return rect_of(get("rect")); }
   void set_rect(const Rect& r) { set("rect", to_value(r)); }
 };
 

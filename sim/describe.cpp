@@ -1,5 +1,7 @@
 #include "sim/describe.h"
 
+#include <cstdint>
+
 #include "host/script/table.h"
 
 namespace moravale::sim {
@@ -16,7 +18,11 @@ void write(std::string& out, const script::Value& v, bool quote, int depth) {
     t->for_each([&](const script::Key& k, const script::Value& item) {
       if (!first) out += ',';
       first = false;
-      out += script::key_value(k).to_text();
+      if (const auto* i = std::get_if<std::int64_t>(&k)) {
+        script::append_number_text(out, static_cast<double>(*i));
+      } else {
+        out += std::get<std::string>(k);
+      }
       out += '=';
       write(out, item, true, depth + 1);
     });
@@ -29,6 +35,14 @@ void write(std::string& out, const script::Value& v, bool quote, int depth) {
     out += '"';
     return;
   }
+  if (auto n = v.as_number()) {
+    script::append_number_text(out, *n);
+    return;
+  }
+  if (auto s = v.as_string()) {
+    out += *s;
+    return;
+  }
   out += v.to_text();
 }
 
@@ -39,6 +53,8 @@ std::string describe(const script::Value& v) {
   write(out, v, false, 0);
   return out;
 }
+
+void describe_to(std::string& out, const script::Value& v) { write(out, v, false, 0); }
 
 std::string describe(script::Args args) {
   std::string out;

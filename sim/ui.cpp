@@ -21,9 +21,10 @@ constexpr double kCellHeight = 60;
 // ---------------------------------------------------------------- SimWidget
 
 SimWidget::SimWidget(SimUi& ui, std::string tag) : ui_(ui), tag_(tag) {
-  props_["tag"] = script::Value(std::move(tag));
-  props_["visible"] = script::Value(true);
-  props_["rect"] = host::to_value(kDefaultWidgetRect);
+  props_.reserve(0, 6);
+  props_.set("tag", script::Value(std::move(tag)));
+  props_.set("visible", script::Value(true));
+  props_.set("rect", host::to_value(kDefaultWidgetRect));
 }
 
 std::string SimWidget::tag_text() const { return tag_.empty() ? "<untagged>" : tag_; }
@@ -60,23 +61,28 @@ script::Value SimWidget::get(std::string_view property) const {
   }
   if (property == "screen_rect") {
     // Screen coordinates: the rect offset by every ancestor's rect.
-    auto r = host::rect_of(get("rect")).value_or(host::Rect{});
+    auto r = rect().value_or(host::Rect{});
     for (auto p = parent_.lock(); p; p = p->parent_.lock()) {
-      auto pr = host::rect_of(p->get("rect")).value_or(host::Rect{});
+      auto pr = p->rect().value_or(host::Rect{});
       r.x += pr.x;
       r.y += pr.y;
     }
     return host::to_value(r);
   }
-  auto it = props_.find(property);
-  if (it == props_.end()) return script::Value();
+  script::Value value = props_.get(property);
   // Lists come out as a new list on every read, as the host converts them.
-  if (auto t = it->second.as_table()) {
+  if (auto t = value.as_table()) {
     auto copy = script::Table::make();
+    copy->reserve(t->size());
     t->for_each([&](const script::Key& k, const script::Value& v) { copy->set_key(k, v); });
     return script::Value(copy);
   }
-  return it->second;
+  return value;
+}
+
+std::optional<host::Rect> SimWidget::rect() const {
+  // The stored list itself: no copy is made for a typed read.
+  return host::rect_of(props_.get("rect"));
 }
 
 void SimWidget::set(std::string_view property, const script::Value& value) {
@@ -90,11 +96,7 @@ void SimWidget::set(std::string_view property, const script::Value& value) {
 
 void SimWidget::init_prop(std::string_view property, script::Value value) {
   if (property == "tag") tag_ = std::string(value.as_string().value_or(""));
-  if (value.is_nil()) {
-    if (auto it = props_.find(property); it != props_.end()) props_.erase(it);
-    return;
-  }
-  props_.insert_or_assign(std::string(property), std::move(value));
+  props_.set(property, std::move(value));
 }
 
 void SimWidget::add_child(const std::shared_ptr<SimWidget>& child) {
@@ -148,7 +150,7 @@ void SimWidget::on_create() {
   const int count = delegate_->get_cell_count();
   ui_.journal().add("on_create " + tag_text() + " cells=" + std::to_string(count));
   const double h = get("cell_height").as_number().value_or(kCellHeight);
-  const double w = host::rect_of(get("rect")).value_or(kDefaultWidgetRect).w;
+  const double w = rect().value_or(kDefaultWidgetRect).w;
   cells_.clear();
   for (int i = 0; i < count; ++i) {
     if (auto cell = delegate_->create_cell(i, host::Rect{0, i * h, w, h})) cells_.push_back(cell);
@@ -316,7 +318,14 @@ SimUi::SimUi(Journal& journal, const HostConfig& config, SimScriptingServer& scr
 }
 
 void SimUi::journal_set(const SimWidget& w, std::string_view property, const script::Value& v) {
-  journal_.add("set " + w.tag_text() + "." + std::string(property) + " = " + describe(v));
+  std::string line = "set ";
+  line.reserve(64);
+  line += w.tag_text();
+  line += '.';
+  line += property;
+  line += " = ";
+  describe_to(line, v);
+  journal_.add(std::move(line));
 }
 
 std::shared_ptr<SimDialog> SimUi::create_dialog(const std::shared_ptr<host::Widget>& parent,

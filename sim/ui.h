@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/dialog.h"
+#include "host/script/table.h"
 #include "host/widget.h"
 #include "sim/animation.h"
 #include "sim/journal.h"
@@ -31,6 +32,7 @@ class SimWidget : public virtual host::Widget, public std::enable_shared_from_th
                                            bool flag = false) override;
   script::Value get(std::string_view property) const override;
   void set(std::string_view property, const script::Value& value) override;
+  std::optional<host::Rect> rect() const override;
   std::shared_ptr<host::Widget> parent() const override { return parent_.lock(); }
   void set_parent(const std::shared_ptr<host::Widget>& parent) override;
   std::shared_ptr<host::Widget> create_child(const host::Rect& rect) override;
@@ -68,7 +70,8 @@ class SimWidget : public virtual host::Widget, public std::enable_shared_from_th
 
  private:
   std::shared_ptr<SimWidget> find_own(std::string_view tag, bool recursive);
-  std::map<std::string, script::Value, std::less<>> props_;
+  // The properties by name (only text keys are used).
+  script::Table props_;
   // The "tag" property's text, kept apart for fast look-ups.
   std::string tag_;
   std::vector<std::shared_ptr<SimWidget>> children_;

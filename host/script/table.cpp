@@ -1,5 +1,6 @@
 #include "host/script/table.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace moravale::script {
@@ -19,14 +20,47 @@ Value key_value(const Key& key) {
   return Value(std::get<std::string>(key));
 }
 
+namespace {
+
+template <class Entries>
+auto text_bound(Entries& entries, std::string_view key) {
+  return std::lower_bound(entries.begin(), entries.end(), key,
+                          [](const auto& e, std::string_view k) { return std::string_view(e.first) < k; });
+}
+
+}  // namespace
+
+std::vector<Table::IntEntry>::iterator Table::int_bound(std::int64_t index) {
+  // Lists are filled in order: an index past the last entry is the common case.
+  if (ints_.empty() || ints_.back().first < index) return ints_.end();
+  return std::lower_bound(ints_.begin(), ints_.end(), index,
+                          [](const IntEntry& e, std::int64_t k) { return e.first < k; });
+}
+
+std::vector<Table::IntEntry>::const_iterator Table::int_bound(std::int64_t index) const {
+  if (ints_.empty() || ints_.back().first < index) return ints_.end();
+  return std::lower_bound(ints_.begin(), ints_.end(), index,
+                          [](const IntEntry& e, std::int64_t k) { return e.first < k; });
+}
+
+const Value* Table::find(std::string_view key) const {
+  auto it = text_bound(strings_, key);
+  return it != strings_.end() && it->first == key ? &it->second : nullptr;
+}
+
+const Value* Table::find(std::int64_t index) const {
+  auto it = int_bound(index);
+  return it != ints_.end() && it->first == index ? &it->second : nullptr;
+}
+
 Value Table::get(std::string_view key) const {
-  auto it = strings_.find(key);
-  return it == strings_.end() ? Value() : it->second;
+  const Value* v = find(key);
+  return v ? *v : Value();
 }
 
 Value Table::get(std::int64_t index) const {
-  auto it = ints_.find(index);
-  return it == ints_.end() ? Value() : it->second;
+  const Value* v = find(index);
+  return v ? *v : Value();
 }
 
 Value Table::get_key(const Key& key) const {
@@ -35,21 +69,26 @@ Value Table::get_key(const Key& key) const {
 }
 
 void Table::set(std::string_view key, Value v) {
-  auto it = strings_.find(key);
+  auto it = text_bound(strings_, key);
+  const bool found = it != strings_.end() && it->first == key;
   if (v.is_nil()) {
-    if (it != strings_.end()) strings_.erase(it);
-  } else if (it != strings_.end()) {
+    if (found) strings_.erase(it);
+  } else if (found) {
     it->second = std::move(v);
   } else {
-    strings_.emplace(std::string(key), std::move(v));
+    strings_.emplace(it, std::string(key), std::move(v));
   }
 }
 
 void Table::set(std::int64_t index, Value v) {
+  auto it = int_bound(index);
+  const bool found = it != ints_.end() && it->first == index;
   if (v.is_nil()) {
-    ints_.erase(index);
+    if (found) ints_.erase(it);
+  } else if (found) {
+    it->second = std::move(v);
   } else {
-    ints_.insert_or_assign(index, std::move(v));
+    ints_.emplace(it, index, std::move(v));
   }
 }
 
@@ -62,16 +101,32 @@ void Table::set_key(const Key& key, Value v) {
 }
 
 std::optional<std::string> Table::get_string(std::string_view key) const {
-  auto it = strings_.find(key);
-  if (it == strings_.end()) return std::nullopt;
-  if (auto s = it->second.as_string()) return std::string(*s);
+  const Value* v = find(key);
+  if (!v) return std::nullopt;
+  if (auto s = v->as_string()) return std::string(*s);
   return std::nullopt;
 }
 
 std::int64_t Table::length() const {
-  std::int64_t n = 0;
-  for (auto it = ints_.find(1); it != ints_.end() && it->first == n + 1; ++it) ++n;
-  return n;
+  // Keys are unique and ascending, so from the entry of key 1 on, the entry
+  // k places further holds key k + 1 exactly while the run 1..n is unbroken.
+  // Once broken it stays broken: a binary search finds the end of the run.
+  const auto first = int_bound(1);
+  if (first == ints_.end() || first->first != 1) return 0;
+  const auto base = first - ints_.begin();
+  auto unbroken = [&](std::ptrdiff_t k) { return ints_[static_cast<std::size_t>(base + k)].first == k + 1; };
+  std::ptrdiff_t lo = 0;  // unbroken(lo) holds
+  std::ptrdiff_t hi = static_cast<std::ptrdiff_t>(ints_.size()) - base;  // past the end
+  if (unbroken(hi - 1)) return hi;
+  while (hi - lo > 1) {
+    const std::ptrdiff_t mid = lo + (hi - lo) / 2;
+    if (unbroken(mid)) {
+      lo = mid;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo + 1;
 }
 
 void Table::push(Value v) { set(length() + 1, std::move(v)); }
@@ -79,22 +134,30 @@ void Table::push(Value v) { set(length() + 1, std::move(v)); }
 void Table::insert(std::int64_t pos, Value v) {
   const std::int64_t n = length();
   if (pos < 1 || pos > n + 1) return;
-  for (std::int64_t i = n; i >= pos; --i) ints_[i + 1] = std::move(ints_[i]);
-  set(pos, std::move(v));
+  // Entries pos..n move up by one: key n + 1 is free, so the order holds.
+  auto it = int_bound(pos);
+  for (auto shift = it; shift != ints_.end() && shift->first <= n; ++shift) ++shift->first;
+  if (!v.is_nil()) ints_.emplace(it, pos, std::move(v));
 }
 
 Value Table::remove(std::int64_t pos) {
   const std::int64_t n = length();
   if (pos < 1 || pos > n) return Value();
-  Value removed = std::move(ints_[pos]);
-  for (std::int64_t i = pos; i < n; ++i) ints_[i] = std::move(ints_[i + 1]);
-  ints_.erase(n);
+  auto it = int_bound(pos);
+  Value removed = std::move(it->second);
+  it = ints_.erase(it);
+  for (; it != ints_.end() && it->first <= n; ++it) --it->first;
   return removed;
 }
 
 void Table::clear() {
   ints_.clear();
   strings_.clear();
+}
+
+void Table::reserve(std::size_t list, std::size_t fields) {
+  ints_.reserve(list);
+  strings_.reserve(fields);
 }
 
 }  // namespace moravale::script

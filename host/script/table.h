@@ -1,15 +1,20 @@
 // The script world's record: a map from integer and text keys to values,
 // shared by reference (TableRef). Setting a key to nil removes it, so a
 // field is present exactly when it holds a value.
+//
+// Both key kinds live in sorted flat arrays: the tables of this layer are
+// small (rects, records, lists), so one allocation per kind beats one per
+// entry, and look-ups are binary searches over contiguous memory.
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "host/script/value.h"
 
@@ -29,8 +34,8 @@ class Table {
   Value get(std::string_view key) const;
   Value get(std::int64_t index) const;
   Value get_key(const Key& key) const;
-  bool has(std::string_view key) const { return strings_.find(key) != strings_.end(); }
-  bool has(std::int64_t index) const { return ints_.find(index) != ints_.end(); }
+  bool has(std::string_view key) const { return find(key) != nullptr; }
+  bool has(std::int64_t index) const { return find(index) != nullptr; }
 
   // nil removes the entry.
   void set(std::string_view key, Value v);
@@ -55,6 +60,8 @@ class Table {
   // Removes entry `pos` of the list and closes the gap; answers the removed value.
   Value remove(std::int64_t pos);
   void clear();
+  // Room for `list` integer and `fields` text entries without reallocation.
+  void reserve(std::size_t list, std::size_t fields = 0);
 
   // Visits every entry: integer keys ascending, then text keys in byte order.
   // `f` must not add or remove entries of this table.
@@ -65,8 +72,18 @@ class Table {
   }
 
  private:
-  std::map<std::int64_t, Value> ints_;
-  std::map<std::string, Value, std::less<>> strings_;
+  using IntEntry = std::pair<std::int64_t, Value>;
+  using TextEntry = std::pair<std::string, Value>;
+
+  const Value* find(std::string_view key) const;
+  const Value* find(std::int64_t index) const;
+  // The first integer entry whose key is not below `index`.
+  std::vector<IntEntry>::iterator int_bound(std::int64_t index);
+  std::vector<IntEntry>::const_iterator int_bound(std::int64_t index) const;
+
+  // Each sorted by key, keys unique.
+  std::vector<IntEntry> ints_;
+  std::vector<TextEntry> strings_;
 };
 
 }  // namespace moravale::script

@@ -1,7 +1,7 @@
 #include "host/script/value.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "host/script/table.h"
 
@@ -80,17 +80,28 @@ std::optional<ObjectRef> Value::as_object() const {
   return std::nullopt;
 }
 
-std::string number_to_text(double d) {
-  if (std::isnan(d)) return "nan";
-  if (std::isinf(d)) return d > 0 ? "inf" : "-inf";
-  if (d == std::floor(d) && std::fabs(d) < 1e15) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(d));
-    return buf;
+void append_number_text(std::string& out, double d) {
+  if (std::isnan(d)) {
+    out += "nan";
+    return;
+  }
+  if (std::isinf(d)) {
+    out += d > 0 ? "inf" : "-inf";
+    return;
   }
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.14g", d);
-  return buf;
+  // to_chars writes what printf's "%lld" and "%.14g" write, without the
+  // locale and format-string work.
+  const auto result = d == std::floor(d) && std::fabs(d) < 1e15
+                          ? std::to_chars(buf, buf + sizeof buf, static_cast<long long>(d))
+                          : std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 14);
+  out.append(buf, result.ptr);
+}
+
+std::string number_to_text(double d) {
+  std::string out;
+  append_number_text(out, d);
+  return out;
 }
 
 std::string Value::to_text() const {

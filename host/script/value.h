@@ -126,6 +126,8 @@ class Value {
 // Writes a number as the script world prints it: whole values without ".0",
 // others with up to 14 significant digits.
 std::string number_to_text(double d);
+// The same text, appended to `out`.
+void append_number_text(std::string& out, double d);
 
 // Calls `f` with the given values as arguments.
 template <class... A>

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "host/script/env.h"
 #include "host/script/module_table.h"
 #include "host/script/table.h"
@@ -83,6 +90,38 @@ TEST(ValueTest, TextForm) {
   }
 }
 
+// Numbers print as C's "%lld" for whole values below 1e15 and "%.14g"
+// otherwise; saved texts and journals rely on that form.
+TEST(ValueTest, NumberTextMatchesThePrintfForm) {
+  std::vector<double> values = {0.0,    -0.0,   1.0 / 3,  -2.5e-7, 123456789.125, 1e15,
+                                -1e15,  1e300,  4.9e-324, 0.1,     99999999999999.5,
+                                1e14 - 1, 7.0, -123.0, 0.30000000000000004};
+  std::uint64_t state = 0x9e3779b97f4a7c15ULL;
+  for (int i = 0; i < 2000; ++i) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    double d;
+    std::memcpy(&d, &state, sizeof d);
+    if (std::isfinite(d)) values.push_back(d);
+    values.push_back(static_cast<double>(static_cast<std::int64_t>(state % 2000001) - 1000000) / 8);
+  }
+  for (double d : values) {
+    char expected[64];
+    if (d == std::floor(d) && std::fabs(d) < 1e15) {
+      std::snprintf(expected, sizeof expected, "%lld", static_cast<long long>(d));
+    } else {
+      std::snprintf(expected, sizeof expected, "%.14g", d);
+    }
+    ASSERT_EQ(number_to_text(d), expected) << d;
+  }
+  EXPECT_EQ(number_to_text(std::nan("")), "nan");
+  EXPECT_EQ(number_to_text(-INFINITY), "-inf");
+  std::string out = "x=";
+  append_number_text(out, 2.5);
+  EXPECT_EQ(out, "x=2.5");
+}
+
 TEST(TableTest, AbsentAndPresentFields) {
   Table t;
   EXPECT_FALSE(t.has("x"));
@@ -127,6 +166,73 @@ TEST(TableTest, ListOperationsKeepTheListWithoutGaps) {
   // A gap ends the list.
   t.set(7, Value(1));
   EXPECT_EQ(t.length(), 4);
+}
+
+// The list length is the run 1..n, whatever other integer keys stand
+// around it; list edits move only that run.
+TEST(TableTest, LengthAndListEditsIgnoreKeysOutsideTheRun) {
+  struct Case {
+    std::vector<std::int64_t> keys;
+    std::int64_t length;
+  };
+  const std::vector<Case> cases = {
+      {{}, 0},
+      {{2, 3}, 0},
+      {{1}, 1},
+      {{-3, 0, 1, 2, 3}, 3},
+      {{1, 2, 4, 5, 6, 7, 8}, 2},
+      {{1, 2, 3, 4, 5, 6, 7, 9}, 7},
+      {{1, 3}, 1},
+  };
+  for (const Case& c : cases) {
+    Table t;
+    for (auto k : c.keys) t.set(k, Value(static_cast<double>(k)));
+    EXPECT_EQ(t.length(), c.length) << "keys " << c.keys.size();
+  }
+
+  Table t;
+  for (std::int64_t k : {-1, 1, 2, 3, 5}) t.set(k, Value(static_cast<double>(k * 10)));
+  t.insert(2, Value(15));  // 1..4 now, 5 stays where it was
+  EXPECT_EQ(t.length(), 5);
+  EXPECT_EQ(t.get(2).as_number(), 15);
+  EXPECT_EQ(t.get(4).as_number(), 30);
+  EXPECT_EQ(t.get(5).as_number(), 50);
+  EXPECT_EQ(t.get(-1).as_number(), -10);
+  EXPECT_EQ(t.remove(1).as_number(), 10);
+  EXPECT_EQ(t.length(), 4);
+  EXPECT_EQ(t.get(1).as_number(), 15);
+  EXPECT_EQ(t.get(4).as_number(), 50);
+  EXPECT_FALSE(t.has(5));
+  EXPECT_EQ(t.get(-1).as_number(), -10);
+  // Inserting nil shifts the run and leaves its place empty.
+  t.insert(1, Value());
+  EXPECT_FALSE(t.has(1));
+  EXPECT_EQ(t.get(2).as_number(), 15);
+  EXPECT_EQ(t.length(), 0);
+}
+
+TEST(TableTest, ALongListKeepsItsOrderThroughEdits) {
+  Table t;
+  for (int i = 1; i <= 1000; ++i) t.push(Value(i));
+  for (int i = 1; i <= 1000; i += 2) t.set("k" + std::to_string(i), Value(i));
+  EXPECT_EQ(t.length(), 1000);
+  t.insert(500, Value(-1));
+  EXPECT_EQ(t.remove(1).as_number(), 1);
+  EXPECT_EQ(t.length(), 1000);
+  EXPECT_EQ(t.get(499).as_number(), -1);
+  EXPECT_EQ(t.get(500).as_number(), 500);
+  EXPECT_EQ(t.get(1000).as_number(), 1000);
+  EXPECT_EQ(t.get("k999").as_number(), 999);
+  EXPECT_FALSE(t.has("k2"));
+  std::int64_t previous = 0;
+  bool ascending = true;
+  t.for_each([&](const Key& k, const Value&) {
+    if (const auto* i = std::get_if<std::int64_t>(&k)) {
+      ascending = ascending && *i > previous;
+      previous = *i;
+    }
+  });
+  EXPECT_TRUE(ascending);
 }
 
 TEST(TableTest, TraversalOrderIsStable) {
