@@ -145,9 +145,18 @@ void NpcLogic::crossing_control() {
     auto npc = (it++)->second;
     visit(npc);
   }
-  if (auto whale = std::dynamic_pointer_cast<runtime::WhaleServices>(layer_.game().field.train)) {
-    whale->set_npc_crossing(crossing);
+  if (runtime::WhaleServices* w = whale()) w->set_npc_crossing(crossing);
+}
+
+runtime::WhaleServices* NpcLogic::whale() {
+  const std::shared_ptr<script::Object>& train = layer_.game().field.train;
+  // The cast across the object's bases is costly and the train rarely
+  // changes: cast again only when another object (or none) stands there.
+  if (train != whale_train_.lock()) {
+    whale_train_ = train;
+    whale_ = std::dynamic_pointer_cast<runtime::WhaleServices>(train);
   }
+  return train ? whale_.lock().get() : nullptr;
 }
 
 bool NpcLogic::process_townsman() {

@@ -27,6 +27,7 @@
 #include "host/script/table.h"
 #include "host/script/value.h"
 #include "runtime/listener.h"
+#include "runtime/whale_services.h"
 #include "visitors/npc_configs.h"
 #include "visitors/npc_visual.h"
 
@@ -189,6 +190,8 @@ class NpcLogic : public runtime::Listener, public std::enable_shared_from_this<N
   class Delegate;
   void tick();
   void crossing_control();
+  // The whale behind `game.field.train`, cast once per train object.
+  runtime::WhaleServices* whale();
   bool process_townsman();
   bool process_referral();
   void process_server_npc();
@@ -208,6 +211,9 @@ class NpcLogic : public runtime::Listener, public std::enable_shared_from_this<N
   std::map<std::string, std::vector<std::string>> npc_unavailable_list_;
   std::map<std::string, bool> npc_unavailable_list_flags_;
   std::shared_ptr<NpcVisualMaker> create_npc_visual_;
+  // The train object last cast, and what the cast gave.
+  std::weak_ptr<script::Object> whale_train_;
+  std::weak_ptr<runtime::WhaleServices> whale_;
   double room_ = -1;
   double current_framework_ = -1;
   int tick_counter_ = 0;

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <set>
+#include <string_view>
 
 #include "host/script/table.h"
 #include "runtime/whale_services.h"
@@ -122,6 +125,50 @@ TEST_F(NpcLogicTest, VisitorsWaitAtTheCrossingWhileTheWagonIsAway) {
   ASSERT_TRUE(tick_until([&] { return npc->is_active(); }));
   sim().ticks(5);
   EXPECT_FALSE(whale->npc_crossing());
+}
+
+// A whale that only records what the visitors tell it.
+class RecordingWhale final : public script::Object, public runtime::WhaleServices {
+ public:
+  std::string_view class_name() const override { return "recording_whale"; }
+  void set_npc_crossing(bool crossing) override {
+    crossing_ = crossing;
+    ++calls;
+  }
+  bool npc_crossing() const override { return crossing_; }
+  std::optional<bool> is_train_on_station() override { return true; }
+  int calls = 0;
+
+ private:
+  bool crossing_ = false;
+};
+
+class NotAWhale final : public script::Object {
+ public:
+  std::string_view class_name() const override { return "not_a_whale"; }
+};
+
+TEST_F(NpcLogicTest, TheCrossingIsToldToWhicheverWhaleStandsThere) {
+  start();
+  sim().ticks(5);
+  auto first = std::make_shared<RecordingWhale>();
+  auto second = std::make_shared<RecordingWhale>();
+  layer().game().field.train = first;
+  sim().ticks(10);
+  EXPECT_EQ(first->calls, 2);
+  // Another whale, then none, then one that is no whale at all.
+  layer().game().field.train = second;
+  sim().ticks(5);
+  EXPECT_EQ(first->calls, 2);
+  EXPECT_EQ(second->calls, 1);
+  layer().game().field.train = nullptr;
+  sim().ticks(5);
+  layer().game().field.train = std::make_shared<NotAWhale>();
+  sim().ticks(5);
+  EXPECT_EQ(second->calls, 1);
+  layer().game().field.train = second;
+  sim().ticks(5);
+  EXPECT_EQ(second->calls, 2);
 }
 
 TEST_F(NpcLogicTest, ServerVisitorsComeBackAfterANetworkChange) {
