@@ -213,6 +213,9 @@ bool NpcLogic::process_referral() {
 }
 
 void NpcLogic::process_server_npc() {
+  // With every place taken no server visitor can come: skip the host's
+  // conversion of the order records.
+  if (!have_free_spline()) return;
   auto& orders = layer_.host().native().npc_orders();
   script::TableRef rewards = orders.get_rewards_for_npc();
   if (!rewards || rewards->size() == 0) return;
@@ -229,7 +232,7 @@ void NpcLogic::process_server_npc() {
   });
   if (!chosen) return;
   const bool tutorial = layer_.host().framework().is_tutorial_mode();
-  if ((!tutorial || tutorial_admits(*chosen)) && have_free_spline()) show_npc(*chosen, tutorial);
+  if (!tutorial || tutorial_admits(*chosen)) show_npc(*chosen, tutorial);
 }
 
 bool NpcLogic::tutorial_admits(const std::string& type) {
