@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/script/table.h"
 #include "runtime/whale_services.h"
@@ -271,6 +274,156 @@ TEST_F(NpcLogicTest, AFieldResetWhileACreateIsInFlightUnlocksAndTheAnswerStillSh
   logic().on_field_reset();
   EXPECT_FALSE(logic().is_locked());
   ASSERT_TRUE(tick_until([&] { return !logic().npc_visual().empty(); }));
+}
+
+// The townsman asks the player to name the farm: he carries no order and
+// comes while the rename is pending and quest 10080 has started.
+class TownsmanTest : public VisitorsTest {
+ protected:
+  void SetUp() override {
+    VisitorsTest::SetUp();
+    add_townsman(config);
+    config.host.npc.allow_start_new_npc = false;
+    config.host.npc.farm_rename_complete = false;
+    config.host.npc.quests["10080"] = kStarted;
+    // A visitor the server holds, shown as soon as a tick gets past the townsman.
+    config.host.npc.orders["druvo"] = config.host.npc.default_order;
+  }
+  std::size_t townsman_shown() { return lines("print show_npc: townsman").size(); }
+  static bool parked(const std::shared_ptr<NpcVisual>& npc) { return npc && npc->is_active(); }
+
+  static constexpr sim::QuestDecl kStarted{true, true, false};
+};
+
+TEST_F(TownsmanTest, ComesOnlyWhileTheRenameIsPendingAndQuest10080HasStarted) {
+  struct Row {
+    const char* name;
+    std::optional<sim::QuestDecl> quest;
+    bool rename_complete;
+    bool comes;
+  };
+  for (const Row& row : {Row{"quest started, rename pending", kStarted, false, true},
+                         Row{"quest not started", sim::QuestDecl{}, false, false},
+                         Row{"no quest 10080", std::nullopt, false, false},
+                         Row{"rename complete", kStarted, true, false}}) {
+    SCOPED_TRACE(row.name);
+    config = {};
+    SetUp();
+    config.host.npc.quests.erase("10080");
+    if (row.quest) config.host.npc.quests["10080"] = *row.quest;
+    config.host.npc.farm_rename_complete = row.rename_complete;
+    start();
+    // The second active tick is the first that may show anyone.
+    sim().ticks(10);
+    EXPECT_EQ(logic().has_npc("townsman"), row.comes);
+    // Showing the townsman ends the tick: the server's visitor waits.
+    EXPECT_EQ(logic().has_npc("druvo"), !row.comes);
+    EXPECT_THAT(lines("schedule "), IsEmpty());
+    if (row.comes) {
+      const NpcVisualConfig& c = visitor("townsman")->config();
+      EXPECT_EQ(c.model, "townsman_1");
+      EXPECT_EQ(c.place, 1);
+      EXPECT_FALSE(c.is_ref);
+      EXPECT_EQ(c.icon, "");
+    }
+  }
+}
+
+TEST_F(TownsmanTest, OnceThereHeIsNotShownAgainAndTheTickGoesOn) {
+  start();
+  ASSERT_TRUE(tick_until([&] { return parked(visitor("townsman")); }));
+  // Later ticks pass the parked townsman by and reach the server's visitor.
+  ASSERT_TRUE(tick_until([&] { return parked(visitor("druvo")); }));
+  EXPECT_EQ(visitor("druvo")->place(), 2);
+  sim().ticks(200);
+  EXPECT_EQ(townsman_shown(), 1u);
+  EXPECT_TRUE(logic().has_npc("townsman"));
+  EXPECT_THAT(lines("schedule "), IsEmpty());
+  // A field reset takes him off; the next active tick brings him back first.
+  logic().on_field_reset();
+  EXPECT_FALSE(logic().has_npc("townsman"));
+  sim().ticks(5);
+  EXPECT_TRUE(logic().has_npc("townsman"));
+  EXPECT_FALSE(logic().has_npc("druvo"));
+  EXPECT_EQ(townsman_shown(), 2u);
+}
+
+TEST_F(TownsmanTest, NeedsNeitherAFreePlaceNorTheBuyerUnlocked) {
+  config.host.npc.quests.clear();
+  config.host.npc.orders["valka"] = config.host.npc.default_order;
+  start();
+  ASSERT_TRUE(tick_until([&] { return parked(visitor("druvo")) && parked(visitor("valka")); }));
+  ASSERT_FALSE(logic().have_free_spline());
+  logic().lock_buyer();
+  host().host_config().npc.quests["10080"] = kStarted;
+  sim().ticks(5);
+  ASSERT_TRUE(logic().has_npc("townsman"));
+  // Both places are held: he takes place 1.
+  EXPECT_EQ(visitor("townsman")->place(), 1);
+  EXPECT_THAT(lines("schedule "), IsEmpty());
+}
+
+TEST_F(TownsmanTest, WaitsWhileAVisitorWaitsForItsDeal) {
+  config.host.npc.quests.clear();
+  config.host.commands["tolv_to_deal_with_npc_command"] = {sim::CommandOutcome::Result::complete, 200};
+  start();
+  ASSERT_TRUE(tick_until([&] { return parked(visitor("druvo")); }));
+  logic().accept_current_order("druvo");
+  host().host_config().npc.quests["10080"] = kStarted;
+  sim().ticks(150);
+  EXPECT_EQ(townsman_shown(), 0u);
+  // The visitor leaves with the answer; once it is gone the townsman comes.
+  ASSERT_TRUE(tick_until([&] { return logic().has_npc("townsman"); }));
+  EXPECT_FALSE(logic().has_npc("druvo"));
+  EXPECT_TRUE(logic().move_out_visual().empty());
+}
+
+TEST_F(TownsmanTest, TheRenameIsCheckedAfreshAtHisTurn) {
+  config.host.npc.quests.clear();
+  start();
+  ASSERT_TRUE(tick_until([&] { return logic().has_npc("druvo"); }));
+  EXPECT_FALSE(logic().farm_rename_complete());
+  // While the visitor walks in the quest starts and the farm gets its name.
+  host().host_config().npc.quests["10080"] = kStarted;
+  host().host_config().npc.farm_rename_complete = true;
+  EXPECT_TRUE(logic().farm_rename_complete());
+  ASSERT_TRUE(tick_until([&] { return parked(visitor("druvo")); }));
+  sim().ticks(200);
+  EXPECT_EQ(townsman_shown(), 0u);
+}
+
+TEST_F(TownsmanTest, OnlyThePendingRenameLetsAVisitorWithoutRewardsOn) {
+  struct Row {
+    const char* name;
+    const char* type;
+    bool rename_complete;
+    std::vector<sim::NpcRewardDecl> rewards;
+    bool shown;
+  };
+  const std::vector<sim::NpcRewardDecl> coins{{"coins", 50}, {"exp", 5}};
+  const std::vector<sim::NpcRewardDecl> exp_only{{"exp", 5}};
+  for (const Row& row : {Row{"townsman, rename pending", "townsman", false, {}, true},
+                         Row{"townsman with experience only, rename pending", "townsman", false, exp_only, true},
+                         Row{"townsman, rename complete", "townsman", true, {}, false},
+                         Row{"townsman with an order, rename complete", "townsman", true, coins, true},
+                         Row{"another visitor with experience only, rename pending", "druvo", false, exp_only,
+                             false}}) {
+    SCOPED_TRACE(row.name);
+    config = {};
+    SetUp();
+    config.host.npc.quests.clear();
+    config.host.npc.orders.clear();
+    config.host.npc.farm_rename_complete = row.rename_complete;
+    if (!row.rewards.empty()) {
+      auto order = config.host.npc.default_order;
+      order.rewards = row.rewards;
+      config.host.npc.orders[row.type] = order;
+    }
+    start();
+    logic().show_npc(row.type, false);
+    EXPECT_EQ(logic().has_npc(row.type), row.shown);
+    EXPECT_EQ(journal().contains("print npc_logic: empty rewards"), !row.shown);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "host/script/module_table.h"
 #include "host/script/table.h"
 #include "visitors/visitors_test_support.h"
 
@@ -192,27 +193,7 @@ TEST_F(NpcOrderActionsTest, TheRefusalTooltipShowsTheTutorialTextWhileQuest10017
 }
 
 TEST_F(NpcOrderActionsTest, AVisitorWithASuggestionOpensTheSuggestionDialogFirst) {
-  config.host.npc.coins = 0;
-  auto market = script::Table::make();
-  market->set("type_name", script::Value("market"));
-  config.host.object_infos["market"] = script::Value(market);
-  config.host.object_infos["orders_board"] = script::Value(market);
-  auto mill = script::Table::make();
-  mill->set("type_name", script::Value("mill"));
-  auto kinds = script::Table::make();
-  kinds->push(script::Value("crafting_factory"));
-  mill->set("inventory_item_types", script::Value(kinds));
-  mill->set("crafting_group", script::Value("mills"));
-  config.host.object_infos["mill"] = script::Value(mill);
-  auto site = script::Table::make();
-  auto require = script::Table::make();
-  auto create = script::Table::make();
-  auto first = script::Table::make();
-  first->set("coins", script::Value(100));
-  create->push(script::Value(first));
-  require->set("create", script::Value(create));
-  site->set("require", script::Value(require));
-  config.host.object_infos["mill_buildsite"] = script::Value(site);
+  add_earning_suggestion(config.host);
   start_with_order("druvo");
   auto npc = parked("druvo");
   ASSERT_TRUE(npc);
@@ -228,6 +209,61 @@ TEST_F(NpcOrderActionsTest, AVisitorWithASuggestionOpensTheSuggestionDialogFirst
   sim().tick();
   host().npc_world().tap("druvo_1");
   EXPECT_TRUE(host().ui().find_dialog("ui_person_order"));
+}
+
+TEST_F(NpcOrderActionsTest, TheTownsmansTapAsksForTheFarmNameUpToLevelSeven) {
+  enum class Opens { rename_prompt, suggestion, order, nothing };
+  struct Row {
+    const char* name;
+    double level;
+    bool rename_complete;
+    bool suggestion;
+    bool order;
+    Opens opens;
+  };
+  for (const Row& row : {Row{"level 7, rename pending", 7, false, false, false, Opens::rename_prompt},
+                         Row{"level 7 with a suggestion", 7, false, true, false, Opens::rename_prompt},
+                         Row{"level 8 with a suggestion", 8, false, true, false, Opens::suggestion},
+                         Row{"level 8 without an order", 8, false, false, false, Opens::nothing},
+                         Row{"rename complete, with an order", 7, true, false, true, Opens::order}}) {
+    SCOPED_TRACE(row.name);
+    config = {};
+    SetUp();
+    add_townsman(config);
+    config.host.player.level = row.level;
+    config.host.npc.farm_rename_complete = row.rename_complete;
+    config.host.npc.allow_start_new_npc = false;
+    if (row.suggestion) add_earning_suggestion(config.host);
+    if (row.order) config.host.npc.orders["townsman"] = config.host.npc.default_order;
+    config.bundle.files["ui_ask_farm_rename_dlg.lua"] = "ui_ask_farm_rename_dlg";
+    make();
+    layer().modules().register_module("ui_ask_farm_rename_dlg", [](script::ModuleLoad&) { return script::Value(); });
+    sim().start();
+    logic().show_npc("townsman", false);
+    auto npc = visitor("townsman");
+    ASSERT_TRUE(npc);
+    EXPECT_EQ(npc->offer_object().has_value(), row.suggestion);
+    ASSERT_TRUE(tick_until([&] { return npc->is_active(); }));
+    ASSERT_TRUE(host().npc_world().tap("townsman_1"));
+
+    auto prompt = host().ui().find_dialog("ui_ask_farm_rename_dlg");
+    EXPECT_EQ(prompt != nullptr, row.opens == Opens::rename_prompt);
+    EXPECT_EQ(host().ui().find_dialog("ui_person_suggestion") != nullptr, row.opens == Opens::suggestion);
+    EXPECT_EQ(host().ui().find_dialog("ui_person_order") != nullptr, row.opens == Opens::order);
+    if (prompt) {
+      EXPECT_EQ(prompt->scripting_object().get("allow_close_empty"), script::Value(false));
+      EXPECT_TRUE(prompt->scripting_object().get("close_callback").as_function());
+      EXPECT_TRUE(journal().contains("do_modal ui_ask_farm_rename_dlg"));
+    }
+    if (row.opens == Opens::nothing) {
+      EXPECT_THAT(lines("statistics.send_vertica_scripting_error npc_logic:show_dialog: not found npc reward for "
+                        "townsman"),
+                  SizeIs(1));
+    }
+    // The townsman does not leave by himself.
+    sim().ticks(100);
+    EXPECT_TRUE(logic().has_npc("townsman"));
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/object_factory.h"
 #include "host/script/env.h"
 #include "runtime/layer.h"
 #include "runtime/whale_services.h"
@@ -35,6 +36,15 @@ double require_param(const script::TableRef& info, std::string_view action, std:
   auto list = require ? require->get_table(action) : nullptr;
   auto first = list ? list->get(1).as_table() : nullptr;
   return first ? first->get_number(name).value_or(0) : 0;
+}
+
+// The "put" list of a building's first recipe; null without recipes.
+script::TableRef first_recipe_rolls(host::ObjectFactory& factory, const std::string& building) {
+  auto info = factory.get_object_info_by_type_name(building);
+  const std::vector<std::string> recipes = strings_of(info ? info->get_table("crafting_items") : nullptr);
+  if (recipes.empty()) return nullptr;
+  auto recipe = factory.get_object_info_by_type_name(recipes.front());
+  return recipe ? recipe->get_table("put_rolls") : nullptr;
 }
 
 bool is_earning(std::string_view type) { return type == "market" || type == "orders_board" || type == "whale"; }
@@ -130,13 +140,8 @@ bool MoraNpcSuggestionManager::restorable(const std::string& type) {
 }
 
 std::vector<std::string> MoraNpcSuggestionManager::ingredients(const std::string& building) {
-  auto& factory = layer_.host().framework().object_factory();
-  auto info = factory.get_object_info_by_type_name(building);
-  const std::vector<std::string> recipes = strings_of(info ? info->get_table("crafting_items") : nullptr);
+  script::TableRef rolls = first_recipe_rolls(layer_.host().framework().object_factory(), building);
   std::vector<std::string> out;
-  if (recipes.empty()) return out;
-  auto recipe = factory.get_object_info_by_type_name(recipes.front());
-  auto rolls = recipe ? recipe->get_table("put_rolls") : nullptr;
   for (std::int64_t i = 1; rolls && i <= rolls->length(); ++i) {
     auto e = rolls->get(i).as_table();
     const std::string name = e ? e->get_string("type_name").value_or("") : "";
@@ -152,8 +157,11 @@ std::optional<std::string> MoraNpcSuggestionManager::rule_a(const std::vector<st
   std::vector<std::string> collected;
   std::vector<std::string> animals;
   for (const std::string& building : buildable_list) {
+    // A first recipe of only "exp" and "level" entries takes no goods, so
+    // none but animal products: the building is collected, with no animal.
+    script::TableRef rolls = first_recipe_rolls(factory, building);
+    if (!rolls || rolls->length() == 0) continue;
     const std::vector<std::string> parts = ingredients(building);
-    if (parts.empty()) continue;
     const bool all_animal = std::all_of(parts.begin(), parts.end(), [&](const std::string& p) {
       return has_in_list(factory.get_object_info_by_type_name(p), "quest_tags", "animal_product");
     });

@@ -76,6 +76,30 @@ void declare_order_layout(sim::HostConfig& host) {
   host.layouts["ui_person_order"] = layout;
 }
 
+void add_townsman(sim::SimConfig& config) {
+  config.host.object_infos["townsman"] =
+      info({{"model_path", script::Value("townsman_1")}, {"sex", script::Value("male")}});
+  add_tracks(config, "townsman");
+}
+
+void add_earning_suggestion(sim::HostConfig& host) {
+  host.npc.coins = 0;
+  host.object_infos["market"] = info({{"type_name", script::Value("market")}});
+  host.object_infos["orders_board"] = info({{"type_name", script::Value("orders_board")}});
+  auto kinds = script::Table::make();
+  kinds->push(script::Value("crafting_factory"));
+  host.object_infos["mill"] = info({{"type_name", script::Value("mill")},
+                                    {"inventory_item_types", script::Value(kinds)},
+                                    {"crafting_group", script::Value("mills")}});
+  auto first = script::Table::make();
+  first->set("coins", script::Value(100));
+  auto create = script::Table::make();
+  create->push(script::Value(first));
+  auto require = script::Table::make();
+  require->set("create", script::Value(create));
+  host.object_infos["mill_buildsite"] = info({{"require", script::Value(require)}});
+}
+
 void VisitorsTest::SetUp() {
   add_types(config.host);
   for (const char* type : {"fennick", "druvo", "valka"}) add_tracks(config, type);

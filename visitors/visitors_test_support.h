@@ -21,6 +21,12 @@ void add_tracks(sim::SimConfig& config, std::string_view type, double length = 2
 void add_types(sim::HostConfig& host);
 // The layout "ui_person_order" with its buttons bound to the module.
 void declare_order_layout(sim::HostConfig& host);
+// The townsman: his object info (model "townsman_1", male) and his tracks.
+void add_townsman(sim::SimConfig& config);
+// A production building ("mill") whose building site costs more coins than
+// the player has, and the market and the order board: every visitor then
+// suggests a way to earn coins.
+void add_earning_suggestion(sim::HostConfig& host);
 
 class VisitorsTest : public moravale::testing::SimLayerTest {
  protected:
