@@ -4,10 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "alloc_counter.h"
 #include "host/script/task.h"
+#include "runtime/game_controller.h"
+#include "runtime/listener.h"
 #include "sim/sim_layer.h"
 
 namespace {
@@ -100,12 +103,17 @@ void BM_ResumeWaitingTask(benchmark::State& state) {
 BENCHMARK(BM_ResumeWaitingTask);
 
 // Reference: the same number of listeners as the layer has, behind a virtual
-// call each, in a plain vector.
+// call each, in a plain vector. Two implementations, alternated, so the
+// compiler cannot turn the calls into direct ones (with one final class in
+// this file it would, and the reference would measure no dispatch at all).
 struct BareListener {
   virtual ~BareListener() = default;
   virtual void process() = 0;
 };
 struct NoOp final : BareListener {
+  void process() override { benchmark::ClobberMemory(); }
+};
+struct OtherNoOp final : BareListener {
   void process() override { benchmark::ClobberMemory(); }
 };
 
@@ -114,7 +122,13 @@ void BM_BareVirtualLoop(benchmark::State& state) {
   sim.start();
   const std::size_t n = sim.layer().game_controller().listeners().size();
   std::vector<std::unique_ptr<BareListener>> listeners;
-  for (std::size_t i = 0; i < n; ++i) listeners.push_back(std::make_unique<NoOp>());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i % 2 == 0) {
+      listeners.push_back(std::make_unique<NoOp>());
+    } else {
+      listeners.push_back(std::make_unique<OtherNoOp>());
+    }
+  }
   AllocCounter allocs;
   for (auto _ : state) {
     for (auto& l : listeners) l->process();
@@ -123,6 +137,30 @@ void BM_BareVirtualLoop(benchmark::State& state) {
   state.counters["listeners"] = static_cast<double>(n);
 }
 BENCHMARK(BM_BareVirtualLoop);
+
+// The hub's own cost: `process_game_logic` over as many listeners as the
+// layer has, each doing nothing. Beside BM_BareVirtualLoop it shows the
+// hub's overhead; beside BM_ProcessGameLogic, what the real listeners do.
+struct NoOpListener final : moravale::runtime::Listener {
+  std::string_view class_name() const override { return "no_op"; }
+  moravale::runtime::Callbacks callbacks() const override {
+    return {moravale::runtime::Callback::process};
+  }
+  void process() override { benchmark::ClobberMemory(); }
+};
+
+void BM_HubOverNoOpListeners(benchmark::State& state) {
+  moravale::sim::SimLayer sim(quiet_config());
+  sim.start();
+  const std::size_t n = sim.layer().game_controller().listeners().size();
+  moravale::runtime::GameController hub;
+  for (std::size_t i = 0; i < n; ++i) hub.add_listener(std::make_shared<NoOpListener>());
+  AllocCounter allocs;
+  for (auto _ : state) hub.process_game_logic();
+  allocs.report(state);
+  state.counters["listeners"] = static_cast<double>(n);
+}
+BENCHMARK(BM_HubOverNoOpListeners);
 
 }  // namespace
 
