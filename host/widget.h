@@ -66,9 +66,9 @@ class Widget : public script::Object {
   virtual void raise() = 0;
   // Typed shorthands for the common properties.
   std::optional<std::string> tag() const;
-  // A host may answer without converting the rect to a script list.
+  // A host may read and write the rect without a script list between.
   virtual std::optional<Rect> rect() const { return rect_of(get("rect")); }
-  void set_rect(const Rect& r) { set("rect", to_value(r)); }
+  virtual void set_rect(const Rect& r) { set("rect", to_value(r)); }
 };
 
 }  // namespace moravale::host

@@ -20,11 +20,10 @@ constexpr double kCellHeight = 60;
 
 // ---------------------------------------------------------------- SimWidget
 
-SimWidget::SimWidget(SimUi& ui, std::string tag) : ui_(ui), tag_(tag) {
-  props_.reserve(0, 6);
-  props_.set("tag", script::Value(std::move(tag)));
+SimWidget::SimWidget(SimUi& ui, std::string tag)
+    : ui_(ui), tag_(std::move(tag)), rect_(kDefaultWidgetRect) {
+  props_.reserve(0, 4);
   props_.set("visible", script::Value(true));
-  props_.set("rect", host::to_value(kDefaultWidgetRect));
 }
 
 std::string SimWidget::tag_text() const { return tag_.empty() ? "<untagged>" : tag_; }
@@ -69,6 +68,8 @@ script::Value SimWidget::get(std::string_view property) const {
     }
     return host::to_value(r);
   }
+  if (property == "tag" && tag_is_text_) return script::Value(tag_);
+  if (property == "rect" && rect_) return host::to_value(*rect_);
   script::Value value = props_.get(property);
   // Lists come out as a new list on every read, as the host converts them.
   if (auto t = value.as_table()) {
@@ -81,8 +82,18 @@ script::Value SimWidget::get(std::string_view property) const {
 }
 
 std::optional<host::Rect> SimWidget::rect() const {
-  // The stored list itself: no copy is made for a typed read.
+  if (rect_) return rect_;
   return host::rect_of(props_.get("rect"));
+}
+
+void SimWidget::set_rect(const host::Rect& r) {
+  if (destroyed_) {
+    ui_.journal().add("error: set rect on destroyed widget " + tag_text());
+    return;
+  }
+  ui_.journal_set_rect(*this, r);
+  rect_ = r;
+  props_.set("rect", script::Value());
 }
 
 void SimWidget::set(std::string_view property, const script::Value& value) {
@@ -95,7 +106,23 @@ void SimWidget::set(std::string_view property, const script::Value& value) {
 }
 
 void SimWidget::init_prop(std::string_view property, script::Value value) {
-  if (property == "tag") tag_ = std::string(value.as_string().value_or(""));
+  if (property == "tag") {
+    auto text = value.as_string();
+    tag_ = std::string(text.value_or(""));
+    tag_is_text_ = text.has_value();
+    if (tag_is_text_) {
+      props_.set(property, script::Value());
+      return;
+    }
+  } else if (property == "rect") {
+    // A list of exactly four numbers is a rect; anything else is kept as written.
+    auto t = value.as_table();
+    rect_ = t && t->size() == 4 ? host::rect_of(value) : std::nullopt;
+    if (rect_) {
+      props_.set(property, script::Value());
+      return;
+    }
+  }
   props_.set(property, std::move(value));
 }
 
@@ -315,6 +342,23 @@ SimUi::SimUi(Journal& journal, const HostConfig& config, SimScriptingServer& scr
       top_desktop_(std::make_shared<SimWidget>(*this, "top_desktop")) {
   desktop_->init_prop("rect", host::to_value(kScreenRect));
   top_desktop_->init_prop("rect", host::to_value(kScreenRect));
+}
+
+void SimUi::journal_set_rect(const SimWidget& w, const host::Rect& r) {
+  // The line `journal_set` writes for the rect as a list.
+  std::string line = "set ";
+  line.reserve(64);
+  line += w.tag_text();
+  line += ".rect = {";
+  const double parts[] = {r.x, r.y, r.w, r.h};
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) line += ',';
+    line += static_cast<char>('1' + i);
+    line += '=';
+    script::append_number_text(line, parts[i]);
+  }
+  line += '}';
+  journal_.add(std::move(line));
 }
 
 void SimUi::journal_set(const SimWidget& w, std::string_view property, const script::Value& v) {

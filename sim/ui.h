@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ class SimWidget : public virtual host::Widget, public std::enable_shared_from_th
   script::Value get(std::string_view property) const override;
   void set(std::string_view property, const script::Value& value) override;
   std::optional<host::Rect> rect() const override;
+  void set_rect(const host::Rect& r) override;
   std::shared_ptr<host::Widget> parent() const override { return parent_.lock(); }
   void set_parent(const std::shared_ptr<host::Widget>& parent) override;
   std::shared_ptr<host::Widget> create_child(const host::Rect& rect) override;
@@ -70,10 +72,14 @@ class SimWidget : public virtual host::Widget, public std::enable_shared_from_th
 
  private:
   std::shared_ptr<SimWidget> find_own(std::string_view tag, bool recursive);
-  // The properties by name (only text keys are used).
+  // The properties by name (only text keys are used). "tag" and "rect" live
+  // in their own fields below when they hold a text and a rect, as they do
+  // but for odd writes; only then are they kept here.
   script::Table props_;
-  // The "tag" property's text, kept apart for fast look-ups.
+  // The "tag" property's text ("" for none), for fast look-ups.
   std::string tag_;
+  bool tag_is_text_ = true;
+  std::optional<host::Rect> rect_;
   std::vector<std::shared_ptr<SimWidget>> children_;
   std::weak_ptr<SimWidget> parent_;
   std::shared_ptr<host::CellDelegate> delegate_;
@@ -161,6 +167,7 @@ class SimUi {
   SimAnimation& animation() { return animation_; }
   const HostConfig& config() const { return config_; }
   void journal_set(const SimWidget& w, std::string_view property, const script::Value& v);
+  void journal_set_rect(const SimWidget& w, const host::Rect& r);
 
  private:
   void destroy_now(SimDialog& dialog);
