@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/script/table.h"
 #include "sim/services.h"
 #include "sim/sim_host.h"
 #include "sim/sim_layer.h"
@@ -191,6 +192,68 @@ TEST(SimWorldTest, RaiseBringsAWidgetInFrontOfItsSiblings) {
   EXPECT_EQ(made->rect()->w, 30);
   EXPECT_EQ(made->get("class").to_text(), "vexa_image");
   EXPECT_EQ(host.framework().json_ui_manager().create_from_string("not json", "x", second), nullptr);
+}
+
+// The tag and the rect are stored apart from the other properties; writes of
+// other kinds of value must still read back as written.
+TEST(SimWorldTest, TagAndRectReadBackWhateverWasWritten) {
+  SimHost host;
+  auto w = host.ui().desktop()->create_child({1, 2, 3, 4});
+  auto sim_w = std::dynamic_pointer_cast<SimWidget>(w);
+  ASSERT_TRUE(sim_w);
+  EXPECT_EQ(w->rect()->x, 1);
+  EXPECT_EQ(w->get("tag").to_text(), "");
+  EXPECT_EQ(sim_w->tag_text(), "<untagged>");
+
+  auto list = [](std::initializer_list<double> xs) {
+    auto t = script::Table::make();
+    for (double x : xs) t->push(Value(x));
+    return Value(t);
+  };
+  struct Case {
+    const char* what;
+    Value rect;
+    bool is_rect;
+    std::size_t entries;  // of the list read back; 0 for no list
+  };
+  const Case cases[] = {
+      {"four numbers", list({5, 6, 70, 80}), true, 4},
+      {"two numbers", list({5, 6}), false, 2},
+      {"five numbers: the typed read takes the first four", list({5, 6, 7, 8, 9}), true, 5},
+      {"a number", Value(3), false, 0},
+      {"nil", Value(), false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w->set("rect", c.rect);
+    EXPECT_EQ(w->rect().has_value(), c.is_rect);
+    const Value back = w->get("rect");
+    if (c.entries > 0) {
+      ASSERT_TRUE(back.as_table());
+      EXPECT_EQ(back.as_table()->size(), c.entries);
+      EXPECT_NE(back.as_table(), c.rect.as_table()) << "a read gives a new list";
+    } else {
+      EXPECT_EQ(back, c.rect);
+    }
+  }
+  w->set_rect({9, 8, 7, 6});
+  EXPECT_EQ(w->rect()->w, 7);
+  EXPECT_TRUE(host.journal().contains("set <untagged>.rect = {1=9,2=8,3=7,4=6}"));
+  EXPECT_TRUE(host.journal().contains("set <untagged>.rect = {1=5,2=6,3=70,4=80}"));
+
+  w->set("tag", Value("label"));
+  EXPECT_EQ(w->tag(), "label");
+  EXPECT_EQ(host.ui().desktop()->find_child("label"), w);
+  w->set("tag", Value(12));
+  EXPECT_EQ(w->get("tag"), Value(12));
+  EXPECT_EQ(sim_w->tag_text(), "<untagged>");
+  EXPECT_EQ(host.ui().desktop()->find_child("label"), nullptr);
+  w->set("tag", Value());
+  EXPECT_TRUE(w->get("tag").is_nil());
+
+  w->destroy();
+  w->set_rect({1, 1, 1, 1});
+  EXPECT_TRUE(host.journal().contains("error: set rect on destroyed widget <untagged>"));
 }
 
 }  // namespace
