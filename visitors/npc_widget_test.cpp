@@ -160,13 +160,16 @@ TEST_F(NpcWidgetTest, QuestPortraitsWidenByDeviceClass) {
   }
 }
 
+// One device and model, and the portrait it must show.
+struct ShownRow {
+  const char* name;
+  Device device;
+  const char* model;
+  Portrait want;
+};
+
 TEST_F(NpcWidgetTest, EachDeviceClassTakesItsDefaultsAndTheModelRowsFields) {
-  struct Row {
-    const char* name;
-    Device device;
-    const char* model;
-    Portrait want;
-  };
+  using Row = ShownRow;
   const Row rows[] = {
       {"phone, model without a row", Device::phone, "nobody_1", {0, 140, 0.48, 0.95, 0, 0, 0.64, "idle_1"}},
       {"large phone, model without a row", Device::large_phone, "nobody_1",
@@ -319,12 +322,7 @@ TEST_F(NpcWidgetTest, TheGroupAndThePortraitAreCentredTogetherAndKeptOnScreen) {
 }
 
 TEST_F(NpcWidgetTest, QuestPortraitsTakeTheCameraOfTheirDeviceClass) {
-  struct Row {
-    const char* name;
-    Device device;
-    const char* model;
-    Portrait want;
-  };
+  using Row = ShownRow;
   const Row rows[] = {
       {"phone garrow_1", Device::phone, "garrow_1", {0, 140, 0.75, 1.6, 0, 0.15, 0.56, "idle_1"}},
       {"large phone garrow_1", Device::large_phone, "garrow_1", {0, 140, 0.73, 1.6, 0, 0.15, 0.35, "idle_1"}},
