@@ -53,11 +53,6 @@ const Component* VertexDeclaration::get_component(std::string_view name) const {
   return nullptr;
 }
 
-const Component* VertexDeclaration::listed_component(std::size_t index) const {
-  if (index >= names_.size()) return nullptr;
-  return listed_[index] ? &*listed_[index] : get_component(names_[index]);
-}
-
 void VertexDeclaration::add_component(std::string name, Component component) {
   // A name listed again keeps the component of its first listing, which is
   // the one get_component() finds.

@@ -65,7 +65,10 @@ class VertexDeclaration {
   // The component declared under `name`, or nullptr.
   const Component* get_component(std::string_view name) const;
   // get_component() of the `index`-th listed name, without a name lookup.
-  const Component* listed_component(std::size_t index) const;
+  const Component* listed_component(std::size_t index) const {
+    if (index >= names_.size()) return nullptr;
+    return listed_[index] ? &*listed_[index] : get_component(names_[index]);
+  }
 
   // Appends `name` to the name list and declares its component.
   void add_component(std::string name, Component component);

@@ -12,6 +12,11 @@ namespace moravale::shadergen {
 
 class Body {
  public:
+  Body() = default;
+  // A body may show a text it keeps (show_kept), so a copy would show the
+  // original's text.
+  Body(const Body&) = delete;
+  Body& operator=(const Body&) = delete;
   virtual ~Body() = default;
 
   // Called before any unit is prepared, on every call that uses this body.
@@ -24,10 +29,21 @@ class Body {
   // Builds generated_code(); may generate the body units and use their texts.
   // False: nothing of the body is written.
   virtual bool generate(const MeshShaderArgs& args, UnitSet& units) = 0;
-  const std::string& generated_code() const { return generated_code_; }
+  const std::string& generated_code() const {
+    return shown_ != nullptr ? *shown_ : generated_code_;
+  }
 
  protected:
+  // Makes generated_code() answer `text` instead of generated_code_, without
+  // copying it; `text` belongs to the body and stays unchanged while shown.
+  void show_kept(const std::string& text) { shown_ = &text; }
+  // Makes generated_code() answer generated_code_ again.
+  void show_own() { shown_ = nullptr; }
+
   std::string generated_code_;
+
+ private:
+  const std::string* shown_ = nullptr;
 };
 
 }  // namespace moravale::shadergen

@@ -1,5 +1,7 @@
 #include "shadergen/body_units.h"
 
+#include <bit>
+#include <cstdint>
 #include <string_view>
 
 namespace moravale::shadergen {
@@ -40,9 +42,11 @@ bool has_normals(const MeshShaderArgs& args, const UnitSet& units) {
 
 // The bone texts depend only on the bone counts, so all of them are written
 // once here.
-SkeletonAnimationGenerator::SkeletonAnimationGenerator() : one_bone_(get_one_bone_shader()) {
+SkeletonAnimationGenerator::SkeletonAnimationGenerator()
+    : one_bone_(std::make_shared<const std::string>(get_one_bone_shader())) {
   for (int influences = 1; influences <= 4; ++influences) {
-    bones_code_[static_cast<std::size_t>(influences - 1)] = get_skeleton_bones_code(influences);
+    bones_code_[static_cast<std::size_t>(influences - 1)] =
+        std::make_shared<const std::string>(get_skeleton_bones_code(influences));
   }
 }
 
@@ -73,6 +77,7 @@ std::string SkeletonAnimationGenerator::get_skeleton_bones_code(int bones_per_ve
 
 void SkeletonAnimationGenerator::prepare(const MeshShaderArgs& args, UnitSet& units) {
   generated_code_.clear();
+  show_own();
   if (args.get_vertex_declaration().count_bones > 0) {
     units.get(UnitId::vmain_function_declaration_unit)
         .add_item("constant float3x4*", "skeleton", "[[buffer(5)]]");
@@ -83,10 +88,11 @@ bool SkeletonAnimationGenerator::generate(const MeshShaderArgs& args, UnitSet&) 
   const VertexDeclaration& declaration = args.get_vertex_declaration();
   if (declaration.count_bones <= 0) {
     generated_code_.clear();
+    show_own();
     return false;
   }
   if (declaration.count_bones == 1) {
-    generated_code_.assign(one_bone_);
+    show_fixed(one_bone_);
     return true;
   }
   // 0 or less, like 2, blends the x and y influences; 4 and above blend all.
@@ -95,103 +101,203 @@ bool SkeletonAnimationGenerator::generate(const MeshShaderArgs& args, UnitSet&) 
                      : bones_per_vertex >= 4 ? 3
                      : bones_per_vertex == 3 ? 2
                                              : 1;
-  generated_code_.assign(bones_code_[slot]);
+  show_fixed(bones_code_[slot]);
   return true;
 }
 
 // ---------------------------------------------------------------------------
 
-void VertexColorUnit::prepare(const MeshShaderArgs&, UnitSet&) { generated_code_.clear(); }
+VertexColorUnit::VertexColorUnit()
+    : lit_(std::make_shared<const std::string>(
+          "\tfloat3 normal = uniforms_matrixes.normalMatrix * vnorm.xyz;\n"
+          "\tfloat3 colorDiffuse = uniforms.mDiffuse.rgb * clamp(dot(normal, "
+          "float3(0.5,-0.433013,0.75)), 0.0,1.0);\n"
+          "\toutVert.color.rgb = (uniforms.mAmbient.rgb + colorDiffuse)*uniforms.mDiffuse.a;\n"
+          "\toutVert.color.a = uniforms.mDiffuse.a;\n")),
+      unlit_(std::make_shared<const std::string>("\toutVert.color.rgb = (uniforms.mAmbient.rgb + "
+                                                 "uniforms.mDiffuse.rgb)*uniforms.mDiffuse.a;\n"
+                                                 "\toutVert.color.a = uniforms.mDiffuse.a;\n")) {}
+
+void VertexColorUnit::prepare(const MeshShaderArgs&, UnitSet&) {
+  generated_code_.clear();
+  show_own();
+}
 
 bool VertexColorUnit::generate(const MeshShaderArgs& args, UnitSet& units) {
-  if (has_normals(args, units)) {
-    generated_code_.assign(
-        "\tfloat3 normal = uniforms_matrixes.normalMatrix * vnorm.xyz;\n"
-        "\tfloat3 colorDiffuse = uniforms.mDiffuse.rgb * clamp(dot(normal, "
-        "float3(0.5,-0.433013,0.75)), 0.0,1.0);\n"
-        "\toutVert.color.rgb = (uniforms.mAmbient.rgb + colorDiffuse)*uniforms.mDiffuse.a;\n"
-        "\toutVert.color.a = uniforms.mDiffuse.a;\n");
-  } else {
-    generated_code_.assign(
-        "\toutVert.color.rgb = (uniforms.mAmbient.rgb + "
-        "uniforms.mDiffuse.rgb)*uniforms.mDiffuse.a;\n"
-        "\toutVert.color.a = uniforms.mDiffuse.a;\n");
-  }
+  show_fixed(has_normals(args, units) ? lit_ : unlit_);
   return true;
 }
 
 // ---------------------------------------------------------------------------
+
+TextureCoordsUnit::TextureCoordsUnit()
+    : none_(std::make_shared<const std::string>()),
+      plain_(std::make_shared<const std::string>("\toutVert.tCoords = vert.vTexCoord;\n")),
+      etc1_(std::make_shared<const std::string>(
+          "\toutVert.tCoords = vert.vTexCoord * float2(1.0, 0.5);\n"
+          "\toutVert.tAlphaCoords = outVert.tCoords + float2(0.0, 0.5);\n")) {}
 
 void TextureCoordsUnit::prepare(const MeshShaderArgs&, UnitSet&) {}
 
 bool TextureCoordsUnit::generate(const MeshShaderArgs& args, UnitSet&) {
-  generated_code_.clear();
   const TextureArgs& texture = args.get_texture_args();
-  if (!texture.is_texutre_exist) return true;
-  if (has_etc1_layout(texture)) {
-    generated_code_.assign(
-        "\toutVert.tCoords = vert.vTexCoord * float2(1.0, 0.5);\n"
-        "\toutVert.tAlphaCoords = outVert.tCoords + float2(0.0, 0.5);\n");
+  if (!texture.is_texutre_exist) {
+    show_fixed(none_);
   } else {
-    generated_code_.assign("\toutVert.tCoords = vert.vTexCoord;\n");
+    show_fixed(has_etc1_layout(texture) ? etc1_ : plain_);
   }
   return true;
 }
 
 // ---------------------------------------------------------------------------
 
-void DefaultVertexShader::prepare(const MeshShaderArgs&, UnitSet&) { generated_code_.clear(); }
+void DefaultVertexShader::prepare(const MeshShaderArgs&, UnitSet&) {
+  generated_code_.clear();
+  show_own();
+}
+
+void DefaultVertexShader::write(std::string& out, const Parts& parts) {
+  // Lines that always stand together are written together.
+  constexpr std::string_view kPosition = "\tfloat4 pos = float4(vert.vPosition,1.0);\n";
+  constexpr std::string_view kPositionAndNormal =
+      "\tfloat4 pos = float4(vert.vPosition,1.0);\n"
+      "\tfloat4 vnorm = float4(vert.vNormal,0.0);\n";
+  constexpr std::string_view kSkinPosition = "\tpos = pos * bone;\n";
+  constexpr std::string_view kSkinPositionAndNormal =
+      "\tpos = pos * bone;\n"
+      "\tvnorm = vnorm * bone;\n";
+  constexpr std::string_view kProject =
+      "\toutVert.position = uniforms_matrixes.modelViewProjectionMatrix * pos;\n";
+
+  const auto [skeleton, color, coords] = parts.texts;
+  out.append(parts.normals ? kPositionAndNormal : kPosition);
+  if (skeleton != nullptr) {
+    out.append(*skeleton);
+    out.append(parts.normals ? kSkinPositionAndNormal : kSkinPosition);
+  }
+  if (color != nullptr) out.append(*color);
+  if (coords != nullptr) out.append(*coords);
+  out.append(kProject);
+}
+
+const DefaultVertexShader::Made& DefaultVertexShader::find_or_make(
+    const Parts& parts,
+    const std::array<const std::shared_ptr<const std::string>*, kPartCount>& fixed) {
+  // Multiplicative hashing of the addresses; the top bits pick the slot.
+  static_assert(std::has_single_bit(kMadeCount));
+  std::uint64_t mixed = parts.normals ? 1 : 0;
+  for (const std::string* text : parts.texts) {
+    mixed = (mixed ^ reinterpret_cast<std::uintptr_t>(text)) * 0x9E3779B97F4A7C15u;
+  }
+  const auto hash = static_cast<std::size_t>(mixed >> (64 - std::countr_zero(kMadeCount)));
+  if (made_count_ == kMadeCount) {
+    for (Made& made : made_) {
+      made.used = false;
+      made.held = {};
+    }
+    made_count_ = 0;
+  }
+  // Open addressing with linear probing; entries are only added, so the
+  // first free slot ends the search.
+  for (std::size_t probe = 0;; ++probe) {
+    Made& made = made_[(hash + probe) % kMadeCount];
+    if (made.used) {
+      if (made.parts == parts) return made;
+      continue;
+    }
+    made.used = true;
+    made.parts = parts;
+    for (std::size_t i = 0; i < kPartCount; ++i) {
+      made.held[i] = fixed[i] != nullptr ? *fixed[i] : nullptr;
+    }
+    made.text.clear();
+    write(made.text, parts);
+    ++made_count_;
+    return made;
+  }
+}
 
 bool DefaultVertexShader::generate(const MeshShaderArgs& args, UnitSet& units) {
-  generated_code_.clear();
-  const bool normals = has_normals(args, units);
-  generated_code_.append("\tfloat4 pos = float4(vert.vPosition,1.0);\n");
-  if (normals) generated_code_.append("\tfloat4 vnorm = float4(vert.vNormal,0.0);\n");
-
-  Unit& skeleton = units.get(UnitId::skeleton_animation_generator);
-  if (skeleton.generate(args, units)) {
-    generated_code_.append(skeleton.generated_code());
-    generated_code_.append("\tpos = pos * bone;\n");
-    if (normals) generated_code_.append("\tvnorm = vnorm * bone;\n");
+  Parts parts;
+  parts.normals = has_normals(args, units);
+  std::array<const std::shared_ptr<const std::string>*, kPartCount> fixed{};
+  bool all_fixed = true;
+  const std::array<UnitId, kPartCount> ids{UnitId::skeleton_animation_generator,
+                                           UnitId::vertex_color_unit, UnitId::texture_coords_unit};
+  for (std::size_t i = 0; i < kPartCount; ++i) {
+    Unit& unit = units.get(ids[i]);
+    if (!unit.generate(args, units)) continue;
+    fixed[i] = unit.fixed_code();
+    if (fixed[i] != nullptr) {
+      parts.texts[i] = fixed[i]->get();
+    } else {
+      // Taken now: a later unit's generate must not change what this one gave.
+      copies_[i].assign(unit.generated_code());
+      parts.texts[i] = &copies_[i];
+      all_fixed = false;
+    }
   }
-  Unit& color = units.get(UnitId::vertex_color_unit);
-  if (color.generate(args, units)) generated_code_.append(color.generated_code());
-  Unit& coords = units.get(UnitId::texture_coords_unit);
-  if (coords.generate(args, units)) generated_code_.append(coords.generated_code());
-
-  generated_code_.append(
-      "\toutVert.position = uniforms_matrixes.modelViewProjectionMatrix * pos;\n");
+  if (all_fixed) {
+    show_kept(find_or_make(parts, fixed).text);
+  } else {
+    generated_code_.clear();
+    write(generated_code_, parts);
+    show_own();
+  }
   return true;
 }
 
 // ---------------------------------------------------------------------------
 
-void DefaultFragmentShader::prepare(const MeshShaderArgs&, UnitSet&) { generated_code_.clear(); }
+namespace {
+
+// The default fragment body for a texture record reduced to what the text
+// depends on.
+std::string fragment_body_text(bool texture, bool etc1, bool alpha_test) {
+  std::string out;
+  if (texture) {
+    if (etc1) {
+      out.append("\tfloat4 tAlpha = diffuseTexture.sample(tDiffuse, vert.tAlphaCoords);\n");
+      if (alpha_test)
+        out.append("\tif (tAlpha.r < uniforms.mAlphaCheck) { discard_fragment(); }\n");
+    }
+    out.append("\tfloat4 tColor = diffuseTexture.sample(tDiffuse, vert.tCoords);\n");
+    if (etc1) {
+      out.append("\ttColor.a = tAlpha.r;\n");
+    } else if (alpha_test) {
+      out.append("\tif (tColor.a < uniforms.mAlphaCheck) discard_fragment();\n");
+    }
+    out.append("\tfloat4 clr = tColor;\n");
+  } else {
+    out.append("\tfloat4 clr = float4(1.0,1.0,1.0,1.0);\n");
+  }
+  out.append("\treturn clr * vert.color;\n");
+  return out;
+}
+
+}  // namespace
+
+// The text depends on three flags only, so every variant is written once.
+DefaultFragmentShader::DefaultFragmentShader() {
+  texts_[0] = fragment_body_text(false, false, false);
+  for (std::size_t variant = 1; variant < texts_.size(); ++variant) {
+    texts_[variant] = fragment_body_text(true, ((variant - 1) & 2) != 0, ((variant - 1) & 1) != 0);
+  }
+}
+
+void DefaultFragmentShader::prepare(const MeshShaderArgs&, UnitSet&) {
+  generated_code_.clear();
+  show_own();
+}
 
 bool DefaultFragmentShader::generate(const MeshShaderArgs& args, UnitSet&) {
-  generated_code_.clear();
   const TextureArgs& texture = args.get_texture_args();
+  std::size_t variant = 0;
   if (texture.is_texutre_exist) {
-    const bool etc1 = has_etc1_layout(texture);
     const bool alpha_test = texture.is_alphatest_enabled && texture.is_have_alpha;
-    if (etc1) {
-      generated_code_.append(
-          "\tfloat4 tAlpha = diffuseTexture.sample(tDiffuse, vert.tAlphaCoords);\n");
-      if (alpha_test) {
-        generated_code_.append("\tif (tAlpha.r < uniforms.mAlphaCheck) { discard_fragment(); }\n");
-      }
-    }
-    generated_code_.append("\tfloat4 tColor = diffuseTexture.sample(tDiffuse, vert.tCoords);\n");
-    if (etc1) {
-      generated_code_.append("\ttColor.a = tAlpha.r;\n");
-    } else if (alpha_test) {
-      generated_code_.append("\tif (tColor.a < uniforms.mAlphaCheck) discard_fragment();\n");
-    }
-    generated_code_.append("\tfloat4 clr = tColor;\n");
-  } else {
-    generated_code_.append("\tfloat4 clr = float4(1.0,1.0,1.0,1.0);\n");
+    variant = 1 + (has_etc1_layout(texture) ? 2 : 0) + (alpha_test ? 1 : 0);
   }
-  generated_code_.append("\treturn clr * vert.color;\n");
+  show_kept(texts_[variant]);
   return true;
 }
 

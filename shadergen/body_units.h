@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <memory>
 #include <string>
 
 #include "shadergen/body.h"
@@ -35,32 +37,78 @@ class SkeletonAnimationGenerator final : public Unit {
   static std::string get_skeleton_bones_code(int bones_per_vertex);
 
  private:
-  std::string one_bone_;
-  std::array<std::string, 4> bones_code_;  // by influences: 1, 2, 3, 4 or more
+  std::shared_ptr<const std::string> one_bone_;
+  // By influences: 1, 2, 3, 4 or more.
+  std::array<std::shared_ptr<const std::string>, 4> bones_code_;
 };
 
 // The vertex colour: ambient plus diffuse, lit by a fixed light direction
 // when has_normals() holds, times the diffuse alpha.
 class VertexColorUnit final : public Unit {
  public:
+  VertexColorUnit();
   void prepare(const MeshShaderArgs& args, UnitSet& units) override;
   bool generate(const MeshShaderArgs& args, UnitSet& units) override;
+
+ private:
+  std::shared_ptr<const std::string> lit_;
+  std::shared_ptr<const std::string> unlit_;
 };
 
 // The texture coordinates handed to the fragment stage; with the ETC1 alpha
 // layout also the coordinates of the alpha half.
 class TextureCoordsUnit final : public Unit {
  public:
+  TextureCoordsUnit();
   void prepare(const MeshShaderArgs& args, UnitSet& units) override;
   bool generate(const MeshShaderArgs& args, UnitSet& units) override;
+
+ private:
+  std::shared_ptr<const std::string> none_;
+  std::shared_ptr<const std::string> plain_;
+  std::shared_ptr<const std::string> etc1_;
 };
 
 // The default vertex body: position (and normal), skinning, colour, texture
-// coordinates, projected position.
+// coordinates, projected position. The text depends only on whether normals
+// are written and on the three body units' answers and texts; for units that
+// show fixed texts, the text made from them is kept and shown again.
 class DefaultVertexShader final : public Body {
  public:
   void prepare(const MeshShaderArgs& args, UnitSet& units) override;
   bool generate(const MeshShaderArgs& args, UnitSet& units) override;
+
+ private:
+  // The body units in the order of their texts: skinning, colour, texture
+  // coordinates.
+  static constexpr std::size_t kPartCount = 3;
+  // What a text is made from. A unit that answered false has no text.
+  struct Parts {
+    bool normals = false;
+    std::array<const std::string*, kPartCount> texts{};
+    bool operator==(const Parts&) const = default;
+  };
+  struct Made {
+    bool used = false;
+    Parts parts;
+    // The fixed texts of `parts`, held so that their addresses stay theirs.
+    std::array<std::shared_ptr<const std::string>, kPartCount> held;
+    std::string text;
+  };
+  // Room for every combination of the default body units (normals or not;
+  // no skinning, one bone or four kinds of blend; no texture, plain or ETC1
+  // coordinates: 36) with some to spare. When it is full, it starts over.
+  static constexpr std::size_t kMadeCount = 64;
+
+  static void write(std::string& out, const Parts& parts);
+  const Made& find_or_make(
+      const Parts& parts,
+      const std::array<const std::shared_ptr<const std::string>*, kPartCount>& fixed);
+
+  std::array<Made, kMadeCount> made_;
+  std::size_t made_count_ = 0;
+  // Copies of texts that are not fixed, taken as each unit is generated.
+  std::array<std::string, kPartCount> copies_;
 };
 
 // The default fragment body: the texture sample (with the ETC1 alpha layout
@@ -69,8 +117,13 @@ class DefaultVertexShader final : public Body {
 // fragment uniforms declare mAlphaCheck.
 class DefaultFragmentShader final : public Body {
  public:
+  DefaultFragmentShader();
   void prepare(const MeshShaderArgs& args, UnitSet& units) override;
   bool generate(const MeshShaderArgs& args, UnitSet& units) override;
+
+ private:
+  // No texture; then a texture: plain or ETC1 (+2), with the alpha test (+1).
+  std::array<std::string, 5> texts_;
 };
 
 }  // namespace moravale::shadergen

@@ -18,6 +18,8 @@ void open_struct(std::string& out, std::string_view type_name) {
 
 void close_struct(std::string& out) { out.append("};\n"); }
 
+bool is_byte(std::string_view component_type) { return same_text(component_type, "byte"); }
+
 }  // namespace
 
 int buffer_index_of(std::string_view atr) {
@@ -64,57 +66,55 @@ bool MatrixesUnit::generate(const MeshShaderArgs&, UnitSet&) { return true; }
 
 // ---------------------------------------------------------------------------
 
-void StructUnit::reset_members(int variant) {
-  if (variant == members_variant_) {
-    items_.truncate(own_count_);
+void StructUnit::reset_members(int variant_index) {
+  assert(variant_index >= 0 && variant_index < kVariantCount);
+  current_ = static_cast<std::size_t>(variant_index);
+  Variant& own = variant();
+  if (own.made) {
+    own.items.truncate(own.own_count);
     return;
   }
-  items_.clear();
-  add_own_members(variant, items_);
-  own_count_ = items_.size();
-  members_variant_ = variant;
+  own.items.clear();
+  add_own_members(variant_index, own.items);
+  own.own_count = own.items.size();
+  own.made = true;
 }
 
 void StructUnit::clear_text() {
   generated_code_.clear();
-  text_variant_ = -1;
+  show_own();
 }
 
 bool StructUnit::generate(const MeshShaderArgs&, UnitSet&) {
-  if (items_.size() != own_count_) {
-    write_struct();
-    text_variant_ = -1;
+  Variant& own = variant();
+  // Never prepared and nothing added: the text stays as it is.
+  if (!own.made && own.items.empty()) return true;
+  if (!own.made || own.items.size() != own.own_count) {
+    generated_code_.clear();
+    write_struct(generated_code_);
+    show_own();
     return true;
   }
-  if (text_variant_ == members_variant_) return true;
-  auto slot = static_cast<std::size_t>(members_variant_);
-  if (slot >= variant_texts_.size()) variant_texts_.resize(slot + 1);
-  if (variant_texts_[slot].empty()) {
-    write_struct();
-    variant_texts_[slot] = generated_code_;
-  } else {
-    generated_code_.assign(variant_texts_[slot]);
-  }
-  text_variant_ = members_variant_;
+  if (own.text.empty()) write_struct(own.text);
+  show_kept(own.text);
   return true;
 }
 
 void StructUnit::add_item(std::string_view type, std::string_view name, std::string_view atr) {
-  items_.add(type, name, atr);
+  variant().items.add({}, type, name, atr);
 }
 
-void StructUnit::write_struct() {
-  generated_code_.clear();
-  open_struct(generated_code_, type_name_);
-  for (const Item& item : items_) {
-    generated_code_.push_back('\t');
-    generated_code_.append(item.type);
-    generated_code_.push_back(' ');
-    generated_code_.append(item.name);
-    if (style_ == MemberStyle::with_attribute) generated_code_.append(item.atr);
-    generated_code_.append(";\n");
+void StructUnit::write_struct(std::string& out) const {
+  open_struct(out, type_name_);
+  for (const Item& item : items()) {
+    out.push_back('\t');
+    out.append(item.type);
+    out.push_back(' ');
+    out.append(item.name);
+    if (style_ == MemberStyle::with_attribute) out.append(item.atr);
+    out.append(";\n");
   }
-  close_struct(generated_code_);
+  close_struct(out);
 }
 
 void UniformsUnitVertex::prepare(const MeshShaderArgs&, UnitSet&) { reset_members(0); }
@@ -139,7 +139,7 @@ void CustomUniformsUnit::prepare(const MeshShaderArgs&, UnitSet&) {
 }
 
 bool CustomUniformsUnit::generate(const MeshShaderArgs& args, UnitSet& units) {
-  if (items_.empty()) {
+  if (items().empty()) {
     clear_text();
     return false;
   }
@@ -173,12 +173,15 @@ void FragmentInputUnit::add_own_members(int variant, ItemList& items) {
 
 bool VertexInputUnit::same_layout_as_before(const VertexDeclaration& declaration) const {
   const std::vector<std::string>& names = declaration.get_components_names();
-  if (!seen_valid_ || names.size() != seen_.size()) return false;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const Seen& seen = seen_[i];
+  const std::size_t count = names.size();
+  if (!seen_valid_ || count != seen_.size()) return false;
+  const std::string* name = names.data();
+  const Seen* seen = seen_.begin();
+  for (std::size_t i = 0; i < count; ++i, ++name, ++seen) {
     const Component* component = declaration.listed_component(i);
-    if (component == nullptr || names[i] != seen.name || component->amount != seen.amount ||
-        component->offset != seen.offset || (component->type_name == "byte") != seen.byte) {
+    if (component == nullptr || component->amount != seen->amount ||
+        component->offset != seen->offset || is_byte(component->type_name) != seen->byte ||
+        !same_text(*name, seen->name)) {
       return false;
     }
   }
@@ -206,7 +209,7 @@ void VertexInputUnit::build_attributes(const VertexDeclaration& declaration) {
     found_.push_back({&name, component});
     Seen& seen = seen_.append();
     seen.name.assign(name);
-    seen.byte = component->type_name == "byte";
+    seen.byte = is_byte(component->type_name);
     seen.amount = component->amount;
     seen.offset = component->offset;
   }
@@ -226,7 +229,7 @@ void VertexInputUnit::build_attributes(const VertexDeclaration& declaration) {
   for (const Found& found : found_) {
     VertexAttribute& attribute = vertex_attributes_.append();
     attribute.name.assign(*found.name);
-    attribute.metal_type.assign(found.component->type_name == "byte" ? "uchar" : "float");
+    attribute.metal_type.assign(is_byte(found.component->type_name) ? "uchar" : "float");
     if (found.component->amount > 1) append_decimal(attribute.metal_type, found.component->amount);
     attribute.index = index;
     attribute.member.assign(attribute.metal_type);
@@ -255,14 +258,54 @@ bool VertexInputUnit::generate(const MeshShaderArgs&, UnitSet&) {
 
 // ---------------------------------------------------------------------------
 
-bool MainFunctionDeclarationUnit::restore_own(const Key& key) {
-  for (std::size_t i = 0; i < slots_.size(); ++i) {
-    Arguments& arguments = slots_[i];
-    if (!arguments.kept || !std::equal(key.begin(), key.end(), arguments.key.begin())) continue;
-    current_ = i;
-    arguments.arguments.truncate(arguments.own_count);
-    arguments.used_buffers.resize(arguments.own_used_buffers);
-    current_buffer_index_ = arguments.own_buffer_index;
+MainFunctionDeclarationUnit::TypeNames MainFunctionDeclarationUnit::type_names(
+    const UnitSet& units, TypeUnits type_units) {
+  assert(type_units.size() <= kMaxTypeUnits);
+  TypeNames names;
+  for (std::size_t i = 0; i < type_units.size(); ++i)
+    names[i] = units.get(type_units[i]).type_name();
+  return names;
+}
+
+std::shared_ptr<const UnitSet::Membership> MainFunctionDeclarationUnit::membership_if_fixed(
+    const UnitSet& units, TypeUnits type_units) {
+  for (UnitId id : type_units) {
+    if (!units.get(id).has_fixed_type_name()) return nullptr;
+  }
+  return units.membership();
+}
+
+void MainFunctionDeclarationUnit::take(std::size_t index) {
+  current_ = index;
+  Arguments& arguments = slot();
+  arguments.arguments.truncate(arguments.own_count);
+  current_buffer_index_ = arguments.own_buffer_index;
+}
+
+bool MainFunctionDeclarationUnit::restore_own(const UnitSet& units, TypeUnits type_units,
+                                              bool texture) {
+  // The slot used last first: a stage's key mostly repeats.
+  auto slot_index = [&](std::size_t k) { return (current_ + k) % slots_.size(); };
+  const UnitSet::Membership* membership = units.membership().get();
+  for (std::size_t k = 0; k < slots_.size(); ++k) {
+    const Arguments& arguments = slots_[slot_index(k)];
+    if (arguments.kept && arguments.texture == texture && arguments.membership != nullptr &&
+        arguments.membership.get() == membership) {
+      take(slot_index(k));
+      return true;
+    }
+  }
+  const TypeNames names = type_names(units, type_units);
+  for (std::size_t k = 0; k < slots_.size(); ++k) {
+    Arguments& arguments = slots_[slot_index(k)];
+    if (!arguments.kept || arguments.texture != texture) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < type_units.size() && same; ++i) {
+      same = same_text(names[i], arguments.type_names[i]);
+    }
+    if (!same) continue;
+    arguments.membership = membership_if_fixed(units, type_units);
+    take(slot_index(k));
     return true;
   }
   return false;
@@ -272,36 +315,52 @@ void MainFunctionDeclarationUnit::reset(std::string_view return_type, int first_
   // The slot not used last, so the other key stays kept.
   if (slots_[current_].kept) current_ = (current_ + 1) % slots_.size();
   Arguments& arguments = slot();
+  if (shows(arguments.own_text) || shows(arguments.text)) {
+    // The last text stays readable until the next generate.
+    generated_code_.assign(generated_code());
+    show_own();
+  }
   arguments.kept = false;
+  arguments.text_made = false;
   arguments.arguments.clear();
-  arguments.used_buffers.clear();
   arguments.return_type.assign(return_type);
   current_buffer_index_ = first_buffer_index;
 }
 
-void MainFunctionDeclarationUnit::keep_own(const Key& key) {
+void MainFunctionDeclarationUnit::keep_own(const UnitSet& units, TypeUnits type_units,
+                                           const TypeNames& names, bool texture) {
   Arguments& arguments = slot();
-  for (std::size_t i = 0; i < key.size(); ++i) arguments.key[i].assign(key[i]);
-  arguments.own_count = arguments.arguments.size();
-  arguments.own_used_buffers = arguments.used_buffers.size();
-  arguments.own_buffer_index = current_buffer_index_;
-  std::string& head = arguments.own_head;
-  head.clear();
-  head.append(keyword_);
-  head.append(arguments.return_type);
-  head.append(function_name_);
-  for (std::size_t i = 0; i < arguments.own_count; ++i) {
-    if (i > 0) head.append(", ");
-    append_argument(head, arguments.arguments[i]);
+  for (std::size_t i = 0; i < kMaxTypeUnits; ++i) {
+    arguments.type_names[i].assign(i < type_units.size() ? names[i] : std::string_view());
   }
+  arguments.texture = texture;
+  arguments.membership = membership_if_fixed(units, type_units);
+  arguments.own_count = arguments.arguments.size();
+  arguments.own_buffer_index = current_buffer_index_;
+  std::string& own = arguments.own_text;
+  own.clear();
+  own.append(keyword_);
+  own.append(arguments.return_type);
+  own.append(function_name_);
+  for (std::size_t i = 0; i < arguments.own_count; ++i) {
+    if (i > 0) own.append(", ");
+    append_argument(own, arguments.arguments[i]);
+  }
+  own.append(")\n");
   arguments.kept = true;
 }
 
 void MainFunctionDeclarationUnit::add_argument(std::string_view type_prefix, std::string_view type,
                                                std::string_view name, std::string_view atr) {
   Arguments& arguments = slot();
-  arguments.arguments.add(type_prefix, type, name, atr);
-  if (int index = buffer_index_of(atr); index >= 0) arguments.used_buffers.push_back(index);
+  const std::size_t index = arguments.arguments.size();
+  const bool written = arguments.arguments.add(type_prefix, type, name, atr);
+  // A record left as it was keeps the buffer number found for it.
+  if (index == arguments.buffers.size()) {
+    arguments.buffers.push_back(buffer_index_of(atr));
+  } else if (written) {
+    arguments.buffers[index] = buffer_index_of(atr);
+  }
 }
 
 void MainFunctionDeclarationUnit::add_item(std::string_view type, std::string_view name,
@@ -310,7 +369,8 @@ void MainFunctionDeclarationUnit::add_item(std::string_view type, std::string_vi
 }
 
 bool MainFunctionDeclarationUnit::buffer_in_use(int index) const {
-  const std::vector<int>& used = slot().used_buffers;
+  const Arguments& arguments = slot();
+  const auto used = std::span(arguments.buffers).first(arguments.arguments.size());
   return std::find(used.begin(), used.end(), index) != used.end();
 }
 
@@ -332,43 +392,58 @@ void MainFunctionDeclarationUnit::append_argument(std::string& out, const Item& 
 }
 
 bool MainFunctionDeclarationUnit::generate(const MeshShaderArgs&, UnitSet&) {
-  const Arguments& arguments = slot();
+  Arguments& arguments = slot();
   assert(arguments.kept && "a main-function unit is generated after its prepare");
-  generated_code_.assign(arguments.own_head);
-  for (std::size_t i = arguments.own_count; i < arguments.arguments.size(); ++i) {
-    if (i > 0) generated_code_.append(", ");
-    append_argument(generated_code_, arguments.arguments[i]);
+  const ItemList& list = arguments.arguments;
+  if (list.size() == arguments.own_count) {
+    show_kept(arguments.own_text);
+    return true;
   }
-  generated_code_.append(")\n");
+  if (!arguments.text_made || arguments.text_revision != list.revision() ||
+      arguments.text_size != list.size()) {
+    std::string& text = arguments.text;
+    const std::string_view own = arguments.own_text;
+    text.assign(own.substr(0, own.size() - 2));  // without ")\n"
+    for (std::size_t i = arguments.own_count; i < list.size(); ++i) {
+      if (i > 0) text.append(", ");
+      append_argument(text, list[i]);
+    }
+    text.append(")\n");
+    arguments.text_made = true;
+    arguments.text_revision = list.revision();
+    arguments.text_size = list.size();
+  }
+  show_kept(arguments.text);
   return true;
 }
 
 void VmainFunctionDeclarationUnit::prepare(const MeshShaderArgs&, UnitSet& units) {
-  const std::string_view return_type = units.get(UnitId::fragment_input_unit).type_name();
-  const std::string_view input = units.get(UnitId::vertex_input_unit).type_name();
-  const std::string_view uniforms = units.get(UnitId::uniforms_unit_vertex).type_name();
-  const std::string_view matrixes = units.get(UnitId::matrixes_unit).type_name();
-  const Key key{return_type, input, uniforms, matrixes};
-  if (restore_own(key)) return;
+  static constexpr std::array kTypeUnits{UnitId::fragment_input_unit, UnitId::vertex_input_unit,
+                                         UnitId::uniforms_unit_vertex, UnitId::matrixes_unit};
+  if (restore_own(units, kTypeUnits, false)) return;
+  const TypeNames names = type_names(units, kTypeUnits);
+  const auto [return_type, input, uniforms, matrixes] = names;
   reset(return_type, 1);
   add_argument({}, input, "vert", "[[stage_in]]");
   add_argument("constant ", uniforms, "&uniforms", get_next_buffer_atr());
   add_argument("constant ", matrixes, "&uniforms_matrixes", get_next_buffer_atr());
-  keep_own(key);
+  keep_own(units, kTypeUnits, names, false);
 }
 
 void FmainFunctionDeclarationUnit::prepare(const MeshShaderArgs& args, UnitSet& units) {
-  const std::string_view input = units.get(UnitId::fragment_input_unit).type_name();
-  const std::string_view uniforms = units.get(UnitId::uniforms_unit_fragment).type_name();
+  static constexpr std::array kTypeUnits{UnitId::fragment_input_unit,
+                                         UnitId::uniforms_unit_fragment};
   const bool texture = args.get_texture_args().is_texutre_exist;
-  const Key key{input, uniforms, texture ? "texture" : "", {}};
-  if (restore_own(key)) return;
+  if (restore_own(units, kTypeUnits, texture)) return;
+  const TypeNames names = type_names(units, kTypeUnits);
+  const std::string_view input = names[0];
+  const std::string_view uniforms = names[1];
   reset("float4", 0);
   add_argument({}, input, "vert", "[[stage_in]]");
   add_argument("constant ", uniforms, "&uniforms", get_next_buffer_atr());
   add_argument({}, "sampler", "tDiffuse", "[[sampler(0)]]");
   if (texture) add_argument({}, "texture2d<float>", "diffuseTexture", "[[texture(0)]]");
-  keep_own(key);
+  keep_own(units, kTypeUnits, names, texture);
 }
 
 }  // namespace moravale::shadergen

@@ -8,6 +8,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,15 +35,18 @@ class MatrixesUnit final : public Unit {
   void prepare(const MeshShaderArgs& args, UnitSet& units) override;
   bool generate(const MeshShaderArgs& args, UnitSet& units) override;
   std::string_view type_name() const override { return "UniformsMatrixes"; }
+  bool has_fixed_type_name() const override { return true; }
 };
 
 // A struct whose members are the unit's own members for this call (one of a
-// few variants, chosen in prepare) followed by any that others add. The
-// text of each variant without added members is made once and reused.
+// few variants, chosen in prepare) followed by any that others add. Each
+// variant keeps its own list, so switching variants rebuilds nothing, and
+// the text of each variant without added members is made once and reused.
 class StructUnit : public Unit {
  public:
   bool generate(const MeshShaderArgs& args, UnitSet& units) override;
   std::string_view type_name() const override { return type_name_; }
+  bool has_fixed_type_name() const override { return true; }
   void add_item(std::string_view type, std::string_view name, std::string_view atr) override;
 
  protected:
@@ -48,25 +54,34 @@ class StructUnit : public Unit {
     plain,           // a tab, the type, a blank, the name, ";"
     with_attribute,  // the same with the attribute text right behind the name
   };
+  static constexpr int kVariantCount = 3;
+
   StructUnit(std::string_view type_name, MemberStyle style)
       : type_name_(type_name), style_(style) {}
 
-  // Makes the list hold exactly the own members of `variant`.
+  // Makes the list hold exactly the own members of `variant`, 0 to
+  // kVariantCount - 1.
   void reset_members(int variant);
   virtual void add_own_members(int variant, ItemList& items) = 0;
   void clear_text();
-
-  ItemList items_;
+  // The members of the current variant.
+  const ItemList& items() const { return variant().items; }
 
  private:
-  void write_struct();
+  struct Variant {
+    bool made = false;  // the own members are in `items`
+    ItemList items;
+    std::size_t own_count = 0;
+    std::string text;  // the struct with the own members only; "" until made
+  };
+  const Variant& variant() const { return variants_[current_]; }
+  Variant& variant() { return variants_[current_]; }
+  void write_struct(std::string& out) const;
 
-  std::string_view type_name_;
-  MemberStyle style_;
-  int members_variant_ = -1;  // the variant whose own members lead the list
-  std::size_t own_count_ = 0;
-  std::vector<std::string> variant_texts_;  // by variant; "" until made
-  int text_variant_ = -1;                   // the variant whose text generated_code_ holds, or -1
+  const std::string_view type_name_;
+  const MemberStyle style_;
+  std::array<Variant, kVariantCount> variants_;
+  std::size_t current_ = 0;
 };
 
 // struct Uniforms of the vertex stage: always mDiffuse and mAmbient.
@@ -74,7 +89,7 @@ class UniformsUnitVertex final : public StructUnit {
  public:
   UniformsUnitVertex() : StructUnit("Uniforms", MemberStyle::plain) {}
   void prepare(const MeshShaderArgs& args, UnitSet& units) override;
-  const ItemList& uniforms() const { return items_; }
+  const ItemList& uniforms() const { return items(); }
 
  private:
   void add_own_members(int variant, ItemList& items) override;
@@ -86,7 +101,7 @@ class UniformsUnitFragment final : public StructUnit {
  public:
   UniformsUnitFragment() : StructUnit("Uniforms", MemberStyle::plain) {}
   void prepare(const MeshShaderArgs& args, UnitSet& units) override;
-  const ItemList& uniforms() const { return items_; }
+  const ItemList& uniforms() const { return items(); }
 
  private:
   void add_own_members(int variant, ItemList& items) override;
@@ -101,7 +116,7 @@ class CustomUniformsUnit final : public StructUnit {
   void prepare(const MeshShaderArgs& args, UnitSet& units) override;
   // False, with an empty text, when no body added a uniform.
   bool generate(const MeshShaderArgs& args, UnitSet& units) override;
-  const ItemList& uniforms() const { return items_; }
+  const ItemList& uniforms() const { return items(); }
 
  private:
   void add_own_members(int, ItemList&) override {}
@@ -113,7 +128,7 @@ class FragmentInputUnit final : public StructUnit {
  public:
   FragmentInputUnit() : StructUnit("FragmentInput", MemberStyle::with_attribute) {}
   void prepare(const MeshShaderArgs& args, UnitSet& units) override;
-  const ItemList& fragment_parts() const { return items_; }
+  const ItemList& fragment_parts() const { return items(); }
 
  private:
   void add_own_members(int variant, ItemList& items) override;
@@ -129,6 +144,7 @@ class VertexInputUnit final : public Unit {
   void prepare(const MeshShaderArgs& args, UnitSet& units) override;
   bool generate(const MeshShaderArgs& args, UnitSet& units) override;
   std::string_view type_name() const override { return "VertexInput"; }
+  bool has_fixed_type_name() const override { return true; }
   std::span<const VertexAttribute> vertex_attributes() const override {
     return vertex_attributes_.view();
   }
@@ -158,7 +174,8 @@ class VertexInputUnit final : public Unit {
 
 // The head of a main function: keyword, return type, name and the argument
 // list. Buffer numbers are handed out from a counter that skips numbers an
-// argument already holds, so a fixed binding is never given out twice.
+// argument already holds, so a fixed binding is never given out twice. The
+// head texts are kept and shown again while the arguments stay the same.
 class MainFunctionDeclarationUnit : public Unit {
  public:
   bool generate(const MeshShaderArgs& args, UnitSet& units) override;
@@ -173,33 +190,52 @@ class MainFunctionDeclarationUnit : public Unit {
   MainFunctionDeclarationUnit(std::string_view keyword, std::string_view function_name)
       : keyword_(keyword), function_name_(function_name) {}
 
-  // The unit's own arguments depend only on a key of up to four texts (the
-  // type names they use, the texture). restore_own() puts back the own
-  // arguments made for an equal key, with the return type and the counter,
-  // and answers true. Otherwise the caller calls reset(), adds its own
-  // arguments and calls keep_own().
-  using Key = std::array<std::string_view, 4>;
-  bool restore_own(const Key& key);
+  // The unit's own arguments depend only on the type names of up to four
+  // units of the set (the first gives the return type or the stage input)
+  // and on whether there is a texture.
+  static constexpr std::size_t kMaxTypeUnits = 4;
+  using TypeUnits = std::span<const UnitId>;
+  using TypeNames = std::array<std::string_view, kMaxTypeUnits>;
+  static TypeNames type_names(const UnitSet& units, TypeUnits type_units);
+
+  // Puts back the own arguments made for the same type names and texture,
+  // with the return type and the counter, and answers true. Otherwise the
+  // caller calls reset(), adds its own arguments and calls keep_own().
+  bool restore_own(const UnitSet& units, TypeUnits type_units, bool texture);
   void reset(std::string_view return_type, int first_buffer_index);
   void add_argument(std::string_view type_prefix, std::string_view type, std::string_view name,
                     std::string_view atr);
-  void keep_own(const Key& key);
+  void keep_own(const UnitSet& units, TypeUnits type_units, const TypeNames& names, bool texture);
 
  private:
   // The argument list of one key: the own arguments, then those of others.
   struct Arguments {
-    std::array<std::string, 4> key;
     bool kept = false;
+    std::array<std::string, kMaxTypeUnits> type_names;
+    bool texture = false;
+    // The set's membership when the type names were last seen, kept only
+    // when every type unit has a fixed type name: while the set holds the
+    // same units, the names are the same without comparing them.
+    std::shared_ptr<const UnitSet::Membership> membership;
     ItemList arguments;
+    // By argument slot: the buffer number of the slot's record, or -1.
+    std::vector<int> buffers;
     std::string return_type;
-    std::vector<int> used_buffers;
     std::size_t own_count = 0;
-    std::size_t own_used_buffers = 0;
     int own_buffer_index = 0;
-    std::string own_head;  // the head up to the first argument added by others
+    std::string own_text;  // the head with the own arguments only, ")" and the newline
+    // The head with the arguments others added, made from `arguments` at
+    // `text_revision` and `text_size`; shown while the list stays so.
+    std::string text;
+    bool text_made = false;
+    std::uint64_t text_revision = 0;
+    std::size_t text_size = 0;
   };
   const Arguments& slot() const { return slots_[current_]; }
   Arguments& slot() { return slots_[current_]; }
+  void take(std::size_t index);
+  static std::shared_ptr<const UnitSet::Membership> membership_if_fixed(const UnitSet& units,
+                                                                        TypeUnits type_units);
   bool buffer_in_use(int index) const;
   void append_argument(std::string& out, const Item& argument) const;
 

@@ -1,11 +1,30 @@
 #include "shadergen/mesh_shader_generator.h"
 
-#include <array>
 #include <memory>
 
 #include "shadergen/declaration_units.h"
+#include "shadergen/text.h"
 
 namespace moravale::shadergen {
+
+namespace {
+
+// The units `ids`, in order. One call site per unit, so that each indirect
+// call always goes to the same unit and is predicted.
+template <UnitId... ids>
+struct Units {
+  static void prepare(const MeshShaderArgs& args, UnitSet& units) {
+    (units.get(ids).prepare(args, units), ...);
+  }
+  static void generate(const MeshShaderArgs& args, UnitSet& units) {
+    (units.get(ids).generate(args, units), ...);
+  }
+  static void append_texts(std::string& out, const UnitSet& units) {
+    (out.append(units.get(ids).generated_code()), ...);
+  }
+};
+
+}  // namespace
 
 UnitSet make_default_units(Log& log) {
   UnitSet units;
@@ -60,31 +79,32 @@ const std::string& MeshShaderGenerator::generate_vertex_shader(const MeshShaderA
   UnitSet& units = default_units_;
   body.override_units(units);
 
-  for (UnitId id :
-       {UnitId::common_part_unit, UnitId::matrixes_unit, UnitId::uniforms_unit_vertex,
+  Units<UnitId::common_part_unit, UnitId::matrixes_unit, UnitId::uniforms_unit_vertex,
         UnitId::fragment_input_unit, UnitId::vertex_input_unit,
         UnitId::vmain_function_declaration_unit, UnitId::fmain_function_declaration_unit,
         UnitId::custom_uniforms_unit, UnitId::vertex_color_unit, UnitId::texture_coords_unit,
-        UnitId::skeleton_animation_generator}) {
-    units.get(id).prepare(args, units);
-  }
+        UnitId::skeleton_animation_generator>::prepare(args, units);
   body.prepare(args, units);
 
   // Generated first, appended after: the custom uniforms unit adds its
   // argument to the function head when it is generated.
-  static constexpr std::array kPieces = {UnitId::common_part_unit,
-                                         UnitId::matrixes_unit,
-                                         UnitId::uniforms_unit_vertex,
-                                         UnitId::custom_uniforms_unit,
-                                         UnitId::fragment_input_unit,
-                                         UnitId::vertex_input_unit,
-                                         UnitId::vmain_function_declaration_unit};
-  for (UnitId id : kPieces) units.get(id).generate(args, units);
-  for (UnitId id : kPieces) append(units.get(id));
+  using Pieces =
+      Units<UnitId::common_part_unit, UnitId::matrixes_unit, UnitId::uniforms_unit_vertex,
+            UnitId::custom_uniforms_unit, UnitId::fragment_input_unit, UnitId::vertex_input_unit,
+            UnitId::vmain_function_declaration_unit>;
+  Pieces::generate(args, units);
+  Pieces::append_texts(generated_code_, units);
 
-  generated_code_.append("{\n\t");
-  generated_code_.append(units.get(UnitId::fragment_input_unit).type_name());
-  generated_code_.append(" outVert;\n");
+  // "{", then the declaration of outVert, of the fragment input's type.
+  const std::string_view output_type = units.get(UnitId::fragment_input_unit).type_name();
+  if (!body_opening_made_ || !same_text(output_type, body_opening_type_)) {
+    body_opening_made_ = true;
+    body_opening_type_.assign(output_type);
+    body_opening_.assign("{\n\t");
+    body_opening_.append(output_type);
+    body_opening_.append(" outVert;\n");
+  }
+  generated_code_.append(body_opening_);
   if (body.generate(args, units)) generated_code_.append(body.generated_code());
   generated_code_.append("\treturn outVert;\n}\n");
   return generated_code_;
@@ -96,18 +116,16 @@ const std::string& MeshShaderGenerator::generate_fragment_shader(const MeshShade
   UnitSet& units = default_units_;
   body.override_units(units);
 
-  for (UnitId id : {UnitId::common_part_unit, UnitId::uniforms_unit_fragment,
-                    UnitId::fragment_input_unit, UnitId::vmain_function_declaration_unit,
-                    UnitId::fmain_function_declaration_unit, UnitId::custom_uniforms_unit}) {
-    units.get(id).prepare(args, units);
-  }
+  Units<UnitId::common_part_unit, UnitId::uniforms_unit_fragment, UnitId::fragment_input_unit,
+        UnitId::vmain_function_declaration_unit, UnitId::fmain_function_declaration_unit,
+        UnitId::custom_uniforms_unit>::prepare(args, units);
   body.prepare(args, units);
 
-  static constexpr std::array kPieces = {UnitId::common_part_unit, UnitId::uniforms_unit_fragment,
-                                         UnitId::custom_uniforms_unit, UnitId::fragment_input_unit,
-                                         UnitId::fmain_function_declaration_unit};
-  for (UnitId id : kPieces) units.get(id).generate(args, units);
-  for (UnitId id : kPieces) append(units.get(id));
+  using Pieces =
+      Units<UnitId::common_part_unit, UnitId::uniforms_unit_fragment, UnitId::custom_uniforms_unit,
+            UnitId::fragment_input_unit, UnitId::fmain_function_declaration_unit>;
+  Pieces::generate(args, units);
+  Pieces::append_texts(generated_code_, units);
 
   generated_code_.append("{\n");
   if (body.generate(args, units)) generated_code_.append(body.generated_code());

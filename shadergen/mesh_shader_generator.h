@@ -51,13 +51,17 @@ class MeshShaderGenerator {
   // A custom source text wins over a module name, even when it fails; an
   // absent module name goes to the loader; "" asks for the default body.
   Body& choose_body(ShaderStage stage, const MeshShaderArgs& args);
-  void append(const Unit& unit) { generated_code_.append(unit.generated_code()); }
 
   UnitSet default_units_;
   DefaultVertexShader default_vertex_shader_;
   DefaultFragmentShader default_fragment_shader_;
   BodyLoader body_loader_;
   std::string generated_code_;
+  // The lines that open the vertex body, made for the fragment input type
+  // body_opening_type_.
+  bool body_opening_made_ = false;
+  std::string body_opening_type_;
+  std::string body_opening_;
   BodyChoice last_body_choice_ = BodyChoice::default_body;
 };
 

@@ -1,9 +1,12 @@
 #include "shadergen/mesh_shader_generator.h"
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
+#include "shadergen/declaration_units.h"
 #include "shadergen/self_tests.h"
 #include "shadergen/shader_generator.h"
 #include "shadergen/test_support.h"
@@ -13,6 +16,7 @@ namespace {
 
 using testing::FakeBody;
 using testing::full_declaration;
+using testing::line_starting_with;
 using testing::read_golden;
 using testing::RecordingLog;
 
@@ -125,6 +129,237 @@ TEST(MeshShaderGeneratorHistoryTest, TextsDoNotDependOnTheOrderOfCalls) {
                                       : shared.generate_fragment_shader(cases[i]);
         EXPECT_EQ(text, fresh(cases[i], s));
       }
+    }
+  }
+}
+
+// A unit whose type name, text and answer a test changes between calls.
+class AdjustableUnit final : public Unit {
+ public:
+  std::string name;
+  std::string text;
+  bool answer = true;
+  bool fixed_name = false;  // the test never renames a unit that says so
+
+  void prepare(const MeshShaderArgs&, UnitSet&) override {}
+  bool generate(const MeshShaderArgs&, UnitSet&) override {
+    generated_code_ = text.empty() ? "struct " + name + "\n{\n};\n" : text;
+    return answer;
+  }
+  std::string_view type_name() const override { return name; }
+  bool has_fixed_type_name() const override { return fixed_name; }
+};
+
+// A unit that shows `text` as a fixed text. With `anew` it makes the fixed
+// text anew at every generate and lets the one before go, so a later text
+// may take the place of an earlier one; else it makes one when `text`
+// changes.
+class FixedTextUnit final : public Unit {
+ public:
+  std::string text;
+  bool anew = true;
+
+  void prepare(const MeshShaderArgs&, UnitSet&) override {}
+  bool generate(const MeshShaderArgs&, UnitSet&) override {
+    if (anew || shown_text_ == nullptr || *shown_text_ != text) {
+      shown_text_ = std::make_shared<const std::string>(text);
+    }
+    show_fixed(shown_text_);
+    return true;
+  }
+
+ private:
+  std::shared_ptr<const std::string> shown_text_;
+};
+
+template <typename T>
+T& unit_in(UnitSet& units, UnitId id) {
+  T* unit = dynamic_cast<T*>(units.find(id));
+  EXPECT_NE(unit, nullptr);
+  return *unit;
+}
+
+// Units keep what they made from other units and reuse it while those stay
+// the same. Whatever changes in the set between calls (a unit replaced, a
+// type name or a text changed in place, arguments a body adds), each text
+// must be the one a fresh generator writes with the same units.
+TEST(MeshShaderGeneratorHistoryTest, KeptTextsFollowTheUnitsTheyWereMadeFrom) {
+  struct Step {
+    Step(std::function<void(UnitSet&)> units_change,
+         std::optional<std::string> vertex_body_text = std::nullopt,
+         std::optional<std::string> fragment_body_text = std::nullopt)
+        : change(std::move(units_change)),
+          vertex_body(std::move(vertex_body_text)),
+          fragment_body(std::move(fragment_body_text)) {}
+    std::function<void(UnitSet&)> change;  // applied to the set before the step's calls
+    std::optional<std::string> vertex_body;
+    std::optional<std::string> fragment_body;
+  };
+  struct Row {
+    std::string_view name;
+    std::vector<Step> steps;
+  };
+  auto install = [](UnitId id, std::string name, bool fixed_name) {
+    return [=](UnitSet& units) {
+      auto unit = std::make_unique<AdjustableUnit>();
+      unit->name = name;
+      unit->fixed_name = fixed_name;
+      units.set(id, std::move(unit));
+    };
+  };
+  auto install_text = [](UnitId id, std::string text) {
+    return [=](UnitSet& units) {
+      auto unit = std::make_unique<AdjustableUnit>();
+      unit->text = text;
+      units.set(id, std::move(unit));
+    };
+  };
+  auto rename = [](UnitId id, std::string name) {
+    return [=](UnitSet& units) { unit_in<AdjustableUnit>(units, id).name = name; };
+  };
+  auto retext = [](UnitId id, std::string text) {
+    return [=](UnitSet& units) { unit_in<AdjustableUnit>(units, id).text = text; };
+  };
+  auto silence = [](UnitId id) {
+    return [=](UnitSet& units) { unit_in<AdjustableUnit>(units, id).answer = false; };
+  };
+  auto nothing = [](UnitSet&) {};
+
+  std::vector<Step> fresh_texts = {{[](UnitSet& units) {
+    units.set(UnitId::texture_coords_unit, std::make_unique<FixedTextUnit>());
+  }}};
+  // More combinations than the vertex body keeps texts for.
+  for (int k = 0; k < 80; ++k) {
+    fresh_texts.push_back({[k](UnitSet& units) {
+      unit_in<FixedTextUnit>(units, UnitId::texture_coords_unit).text =
+          "\toutVert.tCoords = float2(" + std::to_string(k % 70) + ".0);\n";
+    }});
+  }
+
+  const Row rows[] = {
+      {"a type name that changes while its unit stays",
+       {{install(UnitId::uniforms_unit_vertex, "Uniforms", false)},
+        {rename(UnitId::uniforms_unit_vertex, "UniformsB")},
+        {rename(UnitId::uniforms_unit_vertex, "Uniforms")},
+        {install(UnitId::fragment_input_unit, "InputA", false)},
+        {rename(UnitId::fragment_input_unit, "InputB")},
+        {rename(UnitId::fragment_input_unit, "InputA")}}},
+      {"units of fixed type names replaced by others",
+       {{install(UnitId::fragment_input_unit, "InputA", true)},
+        {install(UnitId::fragment_input_unit, "InputB", true)},
+        {[](UnitSet& units) {
+          units.set(UnitId::fragment_input_unit, std::make_unique<FragmentInputUnit>());
+        }},
+        {install(UnitId::uniforms_unit_fragment, "FragmentUniforms", true)},
+        {install(UnitId::matrixes_unit, "Matrixes", true)},
+        {install(UnitId::vertex_input_unit, "Input", true)},
+        {nothing}}},
+      {"body units whose texts are not fixed",
+       {{install_text(UnitId::skeleton_animation_generator, "\tfloat4x4 bone = float4x4(1.0);\n")},
+        {retext(UnitId::skeleton_animation_generator, "\tfloat4x4 bone = float4x4(2.0);\n")},
+        {silence(UnitId::skeleton_animation_generator)},
+        {install_text(UnitId::vertex_color_unit, "\toutVert.color = float4(1.0);\n")},
+        {retext(UnitId::vertex_color_unit, "\toutVert.color = float4(0.5);\n")},
+        {[](UnitSet& units) {
+          units.set(UnitId::skeleton_animation_generator,
+                    std::make_unique<SkeletonAnimationGenerator>());
+          units.set(UnitId::vertex_color_unit, std::make_unique<VertexColorUnit>());
+        }}}},
+      {"fixed texts made anew at every call", fresh_texts},
+      {"a fixed colour text whatever the normals",
+       {{[](UnitSet& units) {
+          auto unit = std::make_unique<FixedTextUnit>();
+          unit->text = "\toutVert.color = float4(1.0);\n";
+          unit->anew = false;
+          units.set(UnitId::vertex_color_unit, std::move(unit));
+        }},
+        {[](UnitSet& units) {
+          unit_in<FixedTextUnit>(units, UnitId::vertex_color_unit).text =
+              "\toutVert.color = float4(0.5);\n";
+        }}}},
+      {"arguments that bodies add",
+       {{nothing, "@argument vertex float4* first buffer\n",
+         "@argument fragment sampler first [[sampler(1)]]\n"},
+        {nothing, "@argument vertex float4* second buffer\n",
+         "@argument fragment sampler second [[sampler(1)]]\n"},
+        {nothing, "@argument vertex float4* second [[buffer(7)]]\n",
+         "@argument fragment sampler second [[sampler(2)]]\n"},
+        {nothing, "@argument vertex float4* first buffer\n@uniform float4 mTint\n", std::nullopt},
+        {nothing, std::nullopt, std::nullopt},
+        {nothing, "@argument vertex float4* first buffer\n",
+         "@argument fragment sampler first [[sampler(1)]]\n"}}},
+  };
+
+  MeshShaderArgs plain = mesh_generator_test_args();
+  MeshShaderArgs rich;
+  rich.lighting = true;
+  rich.declaration = full_declaration();
+  rich.declaration.count_bones = 4;
+  rich.declaration.bones_per_vertex = 3;
+  rich.texture = {.is_texutre_exist = true, .is_have_alpha = true, .workaround = 1};
+  MeshShaderArgs unlit = rich;  // differs from `rich` in the normals only
+  unlit.lighting = false;
+
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    RecordingLog log;
+    MeshShaderGenerator shared(log);
+    for (std::size_t step = 0; step < row.steps.size(); ++step) {
+      SCOPED_TRACE(::testing::Message() << "step " << step);
+      row.steps[step].change(shared.default_units());
+      for (MeshShaderArgs args : {plain, rich, unlit}) {
+        args.custom_vshader_source = row.steps[step].vertex_body;
+        args.custom_fshader_source = row.steps[step].fragment_body;
+        auto fresh = [&](ShaderStage stage) {
+          RecordingLog fresh_log;
+          MeshShaderGenerator generator(fresh_log);
+          for (std::size_t i = 0; i <= step; ++i) row.steps[i].change(generator.default_units());
+          return stage == ShaderStage::vertex ? generator.generate_vertex_shader(args)
+                                              : generator.generate_fragment_shader(args);
+        };
+        EXPECT_EQ(shared.generate_fragment_shader(args), fresh(ShaderStage::fragment));
+        EXPECT_EQ(shared.generate_vertex_shader(args), fresh(ShaderStage::vertex));
+      }
+    }
+  }
+}
+
+// The vertex stage prepares the fragment head too but does not generate it:
+// the head unit's text stays the one of the last fragment call, also when
+// the vertex calls take the place where that head was kept.
+TEST(MeshShaderGeneratorHistoryTest, TheFragmentHeadStaysUntilTheNextFragmentCall) {
+  struct VertexCall {
+    std::string input_name;  // of the fragment input unit, renamed before the call
+    bool texture;
+  };
+  struct Row {
+    std::string_view name;
+    std::vector<VertexCall> calls;
+  };
+  const Row rows[] = {
+      {"the heads of both textures are kept side by side", {{"InputA", false}, {"InputA", true}}},
+      {"further heads take the place of the fragment call's",
+       {{"InputA", false}, {"InputB", true}, {"InputC", false}, {"InputA", true}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    RecordingLog log;
+    MeshShaderGenerator generator(log);
+    auto input = std::make_unique<AdjustableUnit>();
+    AdjustableUnit& renamed = *input;
+    renamed.name = "InputA";
+    generator.default_units().set(UnitId::fragment_input_unit, std::move(input));
+    MeshShaderArgs args = mesh_generator_test_args();
+    const std::string head =
+        line_starting_with(generator.generate_fragment_shader(args), "fragment ");
+    ASSERT_NE(head.find("fragment_main(InputA vert"), std::string::npos) << head;
+    const Unit& fmain = generator.default_units().get(UnitId::fmain_function_declaration_unit);
+    for (const VertexCall& call : row.calls) {
+      renamed.name = call.input_name;
+      args.texture.is_texutre_exist = call.texture;
+      const std::string vertex = generator.generate_vertex_shader(args);
+      EXPECT_NE(vertex.find("vertex " + call.input_name + " vertex_main("), std::string::npos);
+      EXPECT_EQ(fmain.generated_code(), head);
     }
   }
 }

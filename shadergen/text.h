@@ -2,7 +2,11 @@
 #pragma once
 
 #include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace moravale::shadergen {
 
@@ -12,6 +16,38 @@ inline void append_decimal(std::string& out, int value) {
   auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
   (void)ec;  // 16 characters hold every int
   out.append(digits, end);
+}
+
+// Whether `a` and `b` hold the same characters. Inline and word by word: the
+// units compare short texts (type names, component names) on every call,
+// where a call into memcmp costs more than the comparison itself.
+inline bool same_text(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
+  const char* p = a.data();
+  const char* q = b.data();
+  auto word = [](const char* at) {
+    std::uint64_t value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+  };
+  auto half_word = [](const char* at) {
+    std::uint32_t value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+  };
+  if (n >= 8) {
+    if (word(p) != word(q)) return false;
+    for (std::size_t i = 8; i + 8 < n; i += 8) {
+      if (word(p + i) != word(q + i)) return false;
+    }
+    return word(p + n - 8) == word(q + n - 8);  // the last word, overlapping
+  }
+  if (n >= 4) return half_word(p) == half_word(q) && half_word(p + n - 4) == half_word(q + n - 4);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (p[i] != q[i]) return false;
+  }
+  return true;
 }
 
 }  // namespace moravale::shadergen

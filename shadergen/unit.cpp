@@ -1,5 +1,7 @@
 #include "shadergen/unit.h"
 
+#include "shadergen/text.h"
+
 namespace moravale::shadergen {
 
 namespace {
@@ -21,13 +23,24 @@ constexpr std::array<std::string_view, kUnitIdCount> kUnitNames{
 
 }  // namespace
 
-void ItemList::add(std::string_view type_prefix, std::string_view type, std::string_view name,
+bool ItemList::add(std::string_view type_prefix, std::string_view type, std::string_view name,
                    std::string_view atr) {
   Item& item = items_.append();
+  // Units refill their lists with the same records call after call; checking
+  // costs less than writing.
+  const std::string& held_type = item.type;
+  if (held_type.size() == type_prefix.size() + type.size() &&
+      same_text({held_type.data(), type_prefix.size()}, type_prefix) &&
+      same_text({held_type.data() + type_prefix.size(), type.size()}, type) &&
+      same_text(item.name, name) && same_text(item.atr, atr)) {
+    return false;
+  }
+  ++revision_;
   item.type.assign(type_prefix);
   item.type.append(type);
   item.name.assign(name);
   item.atr.assign(atr);
+  return true;
 }
 
 std::string_view unit_name(UnitId id) { return kUnitNames[static_cast<std::size_t>(id)]; }
@@ -49,6 +62,7 @@ Unit* UnitSet::find(std::string_view name) const {
 
 void UnitSet::set(UnitId id, std::unique_ptr<Unit> unit) {
   known_[static_cast<std::size_t>(id)] = std::move(unit);
+  membership_ = std::make_shared<Membership>();
 }
 
 void UnitSet::set(std::string_view name, std::unique_ptr<Unit> unit) {
@@ -56,6 +70,7 @@ void UnitSet::set(std::string_view name, std::unique_ptr<Unit> unit) {
     set(*id, std::move(unit));
     return;
   }
+  membership_ = std::make_shared<Membership>();
   for (auto& [other_name, held] : others_) {
     if (other_name == name) {
       held = std::move(unit);

@@ -8,6 +8,7 @@
 #include <array>
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "shadergen/args.h"
+#include "shadergen/text.h"
 
 namespace moravale::shadergen {
 
@@ -59,11 +61,13 @@ class ItemList {
  public:
   void clear() { items_.clear(); }
   void truncate(std::size_t n) { items_.truncate(n); }
-  // Appends {type_prefix + type, name, atr}.
-  void add(std::string_view type_prefix, std::string_view type, std::string_view name,
+  // Appends {type_prefix + type, name, atr}. A slot that still holds that
+  // record from an earlier filling is left as it is; true when the record
+  // was written.
+  bool add(std::string_view type_prefix, std::string_view type, std::string_view name,
            std::string_view atr);
-  void add(std::string_view type, std::string_view name, std::string_view atr) {
-    add({}, type, name, atr);
+  bool add(std::string_view type, std::string_view name, std::string_view atr) {
+    return add({}, type, name, atr);
   }
   std::size_t size() const { return items_.size(); }
   bool empty() const { return items_.empty(); }
@@ -71,8 +75,14 @@ class ItemList {
   const Item* begin() const { return items_.begin(); }
   const Item* end() const { return items_.end(); }
 
+  // Moves on whenever add() writes a record. At two moments with the same
+  // revision and the same size the list holds the same records, so a text
+  // made from the list can be kept until either changes.
+  std::uint64_t revision() const { return revision_; }
+
  private:
   ReusedList<Item> items_;
+  std::uint64_t revision_ = 0;
 };
 
 // One member of the vertex input struct.
@@ -87,7 +97,7 @@ struct VertexAttribute {
 template <typename Records>
 bool field_exist_by_name(const Records& records, std::string_view name) {
   for (const auto& record : records) {
-    if (record.name == name) return true;
+    if (same_text(record.name, name)) return true;
   }
   return false;
 }
@@ -96,6 +106,11 @@ class UnitSet;
 
 class Unit {
  public:
+  Unit() = default;
+  // A unit may show a text it keeps (show_kept), so a copy would show the
+  // original's text.
+  Unit(const Unit&) = delete;
+  Unit& operator=(const Unit&) = delete;
   virtual ~Unit() = default;
 
   // Resets what the unit collects for a new shader; may register arguments
@@ -105,11 +120,22 @@ class Unit {
   // (its text is then empty); true: its text is to be used (it may be empty).
   virtual bool generate(const MeshShaderArgs& args, UnitSet& units) = 0;
   // The text of the last generate, or a fixed text.
-  const std::string& generated_code() const { return generated_code_; }
+  const std::string& generated_code() const {
+    return shown_ != nullptr ? *shown_ : generated_code_;
+  }
+  // When generated_code() is one of the unit's fixed texts: that text, else
+  // nullptr. A fixed text never changes, and a copy of the shared pointer
+  // keeps it alive, so its holder can later tell by the address alone that a
+  // unit shows this very text.
+  const std::shared_ptr<const std::string>* fixed_code() const { return fixed_; }
 
   // Units that declare a Metal type: its name. Other units name the type
   // through this, never as a fixed word.
   virtual std::string_view type_name() const { return {}; }
+  // True when type_name() answers the same text for the unit's whole life,
+  // so that others may keep what they made from it while the unit stays in
+  // the set.
+  virtual bool has_fixed_type_name() const { return false; }
   // Units that collect members or arguments: appends {type, name, atr}; the
   // record follows the unit's own. Other units ignore the call.
   virtual void add_item(std::string_view /*type*/, std::string_view /*name*/,
@@ -121,7 +147,32 @@ class Unit {
   virtual std::span<const VertexAttribute> vertex_attributes() const { return {}; }
 
  protected:
+  // Makes generated_code() answer `text` instead of generated_code_, without
+  // copying it. `text` belongs to the unit and stays unchanged while shown;
+  // units whose texts come from a few fixed variants show them this way.
+  void show_kept(const std::string& text) {
+    shown_ = &text;
+    fixed_ = nullptr;
+  }
+  // The same for a fixed text: one that never changes once made. `text` must
+  // keep holding it for as long as the unit shows it.
+  void show_fixed(const std::shared_ptr<const std::string>& text) {
+    shown_ = text.get();
+    fixed_ = &text;
+  }
+  // Makes generated_code() answer generated_code_ again.
+  void show_own() {
+    shown_ = nullptr;
+    fixed_ = nullptr;
+  }
+  // Whether generated_code() answers `text`.
+  bool shows(const std::string& text) const { return shown_ == &text; }
+
   std::string generated_code_;
+
+ private:
+  const std::string* shown_ = nullptr;
+  const std::shared_ptr<const std::string>* fixed_ = nullptr;
 };
 
 // The names under which units stand in a unit set.
@@ -164,7 +215,15 @@ class UnitSet {
   void set(UnitId id, std::unique_ptr<Unit> unit);
   void set(std::string_view name, std::unique_ptr<Unit> unit);
 
+  // Stands for the units the set holds: every set() replaces it. Whoever
+  // keeps a copy can tell that the set still holds the same units when
+  // membership() is still that object; the copy keeps the object alive, so
+  // its address cannot come back for another one.
+  struct Membership {};
+  const std::shared_ptr<const Membership>& membership() const { return membership_; }
+
  private:
+  std::shared_ptr<const Membership> membership_ = std::make_shared<Membership>();
   std::array<std::unique_ptr<Unit>, kUnitIdCount> known_;
   std::vector<std::pair<std::string, std::unique_ptr<Unit>>> others_;
 };
