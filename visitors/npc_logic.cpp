@@ -152,11 +152,17 @@ runtime::WhaleServices* NpcLogic::whale() {
   const std::shared_ptr<script::Object>& train = layer_.game().field.train;
   // The cast across the object's bases is costly and the train rarely
   // changes: cast again only when another object (or none) stands there.
-  if (train != whale_train_.lock()) {
+  // Identity is by ownership, which needs no lock: the weak reference keeps
+  // the old owner's record, so a new object can never look like the old one.
+  const bool same = train.get() == whale_object_ && !whale_train_.owner_before(train) &&
+                    !train.owner_before(whale_train_) && !whale_train_.expired();
+  if (!same) {
     whale_train_ = train;
-    whale_ = std::dynamic_pointer_cast<runtime::WhaleServices>(train);
+    whale_object_ = train.get();
+    whale_ = dynamic_cast<runtime::WhaleServices*>(train.get());
   }
-  return train ? whale_.lock().get() : nullptr;
+  // `train` holds the object, so the pointer is valid while it stands there.
+  return train ? whale_ : nullptr;
 }
 
 bool NpcLogic::process_townsman() {

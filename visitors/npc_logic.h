@@ -211,9 +211,11 @@ class NpcLogic : public runtime::Listener, public std::enable_shared_from_this<N
   std::map<std::string, std::vector<std::string>> npc_unavailable_list_;
   std::map<std::string, bool> npc_unavailable_list_flags_;
   std::shared_ptr<NpcVisualMaker> create_npc_visual_;
-  // The train object last cast, and what the cast gave.
+  // The train object last cast, and what the cast gave (valid while that
+  // object is the train).
   std::weak_ptr<script::Object> whale_train_;
-  std::weak_ptr<runtime::WhaleServices> whale_;
+  const script::Object* whale_object_ = nullptr;
+  runtime::WhaleServices* whale_ = nullptr;
   double room_ = -1;
   double current_framework_ = -1;
   int tick_counter_ = 0;
