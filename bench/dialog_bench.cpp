@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.h"
-#include "runtime/layer.h"
+#include "core/layer.h"
 #include "sim/services.h"
 #include "sim/sim_layer.h"
 #include "ui/ui_utils.h"
@@ -23,9 +23,9 @@ void BM_MessageBoxCycle(benchmark::State& state) {
     sim.journal().clear();
     host_ui.prune();
   }
-  state.counters["allocs"] = benchmark::Counter(
-      static_cast<double>(moravale::bench::allocation_count() - before),
-      benchmark::Counter::kAvgIterations);
+  state.counters["allocs"] =
+      benchmark::Counter(static_cast<double>(moravale::bench::allocation_count() - before),
+                         benchmark::Counter::kAvgIterations);
   if (host_ui.find_dialog("ui_message_box")) state.SkipWithError("the box did not close");
 }
 BENCHMARK(BM_MessageBoxCycle);

@@ -174,15 +174,22 @@ BENCHMARK(BM_MeshDefaultVariantsMemcpyFloor);
 BENCHMARK(BM_BbVariants);
 BENCHMARK(BM_BbVariantsMemcpyFloor);
 
-// A lit, textured, skinned mesh whose vertex body is a body text.
+// A lit, textured, skinned mesh whose vertex body is a body text: the
+// example of shadergen/README.md.
 const char kBodyText[] =
     "@uniform float4 mTint\n"
     "@argument vertex constant float4* offsets buffer\n"
     "float4 pos = float4(vert.vPosition,1.0) + offsets[0];\n"
+    "@if normals\n"
     "float4 vnorm = float4(vert.vNormal,0.0);\n"
+    "@end\n"
+    "@if bones\n"
     "@unit skeleton_animation_generator\n"
     "pos = pos * bone;\n"
+    "@if normals\n"
     "vnorm = vnorm * bone;\n"
+    "@end\n"
+    "@end\n"
     "@unit vertex_color_unit\n"
     "outVert.color = outVert.color * custom_uniforms.mTint;\n"
     "@unit texture_coords_unit\n"
@@ -198,7 +205,7 @@ MeshShaderArgs custom_text_args() {
 void BM_CustomTextParse(benchmark::State& state) {
   std::uint64_t before = allocation_count();
   for (auto _ : state) {
-    BodyProgramParse parse = parse_body_program(kBodyText);
+    BodyProgramParse parse = parse_body_program(kBodyText, ShaderStage::vertex);
     benchmark::DoNotOptimize(parse.program->steps.data());
   }
   state.counters["allocs_per_iter"] = benchmark::Counter(

@@ -12,11 +12,11 @@
 #include "host/interactive_object.h"
 #include "host/language_controller.h"
 #include "host/npc_object.h"
+#include "host/script/value.h"
 #include "host/scriptable_checker.h"
 #include "host/sound_object.h"
 #include "host/tutorial_fader.h"
 #include "host/widget.h"
-#include "host/script/value.h"
 
 namespace moravale::host {
 
@@ -25,8 +25,7 @@ class CClasses {
   virtual ~CClasses() = default;
   // A new command of the class `class_name` made with `args` (the class's
   // `new(...)`); null when the host has no such class.
-  virtual std::shared_ptr<Command> new_command(std::string_view class_name,
-                                               script::Args args) = 0;
+  virtual std::shared_ptr<Command> new_command(std::string_view class_name, script::Args args) = 0;
   // `kel_scriptable_dialog.create`: a new dialog under `parent` made from the
   // dialog module in `module_file` ("ui_message_box.lua"); the module has run
   // in the dialog's environment when this returns. Null when it cannot be made.
@@ -41,7 +40,8 @@ class CClasses {
                                                  script::Args args) = 0;
   // `tolv_tutorial_fader.new(parent)`: a new fader widget for `parent`, not
   // yet added to it; null when it cannot be made.
-  virtual std::shared_ptr<TutorialFader> new_tutorial_fader(const std::shared_ptr<Widget>& parent) = 0;
+  virtual std::shared_ptr<TutorialFader> new_tutorial_fader(
+      const std::shared_ptr<Widget>& parent) = 0;
   // `tolv_npc_interactive_object.new(model, npc_type)`: a character with the
   // model "main", not yet on the field; null when it cannot be made.
   virtual std::shared_ptr<NpcInteractiveObject> new_npc_interactive_object(

@@ -17,7 +17,8 @@ class Dialogs {
   virtual ~Dialogs() = default;
   // The item pop-up over `widget`; `record` has `type_name`, `posture`,
   // `alert_level`, `alert_text` and optionally `is_top_desktop`.
-  virtual void show_popup(const std::shared_ptr<Widget>& widget, const script::TableRef& record) = 0;
+  virtual void show_popup(const std::shared_ptr<Widget>& widget,
+                          const script::TableRef& record) = 0;
   virtual void hide_popup() = 0;
   // The host's own message box; `record` has `dlg_text`, `button_text`,
   // `on_ok_callback`, `on_close_callback`, `on_top_desktop` and `tag`.

@@ -38,7 +38,10 @@ namespace vexa {
 // Frame kinds of a dialog (`vexa_dialog_type`).
 enum class vexa_dialog_type { none = 0, window = 1, alert = 2 };
 // Buttons of a dialog frame's right corner (`vexa_dialog_button_type`).
-enum class vexa_dialog_button_type { vexa_dialog_button_type_none = 0, vexa_dialog_button_type_close = 1 };
+enum class vexa_dialog_button_type {
+  vexa_dialog_button_type_none = 0,
+  vexa_dialog_button_type_close = 1
+};
 }  // namespace vexa
 
 }  // namespace moravale::host

@@ -35,6 +35,9 @@ class FieldNative {
   virtual double get_count_seed_growing(double type_id) = 0;
   // The interactive object named `name` on the field; null when none.
   virtual std::shared_ptr<FieldObject> find_interactive_object(std::string_view name) = 0;
+  // Taps the interactive object as the player's tap would, so that its own
+  // action runs; nothing when it is not on the field.
+  virtual void tap_interactive_object(const std::shared_ptr<FieldObject>& object) = 0;
 };
 
 }  // namespace moravale::host

@@ -18,8 +18,8 @@ class Statistics {
                                                        std::string_view event) = 0;
   // The player gained `amount` of the consumable `type_name` from `source`
   // ("level_up").
-  virtual void send_statistics_consumables_gain(std::string_view source,
-                                                std::string_view type_name, double amount) = 0;
+  virtual void send_statistics_consumables_gain(std::string_view source, std::string_view type_name,
+                                                double amount) = 0;
   // The player obtained `amount` coins from `source`; `currency` is "coins".
   virtual void send_statistics_coins_obtaining(std::string_view source, double amount,
                                                std::string_view currency) = 0;

@@ -11,17 +11,23 @@
 #include "host/commands.h"
 #include "host/device.h"
 #include "host/field_native.h"
+#include "host/field_scenery.h"
 #include "host/file_api.h"
 #include "host/framework.h"
 #include "host/friend_chest.h"
 #include "host/game_native.h"
 #include "host/json.h"
+#include "host/kstl_time_game.h"
 #include "host/log.h"
+#include "host/market.h"
 #include "host/platform.h"
-#include "host/random.h"
 #include "host/ranch_milestone_controller.h"
+#include "host/random.h"
+#include "host/ratings.h"
 #include "host/scripting_server.h"
 #include "host/video_settings.h"
+#include "host/whale_framework.h"
+#include "host/whale_native.h"
 
 namespace moravale::host {
 
@@ -40,6 +46,8 @@ class Host {
   virtual Json& json() = 0;
   virtual Log& log() = 0;
   virtual Random& random() = 0;
+  // `kstl_time_game`, the frame clock.
+  virtual KstlTimeGame& kstl_time_game() = 0;
   // `REMOTE_RESOURCES_VERSION`: the revision written into download paths, as
   // text; empty when the host has none.
   virtual std::string remote_resources_version() = 0;
@@ -55,6 +63,16 @@ class Host {
   virtual std::optional<std::string> textures_version() = 0;
   // The host-side ranch milestone controller; null when the host has none.
   virtual RanchMilestoneController* ranch_milestone_controller() = 0;
+  // The seasonal ratings and their rewards.
+  virtual Ratings& ratings() = 0;
+  // The market, the storage stock and what only their dialogs use.
+  virtual MarketServices& market_services() = 0;
+  // What `game.native` holds of the delivery whale.
+  virtual WhaleNative& whale_native() = 0;
+  // The framework services the delivery whale uses beyond the common ones.
+  virtual WhaleFramework& whale_framework() = 0;
+  // The static scenery of `game.field.native`.
+  virtual FieldScenery& field_scenery() = 0;
 };
 
 }  // namespace moravale::host

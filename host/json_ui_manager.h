@@ -13,7 +13,8 @@ class JsonUiManager {
  public:
   virtual ~JsonUiManager() = default;
   // Builds the named layout resource into `widget`.
-  virtual void build_from_resource(std::string_view layout, const std::shared_ptr<Widget>& widget) = 0;
+  virtual void build_from_resource(std::string_view layout,
+                                   const std::shared_ptr<Widget>& widget) = 0;
   // A new widget of the host class `class_name` under `parent`; null when
   // the host cannot make it.
   virtual std::shared_ptr<Widget> create_widget(const std::shared_ptr<Widget>& parent,

@@ -30,7 +30,8 @@ class Tools {
   virtual bool has_restore_dialog() = 0;
   // The multi tool's restore dialog for a building site (a record of the
   // host field's lists); `callback` runs when the dialog is closed.
-  virtual void show_restore_dialog(const script::TableRef& buildsite, script::Function callback) = 0;
+  virtual void show_restore_dialog(const script::TableRef& buildsite,
+                                   script::Function callback) = 0;
 };
 
 class NpcFramework {

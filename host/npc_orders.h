@@ -15,8 +15,9 @@ namespace moravale::host {
 class EventManager {
  public:
   virtual ~EventManager() = default;
-  // The event for which visitors collect resources; "" when none runs.
-  virtual std::string get_event_name_to_order_resources_by_npc() = 0;
+  // The event for which visitors collect resources; "" when none runs;
+  // nothing when the manager has no answer.
+  virtual std::optional<std::string> get_event_name_to_order_resources_by_npc() = 0;
   // Names (type or model names) that may not come during `event`; a list.
   virtual script::TableRef get_npc_banned_for_event(std::string_view event) = 0;
   // The visitor types of `event`; a list, or null.

@@ -23,7 +23,8 @@ class SceneView {
   // Moves the camera to the field object (a record of the host field's
   // lists, with its `id`) as a tap on it would; `tap` true also taps it,
   // opening its bubble at `page`.
-  virtual void focus_on_object_like_as_tap(const script::TableRef& object, bool tap, double page) = 0;
+  virtual void focus_on_object_like_as_tap(const script::TableRef& object, bool tap,
+                                           double page) = 0;
   // Moves the camera to an interactive object of the field.
   virtual void focus_on_interactive_object(const std::shared_ptr<FieldObject>& object) = 0;
 };

@@ -38,6 +38,10 @@ class Widget : public script::Object {
   virtual script::Value get(std::string_view property) const = 0;
   virtual void set(std::string_view property, const script::Value& value) = 0;
   virtual std::shared_ptr<Widget> parent() const = 0;
+  // True while the widget is in the host's widget tree: not destroyed, and
+  // its chain of parents ends at a desktop. A widget under a destroyed one
+  // still has a parent but is no longer attached.
+  virtual bool is_attached() const = 0;
   // Moves the widget under `parent`.
   virtual void set_parent(const std::shared_ptr<Widget>& parent) = 0;
   // A new empty child at `rect`.
@@ -64,6 +68,9 @@ class Widget : public script::Object {
 
   // Brings the widget in front of its siblings (drawn last, above them).
   virtual void raise() = 0;
+  // Tables: shows the first cells; the host's table moves its "scroll_pos"
+  // back to {0, 0}.
+  virtual void scroll_to_top() { set("scroll_pos", to_value(Point{0, 0})); }
   // Typed shorthands for the common properties.
   std::optional<std::string> tag() const;
   // A host may read and write the rect without a script list between.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "runtime/layer.h"
+#include "core/layer.h"
 
 namespace moravale::runtime {
 
@@ -46,7 +46,7 @@ void AmbientSounds::place(Sound& sound, std::span<const SoundArea> areas) {
   sound.object = object;
 }
 
-void register_ambient_sounds(Layer& layer, script::ModuleTable& table) {
+void register_ambient_sounds(core::Layer& layer, script::ModuleTable& table) {
   table.register_module("revaruvu_sounds", [&layer](script::ModuleLoad& load) {
     auto sounds = layer.adopt(std::make_shared<AmbientSounds>(layer));
     load.env.set("revaruvu_sounds", script::Value(script::ObjectRef(sounds)));

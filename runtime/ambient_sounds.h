@@ -12,14 +12,16 @@
 #include <span>
 #include <string_view>
 
+#include "core/listener.h"
 #include "host/geometry.h"
 #include "host/script/module_table.h"
 #include "host/sound_object.h"
-#include "runtime/listener.h"
+
+namespace moravale::core {
+class Layer;
+}
 
 namespace moravale::runtime {
-
-class Layer;
 
 // One area of a sound: two opposite corners in field coordinates and the
 // third value the host's sound object takes with them.
@@ -39,11 +41,13 @@ inline constexpr std::array<SoundArea, 6> kAmbientAreas = {{
 }};
 inline constexpr std::array<SoundArea, 1> kWaterfallAreas = {{{{58, 76}, {60, 78}, 10}}};
 
-class AmbientSounds final : public Listener {
+class AmbientSounds final : public core::Listener {
  public:
-  explicit AmbientSounds(Layer& layer) : layer_(layer) {}
+  explicit AmbientSounds(core::Layer& layer) : layer_(layer) {}
   std::string_view class_name() const override { return "revaruvu_sounds"; }
-  Callbacks callbacks() const override { return {Callback::process, Callback::on_field_reset}; }
+  core::Callbacks callbacks() const override {
+    return {core::Callback::process, core::Callback::on_field_reset};
+  }
 
   // Places the sounds when they are not placed; then starts again each sound
   // whose last start answered false. An answer that is neither true nor
@@ -67,12 +71,12 @@ class AmbientSounds final : public Listener {
   void place();
   void place(Sound& sound, std::span<const SoundArea> areas);
 
-  Layer& layer_;
+  core::Layer& layer_;
   std::array<Sound, 2> sounds_{{{"ambient", "main_ambient", {}, std::nullopt},
                                 {"waterfall", "Waterfall_long_loop", {}, std::nullopt}}};
   bool m_created_ = false;
 };
 
-void register_ambient_sounds(Layer& layer, script::ModuleTable& table);
+void register_ambient_sounds(core::Layer& layer, script::ModuleTable& table);
 
 }  // namespace moravale::runtime

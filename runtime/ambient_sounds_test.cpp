@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/layer.h"
+#include "core/layer.h"
 #include "testing/sim_layer_test.h"
 
 namespace moravale::runtime {
@@ -20,7 +20,8 @@ class AmbientSoundsTest : public testing::SimLayerTest {
     std::vector<std::string> out;
     for (const auto& l : journal().lines()) {
       if (l.starts_with("tolv3d_sound_object") || l.starts_with("new tolv3d_sound_object") ||
-          l.starts_with("print [revaruvu_sounds]") || l == "field.add_interactive_object tolv3d_sound_object") {
+          l.starts_with("print [revaruvu_sounds]") ||
+          l == "field.add_interactive_object tolv3d_sound_object") {
         out.push_back(l);
       }
     }
@@ -62,16 +63,18 @@ TEST_F(AmbientSoundsTest, ASoundThatFailedToStartIsTriedEveryTickUntilItPlays) {
   start();
   // The placing tick tries a failed sound again at once.
   sim().tick();
-  EXPECT_EQ(lines("tolv3d_sound_object#2.set_audio"),
-            (std::vector<std::string>{"tolv3d_sound_object#2.set_audio Waterfall_long_loop -> false",
-                                      "tolv3d_sound_object#2.set_audio Waterfall_long_loop -> false"}));
+  EXPECT_EQ(
+      lines("tolv3d_sound_object#2.set_audio"),
+      (std::vector<std::string>{"tolv3d_sound_object#2.set_audio Waterfall_long_loop -> false",
+                                "tolv3d_sound_object#2.set_audio Waterfall_long_loop -> false"}));
   EXPECT_EQ(sounds().is_played("waterfall"), false);
   EXPECT_EQ(sounds().is_played("ambient"), true);
   journal().clear();
   sim().ticks(3);
-  EXPECT_EQ(lines("tolv3d_sound_object"),
-            (std::vector<std::string>{"tolv3d_sound_object#2.set_audio Waterfall_long_loop -> false",
-                                      "tolv3d_sound_object#2.set_audio Waterfall_long_loop -> true"}));
+  EXPECT_EQ(
+      lines("tolv3d_sound_object"),
+      (std::vector<std::string>{"tolv3d_sound_object#2.set_audio Waterfall_long_loop -> false",
+                                "tolv3d_sound_object#2.set_audio Waterfall_long_loop -> true"}));
   EXPECT_EQ(sounds().is_played("waterfall"), true);
 }
 

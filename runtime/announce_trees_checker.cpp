@@ -1,6 +1,6 @@
 #include "runtime/announce_trees_checker.h"
 
-#include "runtime/layer.h"
+#include "core/layer.h"
 
 namespace moravale::runtime {
 namespace {
@@ -23,7 +23,8 @@ void AnnounceTreesChecker::create() {
 void AnnounceTreesChecker::invoke(std::uint32_t mask, const script::Value&) {
   std::shared_ptr<host::ScriptableChecker> checker = checker_.lock();
   if (!checker) return;
-  if (!checker->check_bit(mask, host::kel::kel_checkers_show_flag::kel_initial_xml_complete)) return;
+  if (!checker->check_bit(mask, host::kel::kel_checkers_show_flag::kel_initial_xml_complete))
+    return;
 
   host::Framework& fw = layer_.host().framework();
   host::Preferences& prefs = fw.preferences();
@@ -36,22 +37,25 @@ void AnnounceTreesChecker::invoke(std::uint32_t mask, const script::Value&) {
 
   layer_.print("[announce_trees_checker:invoke] requires passed");
   if (checker->message_queue_contains_message()) return;
-  std::shared_ptr<host::Dialog> dialog =
-      layer_.host().cclasses().create_scriptable_dialog(fw.windows().desktop(), "ui_announce_trees.lua");
+  std::shared_ptr<host::Dialog> dialog = layer_.host().cclasses().create_scriptable_dialog(
+      fw.windows().desktop(), "ui_announce_trees.lua");
   if (!dialog) return;
   std::weak_ptr<AnnounceTreesChecker> weak = weak_from_this();
   dialog->scripting_object().set("end_dialog", script::Value(script::Function([weak](script::Args) {
-    if (auto self = weak.lock()) self->layer_.host().framework().preferences().set_int(kSection, kKey, 1);
-    return script::Value();
-  })));
+                                   if (auto self = weak.lock())
+                                     self->layer_.host().framework().preferences().set_int(kSection,
+                                                                                           kKey, 1);
+                                   return script::Value();
+                                 })));
   checker->add_dialog_to_message_queue(dialog);
 }
 
-void register_announce_trees_checker(Layer& layer, script::ModuleTable& table) {
+void register_announce_trees_checker(core::Layer& layer, script::ModuleTable& table) {
   table.register_module("announce_trees_checker", [&layer](script::ModuleLoad& load) {
     auto checker = layer.adopt(std::make_shared<AnnounceTreesChecker>(layer));
-    load.env.set("announce_trees_checker",
-                 script::Value(script::ObjectRef(std::static_pointer_cast<script::Object>(checker))));
+    load.env.set(
+        "announce_trees_checker",
+        script::Value(script::ObjectRef(std::static_pointer_cast<script::Object>(checker))));
     checker->create();
     return script::Value();
   });

@@ -8,19 +8,21 @@
 #include <cstdint>
 #include <memory>
 
-#include "host/scriptable_checker.h"
 #include "host/script/module_table.h"
 #include "host/script/value.h"
+#include "host/scriptable_checker.h"
+
+namespace moravale::core {
+class Layer;
+}
 
 namespace moravale::runtime {
-
-class Layer;
 
 class AnnounceTreesChecker final : public script::Object,
                                    public host::CheckerDelegate,
                                    public std::enable_shared_from_this<AnnounceTreesChecker> {
  public:
-  explicit AnnounceTreesChecker(Layer& layer) : layer_(layer) {}
+  explicit AnnounceTreesChecker(core::Layer& layer) : layer_(layer) {}
   std::string_view class_name() const override { return "announce_trees_checker"; }
 
   // Creates the host checker with this delegate (logged when it cannot be made).
@@ -34,10 +36,10 @@ class AnnounceTreesChecker final : public script::Object,
   void invoke(std::uint32_t mask, const script::Value& params) override;
 
  private:
-  Layer& layer_;
+  core::Layer& layer_;
   std::weak_ptr<host::ScriptableChecker> checker_;
 };
 
-void register_announce_trees_checker(Layer& layer, script::ModuleTable& table);
+void register_announce_trees_checker(core::Layer& layer, script::ModuleTable& table);
 
 }  // namespace moravale::runtime

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/layer.h"
+#include "core/layer.h"
 #include "sim/services.h"
 #include "testing/sim_layer_test.h"
 
@@ -22,7 +22,8 @@ constexpr std::string_view kPassed = "print [announce_trees_checker:invoke] requ
 class AnnounceTreesCheckerTest : public testing::SimLayerTest {
  protected:
   void SetUp() override {
-    config.host.layouts["ui_announce_trees"] = sim::LayoutDecl{{sim::WidgetDecl{"button_done", {}, {}, {}}}};
+    config.host.layouts["ui_announce_trees"] =
+        sim::LayoutDecl{{sim::WidgetDecl{"button_done", {}, {}, {}}}};
   }
   void run(std::uint32_t mask) { host().world().checkers.run(mask); }
   std::optional<double> announced() {
@@ -35,7 +36,8 @@ class AnnounceTreesCheckerTest : public testing::SimLayerTest {
 
 TEST_F(AnnounceTreesCheckerTest, QueuesTheAnnouncementWhoseEndIsRemembered) {
   start();
-  EXPECT_EQ(lines("create_checker"), std::vector<std::string>{"create_checker announce_trees_checker"});
+  EXPECT_EQ(lines("create_checker"),
+            std::vector<std::string>{"create_checker announce_trees_checker"});
   run(kInitialXml);
   EXPECT_EQ(lines(kPassed).size(), 1u);
   EXPECT_EQ(lines("message_queue.add"),
@@ -47,7 +49,8 @@ TEST_F(AnnounceTreesCheckerTest, QueuesTheAnnouncementWhoseEndIsRemembered) {
   EXPECT_EQ(lines("message_queue.add").size(), 1u);
 
   sim().tick();
-  EXPECT_EQ(lines("message_queue.show"), std::vector<std::string>{"message_queue.show ui_announce_trees"});
+  EXPECT_EQ(lines("message_queue.show"),
+            std::vector<std::string>{"message_queue.show ui_announce_trees"});
   ASSERT_NE(host().ui().find_dialog("ui_announce_trees"), nullptr);
   ASSERT_TRUE(host().ui().press("button_done"));
   EXPECT_EQ(announced(), 1);

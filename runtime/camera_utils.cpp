@@ -1,9 +1,10 @@
 #include "runtime/camera_utils.h"
 
 #include <utility>
+#include <vector>
 
-#include "runtime/layer.h"
-#include "tutorial/fader.h"
+#include "core/layer.h"
+#include "ui/fader.h"
 
 namespace moravale::runtime {
 namespace {
@@ -31,7 +32,7 @@ std::shared_ptr<host::CameraDataFrame> copy_of(host::CClasses& classes,
 // The key frames of the request's kind, built on the working frame (the
 // present camera, whose `pos` and `zoom` change between copies). Empty
 // when a frame cannot be made.
-host::CameraKeyFrames key_frames(Layer& layer, host::CameraDataFrame& working,
+host::CameraKeyFrames key_frames(core::Layer& layer, host::CameraDataFrame& working,
                                  const FlightRequest& request) {
   host::CClasses& classes = layer.host().cclasses();
   host::SceneView& view = layer.host().framework().scene_view();
@@ -76,24 +77,32 @@ host::CameraKeyFrames key_frames(Layer& layer, host::CameraDataFrame& working,
 }  // namespace
 
 void CameraUtils::move_to(FlightRequest request) {
-  layer_.host().scripting_server().start_thread(flight(layer_, std::move(request)));
+  std::erase_if(flights_, [](const script::ThreadHandle& t) { return t.done(); });
+  flights_.push_back(
+      layer_.host().scripting_server().start_thread(flight(layer_, std::move(request))));
 }
 
-script::Task<> CameraUtils::flight(Layer& layer, FlightRequest request) {
-  layer.print({"move_to (", script::number_to_text(request.pos.x), script::number_to_text(request.pos.y)});
+void CameraUtils::cancel_flights() {
+  // Taken out first: the flights' clean-up may start new ones.
+  std::vector<script::ThreadHandle> dropped = std::move(flights_);
+  flights_.clear();
+}
+
+script::Task<> CameraUtils::flight(core::Layer& layer, FlightRequest request) {
+  layer.print(
+      {"move_to (", script::number_to_text(request.pos.x), script::number_to_text(request.pos.y)});
   host::Framework& fw = layer.host().framework();
   while (fw.windows().has_active_modal_dialog()) co_await script::next_tick();
 
-  const std::shared_ptr<tutorial::Fader> fader = tutorial::Fader::create(layer);
-  fader->activate(false);
+  const ui::FaderActivation fader(ui::Fader::create(layer), false);
   fw.fire_quest_event("camera_" + request.quest_id + ":complete", 1);
 
-  auto working = layer.host().cclasses().kel_camera_controller_base().convert_current_camera_to_data_frame();
+  auto working =
+      layer.host().cclasses().kel_camera_controller_base().convert_current_camera_to_data_frame();
   host::CameraKeyFrames frames;
   if (working) frames = key_frames(layer, *working, request);
   if (frames.empty()) {
     layer.print("[mora_camera_utils] no camera");
-    fader->deactivate();
     co_return;
   }
   fw.country_view().play_camera_animation_by_frames(frames, std::move(request.finish_callback));
@@ -101,10 +110,9 @@ script::Task<> CameraUtils::flight(Layer& layer, FlightRequest request) {
   while (!fw.scene_view().scroll_complete() || !fw.country_view().is_camera_animation_finished()) {
     co_await script::wait_seconds(kMovingCheckSeconds);
   }
-  fader->deactivate();
 }
 
-void register_camera_utils(Layer& layer, script::ModuleTable& table) {
+void register_camera_utils(core::Layer& layer, script::ModuleTable& table) {
   table.register_module("mora_camera_utils", [&layer](script::ModuleLoad&) {
     auto utils = layer.adopt(std::make_shared<CameraUtils>(layer));
     return script::Value(script::ObjectRef(utils));

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/camera.h"
 #include "host/geometry.h"
@@ -16,9 +17,11 @@
 #include "host/script/task.h"
 #include "host/script/value.h"
 
-namespace moravale::runtime {
-
+namespace moravale::core {
 class Layer;
+}
+
+namespace moravale::runtime {
 
 // The three kinds of flight, by their key frames (the angles always stay
 // those of the present camera):
@@ -40,13 +43,15 @@ struct FlightRequest {
   script::Function finish_callback;
 
   FlightKind kind() const {
-    return count_frame ? FlightKind::short_flight : fast_move ? FlightKind::fast : FlightKind::normal;
+    return count_frame ? FlightKind::short_flight
+           : fast_move ? FlightKind::fast
+                       : FlightKind::normal;
   }
 };
 
 class CameraUtils final : public script::Object {
  public:
-  explicit CameraUtils(Layer& layer) : layer_(layer) {}
+  explicit CameraUtils(core::Layer& layer) : layer_(layer) {}
   std::string_view class_name() const override { return "mora_camera_utils"; }
 
   // Starts the flight in a new script thread and returns at once. The
@@ -59,18 +64,27 @@ class CameraUtils final : public script::Object {
   // side by side, each with its own fader.
   // Without the camera classes of the host the flight logs
   // "[mora_camera_utils] no camera" and ends after removing its fader.
+  // The component owns the flights' threads.
   void move_to(FlightRequest request);
 
- private:
-  // The thread holds the layer (which outlives every host thread) and the
-  // request by value, nothing of the field: a field reset or a fader
-  // widget that the host destroyed leaves nothing dangling.
-  static script::Task<> flight(Layer& layer, FlightRequest request);
+  // Drops every running flight: its thread ends where it waits and its
+  // fader is deactivated. What the host already has (the key frames and the
+  // finish callback) stays the host's: the camera path plays on.
+  void cancel_flights();
 
-  Layer& layer_;
+ private:
+  // The thread holds the layer (which outlives this component, the owner of
+  // the thread) and the request by value, nothing of the field: a field
+  // reset or a fader widget that the host destroyed leaves nothing
+  // dangling.
+  static script::Task<> flight(core::Layer& layer, FlightRequest request);
+
+  core::Layer& layer_;
+  // Finished ones are dropped when the next flight starts.
+  std::vector<script::ThreadHandle> flights_;
 };
 
 // Registers the module `mora_camera_utils`.
-void register_camera_utils(Layer& layer, script::ModuleTable& table);
+void register_camera_utils(core::Layer& layer, script::ModuleTable& table);
 
 }  // namespace moravale::runtime

@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/layer.h"
+#include "app/compose.h"
+#include "core/layer.h"
+#include "sim/sim_host.h"
 #include "sim/tutorial_fader.h"
 #include "testing/sim_layer_test.h"
 
@@ -81,7 +83,10 @@ TEST_F(CameraUtilsTest, KeyFramesFollowTheKindOfFlight) {
   const Row rows[] = {
       {"short, even with fast_move", 45, true, {{0, at(2, 4, 1.2)}, {45, at(10, 20, 1.0)}}},
       {"short without fast_move", 10, false, {{0, at(2, 4, 1.2)}, {10, at(10, 20, 1.0)}}},
-      {"fast keeps the present zoom and angles", std::nullopt, true, {{0, at(2, 4, 1.2)}, {30, at(10, 20, 1.2)}}},
+      {"fast keeps the present zoom and angles",
+       std::nullopt,
+       true,
+       {{0, at(2, 4, 1.2)}, {30, at(10, 20, 1.2)}}},
       {"normal zooms out, goes half way, then arrives",
        std::nullopt,
        false,
@@ -106,7 +111,8 @@ TEST_F(CameraUtilsTest, KeyFramesFollowTheKindOfFlight) {
 TEST_F(CameraUtilsTest, FlightFiresTheQuestEventBeforeTheCameraMovesAndBlocksTapsUntilItRests) {
   begin();
   camera_utils().move_to(fast_flight("42"));
-  EXPECT_TRUE(lines("print move_to").empty()) << "the flight runs in its thread, from the next tick";
+  EXPECT_TRUE(lines("print move_to").empty())
+      << "the flight runs in its thread, from the next tick";
   EXPECT_TRUE(shown_faders().empty());
 
   sim().tick();
@@ -152,7 +158,8 @@ TEST_F(CameraUtilsTest, FlightWaitsForTheModalDialogToClose) {
 
   host().ui().dispatch([&] { dialog->delay_destroy_dialog(); });
   sim().ticks(2);
-  EXPECT_EQ(lines("fire_quest_event"), std::vector<std::string>{"fire_quest_event camera_7:complete 1"});
+  EXPECT_EQ(lines("fire_quest_event"),
+            std::vector<std::string>{"fire_quest_event camera_7:complete 1"});
   EXPECT_EQ(lines("country_view.play_camera_animation_by_frames").size(), 1u);
   EXPECT_EQ(shown_faders().size(), 1u);
 }
@@ -191,8 +198,9 @@ TEST_F(CameraUtilsTest, FlightsRequestedTogetherRunSideBySideEachWithItsOwnFader
   camera_utils().move_to(fast_flight("1"));
   camera_utils().move_to(FlightRequest{{30, 40}, "2", std::nullopt, true, counting_callback()});
   sim().tick();
-  EXPECT_EQ(lines("fire_quest_event"), (std::vector<std::string>{"fire_quest_event camera_1:complete 1",
-                                                                  "fire_quest_event camera_2:complete 1"}));
+  EXPECT_EQ(lines("fire_quest_event"),
+            (std::vector<std::string>{"fire_quest_event camera_1:complete 1",
+                                      "fire_quest_event camera_2:complete 1"}));
   EXPECT_EQ(shown_faders().size(), 2u);
   EXPECT_EQ(lines("camera path replaced").size(), 1u) << "the host plays the newer path";
   sim().ticks(kFastFlightTicks + 2);
@@ -206,10 +214,81 @@ TEST_F(CameraUtilsTest, WithoutCameraFramesTheFlightIsLoggedAndTapsWorkAgain) {
   begin();
   camera_utils().move_to(fast_flight());
   sim().ticks(2);
-  EXPECT_EQ(lines("print [mora_camera_utils]"), std::vector<std::string>{"print [mora_camera_utils] no camera"});
+  EXPECT_EQ(lines("print [mora_camera_utils]"),
+            std::vector<std::string>{"print [mora_camera_utils] no camera"});
   EXPECT_TRUE(lines("country_view.play_camera_animation_by_frames").empty());
   EXPECT_TRUE(shown_faders().empty());
   EXPECT_EQ(finished, 0);
+}
+
+TEST_F(CameraUtilsTest, CancelledFlightsReleaseTheirFadersAndTheHostStopsResumingThem) {
+  enum class When { before_its_first_tick, waiting_for_a_modal_dialog, mid_flight, after_landing };
+  struct Row {
+    const char* name;
+    When when;
+    std::size_t quest_events;
+    // The host plays a path it was given to its end.
+    int finished;
+  };
+  const Row rows[] = {
+      {"before its first tick", When::before_its_first_tick, 0, 0},
+      {"waiting for a modal dialog", When::waiting_for_a_modal_dialog, 0, 0},
+      {"mid-flight", When::mid_flight, 1, 1},
+      {"after landing", When::after_landing, 1, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    finished = 0;
+    begin();
+    std::shared_ptr<host::Dialog> dialog;
+    if (row.when == When::waiting_for_a_modal_dialog) {
+      dialog = host().cclasses().create_scriptable_dialog(host().framework().windows().desktop(),
+                                                          "ui_message_box.lua");
+      ASSERT_NE(dialog, nullptr);
+      dialog->do_modal();
+    }
+    camera_utils().move_to(fast_flight());
+    switch (row.when) {
+      case When::before_its_first_tick:
+        break;
+      case When::waiting_for_a_modal_dialog:
+        sim().ticks(3);
+        break;
+      case When::mid_flight:
+        sim().ticks(5);
+        ASSERT_EQ(shown_faders().size(), 1u);
+        break;
+      case When::after_landing:
+        sim().ticks(kFastFlightTicks + 4);
+        break;
+    }
+    camera_utils().cancel_flights();
+    EXPECT_TRUE(shown_faders().empty()) << "released at once";
+    EXPECT_FALSE(tap_swallowed());
+    if (dialog) host().ui().dispatch([&] { dialog->delay_destroy_dialog(); });
+    sim().ticks(kFastFlightTicks + 4);
+    EXPECT_EQ(host().scripting().thread_count(), 0u);
+    EXPECT_EQ(lines("fire_quest_event").size(), row.quest_events);
+    EXPECT_EQ(finished, row.finished);
+    EXPECT_TRUE(shown_faders().empty());
+  }
+}
+
+TEST(CameraUtilsLayerTest, AFlightEndsWithTheLayerThatOwnsItAndReleasesItsFader) {
+  sim::SimHost host;
+  std::vector<std::shared_ptr<sim::SimTutorialFader>> faders;
+  {
+    auto layer = app::make_layer(host);
+    layer->init();
+    layer->vedurira_zirizev();
+    layer->game().camera_utils->move_to(FlightRequest{{10, 20}, "7", std::nullopt, true, {}});
+    host.begin_tick();
+    faders = sim::faders_under(*host.ui().top_desktop());
+    ASSERT_EQ(faders.size(), 1u);
+    EXPECT_TRUE(faders.front()->get("visible").truthy());
+  }
+  EXPECT_FALSE(faders.front()->get("visible").truthy());
+  EXPECT_EQ(host.scripting().thread_count(), 1u) << "forgotten on the host's next pass";
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "runtime/client_field_objects.h"
 
+#include "core/layer.h"
 #include "host/interactive_object.h"
 #include "host/matrix4x4.h"
-#include "runtime/layer.h"
 
 namespace moravale::runtime {
 namespace {
@@ -62,7 +62,7 @@ std::optional<ClientObject> ClientFieldObjects::create(const std::string& type) 
   object->set_name(type);
   object->add_model(type, *model);
   object->set_transform(host::Matrix4x4::translate(info->get_number("position_x").value_or(0),
-                                                    info->get_number("position_y").value_or(0), 0));
+                                                   info->get_number("position_y").value_or(0), 0));
   h.field_native().add_interactive_object(object);
   layer_.print("created object with type - " + type);
   return ClientObject{object};
@@ -78,7 +78,8 @@ void ClientFieldObjects::place_fake_bridge() {
   }
   bridge->set_name("fake_bridge");
   bridge->add_model("main", "district_bridge_1");
-  bridge->set_transform(host::Matrix4x4::translate(kFakeBridgePosition.x, kFakeBridgePosition.y, 0));
+  bridge->set_transform(
+      host::Matrix4x4::translate(kFakeBridgePosition.x, kFakeBridgePosition.y, 0));
   std::weak_ptr<ClientFieldObjects> weak = weak_from_this();
   bridge->set_click_callback(script::Function([weak](script::Args) {
     if (auto self = weak.lock()) {
@@ -88,7 +89,8 @@ void ClientFieldObjects::place_fake_bridge() {
     }
     return script::Value();
   }));
-  if (std::shared_ptr<host::Model> main = bridge->get_model("main")) main->set_animation("building_1", false);
+  if (std::shared_ptr<host::Model> main = bridge->get_model("main"))
+    main->set_animation("building_1", false);
   h.field_native().add_interactive_object(bridge);
   fake_bridge_ = true;
 }
@@ -106,11 +108,12 @@ void ClientFieldObjects::reset() {
   }
 }
 
-void register_client_field_objects(Layer& layer, script::ModuleTable& table) {
+void register_client_field_objects(core::Layer& layer, script::ModuleTable& table) {
   table.register_module("tolv_client_objects", [&layer](script::ModuleLoad& load) {
     auto objects = layer.adopt(std::make_shared<ClientFieldObjects>(layer));
-    load.env.set("client_objects",
-                 script::Value(script::ObjectRef(std::static_pointer_cast<script::Object>(objects))));
+    load.env.set(
+        "client_objects",
+        script::Value(script::ObjectRef(std::static_pointer_cast<script::Object>(objects))));
     return script::Value();
   });
 }

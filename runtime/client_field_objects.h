@@ -18,9 +18,11 @@
 #include "host/script/table.h"
 #include "host/script/value.h"
 
-namespace moravale::runtime {
-
+namespace moravale::core {
 class Layer;
+}
+
+namespace moravale::runtime {
 
 // A client object: the host field object it placed.
 struct ClientObject {
@@ -30,7 +32,7 @@ struct ClientObject {
 class ClientFieldObjects final : public script::Object,
                                  public std::enable_shared_from_this<ClientFieldObjects> {
  public:
-  explicit ClientFieldObjects(Layer& layer) : layer_(layer) {}
+  explicit ClientFieldObjects(core::Layer& layer) : layer_(layer) {}
   std::string_view class_name() const override { return "client_objects"; }
 
   // Makes every object type that has no entry yet; a type whose creation
@@ -57,12 +59,12 @@ class ClientFieldObjects final : public script::Object,
   std::optional<ClientObject> create(const std::string& type);
   void place_fake_bridge();
 
-  Layer& layer_;
+  core::Layer& layer_;
   std::optional<std::map<std::string, ClientObject>> objects_;
   bool fake_bridge_ = false;
 };
 
 // Registers the module `tolv_client_objects`, which creates `client_objects`.
-void register_client_field_objects(Layer& layer, script::ModuleTable& table);
+void register_client_field_objects(core::Layer& layer, script::ModuleTable& table);
 
 }  // namespace moravale::runtime

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/layer.h"
 #include "runtime/factory_fader.h"
-#include "runtime/layer.h"
 #include "testing/sim_layer_test.h"
 
 namespace moravale::runtime {
@@ -33,18 +33,21 @@ class ClientFieldObjectsTest : public testing::SimLayerTest {
     layer().load_script("tolv_client_objects.lua");
     journal().clear();
   }
-  ClientFieldObjects& objects() { return *layer().global_object<ClientFieldObjects>("client_objects"); }
+  ClientFieldObjects& objects() {
+    return *layer().global_object<ClientFieldObjects>("client_objects");
+  }
 };
 
 TEST_F(ClientFieldObjectsTest, OnTheFarmWithoutABridgeTypeAFakeBridgeAnswersComingSoon) {
   start_with_module();
   objects().process();
-  EXPECT_EQ(lines("tolv3d_interactive_object#1"),
-            (std::vector<std::string>{"tolv3d_interactive_object#1.name = fake_bridge",
-                                      "tolv3d_interactive_object#1.add_model main district_bridge_1",
-                                      "tolv3d_interactive_object#1.set_transform translate 62,30,0",
-                                      "tolv3d_interactive_object#1.set_click_callback",
-                                      "tolv3d_interactive_object#1.main.set_animation building_1 once"}));
+  EXPECT_EQ(
+      lines("tolv3d_interactive_object#1"),
+      (std::vector<std::string>{"tolv3d_interactive_object#1.name = fake_bridge",
+                                "tolv3d_interactive_object#1.add_model main district_bridge_1",
+                                "tolv3d_interactive_object#1.set_transform translate 62,30,0",
+                                "tolv3d_interactive_object#1.set_click_callback",
+                                "tolv3d_interactive_object#1.main.set_animation building_1 once"}));
   EXPECT_EQ(lines("field.add_interactive_object"),
             std::vector<std::string>{"field.add_interactive_object tolv3d_interactive_object"});
   EXPECT_TRUE(objects().fake_bridge_placed());
@@ -90,9 +93,10 @@ TEST_F(ClientFieldObjectsTest, TheDistrictBridgeIsMadeFromItsObjectInfo) {
   start_with_module();
   objects().process();
   EXPECT_EQ(lines("tolv_district_bridge_object#1."),
-            (std::vector<std::string>{"tolv_district_bridge_object#1.name = district_bridge",
-                                      "tolv_district_bridge_object#1.add_model district_bridge bridge_model",
-                                      "tolv_district_bridge_object#1.set_transform translate 40,12,0"}));
+            (std::vector<std::string>{
+                "tolv_district_bridge_object#1.name = district_bridge",
+                "tolv_district_bridge_object#1.add_model district_bridge bridge_model",
+                "tolv_district_bridge_object#1.set_transform translate 40,12,0"}));
   EXPECT_EQ(lines("print created object with type - "),
             std::vector<std::string>{"print created object with type - district_bridge"});
   ASSERT_TRUE(objects().objects()->contains("district_bridge"));
@@ -128,7 +132,8 @@ TEST_F(ClientFieldObjectsTest, ResetTakesTheObjectsOffAndForgetsTheFakeBridge) {
   EXPECT_FALSE(objects().objects().has_value());
   EXPECT_FALSE(objects().fake_bridge_placed());
   objects().process();
-  EXPECT_EQ(lines("new tolv3d_interactive_object").size(), 2u) << "a new milestone and a new fake bridge";
+  EXPECT_EQ(lines("new tolv3d_interactive_object").size(), 2u)
+      << "a new milestone and a new fake bridge";
 }
 
 TEST_F(ClientFieldObjectsTest, AvailabilityFollowsTheRoomOnScreen) {

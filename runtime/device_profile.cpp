@@ -32,9 +32,13 @@ constexpr DeviceRow kDeviceRows[] = {
     {.when = all(model_begins("iPad1,", kDigits)), .use_565 = true, .use_lowres_models = true},
     {.when = all(model_begins("iPod3,", kDigits)), .use_565 = true, .use_lowres_models = true},
     {.when = all(model_begins("iPod4,", kDigits)), .use_565 = true, .use_lowres_models = true},
-    {.when = all(manufacturer("LGE"), model("LG-P705")), .use_565 = true, .use_lowres_models = true},
+    {.when = all(manufacturer("LGE"), model("LG-P705")),
+     .use_565 = true,
+     .use_lowres_models = true},
     // A back buffer 2048 pixels wide on a 2560-pixel screen.
-    {.when = all(manufacturer("samsung"), model("manta")), .scale = 2048.0 / 2560.0, .use_565 = true},
+    {.when = all(manufacturer("samsung"), model("manta")),
+     .scale = 2048.0 / 2560.0,
+     .use_565 = true},
     {.when = all(manufacturer("samsung"), model_begins("GT-I9100")),
      .use_565 = true,
      .use_2_targets = true},
@@ -83,10 +87,16 @@ constexpr WorkaroundRow kWorkaroundRows[] = {
 const std::optional<std::string>* field_of(const DeviceInfo& d, DeviceField f,
                                            std::optional<std::string>& scratch) {
   switch (f) {
-    case DeviceField::manufacturer: scratch = d.manufacturer; return &scratch;
-    case DeviceField::model: scratch = d.model; return &scratch;
-    case DeviceField::gpu: return &d.gpu;
-    case DeviceField::platform_name: return &d.platform_name;
+    case DeviceField::manufacturer:
+      scratch = d.manufacturer;
+      return &scratch;
+    case DeviceField::model:
+      scratch = d.model;
+      return &scratch;
+    case DeviceField::gpu:
+      return &d.gpu;
+    case DeviceField::platform_name:
+      return &d.platform_name;
   }
   return nullptr;
 }
@@ -127,8 +137,10 @@ bool matches(const Condition& cond, const DeviceInfo& device) {
   if (field == nullptr || !field->has_value()) return true;
   const std::string_view text = **field;
   switch (cond.match) {
-    case Match::contains: return text.find(cond.text) != std::string_view::npos;
-    case Match::ends_with: return text.ends_with(cond.text);
+    case Match::contains:
+      return text.find(cond.text) != std::string_view::npos;
+    case Match::ends_with:
+      return text.ends_with(cond.text);
     case Match::begins_with:
       if (!text.starts_with(cond.text)) return false;
       if (cond.followed_by.empty()) return true;
@@ -145,15 +157,6 @@ bool matches(const Conditions& conds, const DeviceInfo& device) {
   return true;
 }
 
-std::string_view workaround_name(Workaround w) {
-  switch (w) {
-    case Workaround::pot_rt: return "pot_rt";
-    case Workaround::flush_data: return "flush_data";
-    case Workaround::flush_tex_data: return "flush_tex_data";
-  }
-  return "";
-}
-
 std::span<const DeviceRow> device_rows() { return kDeviceRows; }
 std::span<const MemoryRow> memory_rows() { return kMemoryRows; }
 std::span<const WorkaroundRow> workaround_rows() { return kWorkaroundRows; }
@@ -163,7 +166,9 @@ std::string describe(std::string_view label, const RowMatch<DeviceRow>& m) {
   if (!m.row) return out;
   const DeviceRow& r = *m.row;
   add_entry(out, "scale", r.scale);
-  auto flag = [&](std::string_view n, bool v) { add_flag(out, n, v ? std::optional(true) : std::nullopt); };
+  auto flag = [&](std::string_view n, bool v) {
+    add_flag(out, n, v ? std::optional(true) : std::nullopt);
+  };
   flag("use_565", r.use_565);
   flag("use_2_targets", r.use_2_targets);
   flag("use_lowres_models", r.use_lowres_models);

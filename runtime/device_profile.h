@@ -10,9 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/startup_values.h"
 #include "host/device.h"
 
 namespace moravale::runtime {
+
+using core::Workaround;
 
 // The device record's texts, read once from the host.
 struct DeviceInfo {
@@ -64,9 +67,6 @@ struct MemoryRow {
   std::optional<double> maximum;
   std::optional<double> result;
 };
-
-enum class Workaround { pot_rt, flush_data, flush_tex_data };
-std::string_view workaround_name(Workaround w);
 
 struct WorkaroundRow {
   Conditions when = {};

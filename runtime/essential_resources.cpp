@@ -1,7 +1,7 @@
 #include "runtime/essential_resources.h"
 
+#include "core/layer.h"
 #include "host/script/table.h"
-#include "runtime/layer.h"
 
 namespace moravale::runtime {
 namespace {
@@ -17,7 +17,7 @@ script::Value empty_table() { return script::Value(script::Table::make()); }
 
 }  // namespace
 
-void register_essential_resources(Layer& layer, script::ModuleTable& table) {
+void register_essential_resources(core::Layer& layer, script::ModuleTable& table) {
   table.register_module("essential_models", [](script::ModuleLoad& load) {
     auto value = script::Table::make();
     const std::pair<std::string_view, script::Value> lists[] = {

@@ -6,6 +6,10 @@
 #include "host/script/module_table.h"
 #include "host/script/value.h"
 
+namespace moravale::core {
+class Layer;
+}
+
 namespace moravale::runtime {
 
 class FactoryFader final : public script::Object {
@@ -16,9 +20,7 @@ class FactoryFader final : public script::Object {
   bool on_click(bool is_in_hole) const;
 };
 
-class Layer;
-
 // Registers the module `mora_factory_fader`, whose value is the fader.
-void register_factory_fader(Layer& layer, script::ModuleTable& table);
+void register_factory_fader(core::Layer& layer, script::ModuleTable& table);
 
 }  // namespace moravale::runtime

@@ -3,7 +3,7 @@
 #include <functional>
 #include <utility>
 
-#include "runtime/layer.h"
+#include "core/layer.h"
 
 namespace moravale::runtime {
 namespace {
@@ -69,16 +69,15 @@ void FocusOnManufacture::install() {
   // The environment owns the copy through its bound operations; the entry
   // "focus_on_manufacture" only finds it again.
   auto self = shared_from_this();
-  env_.set("focus_on_manufacture", Value(script::ObjectRef(std::static_pointer_cast<script::Object>(self))));
+  env_.set("focus_on_manufacture",
+           Value(script::ObjectRef(std::static_pointer_cast<script::Object>(self))));
   env_.set("focus_on_manufacturer", Value(script::Function([self](Args a) {
-             auto dialog_ref = a.size() > 0 ? a[0].as_object() : std::nullopt;
-             auto dialog = dialog_ref ? std::dynamic_pointer_cast<host::Dialog>(dialog_ref->lock()) : nullptr;
-             self->focus_on_manufacturer(dialog, a.size() > 1 ? a[1].as_table() : nullptr,
-                                         a.size() > 2 && a[2].truthy());
+             self->focus_on_manufacturer(script::object_as<host::Dialog>(arg(a, 0)),
+                                         arg(a, 1).as_table(), arg(a, 2).truthy());
              return Value();
            })));
   env_.set("is_cluster_unlocked", Value(script::Function([self](Args a) {
-             const double id = a.empty() ? kNoCluster : a[0].as_number().value_or(kNoCluster);
+             const double id = arg(a, 0).as_number().value_or(kNoCluster);
              return Value(self->is_cluster_unlocked(id));
            })));
 }
@@ -94,7 +93,8 @@ bool FocusOnManufacture::is_cluster_unlocked(double cluster_id) {
 }
 
 void FocusOnManufacture::focus_on_manufacturer(const std::shared_ptr<host::Dialog>& dialog,
-                                               const TableRef& resource_info, bool search_building) {
+                                               const TableRef& resource_info,
+                                               bool search_building) {
   host::Host& host = layer_.host();
   host::Framework& fw = host.framework();
   if (fw.message_queue().has_messages()) {
@@ -152,7 +152,8 @@ void FocusOnManufacture::focus_on_manufacturer(const std::shared_ptr<host::Dialo
     out.target = first_of(field.get_objects_by_crafting_group(crafting_group));
     if (out.target) {
       host::GameNative& native = host.native();
-      if (native.has_bubble_page_for_craft()) out.page = native.get_bubble_page_for_craft(out.target, resource_type);
+      if (native.has_bubble_page_for_craft())
+        out.page = native.get_bubble_page_for_craft(out.target, resource_type);
     } else {
       out.build = producer_name + std::string(kBuildsiteSuffix);
     }
@@ -166,7 +167,8 @@ void FocusOnManufacture::focus_on_manufacturer(const std::shared_ptr<host::Dialo
   } else {
     const std::string site_type = producer_type + std::string(kBuildsiteSuffix);
     const TableRef site_info = factory.get_object_info_by_type_name(site_type);
-    const double cluster = site_info ? site_info->get_number("cluster_unlock").value_or(kNoCluster) : kNoCluster;
+    const double cluster =
+        site_info ? site_info->get_number("cluster_unlock").value_or(kNoCluster) : kNoCluster;
     if (site_info && (site_info->get("is_preinstalled").truthy() || cluster != kNoCluster)) {
       out.target = first_of(field.get_objects_by_type_name(producer_type));
       if (!out.target) {
@@ -174,7 +176,8 @@ void FocusOnManufacture::focus_on_manufacturer(const std::shared_ptr<host::Dialo
         if (!site) {
           out.build = producer_type;
         } else {
-          const bool unlocked = env_.call_with("is_cluster_unlocked", cluster).value_or(Value()).truthy();
+          const bool unlocked =
+              env_.call_with("is_cluster_unlocked", cluster).value_or(Value()).truthy();
           if (!unlocked) {
             fw.scene_view().focus_on_object_like_as_tap(site, true, 0);
             if (dialog) dialog->end_dialog();
@@ -216,11 +219,10 @@ void FocusOnManufacture::focus_on_manufacturer(const std::shared_ptr<host::Dialo
 }
 
 std::shared_ptr<FocusOnManufacture> focus_on_manufacture_of(const script::Env& env) {
-  auto ref = env.get("focus_on_manufacture").as_object();
-  return ref ? std::dynamic_pointer_cast<FocusOnManufacture>(ref->lock()) : nullptr;
+  return script::object_as<FocusOnManufacture>(env.get("focus_on_manufacture"));
 }
 
-void register_focus_on_manufacture(Layer& layer, script::ModuleTable& table) {
+void register_focus_on_manufacture(core::Layer& layer, script::ModuleTable& table) {
   table.register_module("focus_on_manufacture", [&layer](script::ModuleLoad& load) {
     std::make_shared<FocusOnManufacture>(layer, load.env)->install();
     return Value();

@@ -24,14 +24,16 @@
 #include "host/script/table.h"
 #include "host/script/value.h"
 
-namespace moravale::runtime {
-
+namespace moravale::core {
 class Layer;
+}
+
+namespace moravale::runtime {
 
 class FocusOnManufacture final : public script::Object,
                                  public std::enable_shared_from_this<FocusOnManufacture> {
  public:
-  FocusOnManufacture(Layer& layer, script::Env& env) : layer_(layer), env_(env) {}
+  FocusOnManufacture(core::Layer& layer, script::Env& env) : layer_(layer), env_(env) {}
   std::string_view class_name() const override { return "focus_on_manufacture"; }
 
   // Binds the operations into the environment; called once by the module.
@@ -51,7 +53,7 @@ class FocusOnManufacture final : public script::Object,
   bool is_cluster_unlocked(double cluster_id);
 
  private:
-  Layer& layer_;
+  core::Layer& layer_;
   script::Env& env_;
 };
 
@@ -59,6 +61,6 @@ class FocusOnManufacture final : public script::Object,
 std::shared_ptr<FocusOnManufacture> focus_on_manufacture_of(const script::Env& env);
 
 // Registers the library module "focus_on_manufacture".
-void register_focus_on_manufacture(Layer& layer, script::ModuleTable& table);
+void register_focus_on_manufacture(core::Layer& layer, script::ModuleTable& table);
 
 }  // namespace moravale::runtime

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/layer.h"
+#include "core/layer.h"
 #include "sim/navigation.h"
 #include "sim/npc_world.h"
 #include "testing/sim_layer_test.h"
@@ -88,9 +88,9 @@ class FocusOnManufactureTest : public testing::SimLayerTest {
     add_infos(config.host);
     config.host.npc.field_objects = row.objects;
     config.host.npc.multi_tool_active = row.multi_tool;
-    config.host.navigation.bubble_pages = row.bubble_pages
-                                              ? std::optional<std::map<std::string, double>>({{"bread", 2}})
-                                              : std::nullopt;
+    config.host.navigation.bubble_pages =
+        row.bubble_pages ? std::optional<std::map<std::string, double>>({{"bread", 2}})
+                         : std::nullopt;
     config.host.navigation.restore_dialog = row.restore_dialog;
     if (row.cluster_unlocked) config.host.navigation.unlocked_clusters[0] = {4};
     if (!row.room_record) config.host.navigation.rooms_without_record = {0};
@@ -115,20 +115,23 @@ class FocusOnManufactureTest : public testing::SimLayerTest {
   // Runs the navigation as a button action of the dialog would; the host
   // destroys what is due once the action has returned.
   void navigate(const Row& row) {
-    TableRef info = row.resource ? host().framework().object_factory().get_object_info_by_type_name(row.resource)
-                                 : nullptr;
+    TableRef info =
+        row.resource
+            ? host().framework().object_factory().get_object_info_by_type_name(row.resource)
+            : nullptr;
     const Value argv[] = {dialog ? Value(script::ObjectRef(std::static_pointer_cast<script::Object>(
                                        std::dynamic_pointer_cast<sim::SimDialog>(dialog))))
                                  : Value(),
                           info ? Value(info) : Value(), Value(row.search_building)};
-    host().ui().dispatch([&] { env->get("focus_on_manufacturer").as_function()(script::Args(argv)); });
+    host().ui().dispatch(
+        [&] { env->get("focus_on_manufacturer").as_function()(script::Args(argv)); });
   }
   std::vector<std::string> navigation_lines() {
     std::vector<std::string> out;
     for (const std::string& line : journal().lines()) {
       for (std::string_view prefix :
-           {"scene_view.focus", "tools.multi.", "dialogs.show_episodes", "print ", "vrblog ", "end_dialog",
-            "delay_destroy_dialog", "run destroy_callback"}) {
+           {"scene_view.focus", "tools.multi.", "dialogs.show_episodes", "print ", "vrblog ",
+            "end_dialog", "delay_destroy_dialog", "run destroy_callback"}) {
         if (line.starts_with(prefix)) {
           out.push_back(line);
           break;
@@ -149,9 +152,12 @@ const std::string kDelay = "delay_destroy_dialog ui_message_box";
 const std::string kEnd = "end_dialog ui_message_box";
 const std::string kAfter = "run destroy_callback of ui_message_box";
 std::string focus(int id, int page = 0) {
-  return "scene_view.focus_on_object_like_as_tap " + std::to_string(id) + " tap=true page=" + std::to_string(page);
+  return "scene_view.focus_on_object_like_as_tap " + std::to_string(id) +
+         " tap=true page=" + std::to_string(page);
 }
-std::string shop(const std::string& type) { return "tools.multi.activate_shop_tool_by_purchased_object_type " + type; }
+std::string shop(const std::string& type) {
+  return "tools.multi.activate_shop_tool_by_purchased_object_type " + type;
+}
 
 TEST_F(FocusOnManufactureTest, EachKindOfProducerLeadsToItsTarget) {
   const Row rows[] = {
@@ -177,7 +183,8 @@ TEST_F(FocusOnManufactureTest, EachKindOfProducerLeadsToItsTarget) {
        .expected = {kDelay, kAfter, shop("farm_plot")}},
       {.name = "fruit tree: the first that is not withered",
        .resource = "apple",
-       .objects = {object(21, "apple_tree", 3), object(22, "apple_tree", 5), object(23, "apple_tree", 1)},
+       .objects = {object(21, "apple_tree", 3), object(22, "apple_tree", 5),
+                   object(23, "apple_tree", 1)},
        .expected = {kDelay, kAfter, focus(23)}},
       {.name = "every fruit tree withered: the shop at the tree",
        .resource = "apple",
@@ -277,7 +284,8 @@ TEST_F(FocusOnManufactureTest, EachKindOfProducerLeadsToItsTarget) {
        .resource = "wheat",
        .objects = {plot(12, 1, "wheat")},
        .host_messages = 1,
-       .expected = {"print message queue exists messages. manufacture window will not show.", kDelay}},
+       .expected = {"print message queue exists messages. manufacture window will not show.",
+                    kDelay}},
       {.name = "the shop while another tool is active: the dialog still closes",
        .resource = "wheat",
        .multi_tool = false,
@@ -301,7 +309,10 @@ TEST_F(FocusOnManufactureTest, EachKindOfProducerLeadsToItsTarget) {
 }
 
 TEST_F(FocusOnManufactureTest, ClosingTheRestoreDialogLeadsToTheEpisodeGoals) {
-  Row row{.name = "restore", .resource = "flour", .objects = {object(52, "mill_buildsite", 0)}, .cluster_unlocked = true};
+  Row row{.name = "restore",
+          .resource = "flour",
+          .objects = {object(52, "mill_buildsite", 0)},
+          .cluster_unlocked = true};
   begin(row);
   navigate(row);
   EXPECT_TRUE(lines("dialogs.show_episodes_goal_dlg").empty());
@@ -320,7 +331,8 @@ TEST_F(FocusOnManufactureTest, TheEnvironmentsOwnClusterCheckIsWhatRuns) {
            })));
   navigate(row);
   EXPECT_EQ(asked, std::vector<double>{4});
-  EXPECT_EQ(lines("tools.multi.show_restore_dialog"), std::vector<std::string>{"tools.multi.show_restore_dialog 52"});
+  EXPECT_EQ(lines("tools.multi.show_restore_dialog"),
+            std::vector<std::string>{"tools.multi.show_restore_dialog 52"});
 }
 
 TEST_F(FocusOnManufactureTest, EachLoadingEnvironmentGetsItsOwnCopyAndTheClusterCheck) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/layer.h"
+#include "core/layer.h"
 
 namespace moravale::runtime {
 namespace {
@@ -51,7 +51,7 @@ std::optional<int> quantity_of(const script::Value& v) {
 
 class Apply {
  public:
-  Apply(Layer& layer, host::GameState& state) : layer_(layer), state_(state) {}
+  Apply(core::Layer& layer, host::GameState& state) : layer_(layer), state_(state) {}
 
   // The sender's list with what was not applied, or nothing when every
   // gift of it was applied.
@@ -73,7 +73,8 @@ class Apply {
  private:
   // The record with the items that were not applied, or nothing when none
   // is left.
-  std::optional<script::Value> apply_record(const std::string& sender, const script::Value& record) {
+  std::optional<script::Value> apply_record(const std::string& sender,
+                                            const script::Value& record) {
     const script::TableRef r = record.as_table();
     if (!r) {
       layer_.print({kPrefix, "not a gift record, kept", sender, record.to_text()});
@@ -97,15 +98,16 @@ class Apply {
     return script::Value(rest);
   }
 
-  bool apply_item(const std::string& sender, const script::Key& key, const script::Value& quantity) {
+  bool apply_item(const std::string& sender, const script::Key& key,
+                  const script::Value& quantity) {
+    // Any type name goes to the barn, whether or not this client's object
+    // factory knows it: the server granted the gift. Integer keys come
+    // from an "items" list and name no type.
     const std::string* type_name = std::get_if<std::string>(&key);
     const std::optional<int> count = quantity_of(quantity);
-    const bool known = type_name != nullptr && !type_name->empty() &&
-                       layer_.host().framework().object_factory().get_object_info_by_type_name(
-                           *type_name) != nullptr;
-    if (!known || !count) {
-      layer_.print({kPrefix, "skip item", sender, script::key_value(key).to_text(),
-                    quantity.to_text()});
+    if (type_name == nullptr || type_name->empty() || !count) {
+      layer_.print(
+          {kPrefix, "skip item", sender, script::key_value(key).to_text(), quantity.to_text()});
       return false;
     }
     layer_.print({kPrefix, sender, *type_name, script::number_to_text(*count)});
@@ -117,14 +119,15 @@ class Apply {
     return true;
   }
 
-  Layer& layer_;
+  core::Layer& layer_;
   host::GameState& state_;
 };
 
 // "{", then per sender its key as a JSON string, ":[", its records each as
 // JSON separated by ",", "]"; senders separated by ","; then "}". A sender
 // kept unchanged because it held no list is written as it came.
-std::string encode(host::Json& json, const std::vector<std::pair<std::string, script::Value>>& senders) {
+std::string encode(host::Json& json,
+                   const std::vector<std::pair<std::string, script::Value>>& senders) {
   if (senders.empty()) return "{}";
   std::string out = "{";
   for (std::size_t s = 0; s < senders.size(); ++s) {
@@ -150,7 +153,8 @@ std::string encode(host::Json& json, const std::vector<std::pair<std::string, sc
 
 }  // namespace
 
-LocalStatus gift_cards_apply(Layer& layer, const script::Table& params, host::GameState& state) {
+LocalStatus gift_cards_apply(core::Layer& layer, const script::Table& params,
+                             host::GameState& state) {
   const script::Value friend_id = params.get("friend_id");
   layer.print({kPrefix, "friend_id", friend_id.to_text()});
   const std::optional<std::string> attribute = state.get_country_attr(kAttribute);
@@ -189,16 +193,17 @@ LocalStatus gift_cards_apply(Layer& layer, const script::Table& params, host::Ga
   return LocalStatus::cmd_local_processed;
 }
 
-void register_gift_cards_apply(Layer& layer, script::ModuleTable& table) {
+void register_gift_cards_apply(core::Layer& layer, script::ModuleTable& table) {
   table.register_module("gift_cards_apply", [&layer](script::ModuleLoad&) {
     auto commands = layer.global_object<ScriptableCommands>("scriptable_commands");
     if (!commands) {
       layer.print("[gift_cards] no scriptable_commands, gift_cards_apply not added");
       return script::Value();
     }
-    commands->add_command("gift_cards_apply", [&layer](const script::Table& params, host::GameState& state) {
-      return gift_cards_apply(layer, params, state);
-    });
+    commands->add_command("gift_cards_apply",
+                          [&layer](const script::Table& params, host::GameState& state) {
+                            return gift_cards_apply(layer, params, state);
+                          });
     return script::Value();
   });
 }

@@ -2,13 +2,14 @@
 
 #include <utility>
 
-#include "runtime/layer.h"
+#include "core/layer.h"
 
 namespace moravale::runtime {
 
 script::Value LocalComponentsFactory::create_script_instance(const script::Value& native_object) {
   if (native_object.as_string() != "local_components_factory") return script::Value();
-  return script::Value(script::ObjectRef(std::static_pointer_cast<script::Object>(shared_from_this())));
+  return script::Value(
+      script::ObjectRef(std::static_pointer_cast<script::Object>(shared_from_this())));
 }
 
 void LocalComponentsFactory::add_component_builder(std::shared_ptr<ComponentBuilder> builder) {
@@ -23,11 +24,12 @@ void LocalComponentsFactory::build_components_for_object(const script::Value& na
   }
 }
 
-void register_local_components_factory(Layer& layer, script::ModuleTable& table) {
+void register_local_components_factory(core::Layer& layer, script::ModuleTable& table) {
   table.register_module("local_components_factory", [&layer](script::ModuleLoad& load) {
     auto factory = layer.adopt(std::make_shared<LocalComponentsFactory>());
-    load.env.set("local_components_factory", script::Value(script::ObjectRef(
-                                                 std::static_pointer_cast<script::Object>(factory))));
+    load.env.set(
+        "local_components_factory",
+        script::Value(script::ObjectRef(std::static_pointer_cast<script::Object>(factory))));
     if (auto registry = layer.global_object<ScriptableFactory>("scriptable_factory")) {
       registry->add_factory(factory);
     } else {

@@ -12,9 +12,11 @@
 #include "host/script/value.h"
 #include "runtime/scriptable_factory.h"
 
-namespace moravale::runtime {
-
+namespace moravale::core {
 class Layer;
+}
+
+namespace moravale::runtime {
 
 // Builds development components for a native object.
 class ComponentBuilder {
@@ -46,6 +48,6 @@ class LocalComponentsFactory final : public script::Object,
 // Registers the module `local_components_factory`: the factory under its
 // global name, registered with `scriptable_factory` (logged and left out
 // when the registry does not exist).
-void register_local_components_factory(Layer& layer, script::ModuleTable& table);
+void register_local_components_factory(core::Layer& layer, script::ModuleTable& table);
 
 }  // namespace moravale::runtime

@@ -10,13 +10,8 @@ namespace moravale::runtime {
 namespace {
 
 constexpr std::array<std::string_view, 7> kLowDevices = {
-    "Fly Fly",
-    "LENOVO S6000",
-    "NVIDIA kai",
-    "Sony SGP321",
-    "asus ME302KL",
-    "motorola umts_spyder",
-    "samsung espresso10rf",
+    "Fly Fly",      "LENOVO S6000",         "NVIDIA kai",           "Sony SGP321",
+    "asus ME302KL", "motorola umts_spyder", "samsung espresso10rf",
 };
 
 }  // namespace

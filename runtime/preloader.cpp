@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "core/layer.h"
 #include "host/script/env.h"
-#include "runtime/layer.h"
 
 namespace moravale::runtime {
 namespace {
@@ -23,7 +23,7 @@ void append_names(const script::Env& sandbox, std::string_view name, std::string
 
 class EssentialModelsTask final : public LoadingTask {
  public:
-  EssentialModelsTask(Layer& layer, std::vector<std::string> names,
+  EssentialModelsTask(core::Layer& layer, std::vector<std::string> names,
                       std::shared_ptr<EssentialModelsMarks> marks)
       : inner_(layer, std::move(names)), marks_(std::move(marks)) {}
 
@@ -46,10 +46,10 @@ class EssentialModelsTask final : public LoadingTask {
 
 class RanchBundleTask final : public LoadingTask {
  public:
-  explicit RanchBundleTask(Layer& layer) : layer_(layer) {}
+  explicit RanchBundleTask(core::Layer& layer) : layer_(layer) {}
 
   bool start() override {
-    const std::optional<BundleConfig>& bundle = layer_.game().ranch_models_bundle;
+    const std::optional<core::BundleConfig>& bundle = layer_.game().ranch_models_bundle;
     host::Framework& fw = layer_.host().framework();
     if (!bundle || fw.bundle_exists(bundle->file)) return false;
     fw.add_external_bundle(bundle->url, bundle->file, bundle->type);
@@ -65,12 +65,12 @@ class RanchBundleTask final : public LoadingTask {
   }
 
  private:
-  Layer& layer_;
+  core::Layer& layer_;
 };
 
 class InitialPreloadTask final : public LoadingTask {
  public:
-  explicit InitialPreloadTask(Layer& layer) : layer_(layer) {}
+  explicit InitialPreloadTask(core::Layer& layer) : layer_(layer) {}
 
   bool start() override {
     host::ResourcePreloader* preloader = layer_.host().framework().resource_preloader();
@@ -81,12 +81,12 @@ class InitialPreloadTask final : public LoadingTask {
   bool process() override { return true; }
 
  private:
-  Layer& layer_;
+  core::Layer& layer_;
 };
 
 class GoHomeTask final : public LoadingTask {
  public:
-  explicit GoHomeTask(Layer& layer) : layer_(layer) {}
+  explicit GoHomeTask(core::Layer& layer) : layer_(layer) {}
 
   bool start() override {
     native.progress_text_key = "*TolvGoHome";
@@ -99,12 +99,12 @@ class GoHomeTask final : public LoadingTask {
   }
 
  private:
-  Layer& layer_;
+  core::Layer& layer_;
 };
 
 }  // namespace
 
-ListPreloadTask::ListPreloadTask(Layer& layer, std::vector<std::string> names)
+ListPreloadTask::ListPreloadTask(core::Layer& layer, std::vector<std::string> names)
     : layer_(layer), names_(std::move(names)) {}
 
 bool ListPreloadTask::start() {
@@ -120,15 +120,16 @@ bool ListPreloadTask::process() {
   for (int handled = 0; handled < kEntriesPerCall; ++handled) {
     if (pos_ > count_) return true;
     // The share of entries handled before this one, rounded up to a whole
-    // percentage, in integers: 11 of 20 is 55%, where 11 / 20 * 100 in
-    // floating point rounds up to 56.
+    // percentage, in integers: 99 of 180 is 55%, where 99.0 / 180 * 100 in
+    // floating point is a hair above 55 and rounds up to 56.
     const std::size_t done = pos_ - 1;
     const std::size_t percent = (done * 100 + count_ - 1) / count_;
     native.progress_text->assign(text_).append(std::to_string(percent)).append("%");
     native.progress = static_cast<double>(done) / static_cast<double>(count_);
 
     const std::string& name = names_[pos_ - 1];
-    if (std::shared_ptr<host::ManagedResource> resource = fw.resources_mgr().get_managed_resource(name)) {
+    if (std::shared_ptr<host::ManagedResource> resource =
+            fw.resources_mgr().get_managed_resource(name)) {
       if (resource->type() == host::kel::kel_resource_type::model) {
         fw.models_mgr().preload_model(name, true);
       } else {
@@ -140,7 +141,8 @@ bool ListPreloadTask::process() {
   return false;
 }
 
-std::unique_ptr<LoadingTask> PreloadFactory::create_preloader_for_list(std::vector<std::string> names) {
+std::unique_ptr<LoadingTask> PreloadFactory::create_preloader_for_list(
+    std::vector<std::string> names) {
   return std::make_unique<ListPreloadTask>(layer_, std::move(names));
 }
 
@@ -151,14 +153,15 @@ std::unique_ptr<LoadingTask> PreloadFactory::create_preloader_essential_models()
   std::vector<std::string> names;
   append_names(sandbox, "essential_models", "", names);
   const std::optional<std::string> version = layer_.host().textures_version();
-  append_names(sandbox, "versioned_essential_models", version ? "." + *version : std::string(), names);
+  append_names(sandbox, "versioned_essential_models", version ? "." + *version : std::string(),
+               names);
   append_names(sandbox, "bundle_models", "", names);
 
   std::weak_ptr<EssentialModelsMarks> marks = essential_;
   layer_.globals().set("on_end", script::Value(script::Function([marks](script::Args) {
-    if (auto m = marks.lock()) m->started = false;
-    return script::Value();
-  })));
+                         if (auto m = marks.lock()) m->started = false;
+                         return script::Value();
+                       })));
   return std::make_unique<EssentialModelsTask>(layer_, std::move(names), essential_);
 }
 
@@ -175,7 +178,7 @@ std::unique_ptr<LoadingTask> PreloadFactory::create_user_field_loading_task() {
 }
 
 bool PreloadFactory::room_need_load_bundle(double room_id) {
-  const std::optional<BundleConfig>& bundle = layer_.game().ranch_models_bundle;
+  const std::optional<core::BundleConfig>& bundle = layer_.game().ranch_models_bundle;
   if (room_id != 1 || !bundle) return false;
   const std::string path = layer_.host().file_api().get_documents_path(bundle->file, "zip");
   return !layer_.host().framework().check_external_bundle_file_exist(path, bundle->type);
@@ -186,7 +189,7 @@ std::unique_ptr<LoadingTask> PreloadFactory::create_room_bundle_task(double room
   return create_ranch_bundle_task();
 }
 
-void register_preloader(Layer& layer, script::ModuleTable& table) {
+void register_preloader(core::Layer& layer, script::ModuleTable& table) {
   table.register_module("tolv_preloader", [&layer](script::ModuleLoad&) {
     layer.game().preload_factory = layer.adopt(std::make_shared<PreloadFactory>(layer));
     return script::Value();

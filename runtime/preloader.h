@@ -14,9 +14,11 @@
 #include "host/script/module_table.h"
 #include "host/script/value.h"
 
-namespace moravale::runtime {
-
+namespace moravale::core {
 class Layer;
+}
+
+namespace moravale::runtime {
 
 // The progress record the host reads after each call (`native`).
 struct LoadingProgress {
@@ -43,14 +45,14 @@ class LoadingTask {
 // handled before the current one, so it never reaches 1 inside the task.
 class ListPreloadTask final : public LoadingTask {
  public:
-  ListPreloadTask(Layer& layer, std::vector<std::string> names);
+  ListPreloadTask(core::Layer& layer, std::vector<std::string> names);
   bool start() override;
   bool process() override;
 
   static constexpr int kEntriesPerCall = 10;
 
  private:
-  Layer& layer_;
+  core::Layer& layer_;
   std::vector<std::string> names_;
   std::size_t pos_ = 1;  // the next entry, from 1
   std::size_t count_ = 0;
@@ -66,7 +68,7 @@ struct EssentialModelsMarks {
 
 class PreloadFactory final : public script::Object {
  public:
-  explicit PreloadFactory(Layer& layer)
+  explicit PreloadFactory(core::Layer& layer)
       : layer_(layer), essential_(std::make_shared<EssentialModelsMarks>()) {}
   std::string_view class_name() const override { return "tolv_preloader"; }
 
@@ -94,12 +96,12 @@ class PreloadFactory final : public script::Object {
   const EssentialModelsMarks& essential_models_marks() const { return *essential_; }
 
  private:
-  Layer& layer_;
+  core::Layer& layer_;
   std::shared_ptr<EssentialModelsMarks> essential_;
 };
 
 // Registers the module `tolv_preloader`, which sets `preload_factory` of
 // `game`.
-void register_preloader(Layer& layer, script::ModuleTable& table);
+void register_preloader(core::Layer& layer, script::ModuleTable& table);
 
 }  // namespace moravale::runtime

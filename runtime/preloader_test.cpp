@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/layer.h"
 #include "runtime/essential_resources.h"
-#include "runtime/layer.h"
 #include "testing/sim_layer_test.h"
 
 namespace moravale::runtime {
@@ -44,7 +44,8 @@ TEST_F(PreloaderTest, AListTaskHandlesTenEntriesPerCall) {
     EXPECT_EQ(task->native.progress, 0.0);
     ASSERT_TRUE(task->start());
     std::vector<bool> answers;
-    for (int call = 0; call < 10 && (answers.empty() || !answers.back()); ++call) answers.push_back(task->process());
+    for (int call = 0; call < 10 && (answers.empty() || !answers.back()); ++call)
+      answers.push_back(task->process());
     EXPECT_EQ(answers, row.answers);
     EXPECT_EQ(lines("models_mgr.preload_model").size(), static_cast<std::size_t>(row.entries));
   }
@@ -58,7 +59,7 @@ TEST_F(PreloaderTest, TheProgressIsTheShareHandledBeforeTheCurrentEntryRoundedUp
   EXPECT_EQ(three->native.progress_text, "Preloading resources 67%");
   EXPECT_DOUBLE_EQ(three->native.progress, 2.0 / 3.0);
 
-  // 9 of 20 is 45%: in floating point 9 / 20 * 100 rounds up to 46.
+  // Each call leaves the text of the last entry it handled: 9 of 20, then 19.
   host().host_config().strings["*ProgressStatusPreloadingResources"] = "Loading ";
   auto twenty = factory().create_preloader_for_list(names(20));
   twenty->start();
@@ -69,6 +70,17 @@ TEST_F(PreloaderTest, TheProgressIsTheShareHandledBeforeTheCurrentEntryRoundedUp
   EXPECT_EQ(twenty->native.progress_text, "Loading 95%");
   EXPECT_TRUE(twenty->process());
   EXPECT_EQ(twenty->native.progress_text, "Loading 95%") << "the last call handles no entry";
+
+  // The percentage is whole-number arithmetic: 99 of 180 is exactly 55%,
+  // where 99.0 / 180 * 100 in floating point is a hair above 55 and would
+  // round up to 56.
+  auto long_list = factory().create_preloader_for_list(names(180));
+  long_list->start();
+  for (int call = 1; call < 10; ++call) ASSERT_FALSE(long_list->process());
+  EXPECT_EQ(long_list->native.progress_text, "Loading 50%") << "89 of 180, 49.4% rounded up";
+  ASSERT_FALSE(long_list->process());
+  EXPECT_EQ(long_list->native.progress_text, "Loading 55%");
+  EXPECT_DOUBLE_EQ(long_list->native.progress, 99.0 / 180.0);
 }
 
 TEST_F(PreloaderTest, ModelsArePreloadedOtherResourcesTouchedMissingOnesSkipped) {
@@ -83,15 +95,17 @@ TEST_F(PreloaderTest, ModelsArePreloadedOtherResourcesTouchedMissingOnesSkipped)
   for (const auto& l : journal().lines()) {
     if (l.starts_with("models_mgr.") || l.starts_with("resource.")) calls.push_back(l);
   }
-  EXPECT_EQ(calls, (std::vector<std::string>{"models_mgr.preload_model cow true", "resource.touch click.png",
-                                             "resource.touch moo.mp3"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"models_mgr.preload_model cow true",
+                                      "resource.touch click.png", "resource.touch moo.mp3"}));
 }
 
 TEST_F(PreloaderTest, OnlyOneEssentialModelsTaskRunsToItsEnd) {
   start();
   auto first = factory().create_preloader_essential_models();
   auto second = factory().create_preloader_essential_models();
-  EXPECT_TRUE(layer().globals().get("essential_models").is_nil()) << "the lists stay in the sandbox";
+  EXPECT_TRUE(layer().globals().get("essential_models").is_nil())
+      << "the lists stay in the sandbox";
   ASSERT_TRUE(first->start());
   EXPECT_FALSE(second->start()) << "while the first runs";
   int calls = 1;
@@ -121,7 +135,8 @@ TEST_F(PreloaderTest, OnEndLetsAnUnfinishedEssentialModelsTaskStartAgain) {
 }
 
 TEST_F(PreloaderTest, VersionedModelsTakeTheTextureVersionWhenTheHostHasOne) {
-  for (const std::optional<std::string>& version : {std::optional<std::string>("12"), std::optional<std::string>()}) {
+  for (const std::optional<std::string>& version :
+       {std::optional<std::string>("12"), std::optional<std::string>()}) {
     SCOPED_TRACE(version.value_or("no version"));
     config.host.runtime.textures_version = version;
     make();
@@ -141,16 +156,17 @@ TEST_F(PreloaderTest, VersionedModelsTakeTheTextureVersionWhenTheHostHasOne) {
     task->start();
     EXPECT_TRUE(task->process());
     EXPECT_EQ(lines("models_mgr.preload_model"),
-              (std::vector<std::string>{"models_mgr.preload_model barn true",
-                                        "models_mgr.preload_model " + std::string(version ? "cow.12" : "cow") + " true",
-                                        "models_mgr.preload_model pig true"}));
+              (std::vector<std::string>{
+                  "models_mgr.preload_model barn true",
+                  "models_mgr.preload_model " + std::string(version ? "cow.12" : "cow") + " true",
+                  "models_mgr.preload_model pig true"}));
   }
 }
 
 TEST_F(PreloaderTest, TheRanchBundleDownloadsUntilTheHostReportsItComplete) {
   config.host.runtime.bundle_download = {2, 1};
   start();
-  const BundleConfig& ranch = *layer().game().ranch_models_bundle;
+  const core::BundleConfig& ranch = *layer().game().ranch_models_bundle;
   EXPECT_TRUE(factory().room_need_load_bundle(1));
   EXPECT_FALSE(factory().room_need_load_bundle(0));
   EXPECT_FALSE(factory().room_need_load_bundle(2));
@@ -161,8 +177,10 @@ TEST_F(PreloaderTest, TheRanchBundleDownloadsUntilTheHostReportsItComplete) {
   journal().clear();
   ASSERT_TRUE(task->start());
   EXPECT_EQ(lines("add_external_bundle"),
-            std::vector<std::string>{"add_external_bundle " + ranch.url + " " + ranch.file + " game_resources"});
-  EXPECT_EQ(lines("download_external_bundles"), std::vector<std::string>{"download_external_bundles true"});
+            std::vector<std::string>{"add_external_bundle " + ranch.url + " " + ranch.file +
+                                     " game_resources"});
+  EXPECT_EQ(lines("download_external_bundles"),
+            std::vector<std::string>{"download_external_bundles true"});
   std::vector<double> progress;
   int calls = 0;
   while (!task->process()) {
@@ -172,8 +190,9 @@ TEST_F(PreloaderTest, TheRanchBundleDownloadsUntilTheHostReportsItComplete) {
   }
   // Two ticks per attempt; the first attempt fails and the host starts again.
   EXPECT_EQ(progress, (std::vector<double>{0, 0.5, 0, 0.5}));
-  EXPECT_EQ(lines("bundle_download"), (std::vector<std::string>{"bundle_download " + ranch.file + " failed, retrying",
-                                                                "bundle_download " + ranch.file + " complete"}));
+  EXPECT_EQ(lines("bundle_download"),
+            (std::vector<std::string>{"bundle_download " + ranch.file + " failed, retrying",
+                                      "bundle_download " + ranch.file + " complete"}));
   EXPECT_EQ(lines("unpack_loaded_bundles_with_revisions"),
             std::vector<std::string>{"unpack_loaded_bundles_with_revisions " + ranch.file});
   EXPECT_FALSE(factory().room_need_load_bundle(1));

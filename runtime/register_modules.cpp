@@ -1,5 +1,6 @@
 #include "runtime/register_modules.h"
 
+#include "core/layer.h"
 #include "runtime/ambient_sounds.h"
 #include "runtime/announce_trees_checker.h"
 #include "runtime/camera_utils.h"
@@ -8,21 +9,18 @@
 #include "runtime/factory_fader.h"
 #include "runtime/focus_on_manufacture.h"
 #include "runtime/gift_cards_apply.h"
-#include "runtime/layer.h"
 #include "runtime/local_components_factory.h"
+#include "runtime/mora_utils.h"
 #include "runtime/preloader.h"
 #include "runtime/reward_statistics.h"
 #include "runtime/scriptable_commands.h"
 #include "runtime/scriptable_factory.h"
 #include "runtime/splash_screen.h"
-#include "runtime/pending_modules.h"
 #include "runtime/users.h"
-#include "ui/register_modules.h"
-#include "visitors/register_modules.h"
 
 namespace moravale::runtime {
 
-void register_modules(Layer& layer, script::ModuleTable& table) {
+void register_modules(core::Layer& layer, script::ModuleTable& table) {
   table.register_module("mora_game_controller", [&layer](script::ModuleLoad&) {
     layer.create_game_controller();
     return script::Value();
@@ -44,13 +42,7 @@ void register_modules(Layer& layer, script::ModuleTable& table) {
   register_essential_resources(layer, table);
   register_users(layer, table);
   register_focus_on_manufacture(layer, table);
-}
-
-void register_all_modules(Layer& layer, script::ModuleTable& table) {
-  register_modules(layer, table);
-  ui::register_modules(layer, table);
-  visitors::register_modules(layer, table);
-  register_pending_modules(layer, table);
+  register_mora_utils(layer, table);
 }
 
 }  // namespace moravale::runtime

@@ -1,15 +1,16 @@
-// Module registration: every folder's modules, in a fixed order.
+// The modules of runtime/: start-up, camera flights, the friend directory and
+// the host registries.
 #pragma once
 
 #include "host/script/module_table.h"
 
+namespace moravale::core {
+class Layer;
+}
+
 namespace moravale::runtime {
 
-class Layer;
-
 // This folder's modules.
-void register_modules(Layer& layer, script::ModuleTable& table);
-// Every module of the layer: each folder's, then the pending ones.
-void register_all_modules(Layer& layer, script::ModuleTable& table);
+void register_modules(core::Layer& layer, script::ModuleTable& table);
 
 }  // namespace moravale::runtime

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "runtime/layer.h"
+#include "core/layer.h"
 
 namespace moravale::runtime {
 namespace {
@@ -22,7 +22,8 @@ std::optional<Reward> Reward::from(const script::Value& record) {
   return Reward{t->get_string("type_name").value_or(""), t->get_number("min_quantity").value_or(0)};
 }
 
-void RewardStatistics::send_reward_statistics(const std::optional<Reward>& reward, std::string_view type) {
+void RewardStatistics::send_reward_statistics(const std::optional<Reward>& reward,
+                                              std::string_view type) {
   if (!reward) return;
   layer_.print({"reward.type_name = ", reward->type_name});
   host::Statistics& stats = layer_.host().native().statistics();
@@ -45,15 +46,16 @@ void RewardStatistics::send_reward_statistics(const std::optional<Reward>& rewar
   }
 }
 
-void register_reward_statistics(Layer& layer, script::ModuleTable& table) {
+void register_reward_statistics(core::Layer& layer, script::ModuleTable& table) {
   table.register_module("statistics", [&layer](script::ModuleLoad& load) {
     layer.load_script("kstl.lua", load.env);
     auto statistics = std::make_shared<RewardStatistics>(layer);
-    load.env.set("send_reward_statistics", script::Value(script::Function([statistics](script::Args args) {
-                   const script::Value reward = args.empty() ? script::Value() : args[0];
-                   const script::Value type = args.size() > 1 ? args[1] : script::Value();
-                   statistics->send_reward_statistics(Reward::from(reward),
-                                                      type.as_string().value_or(std::string_view()));
+    load.env.set("send_reward_statistics",
+                 script::Value(script::Function([statistics](script::Args args) {
+                   const script::Value reward = arg(args, 0);
+                   const script::Value type = arg(args, 1);
+                   statistics->send_reward_statistics(
+                       Reward::from(reward), type.as_string().value_or(std::string_view()));
                    return script::Value();
                  })));
     return script::Value();

@@ -12,9 +12,11 @@
 #include "host/script/module_table.h"
 #include "host/script/value.h"
 
-namespace moravale::runtime {
-
+namespace moravale::core {
 class Layer;
+}
+
+namespace moravale::runtime {
 
 // A reward record, as the host gives it.
 struct Reward {
@@ -27,15 +29,15 @@ struct Reward {
 
 class RewardStatistics {
  public:
-  explicit RewardStatistics(Layer& layer) : layer_(layer) {}
+  explicit RewardStatistics(core::Layer& layer) : layer_(layer) {}
   void send_reward_statistics(const std::optional<Reward>& reward, std::string_view type);
 
  private:
-  Layer& layer_;
+  core::Layer& layer_;
 };
 
 // Registers the module `statistics`, which defines `send_reward_statistics`
 // (reward record, source label) in its environment.
-void register_reward_statistics(Layer& layer, script::ModuleTable& table);
+void register_reward_statistics(core::Layer& layer, script::ModuleTable& table);
 
 }  // namespace moravale::runtime

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/layer.h"
+#include "core/layer.h"
 #include "testing/sim_layer_test.h"
 
 namespace moravale::runtime {
@@ -38,13 +38,19 @@ TEST(RewardStatisticsTest, SendsTheEventThatFitsTheReward) {
   };
   const Row rows[] = {
       {"coins", reward("coins", 10), {"statistics.send_statistics_coins_obtaining L 10 coins"}},
-      {"premium currency", reward("gold", 3), {"statistics.send_statistics_gold_obtaining L donate 3"}},
-      {"horseshoes", reward("lucky_horseshoe", 2),
+      {"premium currency",
+       reward("gold", 3),
+       {"statistics.send_statistics_gold_obtaining L donate 3"}},
+      {"horseshoes",
+       reward("lucky_horseshoe", 2),
        {"statistics.send_statistics_horseshoes_obtaining L lucky_horseshoe \"\" 2"}},
-      {"horseshoe and tool tags: only horseshoes", reward("hybrid", 1),
+      {"horseshoe and tool tags: only horseshoes",
+       reward("hybrid", 1),
        {"statistics.send_statistics_horseshoes_obtaining L hybrid \"\" 1"}},
       {"a tool", reward("axe", 4), {"statistics.send_statistics_consumables_gain L axe 4"}},
-      {"an upgrade material", reward("nails", 5), {"statistics.send_statistics_consumables_gain L nails 5"}},
+      {"an upgrade material",
+       reward("nails", 5),
+       {"statistics.send_statistics_consumables_gain L nails 5"}},
       {"another tag", reward("wheat", 6), {}},
       {"no quest tags", reward("plain", 1), {}},
       {"an unknown type", reward("unicorn", 1), {}},
@@ -64,7 +70,8 @@ TEST(RewardStatisticsTest, SendsTheEventThatFitsTheReward) {
     sim.journal().clear();
     sim.layer().globals().call_with("send_reward_statistics", row.reward, "L");
     EXPECT_EQ(sim.journal().with_prefix("statistics."), row.events);
-    EXPECT_EQ(sim.journal().with_prefix("print reward.type_name").size(), row.reward.is_nil() ? 0u : 1u);
+    EXPECT_EQ(sim.journal().with_prefix("print reward.type_name").size(),
+              row.reward.is_nil() ? 0u : 1u);
   }
 }
 
@@ -73,7 +80,8 @@ TEST(RewardStatisticsTest, LogsTheTypeName) {
   sim.start();
   sim.journal().clear();
   sim.layer().globals().call_with("send_reward_statistics", reward("coins", 1), "level_up");
-  EXPECT_EQ(sim.journal().with_prefix("print"), std::vector<std::string>{"print reward.type_name = \tcoins"});
+  EXPECT_EQ(sim.journal().with_prefix("print"),
+            std::vector<std::string>{"print reward.type_name = \tcoins"});
 }
 
 TEST(RewardStatisticsTest, TheModuleLoadsTheTableHelpersFirst) {

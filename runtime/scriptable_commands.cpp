@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "runtime/layer.h"
+#include "core/layer.h"
 
 namespace moravale::runtime {
 
@@ -22,7 +22,7 @@ LocalStatus ScriptableCommands::local_proc(const script::Table& params, host::Ga
   return handler(params, state);
 }
 
-void register_scriptable_commands(Layer& layer, script::ModuleTable& table) {
+void register_scriptable_commands(core::Layer& layer, script::ModuleTable& table) {
   table.register_module("scriptable_commands", [&layer](script::ModuleLoad& load) {
     auto registry = layer.adopt(std::make_shared<ScriptableCommands>(layer));
     load.env.set("scriptable_commands", script::Value(script::ObjectRef(registry)));

@@ -16,9 +16,11 @@
 #include "host/script/table.h"
 #include "host/script/value.h"
 
-namespace moravale::runtime {
-
+namespace moravale::core {
 class Layer;
+}
+
+namespace moravale::runtime {
 
 using LocalStatus = host::kel::processor::kel_cmd_local_status;
 
@@ -27,7 +29,7 @@ class ScriptableCommands final : public script::Object {
   // A handler of the command's parameters and the game state.
   using Handler = std::function<LocalStatus(const script::Table& params, host::GameState& state)>;
 
-  explicit ScriptableCommands(Layer& layer) : layer_(layer) {}
+  explicit ScriptableCommands(core::Layer& layer) : layer_(layer) {}
   std::string_view class_name() const override { return "scriptable_commands"; }
 
   // Logs "[scriptable_commands] add:" with the name and stores the handler;
@@ -38,12 +40,12 @@ class ScriptableCommands final : public script::Object {
   LocalStatus local_proc(const script::Table& params, host::GameState& state);
 
  private:
-  Layer& layer_;
+  core::Layer& layer_;
   std::map<std::string, Handler, std::less<>> commands_;
 };
 
 // Registers the module `scriptable_commands`, which creates the registry
 // under the global name `scriptable_commands`.
-void register_scriptable_commands(Layer& layer, script::ModuleTable& table);
+void register_scriptable_commands(core::Layer& layer, script::ModuleTable& table);
 
 }  // namespace moravale::runtime

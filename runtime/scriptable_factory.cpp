@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "runtime/layer.h"
+#include "core/layer.h"
 
 namespace moravale::runtime {
 
@@ -20,7 +20,7 @@ script::Value ScriptableFactory::create_script_instance(const script::Value& nat
   return script::Value();
 }
 
-void register_scriptable_factory(Layer& layer, script::ModuleTable& table) {
+void register_scriptable_factory(core::Layer& layer, script::ModuleTable& table) {
   table.register_module("tolv_scriptable_factory", [&layer](script::ModuleLoad& load) {
     auto registry = layer.adopt(std::make_shared<ScriptableFactory>());
     load.env.set("scriptable_factory", script::Value(script::ObjectRef(registry)));

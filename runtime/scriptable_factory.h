@@ -10,9 +10,11 @@
 #include "host/script/module_table.h"
 #include "host/script/value.h"
 
-namespace moravale::runtime {
-
+namespace moravale::core {
 class Layer;
+}
+
+namespace moravale::runtime {
 
 // A factory of script objects for native objects.
 class ScriptObjectFactory {
@@ -39,6 +41,6 @@ class ScriptableFactory final : public script::Object {
 
 // Registers the module `tolv_scriptable_factory`, which creates the registry
 // under the global name `scriptable_factory`.
-void register_scriptable_factory(Layer& layer, script::ModuleTable& table);
+void register_scriptable_factory(core::Layer& layer, script::ModuleTable& table);
 
 }  // namespace moravale::runtime

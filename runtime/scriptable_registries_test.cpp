@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/layer.h"
+#include "core/layer.h"
 #include "runtime/local_components_factory.h"
 #include "runtime/scriptable_commands.h"
 #include "runtime/scriptable_factory.h"
@@ -20,8 +20,12 @@ using script::Value;
 class ScriptableRegistriesTest : public testing::SimLayerTest {
  protected:
   void SetUp() override { start(); }
-  ScriptableCommands& commands() { return *layer().global_object<ScriptableCommands>("scriptable_commands"); }
-  ScriptableFactory& factory() { return *layer().global_object<ScriptableFactory>("scriptable_factory"); }
+  ScriptableCommands& commands() {
+    return *layer().global_object<ScriptableCommands>("scriptable_commands");
+  }
+  ScriptableFactory& factory() {
+    return *layer().global_object<ScriptableFactory>("scriptable_factory");
+  }
   LocalComponentsFactory& local() {
     return *layer().global_object<LocalComponentsFactory>("local_components_factory");
   }
@@ -59,15 +63,18 @@ TEST_F(ScriptableRegistriesTest, LocalProcRunsTheHandlerNamedByTheCommand) {
     params.set("animal", Value("cow"));
     EXPECT_EQ(commands().local_proc(params, host().world().game_state), row.status);
   }
-  EXPECT_EQ(calls, std::vector<std::string>{"second cow"}) << "the later handler replaced the earlier";
+  EXPECT_EQ(calls, std::vector<std::string>{"second cow"})
+      << "the later handler replaced the earlier";
 }
 
 TEST_F(ScriptableRegistriesTest, TheGiftCommandIsThereOnceTheHostLoadedItsModule) {
   script::Table params;
   params.set("command", Value("gift_cards_apply"));
-  EXPECT_EQ(commands().local_proc(params, host().world().game_state), LocalStatus::cmd_local_not_processed);
+  EXPECT_EQ(commands().local_proc(params, host().world().game_state),
+            LocalStatus::cmd_local_not_processed);
   layer().load_script("gift_cards_apply.lua");
-  EXPECT_EQ(commands().local_proc(params, host().world().game_state), LocalStatus::cmd_local_processed);
+  EXPECT_EQ(commands().local_proc(params, host().world().game_state),
+            LocalStatus::cmd_local_processed);
 }
 
 class Answer final : public ScriptObjectFactory {
@@ -106,14 +113,16 @@ TEST_F(ScriptableRegistriesTest, FactoriesAreAskedInOrderUntilOneAnswers) {
       << "the development factory came first and answered nothing";
   // The development factory still answers for its own name, before the others.
   log.clear();
-  EXPECT_TRUE(factory().create_script_instance(Value("local_components_factory")).as_object().has_value());
+  EXPECT_TRUE(
+      factory().create_script_instance(Value("local_components_factory")).as_object().has_value());
   EXPECT_TRUE(log.empty());
 }
 
 class Builder final : public ComponentBuilder {
  public:
   Builder(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
-  void build_components_for_object(const Value& native_object, const Value& base_component) override {
+  void build_components_for_object(const Value& native_object,
+                                   const Value& base_component) override {
     log_.push_back(name_ + " " + native_object.to_text() + " " + base_component.to_text());
   }
 
@@ -136,7 +145,8 @@ TEST_F(ScriptableRegistriesTest, EveryBuilderBuildsInRegistrationOrder) {
 TEST_F(ScriptableRegistriesTest, TheDevelopmentFactoryNeedsTheRegistry) {
   layer().globals().set("scriptable_factory", Value());
   layer().load_script("local_components_factory.lua");
-  EXPECT_EQ(lines("print [local_components_factory] no scriptable_factory to register with").size(), 1u);
+  EXPECT_EQ(lines("print [local_components_factory] no scriptable_factory to register with").size(),
+            1u);
 }
 
 }  // namespace

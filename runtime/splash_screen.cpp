@@ -7,10 +7,10 @@
 #include <optional>
 #include <span>
 
+#include "core/layer.h"
 #include "host/animation.h"
-#include "runtime/layer.h"
-#include "runtime/progress_format.h"
 #include "ui/dialog_module.h"
+#include "ui/progress_format.h"
 
 namespace moravale::runtime {
 namespace {
@@ -32,6 +32,15 @@ HintSettings settings_of(const Value& v) {
   s.hint_prefix = t->get_string("hint_prefix").value_or(s.hint_prefix);
   s.hint_default = t->get_string("hint_default").value_or(s.hint_default);
   return s;
+}
+
+// The host's timer value as whole milliseconds; nothing when it is no
+// number, not finite, not whole or outside 0..kMaxTimerMs.
+std::optional<std::int64_t> timer_ms(const Value& tick) {
+  const std::optional<double> ms = tick.as_number();
+  if (!ms || !std::isfinite(*ms) || std::floor(*ms) != *ms) return std::nullopt;
+  if (*ms < 0 || *ms > static_cast<double>(kMaxTimerMs)) return std::nullopt;
+  return static_cast<std::int64_t>(*ms);
 }
 
 std::string rect_text(const std::optional<host::Rect>& r) {
@@ -103,10 +112,12 @@ class SplashScreen final : public ui::DialogModule {
     }
 
     play(curtain, {pause(1.5), fade(1.0, 0, 1), scale(2, 1.4, 1), pause(1),
-                   event(weak_action<SplashScreen>([](SplashScreen& self) { self.curtain_finished_ = true; }))});
+                   event(weak_action<SplashScreen>(
+                       [](SplashScreen& self) { self.curtain_finished_ = true; }))});
   }
 
-  std::shared_ptr<host::Animator> animator(std::string_view cls, std::initializer_list<Value> args) {
+  std::shared_ptr<host::Animator> animator(std::string_view cls,
+                                           std::initializer_list<Value> args) {
     const std::span<const Value> a(args.begin(), args.size());
     std::shared_ptr<host::Animator> made = layer().host().cclasses().new_animator(cls, a);
     if (!made) layer().print({kPrefix, "no animator", cls});
@@ -128,7 +139,8 @@ class SplashScreen final : public ui::DialogModule {
   // Plays the steps one after another on `widget`, from now. A step the host
   // could not make leaves the whole sequence out.
   void play(const WidgetRef& widget, std::initializer_list<std::shared_ptr<host::Animator>> steps) {
-    std::shared_ptr<host::Animator> sequence = animator("animation_animator_sequency", {Value(false)});
+    std::shared_ptr<host::Animator> sequence =
+        animator("animation_animator_sequency", {Value(false)});
     if (!sequence) return;
     for (const auto& step : steps) {
       if (!step || !sequence->add(step)) return;
@@ -140,14 +152,16 @@ class SplashScreen final : public ui::DialogModule {
 
   Value on_timer(script::Args args) {
     if (!dialog()) return Value();
-    const std::optional<double> tick = args.empty() ? std::nullopt : args[0].as_number();
-    if (!tick || !std::isfinite(*tick)) return Value();
+    const std::optional<std::int64_t> now = timer_ms(arg(args, 0));
+    if (!now) {
+      layer().print({kPrefix, "tick refused", arg(args, 0).to_text()});
+      return Value();
+    }
     raise_preloader();
-    const auto now = static_cast<std::int64_t>(*tick);
     const auto interval = static_cast<std::int64_t>(settings_.show_hint_interval * 1000);
-    if (!last_change_ || now > *last_change_ + interval) {
+    if (!last_change_ || *now > *last_change_ + interval) {
       show_next_hint();
-      last_change_ = now;
+      last_change_ = *now;
     }
     return Value();
   }
@@ -163,14 +177,16 @@ class SplashScreen final : public ui::DialogModule {
       hint_ = first;
     }
     const std::string key = settings_.hint_prefix + std::to_string(hint_);
-    const std::string text = fw().process_description_string(fw().strings().load(key, settings_.hint_default));
+    const std::string text =
+        fw().process_description_string(fw().strings().load(key, settings_.hint_default));
     ++hint_;
     // The stored number may be one past the last hint; the next start wraps it.
     prefs.set_int(kSplashSection, kHintNumberKey, hint_);
     if (hint_ > last) hint_ = first;
     auto d = dialog();
     if (!d) return;
-    if (WidgetRef label = d->find_child("hint_label", true, false)) label->set("caption", Value(text));
+    if (WidgetRef label = d->find_child("hint_label", true, false))
+      label->set("caption", Value(text));
   }
 
   WidgetRef progress_label() {
@@ -183,7 +199,7 @@ class SplashScreen final : public ui::DialogModule {
 
   Value set_progress_text(script::Args args) {
     if (WidgetRef label = progress_label()) {
-      const Value txt = args.empty() ? Value() : args[0];
+      const Value txt = arg(args, 0);
       label->set("caption", Value(txt.as_string() ? std::string(*txt.as_string())
                                   : txt.is_nil()  ? std::string()
                                                   : txt.to_text()));
@@ -193,7 +209,7 @@ class SplashScreen final : public ui::DialogModule {
 
   Value set_progress_text_key(script::Args args) {
     if (WidgetRef label = progress_label()) {
-      label->set("caption", Value(resolve(args.empty() ? Value() : args[0])));
+      label->set("caption", Value(resolve(arg(args, 0))));
     }
     return Value();
   }
@@ -210,7 +226,7 @@ class SplashScreen final : public ui::DialogModule {
     }
     double progress = 0;
     if (auto d = dialog()) progress = d->get("progress").as_number().value_or(0);
-    return format_progress_text(text, progress * 100);
+    return ui::format_progress_text(text, progress * 100);
   }
 
   void raise_preloader() {
@@ -221,7 +237,8 @@ class SplashScreen final : public ui::DialogModule {
   void hide_preloader() {
     auto d = dialog();
     if (!d) return;
-    if (WidgetRef curtain = d->find_child("preloader", true, false)) curtain->set("visible", Value(false));
+    if (WidgetRef curtain = d->find_child("preloader", true, false))
+      curtain->set("visible", Value(false));
   }
 
   HintSettings settings_;
@@ -233,7 +250,7 @@ class SplashScreen final : public ui::DialogModule {
 
 }  // namespace
 
-void register_splash_screen(Layer& layer, script::ModuleTable& table) {
+void register_splash_screen(core::Layer& layer, script::ModuleTable& table) {
   ui::register_dialog_module<SplashScreen>(table, layer, "splash_screen");
   table.register_module("splash_screen_cfg", [](script::ModuleLoad&) {
     const HintSettings defaults;

@@ -13,19 +13,24 @@
 // finished 4.5 s after set-up and is raised above everything until then.
 //
 // Callbacks the host calls: `on_init_dialog`, `on_timer` (tick: the host's
-// time in ms), `set_progress_text` (text), `set_progress_text_key` (key:
-// its localised text filled with the dialog's `progress` x 100),
-// `raise_preloader`, `hide_preloader`. Log lines begin with "[splash_screen]".
+// running time in whole ms, 0 to kMaxTimerMs; any other tick is refused
+// with a log line and changes nothing), `set_progress_text` (text),
+// `set_progress_text_key` (key: its localised text filled with the dialog's
+// `progress` x 100), `raise_preloader`, `hide_preloader`. Log lines begin
+// with "[splash_screen]".
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "host/script/module_table.h"
 
-namespace moravale::runtime {
-
+namespace moravale::core {
 class Layer;
+}
+
+namespace moravale::runtime {
 
 // The hint settings, as the module `splash_screen_cfg` gives them.
 struct HintSettings {
@@ -38,10 +43,14 @@ struct HintSettings {
       "There are different ways to get the tools. One of them is harvesting the crop.";
 };
 
+// The largest timer value taken: 2^53 ms, the last whole number a double
+// holds exactly (some 285,000 years of running time).
+inline constexpr std::int64_t kMaxTimerMs = std::int64_t{1} << 53;
+
 inline constexpr std::string_view kSplashSection = "splash_screen";
 inline constexpr std::string_view kHintNumberKey = "hint_number";
 
 // Registers `splash_screen` and `splash_screen_cfg`.
-void register_splash_screen(Layer& layer, script::ModuleTable& table);
+void register_splash_screen(core::Layer& layer, script::ModuleTable& table);
 
 }  // namespace moravale::runtime

@@ -6,11 +6,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "runtime/layer.h"
+#include "core/layer.h"
 #include "sim/services.h"
 #include "testing/sim_layer_test.h"
 
@@ -19,12 +20,15 @@ namespace {
 
 using script::Value;
 
-sim::WidgetDecl widget(std::string tag) { return sim::WidgetDecl{std::move(tag), std::nullopt, {}, {}}; }
+sim::WidgetDecl widget(std::string tag) {
+  return sim::WidgetDecl{std::move(tag), std::nullopt, {}, {}};
+}
 
 class SplashScreenTest : public testing::SimLayerTest {
  protected:
   void SetUp() override {
-    config.host.layouts["splash_screen"] = sim::LayoutDecl{{widget("progress_label"), widget("hint_label")}};
+    config.host.layouts["splash_screen"] =
+        sim::LayoutDecl{{widget("progress_label"), widget("hint_label")}};
     for (int i = 1; i <= 19; ++i) {
       config.host.strings["*MoraLoadingHint" + std::to_string(i)] = "hint " + std::to_string(i);
     }
@@ -55,26 +59,84 @@ class SplashScreenTest : public testing::SimLayerTest {
     for (const auto& l : lines("set hint_label.caption = ")) out.push_back(l.substr(25));
     return out;
   }
-  std::vector<std::string> stored() { return lines("preferences.set_int splash_screen hint_number"); }
+  std::vector<std::string> stored() {
+    return lines("preferences.set_int splash_screen hint_number");
+  }
 };
 
-TEST_F(SplashScreenTest, ShowsAHintAtOnceAndTheNextOneAfterFiveSeconds) {
+TEST_F(SplashScreenTest, ShowsAHintAtOnceAndTheNextOneOnlyAfterFiveSeconds) {
+  struct Call {
+    std::int64_t tick;
+    std::size_t hints;  // hints shown so far
+  };
+  struct Row {
+    const char* name;
+    std::vector<Call> calls;
+  };
+  const Row rows[] = {
+      {"from 0: none at 5000, the next at 5001",
+       {{0, 1}, {4999, 1}, {5000, 1}, {5001, 2}, {10001, 2}, {10002, 3}}},
+      {"from 1000: none at 6000, the next at 6001",
+       {{1000, 1}, {3000, 1}, {6000, 1}, {6001, 2}, {11001, 2}, {11002, 3}}},
+      {"a late tick counts from itself", {{10, 1}, {9000, 2}, {14000, 2}, {14001, 3}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    start();
+    auto d = open();
+    ASSERT_NE(d, nullptr);
+    journal().clear();
+    for (const Call& c : row.calls) {
+      SCOPED_TRACE(c.tick);
+      call(d, "on_timer", c.tick);
+      EXPECT_EQ(hints().size(), c.hints);
+    }
+    EXPECT_EQ(lines("preferences.get_int").size(), 1u) << "the number is read once";
+    EXPECT_EQ(hints(), (std::vector<std::string>{"hint 1", "hint 2", "hint 3"}));
+  }
+  EXPECT_EQ(stored(),
+            (std::vector<std::string>{"preferences.set_int splash_screen hint_number 2",
+                                      "preferences.set_int splash_screen hint_number 3",
+                                      "preferences.set_int splash_screen hint_number 4"}));
+  EXPECT_EQ(lines("process_description_string hint 2").size(), 1u);
+}
+
+TEST_F(SplashScreenTest, TimerValuesThatAreNoWholeMillisecondsAreRefused) {
+  struct Row {
+    const char* name;
+    Value tick;
+    std::string logged;
+  };
+  const Row rows[] = {
+      {"a fraction", Value(5001.5), "5001.5"},
+      {"negative", Value(-1), "-1"},
+      {"past the largest", Value(static_cast<double>(kMaxTimerMs) * 2), "1.8014398509482e+16"},
+      {"huge", Value(1e300), "1e+300"},
+      {"infinite", Value(std::numeric_limits<double>::infinity()), "inf"},
+      {"not a number", Value(std::numeric_limits<double>::quiet_NaN()), "nan"},
+      {"a text", Value("6000"), "6000"},
+      {"nothing", Value(), "nil"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    start();
+    auto d = open(true);
+    call(d, "on_timer", 0);
+    journal().clear();
+    call(d, "on_timer", row.tick);
+    EXPECT_EQ(lines("print [splash_screen]"),
+              std::vector<std::string>{"print [splash_screen]\ttick refused\t" + row.logged});
+    EXPECT_TRUE(lines("raise").empty()) << "a refused tick changes nothing";
+    EXPECT_TRUE(hints().empty());
+    // The clock goes on from the last tick taken.
+    call(d, "on_timer", 5001);
+    EXPECT_EQ(hints().size(), 1u);
+  }
   start();
   auto d = open();
-  ASSERT_NE(d, nullptr);
   journal().clear();
-  call(d, "on_timer", 1000);
-  call(d, "on_timer", 3000);
-  call(d, "on_timer", 6000);  // exactly 5000 ms after the change: no new hint
-  call(d, "on_timer", 6001);
-  call(d, "on_timer", 11001);
-  call(d, "on_timer", 11002);
-  EXPECT_EQ(hints(), (std::vector<std::string>{"hint 1", "hint 2", "hint 3"}));
-  EXPECT_EQ(stored(), (std::vector<std::string>{"preferences.set_int splash_screen hint_number 2",
-                                                "preferences.set_int splash_screen hint_number 3",
-                                                "preferences.set_int splash_screen hint_number 4"}));
-  EXPECT_EQ(lines("preferences.get_int").size(), 1u) << "the number is read once";
-  EXPECT_EQ(lines("process_description_string hint 2").size(), 1u);
+  call(d, "on_timer", static_cast<double>(kMaxTimerMs));
+  EXPECT_EQ(hints().size(), 1u) << "the largest value is taken";
 }
 
 TEST_F(SplashScreenTest, TheStoredNumberWrapsIntoTheHints) {
@@ -84,10 +146,8 @@ TEST_F(SplashScreenTest, TheStoredNumberWrapsIntoTheHints) {
     const char* first;
   };
   const Row rows[] = {
-      {"the next hint", 7, "hint 7"},
-      {"one past the last", 20, "hint 1"},
-      {"far past the last", 400, "hint 1"},
-      {"zero", 0, "hint 19"},
+      {"the next hint", 7, "hint 7"},       {"one past the last", 20, "hint 1"},
+      {"far past the last", 400, "hint 1"}, {"zero", 0, "hint 19"},
       {"negative", -5, "hint 19"},
   };
   for (const Row& row : rows) {
@@ -109,8 +169,9 @@ TEST_F(SplashScreenTest, AfterTheLastHintTheStoreHoldsTwentyAndTheCycleStartsAga
   call(d, "on_timer", 100);
   call(d, "on_timer", 5200);
   EXPECT_EQ(hints(), (std::vector<std::string>{"hint 19", "hint 1"}));
-  EXPECT_EQ(stored(), (std::vector<std::string>{"preferences.set_int splash_screen hint_number 20",
-                                                "preferences.set_int splash_screen hint_number 2"}));
+  EXPECT_EQ(stored(),
+            (std::vector<std::string>{"preferences.set_int splash_screen hint_number 20",
+                                      "preferences.set_int splash_screen hint_number 2"}));
 }
 
 TEST_F(SplashScreenTest, ANewGameStartGoesOnWithTheNextHint) {
@@ -161,7 +222,8 @@ TEST_F(SplashScreenTest, TheDialogCoversTheDesktopAndLogsItsRect) {
   EXPECT_EQ(host::rect_of(d->get("rect"))->w, 1024);
   EXPECT_EQ(lines("print [splash_screen]"),
             std::vector<std::string>{"print [splash_screen]\tscreen_rect\t0,0,1024,768"});
-  EXPECT_EQ(lines("load_content splash_screen"), std::vector<std::string>{"load_content splash_screen splash_screen"});
+  EXPECT_EQ(lines("load_content splash_screen"),
+            std::vector<std::string>{"load_content splash_screen splash_screen"});
 }
 
 TEST_F(SplashScreenTest, TheCurtainFadesAndIsRaisedUntilItHasFinished) {
@@ -173,19 +235,21 @@ TEST_F(SplashScreenTest, TheCurtainFadesAndIsRaisedUntilItHasFinished) {
     auto d = open(true);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(lines("create_widget vexa_color_widget under splash_screen").size(), 1u);
-    EXPECT_EQ(lines("set preloader.color"), std::vector<std::string>{"set preloader.color = {1=0,2=0,3=0,4=1}"});
+    EXPECT_EQ(lines("set preloader.color"),
+              std::vector<std::string>{"set preloader.color = {1=0,2=0,3=0,4=1}"});
     const std::string image = phone ? R"([0,0,250,38])" : R"([0,0,498,77])";
     EXPECT_EQ(lines("create_from_string"),
               std::vector<std::string>{"create_from_string preloader_str under preloader "
-                                       R"({"type":"vexa_image","rect":)" + image +
-                                       R"(,"halign":"center","valign":"center"})"});
+                                       R"({"type":"vexa_image","rect":)" +
+                                       image + R"(,"halign":"center","valign":"center"})"});
     EXPECT_EQ(lines("set preloader_str.image_name"),
               std::vector<std::string>{std::string("set preloader_str.image_name = ") +
                                        (phone ? "preloader" : "preloader_ipad")});
     EXPECT_EQ(lines("animation.add_animator"),
               (std::vector<std::string>{
                   "animation.add_animator preloader_str sequency(pause 1,alpha 1>0 0.5,pause 0.5)",
-                  "animation.add_animator preloader sequency(pause 1.5,alpha 1>0 1,scale 2>1.4 1,pause 1,event)"}));
+                  "animation.add_animator preloader sequency(pause 1.5,alpha 1>0 1,scale 2>1.4 "
+                  "1,pause 1,event)"}));
     // Ticks of 500 ms: the timer raises the curtain until 4.5 s have passed.
     sim().ticks(12);
     const auto raises = lines("raise preloader");
@@ -214,7 +278,8 @@ TEST_F(SplashScreenTest, HidingTheCurtainMakesItInvisible) {
   start();
   auto d = open(true);
   call(d, "hide_preloader");
-  EXPECT_EQ(lines("set preloader.visible"), std::vector<std::string>{"set preloader.visible = false"});
+  EXPECT_EQ(lines("set preloader.visible"),
+            std::vector<std::string>{"set preloader.visible = false"});
 }
 
 TEST_F(SplashScreenTest, ProgressTextsFillTheProgressLabel) {

@@ -1,9 +1,10 @@
-// The start-up module `init`: device class and profile, texture compression,
-// the platform's model bundles, and the host hooks.
+#include "runtime/startup.h"
+
 #include <string>
 
+#include "core/layer.h"
 #include "host/script/value.h"
-#include "runtime/layer.h"
+#include "runtime/device_profile.h"
 
 namespace moravale::runtime {
 namespace {
@@ -20,19 +21,26 @@ constexpr std::string_view kExcludedVertexShaders[] = {
 
 }  // namespace
 
-void Layer::init() {
-  // The string extensions come first, so every later module has them.
-  load_script("string_extensions.lua");
+InitModule::InitModule(core::Layer& layer) : layer_(layer), host_(layer.host()) {}
 
-  game_.emplace(*this);
-  startup_ = StartupValues{};
+void InitModule::print(std::initializer_list<std::string_view> fields) { layer_.print(fields); }
+void InitModule::print(std::string_view line) { layer_.print(line); }
+
+void InitModule::init() {
+  // The string extensions come first, so every later module has them.
+  layer_.load_script("string_extensions.lua");
+
+  layer_.create_game();
+  core::StartupValues& startup = layer_.startup_values();
+  startup = core::StartupValues{};
 
   const DeviceInfo device = DeviceInfo::from(host_.device());
-  is_tablet_ = host_.device().is_tablet();
+  const bool is_tablet = host_.device().is_tablet();
   print({"INIT", "manufacturer", device.manufacturer, "model", device.model, "gpu",
          device.gpu ? std::string_view(*device.gpu) : std::string_view("nil")});
 
   low_device_ = runtime::is_low_device(device);
+  layer_.set_device_class({is_tablet, low_device_});
   if (low_device_) {
     host_.video_settings().disable_fog();
     host_.video_settings().disable_3d_shop();
@@ -41,19 +49,19 @@ void Layer::init() {
     print({"INIT", "this is hi device"});
   }
 
-  startup_.load_lowres_models = false;
+  startup.load_lowres_models = false;
   compression_ = host_.framework().get_best_supported_compression();
   host_.framework().models_mgr().set_compression_variant(compression_);
 
   apply_device_profile(device);
 
   game_type_ = host_.framework().game_type();
-  game_->ranch_models_bundle = bundle_config("ranch_bundle", "");
+  layer_.game().ranch_models_bundle = bundle_config("ranch_bundle", "");
   host_.framework().models_mgr().set_compression_variant(compression_);
   register_bundles();
 }
 
-void Layer::apply_device_profile(const DeviceInfo& device) {
+void InitModule::apply_device_profile(const DeviceInfo& device) {
   const auto found = first_match(device_rows(), device);
   print(describe("device performance configuration", found));
   const std::string platform = host_.platform().name();
@@ -61,29 +69,29 @@ void Layer::apply_device_profile(const DeviceInfo& device) {
     const DeviceRow& row = *found.row;
     if (row.disable_blur || low_device_) {
       print("disable blur cause is low device");
-      startup_.view.double_buffer_disable = true;
+      layer_.startup_values().view.double_buffer_disable = true;
     }
-    startup_.view.double_buffer_scale = row.scale;
-    if (row.use_565) startup_.view.double_buffer_565 = true;
-    if (row.use_2_targets) startup_.view.double_buffer_2_targets = true;
+    layer_.startup_values().view.double_buffer_scale = row.scale;
+    if (row.use_565) layer_.startup_values().view.double_buffer_565 = true;
+    if (row.use_2_targets) layer_.startup_values().view.double_buffer_2_targets = true;
     if (row.use_lowres_models) {
       host_.framework().models_mgr().set_lowres_models(true);
-      startup_.load_lowres_models = true;
+      layer_.startup_values().load_lowres_models = true;
     }
     if (row.disable_env_anim) {
-      startup_.exclude_shaders = ExcludeShaders{
+      layer_.startup_values().exclude_shaders = core::ExcludeShaders{
           {std::begin(kExcludedVertexShaders), std::end(kExcludedVertexShaders)}};
     }
   } else if ((platform == "android" || platform == "wstore") && low_device_) {
     print("use low level models cause this is low device");
-    startup_.view.double_buffer_disable = true;
+    layer_.startup_values().view.double_buffer_disable = true;
     host_.framework().models_mgr().set_lowres_models(true);
-    startup_.load_lowres_models = true;
+    layer_.startup_values().load_lowres_models = true;
   }
 }
 
-std::string Layer::bundle_name(std::string_view base, std::string_view suffix,
-                               std::string_view revision) const {
+std::string InitModule::bundle_name(std::string_view base, std::string_view suffix,
+                                    std::string_view revision) const {
   std::string name(base);
   if (!suffix.empty()) {
     name += '_';
@@ -97,25 +105,25 @@ std::string Layer::bundle_name(std::string_view base, std::string_view suffix,
     name += '.';
     name += compression_;
   }
-  if (startup_.load_lowres_models) name += "_low";
+  if (layer_.startup_values().load_lowres_models) name += "_low";
   return name;
 }
 
-BundleConfig Layer::bundle_config(std::string_view base, std::string_view suffix) const {
+core::BundleConfig InitModule::bundle_config(std::string_view base, std::string_view suffix) const {
   const std::string first = bundle_name(base, suffix, host_.remote_resources_version());
   // The stored file name repeats the pattern on top of the first name, with
   // revision 1; bundles already on devices carry this name.
-  return BundleConfig{"bundles/" + first + ".zip", bundle_name(first, suffix, "1"),
-                      host::kel::external_bundle_type::game_resources};
+  return core::BundleConfig{"bundles/" + first + ".zip", bundle_name(first, suffix, "1"),
+                            host::kel::external_bundle_type::game_resources};
 }
 
-void Layer::register_bundles() {
+void InitModule::register_bundles() {
   const std::string platform = host_.platform().name();
-  std::optional<BundleConfig> models;
+  std::optional<core::BundleConfig> models;
   if (platform == "android" || platform == "wstore") {
     models = bundle_config("models_bundle", "");
   } else if (platform == "ios") {
-    if (startup_.load_lowres_models) {
+    if (layer_.startup_values().load_lowres_models) {
       if (host_.platform().hd_build().value_or(true)) print("Low_res models on HD!");
       models = bundle_config("models_bundle", "");
     } else {
@@ -127,10 +135,10 @@ void Layer::register_bundles() {
   host_.framework().add_external_bundle(models->url, models->file, models->type);
 }
 
-WorkaroundOverrides Layer::override_graphics_workarounds() {
+core::WorkaroundOverrides InitModule::override_graphics_workarounds() {
   const auto found = first_match(workaround_rows(), DeviceInfo::from(host_.device()));
   print(describe("override_graphics_workarounds", found));
-  WorkaroundOverrides result;
+  core::WorkaroundOverrides result;
   if (found.row == nullptr) return result;
   const std::pair<Workaround, std::optional<bool>> values[] = {
       {Workaround::pot_rt, found.row->pot_rt},
@@ -145,7 +153,7 @@ WorkaroundOverrides Layer::override_graphics_workarounds() {
   return result;
 }
 
-void Layer::calc_resources_memory_limit(MemoryLimit& config) {
+void InitModule::calc_resources_memory_limit(core::MemoryLimit& config) {
   const auto found = first_match(memory_rows(), DeviceInfo::from(host_.device()));
   if (!memory_logged_) {
     memory_logged_ = true;
@@ -154,16 +162,11 @@ void Layer::calc_resources_memory_limit(MemoryLimit& config) {
   if (found.row == nullptr) return;
   const MemoryRow& row = *found.row;
   if (row.minimum) {
-    config.minimum = *row.minimum * kMegabyte * (config.memory_warning ? kMemoryWarningFactor : 1.0);
+    config.minimum =
+        *row.minimum * kMegabyte * (config.memory_warning ? kMemoryWarningFactor : 1.0);
   }
   if (row.maximum) config.maximum = *row.maximum * kMegabyte;
   if (row.result) config.result = *row.result * kMegabyte;
-}
-
-std::string Layer::layout_image(std::string_view name) const {
-  std::string image(name);
-  if (is_tablet_) image += "_ipad";
-  return image;
 }
 
 }  // namespace moravale::runtime

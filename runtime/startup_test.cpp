@@ -35,39 +35,82 @@ class StartupTest : public SimLayerTest {};
 TEST_F(StartupTest, DeviceProfileAndBundles) {
   const StartupCase cases[] = {
       {"low-end android, no row: low models and no double buffer",
-       dev("LENOVO", "S6000", "PowerVR SGX 544MP"), "android", std::nullopt, "etc2", true, true,
+       dev("LENOVO", "S6000", "PowerVR SGX 544MP"),
+       "android",
+       std::nullopt,
+       "etc2",
+       true,
+       true,
        true,
        {"add_external_bundle bundles/models_bundle.moravale.57.etc2_low.zip "
         "models_bundle.moravale.57.etc2_low.moravale.1.etc2_low game_resources"},
        {"print INIT\tthis is low device", "print use low level models cause this is low device"}},
       {"low-end iOS, no row: only fog and 3D shop off",
-       dev("Fly", "Fly", "PowerVR SGX 543"), "ios", std::nullopt, "pvrtc", true, false, false,
+       dev("Fly", "Fly", "PowerVR SGX 543"),
+       "ios",
+       std::nullopt,
+       "pvrtc",
+       true,
+       false,
+       false,
        {"add_external_bundle bundles/models_bundle_ios.moravale.57.pvrtc.zip "
         "models_bundle_ios.moravale.57.pvrtc_ios.moravale.1.pvrtc game_resources"},
        {"print INIT\tthis is low device"}},
-      {"LG-P705 matches row 8", dev("LGE", "LG-P705", "Adreno 200"), "android", std::nullopt, "etc1",
-       false, false, true,
+      {"LG-P705 matches row 8",
+       dev("LGE", "LG-P705", "Adreno 200"),
+       "android",
+       std::nullopt,
+       "etc1",
+       false,
+       false,
+       true,
        {"add_external_bundle bundles/models_bundle.moravale.57.etc1_low.zip "
         "models_bundle.moravale.57.etc1_low.moravale.1.etc1_low game_resources"},
        {"print INIT\tthis is hi device",
         "print device performance configuration row 8: use_565=true use_lowres_models=true"}},
-      {"low-end device on a row without low models", dev("motorola", "umts_spyder", "PowerVR"),
-       "android", std::nullopt, "etc1", true, true, false,
+      {"low-end device on a row without low models",
+       dev("motorola", "umts_spyder", "PowerVR"),
+       "android",
+       std::nullopt,
+       "etc1",
+       true,
+       true,
+       false,
        {"add_external_bundle bundles/models_bundle.moravale.57.etc1.zip "
         "models_bundle.moravale.57.etc1.moravale.1.etc1 game_resources"},
        {"print disable blur cause is low device"}},
-      {"empty compression leaves it out of both names", dev("Google", "Pixel 9", "Mali"),
-       "wstore", std::nullopt, "", false, false, false,
+      {"empty compression leaves it out of both names",
+       dev("Google", "Pixel 9", "Mali"),
+       "wstore",
+       std::nullopt,
+       "",
+       false,
+       false,
+       false,
        {"add_external_bundle bundles/models_bundle.moravale.57.zip "
         "models_bundle.moravale.57.moravale.1 game_resources"},
        {"print add bundle models"}},
-      {"iOS low resolution on an HD build", dev("Apple", "iPad1,1", "PowerVR"), "ios",
-       std::nullopt, "pvrtc", false, false, true,
+      {"iOS low resolution on an HD build",
+       dev("Apple", "iPad1,1", "PowerVR"),
+       "ios",
+       std::nullopt,
+       "pvrtc",
+       false,
+       false,
+       true,
        {"add_external_bundle bundles/models_bundle.moravale.57.pvrtc_low.zip "
         "models_bundle.moravale.57.pvrtc_low.moravale.1.pvrtc_low game_resources"},
        {"print Low_res models on HD!"}},
-      {"desktop registers no bundle", dev("Desktop", "Desktop", "GeForce"), "desktop",
-       std::nullopt, "dxt", false, false, false, {}, {"print INIT\tthis is hi device"}},
+      {"desktop registers no bundle",
+       dev("Desktop", "Desktop", "GeForce"),
+       "desktop",
+       std::nullopt,
+       "dxt",
+       false,
+       false,
+       false,
+       {},
+       {"print INIT\tthis is hi device"}},
   };
   for (const StartupCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -87,10 +130,12 @@ TEST_F(StartupTest, DeviceProfileAndBundles) {
     EXPECT_EQ(lines("add_external_bundle"), c.bundles);
     for (const auto& p : c.prints) EXPECT_TRUE(journal().contains(p)) << p;
     // The compression is passed twice, the same value.
-    EXPECT_EQ(host().compression_variants(), (std::vector<std::string>{c.compression, c.compression}));
+    EXPECT_EQ(host().compression_variants(),
+              (std::vector<std::string>{c.compression, c.compression}));
     // The ranch bundle config exists on every platform and is not registered.
     ASSERT_TRUE(layer().game().ranch_models_bundle.has_value());
-    EXPECT_TRUE(layer().game().ranch_models_bundle->url.starts_with("bundles/ranch_bundle.moravale.57"));
+    EXPECT_TRUE(
+        layer().game().ranch_models_bundle->url.starts_with("bundles/ranch_bundle.moravale.57"));
   }
 }
 
@@ -102,7 +147,8 @@ TEST_F(StartupTest, BundleNameRepeatsThePatternForTheStoredFile) {
   config.host.best_compression = "C";
   start();
   EXPECT_EQ(host().external_bundles(),
-            (std::vector<std::string>{"bundles/models_bundle_ios.G.57.C.zip models_bundle_ios.G.57.C_ios.G.1.C"}));
+            (std::vector<std::string>{
+                "bundles/models_bundle_ios.G.57.C.zip models_bundle_ios.G.57.C_ios.G.1.C"}));
   const auto& ranch = *layer().game().ranch_models_bundle;
   EXPECT_EQ(ranch.url, "bundles/ranch_bundle.G.57.C.zip");
   EXPECT_EQ(ranch.file, "ranch_bundle.G.57.C.G.1.C");
@@ -136,9 +182,12 @@ TEST_F(StartupTest, MemoryLimits) {
     std::optional<double> minimum, maximum, result;
   };
   const Row rows[] = {
-      {"iPad2,5: a minimum and no result", "iPad2,5", false, 134217728.0, std::nullopt, std::nullopt},
-      {"under a warning the minimum shrinks", "iPad2,5", true, 100663296.0, std::nullopt, std::nullopt},
-      {"any other model: the fixed result", "Pixel 9", false, std::nullopt, std::nullopt, 157286400.0},
+      {"iPad2,5: a minimum and no result", "iPad2,5", false, 134217728.0, std::nullopt,
+       std::nullopt},
+      {"under a warning the minimum shrinks", "iPad2,5", true, 100663296.0, std::nullopt,
+       std::nullopt},
+      {"any other model: the fixed result", "Pixel 9", false, std::nullopt, std::nullopt,
+       157286400.0},
       {"desktop", "Desktop", false, 536870912.0, 1073741824.0, std::nullopt},
       {"desktop under a warning", "Desktop", true, 402653184.0, 1073741824.0, std::nullopt},
   };
@@ -146,7 +195,7 @@ TEST_F(StartupTest, MemoryLimits) {
     SCOPED_TRACE(row.name);
     config.device = dev("x", row.model, "gpu");
     start();
-    MemoryLimit limit;
+    core::MemoryLimit limit;
     limit.memory_warning = row.warning;
     layer().calc_resources_memory_limit(limit);
     EXPECT_EQ(limit.minimum, row.minimum);
@@ -158,7 +207,7 @@ TEST_F(StartupTest, MemoryLimits) {
 TEST_F(StartupTest, MemoryHookLogsOnlyOnItsFirstCallAndKeepsHostValues) {
   config.device = dev("x", "iPad2,5", "gpu");
   start();
-  MemoryLimit limit;
+  core::MemoryLimit limit;
   limit.result = 42;
   layer().calc_resources_memory_limit(limit);
   layer().calc_resources_memory_limit(limit);
@@ -171,7 +220,7 @@ TEST_F(StartupTest, WorkaroundOverrides) {
   start();
   auto overrides = layer().override_graphics_workarounds();
   ASSERT_EQ(overrides.size(), 1u);
-  EXPECT_EQ(overrides[0].first, Workaround::flush_data);
+  EXPECT_EQ(overrides[0].first, core::Workaround::flush_data);
   EXPECT_FALSE(overrides[0].second);
   EXPECT_TRUE(journal().contains("print override workaround flush_data"));
 

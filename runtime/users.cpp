@@ -1,12 +1,15 @@
 // The friend directory: its collections, look-ups and user widget fills.
 #include "runtime/users.h"
 
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <utility>
 
+#include "core/layer.h"
 #include "host/enums.h"
 #include "host/framework.h"
 #include "host/game_native.h"
-#include "runtime/layer.h"
 
 namespace moravale::runtime {
 namespace {
@@ -29,35 +32,30 @@ bool flag_field(const script::Table& t, std::string_view key) { return t.get(key
 
 // A user id as the script world passes it: a text, or a number written as
 // text (whole numbers without a decimal part).
-std::string id_of(const Value& v) {
-  if (auto s = v.as_string()) return std::string(*s);
-  if (v.as_number()) return v.to_text();
-  return {};
+std::string id_of(const Value& v) { return script::text_or_number(v).value_or(""); }
+
+constexpr std::string_view kAllFriends = "all_friends";
+constexpr std::string_view kFriendsList = "friends_list";
+constexpr std::string_view kFriendsNotInGame = "friends_not_in_game";
+
+// The id at place `idx` (from 1) of a list of ids; nothing outside it.
+std::optional<std::string> at_place(const TableRef& ids, std::int64_t idx) {
+  if (!ids || idx < 1) return std::nullopt;
+  return script::text_or_number(ids->get(idx));
 }
 
-Value arg(Args args, std::size_t i) { return i < args.size() ? args[i] : Value(); }
+// The largest place a list of friends can have.
+constexpr double kMaxPlace = std::numeric_limits<int>::max();
 
-std::shared_ptr<host::Widget> widget_of(const Value& v) {
-  auto ref = v.as_object();
-  return ref ? std::dynamic_pointer_cast<host::Widget>(ref->lock()) : nullptr;
-}
-
-Value list_of(const std::vector<std::string>& ids) {
-  auto t = script::Table::make();
-  for (const std::string& id : ids) t->push(Value(id));
-  return Value(t);
-}
-
-Value id_or_nil(const std::optional<std::string>& id) { return id ? Value(*id) : Value(); }
-
-std::optional<std::string> at_place(const std::vector<std::string>& ids, std::int64_t idx) {
-  if (idx < 1 || idx > static_cast<std::int64_t>(ids.size())) return std::nullopt;
-  return ids[static_cast<std::size_t>(idx - 1)];
-}
-
-std::optional<std::int64_t> place_of(const Value& v) {
-  auto n = v.as_number();
-  if (!n) return std::nullopt;
+// A place in a list, from 1: a whole number up to kMaxPlace. Anything else
+// is refused and logged, never cut to a whole number.
+std::optional<std::int64_t> place_of(core::Layer& layer, std::string_view operation,
+                                     const Value& v) {
+  const std::optional<double> n = v.as_number();
+  if (!n || !(*n >= 1 && *n <= kMaxPlace && *n == std::floor(*n))) {
+    layer.print("[users] " + std::string(operation) + ": no place " + v.to_text());
+    return std::nullopt;
+  }
   return static_cast<std::int64_t>(*n);
 }
 
@@ -123,6 +121,9 @@ void Users::install() {
   // entry "users" only finds it again.
   auto self = shared_from_this();
   env_.set("users", Value(script::ObjectRef(std::static_pointer_cast<script::Object>(self))));
+  for (std::string_view name : {kAllFriends, kFriendsList, kFriendsNotInGame}) {
+    env_.set(name, Value(script::Table::make()));
+  }
   auto bind = [this, self](std::string_view name, std::function<Value(Users&, Args)> fn) {
     env_.set(name,
              Value(Function([self, fn = std::move(fn)](Args args) { return fn(*self, args); })));
@@ -131,20 +132,26 @@ void Users::install() {
     u.cache_friends();
     return Value();
   });
-  bind("get_friends_not_in_game",
-       [](Users& u, Args) { return list_of(u.get_friends_not_in_game()); });
+  // The collections themselves, not copies: what a caller appends is what
+  // the directory reads.
+  bind("get_friends_not_in_game", [](Users& u, Args) {
+    TableRef list = u.get_friends_not_in_game();
+    return list ? Value(list) : Value();
+  });
   bind("get_friends_not_in_game_id_by_index", [](Users& u, Args a) {
-    auto idx = place_of(arg(a, 0));
-    return idx ? id_or_nil(u.get_friends_not_in_game_id_by_index(*idx)) : Value();
+    TableRef list = u.get_friends_not_in_game();
+    auto idx = place_of(u.layer_, "get_friends_not_in_game_id_by_index", arg(a, 0));
+    return list && idx ? list->get(*idx) : Value();
   });
   bind("get_friend_id_by_index", [](Users& u, Args a) {
-    auto idx = place_of(arg(a, 0));
-    return idx ? id_or_nil(u.get_friend_id_by_index(*idx)) : Value();
+    TableRef list = u.friends_list();
+    auto idx = place_of(u.layer_, "get_friend_id_by_index", arg(a, 0));
+    return list && idx ? list->get(*idx) : Value();
   });
   bind("get_friends_count", [](Users& u, Args) { return Value(u.get_friends_count()); });
   bind("get_real_friend_info", [](Users& u, Args a) {
-    const UserRecord* f = u.get_real_friend_info(id_of(arg(a, 0)));
-    return f ? Value(f->record) : Value();
+    TableRef all = u.all_friends();
+    return all ? all->get(id_of(arg(a, 0))) : Value();
   });
   bind("get_player_profile", [](Users& u, Args) { return Value(u.get_player_profile()); });
   bind("get_user_info", [](Users& u, Args a) { return Value(u.get_user_info(id_of(arg(a, 0)))); });
@@ -159,22 +166,24 @@ void Users::install() {
     return Value(t);
   });
   bind("set_buddy_info", [](Users& u, Args a) {
-    u.set_buddy_info(UserRecord::from(arg(a, 0).as_table()), widget_of(arg(a, 1)),
-                     arg(a, 2).truthy());
+    u.set_buddy_info(UserRecord::from(arg(a, 0).as_table()),
+                     script::object_as<host::Widget>(arg(a, 1)), arg(a, 2).truthy());
     return Value();
   });
   bind("set_user_info", [](Users& u, Args a) {
-    u.set_user_info(id_of(arg(a, 0)), widget_of(arg(a, 1)), arg(a, 2).truthy());
+    u.set_user_info(id_of(arg(a, 0)), script::object_as<host::Widget>(arg(a, 1)),
+                    arg(a, 2).truthy());
     return Value();
   });
 }
 
 void Users::cache_friends() {
-  // All three are emptied: a list kept across calls would hold every
-  // friend once more after each call.
-  all_friends_.clear();
-  friends_list_.clear();
-  friends_not_in_game_.clear();
+  // New tables, not emptied ones: lists kept across calls would hold every
+  // friend once more after each call, and a table a caller still holds
+  // keeps what it had.
+  auto all = script::Table::make();
+  auto playing = script::Table::make();
+  auto invitable = script::Table::make();
   host::Host& h = layer_.host();
   host::RightsManager* rights = h.native().rights_manager();
   const bool social_allowed = rights != nullptr && rights->can_use_social_mechanics();
@@ -182,29 +191,48 @@ void Users::cache_friends() {
   for (const std::string& id : friends.get_friends()) {
     TableRef record = friends.find_friend(id);
     if (!record) continue;
-    UserRecord f = UserRecord::from(record, id);
+    const UserRecord f = UserRecord::from(record, id);
     if (!f.is_bot && !social_allowed) continue;
+    all->set(id, Value(record));
     if (f.is_in_game) {
-      friends_list_.push_back(id);
+      playing->push(Value(id));
     } else if (!f.is_neighbor) {
-      friends_not_in_game_.push_back(id);
+      invitable->push(Value(id));
     }
-    all_friends_.insert_or_assign(id, std::move(f));
   }
-  layer_.print({"[cache_friends] found ", std::to_string(friends_list_.size()), " friends: "});
+  const std::int64_t found = playing->length();
+  env_.set(kAllFriends, Value(std::move(all)));
+  env_.set(kFriendsList, Value(std::move(playing)));
+  env_.set(kFriendsNotInGame, Value(std::move(invitable)));
+  layer_.print({"[cache_friends] found ", std::to_string(found), " friends: "});
 }
 
+TableRef Users::collection(std::string_view name) const { return env_.get(name).as_table(); }
+
+TableRef Users::all_friends() const { return collection(kAllFriends); }
+
+TableRef Users::friends_list() const { return collection(kFriendsList); }
+
+TableRef Users::get_friends_not_in_game() const { return collection(kFriendsNotInGame); }
+
 std::optional<std::string> Users::get_friends_not_in_game_id_by_index(std::int64_t idx) const {
-  return at_place(friends_not_in_game_, idx);
+  return at_place(get_friends_not_in_game(), idx);
 }
 
 std::optional<std::string> Users::get_friend_id_by_index(std::int64_t idx) const {
-  return at_place(friends_list_, idx);
+  return at_place(friends_list(), idx);
 }
 
-const UserRecord* Users::get_real_friend_info(std::string_view user_id) const {
-  auto it = all_friends_.find(user_id);
-  return it == all_friends_.end() ? nullptr : &it->second;
+std::size_t Users::get_friends_count() const {
+  TableRef list = friends_list();
+  return list ? static_cast<std::size_t>(list->length()) : 0;
+}
+
+std::optional<UserRecord> Users::get_real_friend_info(std::string_view user_id) const {
+  TableRef all = all_friends();
+  TableRef record = all ? all->get_table(user_id) : nullptr;
+  if (!record) return std::nullopt;
+  return UserRecord::from(record, user_id);
 }
 
 TableRef Users::get_player_profile() const {
@@ -223,7 +251,7 @@ FriendInfo Users::get_friend_info(std::string_view user_id) {
   host::GameNative& native = h.native();
   FriendInfo info;
   info.user_id = std::string(user_id);
-  if (const UserRecord* f = get_real_friend_info(user_id)) {
+  if (const std::optional<UserRecord> f = get_real_friend_info(user_id)) {
     if (f->is_bot) {
       info.name = native.get_bot_name(user_id);
       info.avatar = Avatar{native.get_bot_avatar(user_id), true, false};
@@ -290,7 +318,7 @@ DisplayName Users::get_user_or_farm_name(std::string_view owner_id) {
 }
 
 bool Users::prepare_user_widget(const std::shared_ptr<host::Widget>& widget, bool load_json) {
-  if (!widget || !widget->parent()) {
+  if (!widget || !widget->is_attached()) {
     layer_.print("[create_user_widget] error: widget_container invalid!!");
     return false;
   }
@@ -375,11 +403,10 @@ std::string Users::call_get_user_or_farm_name(std::string_view owner_id) {
 }
 
 std::shared_ptr<Users> users_of(const script::Env& env) {
-  auto ref = env.get("users").as_object();
-  return ref ? std::dynamic_pointer_cast<Users>(ref->lock()) : nullptr;
+  return script::object_as<Users>(env.get("users"));
 }
 
-void register_users(Layer& layer, script::ModuleTable& table) {
+void register_users(core::Layer& layer, script::ModuleTable& table) {
   table.register_module("users", [&layer](script::ModuleLoad& load) {
     auto users = std::make_shared<Users>(layer, load.env);
     users->install();

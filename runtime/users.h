@@ -12,26 +12,33 @@
 // directory's own operations call each other through the environment, so
 // the replacement is what runs there. C++ callers reach an environment's
 // copy with `users_of(env)`.
+//
+// The collections are globals of the loading environment, as callers read
+// and extend them: `all_friends` (user id -> the host's friend record),
+// `friends_list` (ids of friends who play) and `friends_not_in_game` (ids of
+// friends who neither play nor are neighbours). Each `cache_friends` puts
+// new tables there; an id a caller appended to `friends_list` (the market
+// adds the player's own) counts until then.
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "core/services/friends.h"
 #include "host/script/env.h"
 #include "host/script/module_table.h"
 #include "host/script/table.h"
 #include "host/script/value.h"
 #include "host/widget.h"
 
-namespace moravale::runtime {
-
+namespace moravale::core {
 class Layer;
+}
+
+namespace moravale::runtime {
 
 // A host friend, user or profile record, read once where it enters. Text
 // fields are absent when the record lacks them (or holds no text there).
@@ -89,45 +96,49 @@ struct DisplayName {
   bool differs = false;
 };
 
-class Users : public script::Object, public std::enable_shared_from_this<Users> {
+class Users : public script::Object,
+              public services::FriendDirectory,
+              public std::enable_shared_from_this<Users> {
  public:
-  Users(Layer& layer, script::Env& env) : layer_(layer), env_(env) {}
+  Users(core::Layer& layer, script::Env& env) : layer_(layer), env_(env) {}
   std::string_view class_name() const override { return "users"; }
 
   // Binds the operations into the environment; called once by the module.
   void install();
 
-  // Rebuilds the three collections from the host's friend service: every
-  // friend it has a record of, and without the social-mechanics right only
-  // the bot friends.
-  void cache_friends();
-  // Kept friends by user id.
-  const std::map<std::string, UserRecord, std::less<>>& all_friends() const { return all_friends_; }
-  // Ids of kept friends who play, in the host's friend-list order.
-  const std::vector<std::string>& friends_list() const { return friends_list_; }
-  // Ids of kept friends who neither play nor are neighbours, in that order.
-  const std::vector<std::string>& get_friends_not_in_game() const { return friends_not_in_game_; }
-  // The id at place `idx` (from 1), or nothing.
+  // Replaces the three collections with new ones read from the host's
+  // friend service: every friend it has a record of, and without the
+  // social-mechanics right only the bot friends.
+  void cache_friends() override;
+  // The environment's collections as they stand; null when one holds no
+  // table.
+  script::TableRef all_friends() const;
+  script::TableRef friends_list() const;
+  script::TableRef get_friends_not_in_game() const;
+  // The id at place `idx` (from 1) of `friends_not_in_game`, or nothing.
   std::optional<std::string> get_friends_not_in_game_id_by_index(std::int64_t idx) const;
+  // The id at place `idx` (from 1) of `friends_list`, or nothing.
   std::optional<std::string> get_friend_id_by_index(std::int64_t idx) const;
-  std::size_t get_friends_count() const { return friends_list_.size(); }
-  // The kept record of a friend; null for anyone else.
-  const UserRecord* get_real_friend_info(std::string_view user_id) const;
+  // The length of `friends_list`, ids that callers appended included.
+  std::size_t get_friends_count() const;
+  // The kept record of a friend; nothing for anyone else.
+  std::optional<UserRecord> get_real_friend_info(std::string_view user_id) const;
 
   // The player's network profile; null without the network service or a
   // profile.
   script::TableRef get_player_profile() const;
   // The host's record of any user (`get_user_by_id`, else `find_friend`),
   // independent of the collections; null when the host knows none.
-  script::TableRef get_user_info(std::string_view user_id) const;
+  script::TableRef get_user_info(std::string_view user_id) const override;
   // The display record of any id; the starting values ("unknown", no level,
   // "default_avatar") where the host knows nothing.
   FriendInfo get_friend_info(std::string_view user_id);
   DisplayName get_user_or_farm_name(std::string_view owner_id);
 
   // Fill a user widget (layout "ui_user", built into `widget` when
-  // `load_json`): the avatar, the name and the level. A missing or detached
-  // widget is logged and left alone.
+  // `load_json`): the avatar, the name and the level. A missing widget, or
+  // one no longer attached to the host's widget tree, is logged and left
+  // alone.
   void set_buddy_info(const UserRecord& buddy, const std::shared_ptr<host::Widget>& widget,
                       bool load_json);
   void set_user_info(std::string_view user_id, const std::shared_ptr<host::Widget>& widget,
@@ -148,11 +159,11 @@ class Users : public script::Object, public std::enable_shared_from_this<Users> 
   // The caption of the descendant `tag`; logged when it is missing.
   void set_caption(host::Widget& widget, std::string_view tag, const std::string& caption);
 
-  Layer& layer_;
+  // The environment's global `name`, as the directory's script reads it.
+  script::TableRef collection(std::string_view name) const;
+
+  core::Layer& layer_;
   script::Env& env_;
-  std::map<std::string, UserRecord, std::less<>> all_friends_;
-  std::vector<std::string> friends_list_;
-  std::vector<std::string> friends_not_in_game_;
 };
 
 // The directory `env` reaches: its own copy, else its parent's; null when
@@ -160,6 +171,6 @@ class Users : public script::Object, public std::enable_shared_from_this<Users> 
 std::shared_ptr<Users> users_of(const script::Env& env);
 
 // Registers the library module "users".
-void register_users(Layer& layer, script::ModuleTable& table);
+void register_users(core::Layer& layer, script::ModuleTable& table);
 
 }  // namespace moravale::runtime

@@ -6,13 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "runtime/layer.h"
+#include "core/layer.h"
 #include "testing/sim_layer_test.h"
 
 namespace moravale::runtime {
@@ -26,11 +27,16 @@ Value record(std::initializer_list<std::pair<std::string, Value>> fields) {
   return Value(t);
 }
 
-std::vector<std::string> keys_of(const std::map<std::string, UserRecord, std::less<>>& m) {
+// The user ids an `all_friends` table is keyed by, in key order.
+std::vector<std::string> keys_of(const script::TableRef& all) {
   std::vector<std::string> out;
-  for (const auto& [k, v] : m) out.push_back(k);
+  if (!all) return out;
+  all->for_each(
+      [&](const script::Key& k, const Value&) { out.push_back(script::key_value(k).to_text()); });
   return out;
 }
+
+std::vector<std::string> ids_of(const script::TableRef& list) { return script::strings_of(list); }
 
 class UsersTest : public testing::SimLayerTest {
  protected:
@@ -113,8 +119,8 @@ TEST_F(UsersTest, CacheFriendsSplitsPlayersInvitablesAndNeighbours) {
   ASSERT_TRUE(u);
   u->cache_friends();
   EXPECT_EQ(keys_of(u->all_friends()), (std::vector<std::string>{"-42", "11", "12", "13"}));
-  EXPECT_EQ(u->friends_list(), (std::vector<std::string>{"11", "-42"}));
-  EXPECT_EQ(u->get_friends_not_in_game(), std::vector<std::string>{"12"});
+  EXPECT_EQ(ids_of(u->friends_list()), (std::vector<std::string>{"11", "-42"}));
+  EXPECT_EQ(ids_of(u->get_friends_not_in_game()), std::vector<std::string>{"12"});
   EXPECT_EQ(u->get_friends_count(), 2u);
   EXPECT_EQ(u->get_friend_id_by_index(1), "11");
   EXPECT_EQ(u->get_friend_id_by_index(2), "-42");
@@ -124,8 +130,8 @@ TEST_F(UsersTest, CacheFriendsSplitsPlayersInvitablesAndNeighbours) {
   EXPECT_EQ(u->get_friends_not_in_game_id_by_index(2), std::nullopt);
   ASSERT_TRUE(u->get_real_friend_info("13"));
   EXPECT_TRUE(u->get_real_friend_info("13")->is_neighbor);
-  EXPECT_EQ(u->get_real_friend_info("99"), nullptr);
-  EXPECT_EQ(u->get_real_friend_info("500"), nullptr) << "a stranger is no friend";
+  EXPECT_FALSE(u->get_real_friend_info("99"));
+  EXPECT_FALSE(u->get_real_friend_info("500")) << "a stranger is no friend";
   EXPECT_EQ(lines("print"),
             std::vector<std::string>{"print [cache_friends] found \t2\t friends: "});
 }
@@ -159,17 +165,56 @@ TEST_F(UsersTest, CachingTwiceGivesTheSameCollections) {
   auto u = users(*env);
   u->cache_friends();
   const auto all = keys_of(u->all_friends());
-  const auto playing = u->friends_list();
-  const auto invitable = u->get_friends_not_in_game();
+  const auto playing = ids_of(u->friends_list());
+  const auto invitable = ids_of(u->get_friends_not_in_game());
   u->cache_friends();
   EXPECT_EQ(keys_of(u->all_friends()), all);
-  EXPECT_EQ(u->friends_list(), playing);
-  EXPECT_EQ(u->get_friends_not_in_game(), invitable);
+  EXPECT_EQ(ids_of(u->friends_list()), playing);
+  EXPECT_EQ(ids_of(u->get_friends_not_in_game()), invitable);
   // A friend the host dropped is gone after the next call.
   host_config().social.friend_ids = {"11"};
   u->cache_friends();
   EXPECT_EQ(keys_of(u->all_friends()), std::vector<std::string>{"11"});
-  EXPECT_TRUE(u->get_friends_not_in_game().empty());
+  EXPECT_TRUE(ids_of(u->get_friends_not_in_game()).empty());
+}
+
+TEST_F(UsersTest, TheCollectionsAreGlobalsOfTheLoadingEnvironment) {
+  auto env = loaded_env();
+  for (const char* name : {"all_friends", "friends_list", "friends_not_in_game"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(env->has_own(name)) << "loading gives the environment its own, empty";
+    EXPECT_EQ(env->get(name).as_table()->size(), 0u);
+  }
+  env->call("cache_friends");
+  const script::TableRef list = env->get("friends_list").as_table();
+  ASSERT_TRUE(list);
+  EXPECT_EQ(ids_of(list), (std::vector<std::string>{"11", "-42"}));
+  EXPECT_EQ(env->get("all_friends").as_table()->get_table("11")->get_string("full_name"),
+            "Ada Field");
+  EXPECT_EQ(ids_of(env->get("friends_not_in_game").as_table()), std::vector<std::string>{"12"});
+  EXPECT_EQ(env->call("get_friends_not_in_game")->as_table(),
+            env->get("friends_not_in_game").as_table())
+      << "the list itself, not a copy";
+
+  // A caller appends the player's own id, as the market does: it counts
+  // and is found by place until the next cache_friends.
+  list->push(Value("1001"));
+  EXPECT_EQ(env->call("get_friends_count")->as_number(), 3);
+  EXPECT_EQ(env->call_with("get_friend_id_by_index", 3)->to_text(), "1001");
+  EXPECT_EQ(users(*env)->get_friend_id_by_index(3), "1001");
+
+  env->call("cache_friends");
+  EXPECT_EQ(env->call("get_friends_count")->as_number(), 2);
+  EXPECT_NE(env->get("friends_list").as_table(), list) << "replaced by a new table";
+  EXPECT_EQ(ids_of(list), (std::vector<std::string>{"11", "-42", "1001"}))
+      << "a table a caller kept keeps what it had";
+
+  // The directory reads what the environment holds now.
+  auto mine = script::Table::make();
+  mine->push(Value("500"));
+  env->set("friends_list", Value(mine));
+  EXPECT_EQ(users(*env)->get_friends_count(), 1u);
+  EXPECT_EQ(users(*env)->get_friend_id_by_index(1), "500");
 }
 
 TEST_F(UsersTest, EachEnvironmentHasItsOwnCopy) {
@@ -188,8 +233,8 @@ TEST_F(UsersTest, EachEnvironmentHasItsOwnCopy) {
 
   host_config().social.friend_ids = {"11", "12"};
   ratings->call("cache_friends");
-  EXPECT_EQ(users(*ratings)->get_friends_not_in_game(), std::vector<std::string>{"12"});
-  EXPECT_EQ(users(*market)->all_friends().size(), 4u) << "as at its own last call";
+  EXPECT_EQ(ids_of(users(*ratings)->get_friends_not_in_game()), std::vector<std::string>{"12"});
+  EXPECT_EQ(users(*market)->all_friends()->size(), 4u) << "as at its own last call";
 
   // An environment that loaded nothing reaches the global copy.
   auto plain = script::Env::make(layer().globals_ref());
@@ -295,6 +340,42 @@ TEST_F(UsersTest, TheScriptRecordOfFriendInfo) {
   EXPECT_EQ(env->call_with("get_real_friend_info", "11")->as_table()->get_string("full_name"),
             "Ada Field");
   EXPECT_TRUE(env->call_with("get_real_friend_info", "500")->is_nil());
+}
+
+// A place comes from 1; one that is no whole number up to the largest int
+// is refused and logged, never cut to a whole number.
+TEST_F(UsersTest, APlaceInTheListsIsAWholeNumberFromOne) {
+  auto env = loaded_env();
+  env->call("cache_friends");
+  struct Row {
+    const char* name;
+    script::Value place;
+    bool refused;
+  };
+  const Row rows[] = {
+      {"the first place", script::Value(1), false},
+      {"a place past the end gives nothing", script::Value(9), false},
+      {"a part of a place", script::Value(1.5), true},
+      {"place 0", script::Value(0), true},
+      {"no number", script::Value(std::numeric_limits<double>::quiet_NaN()), true},
+      {"past the largest int", script::Value(4294967297.0), true},
+      {"a text", script::Value("1"), true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (const char* operation :
+         {"get_friend_id_by_index", "get_friends_not_in_game_id_by_index"}) {
+      journal().clear();
+      const script::Value id = *env->call(operation, script::Args(&row.place, 1));
+      EXPECT_EQ(
+          journal().with_prefix("print [users] " + std::string(operation) + ": no place ").size(),
+          row.refused ? 1u : 0u);
+      if (row.refused) {
+        EXPECT_TRUE(id.is_nil());
+      }
+    }
+  }
+  EXPECT_EQ(env->call_with("get_friend_id_by_index", 1)->to_text(), "11");
 }
 
 TEST_F(UsersTest, UserInfoAsksTheHostWhateverTheCollectionsHold) {
@@ -444,10 +525,19 @@ TEST_F(UsersTest, SetUserInfoStopsOnAMissingWidgetOrAvatar) {
   auto detached = user_widget();
   detached->destroy();
   u->set_user_info("11", detached, true);
-  EXPECT_EQ(lines("print"), (std::vector<std::string>{
-                                "print [create_user_widget] error: widget_container invalid!!",
-                                "print [create_user_widget] error: widget_container invalid!!"}));
+  // A card whose panel the host destroyed still has its parent, but is no
+  // longer in the widget tree.
+  auto panel = user_widget();
+  auto card = panel->create_child(host::Rect{0, 0, 100, 40});
+  panel->destroy();
+  ASSERT_NE(card->parent(), nullptr);
+  env->call_with("set_buddy_info", record({{"user_id", Value("11")}}), script::ObjectRef(card),
+                 true);
+  u->set_user_info("11", card, true);
+  EXPECT_EQ(lines("print"), std::vector<std::string>(
+                                4, "print [create_user_widget] error: widget_container invalid!!"));
   EXPECT_TRUE(lines("build_from_resource").empty());
+  EXPECT_TRUE(lines("layout_controls").empty());
 
   journal().clear();
   host_config().layouts["ui_user"] =

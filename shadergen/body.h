@@ -3,6 +3,7 @@
 // function's statements.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "shadergen/args.h"
@@ -23,6 +24,14 @@ class Body {
   // What it changes in the set (a unit replaced or added) stays in force for
   // every later call of both stages, whatever body those use.
   virtual void override_units(UnitSet& /*units*/) {}
+  // Called after every unit's prepare and before the body's: why the body
+  // cannot serve this call (a binding it names is taken), or nothing. A body
+  // that refuses is neither prepared nor generated; the generator logs the
+  // reason as a body that failed to load and the default body serves.
+  virtual std::optional<std::string> refusal(const MeshShaderArgs& /*args*/,
+                                             const UnitSet& /*units*/) const {
+    return std::nullopt;
+  }
   // Called after every unit's prepare: may add custom uniforms and main
   // function arguments, and take buffer numbers.
   virtual void prepare(const MeshShaderArgs& args, UnitSet& units) = 0;

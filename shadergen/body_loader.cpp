@@ -1,5 +1,6 @@
 #include "shadergen/body_loader.h"
 
+#include <exception>
 #include <utility>
 
 namespace moravale::shadergen {
@@ -34,7 +35,17 @@ Body* BodyLoader::loadrequire(const std::optional<std::string>& name) {
     return nullptr;
   }
   if (module->body == nullptr && module->factory) {
-    module->owned = module->factory();
+    // An error of a module must not escape the generate call, which still
+    // answers a whole text, with the default body.
+    try {
+      module->owned = module->factory();
+    } catch (const std::exception& error) {
+      log_.devlog({"error loading module " + *name + ": " + error.what()});
+      return nullptr;
+    } catch (...) {
+      log_.devlog({"error loading module " + *name + ": an exception of unknown type"});
+      return nullptr;
+    }
     module->body = module->owned.get();
   }
   if (module->body == nullptr) {
@@ -44,23 +55,24 @@ Body* BodyLoader::loadrequire(const std::optional<std::string>& name) {
   return module->body;
 }
 
-Body* BodyLoader::loadsource(std::string_view text) {
-  if (last_text_ != nullptr && *last_text_ == text) return last_body_;
-  if (auto it = sources_.find(text); it != sources_.end()) {
-    last_text_ = &it->first;
-    last_body_ = it->second.get();
-    return last_body_;
+Body* BodyLoader::loadsource(std::string_view text, ShaderStage stage) {
+  Sources& sources = sources_[stage == ShaderStage::vertex ? 0 : 1];
+  if (sources.last_text != nullptr && *sources.last_text == text) return sources.last_body;
+  if (auto it = sources.texts.find(text); it != sources.texts.end()) {
+    sources.last_text = &it->first;
+    sources.last_body = it->second.get();
+    return sources.last_body;
   }
-  BodyProgramParse parse = parse_body_program(text);
+  BodyProgramParse parse = parse_body_program(text, stage);
   if (!parse.program) {
     log_.errlog({"failed load shader source", parse.error});
     return nullptr;
   }
-  auto [it, inserted] =
-      sources_.emplace(std::string(text), std::make_unique<ProgramBody>(std::move(*parse.program)));
-  last_text_ = &it->first;
-  last_body_ = it->second.get();
-  return last_body_;
+  auto [it, inserted] = sources.texts.emplace(
+      std::string(text), std::make_unique<ProgramBody>(std::move(*parse.program)));
+  sources.last_text = &it->first;
+  sources.last_body = it->second.get();
+  return sources.last_body;
 }
 
 }  // namespace moravale::shadergen

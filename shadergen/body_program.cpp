@@ -1,20 +1,46 @@
 #include "shadergen/body_program.h"
 
 #include <array>
+#include <span>
 #include <utility>
 
+#include "shadergen/body_units.h"
 #include "shadergen/text.h"
 
 namespace moravale::shadergen {
 
 namespace {
 
-// The units a body text may place: those that write statements.
+// The units a body text may place: those that write statements. All of
+// them write vertex stage statements (outVert, vert's components).
 constexpr std::array<UnitId, 3> kBodyUnits{
     UnitId::skeleton_animation_generator,
     UnitId::vertex_color_unit,
     UnitId::texture_coords_unit,
 };
+
+struct ConditionRow {
+  BodyCondition condition;
+  std::string_view name;
+  bool vertex_only;
+};
+// bones and normals describe what the vertex stage has; the fragment stage
+// has neither the skeleton nor the vertex input.
+constexpr std::array<ConditionRow, kBodyConditionCount> kConditions{{
+    {BodyCondition::bones, "bones", true},
+    {BodyCondition::normals, "normals", true},
+    {BodyCondition::lighting, "lighting", false},
+    {BodyCondition::texture, "texture", false},
+    {BodyCondition::alpha, "alpha", false},
+}};
+
+constexpr std::uint8_t bit(BodyCondition condition) {
+  return static_cast<std::uint8_t>(1u << static_cast<unsigned>(condition));
+}
+
+std::string_view stage_name(ShaderStage stage) {
+  return stage == ShaderStage::vertex ? "vertex" : "fragment";
+}
 
 // Sequences that could reach outside the main function or change how the
 // following generated lines are read: comment openers and closers,
@@ -88,18 +114,6 @@ bool is_argument_name(std::string_view name) {
   return is_identifier(name);
 }
 
-// "[[buffer(N)]]", "[[texture(N)]]" or "[[sampler(N)]]".
-bool is_binding_attribute(std::string_view atr) {
-  for (std::string_view kind : {"buffer", "texture", "sampler"}) {
-    std::string_view rest = atr;
-    if (!rest.starts_with("[[") || !rest.ends_with(")]]")) return false;
-    rest = rest.substr(2, rest.size() - 5);
-    if (!rest.starts_with(kind) || rest.size() <= kind.size() || rest[kind.size()] != '(') continue;
-    return is_digits(rest.substr(kind.size() + 1));
-  }
-  return false;
-}
-
 std::vector<std::string_view> split_blanks(std::string_view line) {
   std::vector<std::string_view> words;
   std::size_t i = 0;
@@ -120,6 +134,8 @@ std::string_view trim(std::string_view line) {
 
 class Parser {
  public:
+  explicit Parser(ShaderStage stage) { program_.stage = stage; }
+
   BodyProgramParse parse(std::string_view text) {
     if (!check_characters(text)) return fail();
     std::size_t start = 0;
@@ -133,6 +149,10 @@ class Parser {
       start = end + 1;
     }
     if (!error_.empty()) return fail();
+    if (!frames_.empty()) {
+      error_at(frames_.back().line, "@if without @end");
+      return fail();
+    }
     if (!brackets_.empty()) {
       error_at(brackets_.back().line,
                "'" + std::string(1, brackets_.back().open) + "' is never closed");
@@ -148,6 +168,16 @@ class Parser {
     char open;
     int line;
   };
+  // An @if being read.
+  struct Frame {
+    BodyCondition condition;
+    int line;
+    bool in_else = false;
+    // The brackets open at the @if: a branch closes only what it opened.
+    std::size_t brackets = 0;
+    ProgramGuard outer;
+    bool outer_dead = false;
+  };
 
   BodyProgramParse fail() {
     BodyProgramParse result;
@@ -162,6 +192,11 @@ class Parser {
     error_.append(message);
   }
   void error(std::string_view message) { error_at(line_number_, message); }
+
+  bool vertex() const { return program_.stage == ShaderStage::vertex; }
+  std::string other_stage_body() const {
+    return std::string("; this is a ") + std::string(stage_name(program_.stage)) + " body";
+  }
 
   // Only printable ASCII, tabs and line ends (LF, or CR LF).
   bool check_characters(std::string_view text) {
@@ -191,28 +226,26 @@ class Parser {
 
   void parse_directive(std::string_view line) {
     std::vector<std::string_view> words = split_blanks(line);
-    std::string_view directive = line.substr(0, line.find_first_of(" \t"));
+    std::string_view directive = words[0];
     if (directive == "@uniform") {
       if (words.size() != 3) return error("@uniform takes a type and a name");
       if (!is_identifier(words[1])) return error("malformed uniform type");
       if (!is_identifier(words[2])) return error("malformed uniform name");
-      ProgramDeclaration& declaration = program_.declarations.emplace_back();
+      ProgramDeclaration declaration;
       declaration.kind = ProgramDeclaration::Kind::uniform;
       declaration.type = words[1];
       declaration.name = words[2];
+      add_declaration(std::move(declaration));
     } else if (directive == "@argument") {
       parse_argument(words);
     } else if (directive == "@unit") {
-      if (words.size() != 2) return error("@unit takes a unit name");
-      for (UnitId id : kBodyUnits) {
-        if (unit_name(id) == words[1]) {
-          ProgramStep& step = program_.steps.emplace_back();
-          step.kind = ProgramStep::Kind::unit;
-          step.unit = id;
-          return;
-        }
-      }
-      error("unknown body unit");
+      parse_unit(words);
+    } else if (directive == "@if") {
+      parse_if(words);
+    } else if (directive == "@else") {
+      parse_else(words);
+    } else if (directive == "@end") {
+      parse_end(words);
     } else {
       error("unknown directive");
     }
@@ -221,15 +254,15 @@ class Parser {
   // @argument vertex|fragment TYPE... NAME buffer|[[KIND(N)]]
   void parse_argument(const std::vector<std::string_view>& words) {
     if (words.size() < 5) return error("@argument takes a stage, a type, a name and a binding");
-    ProgramDeclaration declaration;
-    declaration.kind = ProgramDeclaration::Kind::argument;
-    if (words[1] == "vertex") {
-      declaration.stage = ShaderStage::vertex;
-    } else if (words[1] == "fragment") {
-      declaration.stage = ShaderStage::fragment;
-    } else {
+    if (words[1] != "vertex" && words[1] != "fragment") {
       return error("the stage of @argument is vertex or fragment");
     }
+    if (words[1] != stage_name(program_.stage)) {
+      return error("a " + std::string(words[1]) + " argument in a " +
+                   std::string(stage_name(program_.stage)) + " body");
+    }
+    ProgramDeclaration declaration;
+    declaration.kind = ProgramDeclaration::Kind::argument;
     for (std::size_t i = 2; i + 2 < words.size(); ++i) {
       if (!is_type_word(words[i])) return error("malformed argument type");
       if (!declaration.type.empty()) declaration.type.push_back(' ');
@@ -240,9 +273,100 @@ class Parser {
     declaration.name = name;
     std::string_view binding = words.back();
     if (binding != "buffer") {
-      if (!is_binding_attribute(binding)) return error("malformed argument binding");
-      declaration.atr = std::string(binding);
+      declaration.binding = binding_of(binding);
+      if (!declaration.binding) return error("malformed argument binding");
+      declaration.atr = binding_text(*declaration.binding);
     }
+    add_declaration(std::move(declaration));
+  }
+
+  void parse_unit(const std::vector<std::string_view>& words) {
+    if (words.size() != 2) return error("@unit takes a unit name");
+    for (UnitId id : kBodyUnits) {
+      if (unit_name(id) != words[1]) continue;
+      if (!vertex()) return error(std::string(words[1]) + " is a vertex unit" + other_stage_body());
+      if (dead_) return;
+      ProgramStep& step = program_.steps.emplace_back();
+      step.kind = ProgramStep::Kind::unit;
+      step.unit = id;
+      step.guard = guard_;
+      program_.conditions_read |= guard_.mask;
+      return;
+    }
+    error("unknown body unit");
+  }
+
+  // @if CONDITION: what follows, up to @else or @end, applies only when the
+  // condition holds.
+  void parse_if(const std::vector<std::string_view>& words) {
+    if (words.size() != 2) return error("@if takes one condition");
+    const ConditionRow* row = nullptr;
+    for (const ConditionRow& candidate : kConditions) {
+      if (candidate.name == words[1]) row = &candidate;
+    }
+    if (row == nullptr) return error("unknown condition '" + std::string(words[1]) + "'");
+    if (row->vertex_only && !vertex()) {
+      return error(std::string(row->name) + " is a vertex condition" + other_stage_body());
+    }
+    frames_.push_back({row->condition, line_number_, false, brackets_.size(), guard_, dead_});
+    enter_branch(frames_.back(), true);
+  }
+
+  void parse_else(const std::vector<std::string_view>& words) {
+    if (words.size() != 1) return error("@else takes nothing");
+    if (frames_.empty()) return error("@else without @if");
+    Frame& frame = frames_.back();
+    if (frame.in_else) {
+      std::string message = "a second @else for the @if of line ";
+      append_decimal(message, frame.line);
+      return error(message);
+    }
+    if (!check_branch_closed(frame, "@else")) return;
+    frame.in_else = true;
+    enter_branch(frame, false);
+  }
+
+  void parse_end(const std::vector<std::string_view>& words) {
+    if (words.size() != 1) return error("@end takes nothing");
+    if (frames_.empty()) return error("@end without @if");
+    const Frame& frame = frames_.back();
+    if (!check_branch_closed(frame, "@end")) return;
+    guard_ = frame.outer;
+    dead_ = frame.outer_dead;
+    frames_.pop_back();
+  }
+
+  // The guard inside a branch: the outer one and the condition's value. A
+  // branch that asks the opposite of an enclosing one never applies; its
+  // lines are checked but not kept.
+  void enter_branch(const Frame& frame, bool value) {
+    const std::uint8_t condition = bit(frame.condition);
+    guard_ = frame.outer;
+    dead_ = frame.outer_dead;
+    if ((guard_.mask & condition) != 0) {
+      dead_ = dead_ || ((guard_.values & condition) != 0) != value;
+      return;
+    }
+    guard_.mask |= condition;
+    if (value) guard_.values |= condition;
+  }
+
+  bool check_branch_closed(const Frame& frame, std::string_view directive) {
+    if (brackets_.size() == frame.brackets) return true;
+    const OpenBracket& open = brackets_.back();
+    std::string message = "'" + std::string(1, open.open) + "' of line ";
+    append_decimal(message, open.line);
+    message.append(" is not closed before ");
+    message.append(directive);
+    error(message);
+    return false;
+  }
+
+  void add_declaration(ProgramDeclaration declaration) {
+    if (dead_) return;
+    declaration.line = line_number_;
+    declaration.guard = guard_;
+    program_.conditions_read |= guard_.mask;
     program_.declarations.push_back(std::move(declaration));
   }
 
@@ -255,13 +379,16 @@ class Parser {
     if (std::size_t at = line.find_first_of(kForbiddenCharacters); at != std::string_view::npos) {
       return error("'" + std::string(1, line[at]) + "' is not allowed in a statement");
     }
+    // Brackets opened before the innermost @if stay closed to its branches.
+    const std::size_t floor = frames_.empty() ? 0 : frames_.back().brackets;
     for (char c : line) {
       if (c == '(' || c == '[' || c == '{') {
         brackets_.push_back({c, line_number_});
       } else if (c == ')' || c == ']' || c == '}') {
         char open = c == ')' ? '(' : c == ']' ? '[' : '{';
-        if (brackets_.empty()) {
-          return error("'" + std::string(1, c) + "' closes a bracket the body did not open");
+        if (brackets_.size() == floor) {
+          return error("'" + std::string(1, c) + "' closes a bracket the " +
+                       (floor == 0 ? "body" : "branch") + " did not open");
         }
         if (brackets_.back().open != open) {
           return error("'" + std::string(1, c) + "' does not match '" +
@@ -270,8 +397,13 @@ class Parser {
         brackets_.pop_back();
       }
     }
-    if (program_.steps.empty() || program_.steps.back().kind != ProgramStep::Kind::statements) {
-      program_.steps.emplace_back().kind = ProgramStep::Kind::statements;
+    if (dead_) return;
+    if (program_.steps.empty() || program_.steps.back().kind != ProgramStep::Kind::statements ||
+        program_.steps.back().guard != guard_) {
+      ProgramStep& step = program_.steps.emplace_back();
+      step.kind = ProgramStep::Kind::statements;
+      step.guard = guard_;
+      program_.conditions_read |= guard_.mask;
     }
     std::string& statements = program_.steps.back().statements;
     statements.push_back('\t');
@@ -281,28 +413,100 @@ class Parser {
 
   BodyProgram program_;
   std::vector<OpenBracket> brackets_;
+  std::vector<Frame> frames_;
+  ProgramGuard guard_;  // of the line being read
+  bool dead_ = false;   // the line being read never applies
   std::string error_;
   int line_number_ = 0;
 };
 
+Unit& main_function_unit(const UnitSet& units, ShaderStage stage) {
+  return units.get(stage == ShaderStage::vertex ? UnitId::vmain_function_declaration_unit
+                                                : UnitId::fmain_function_declaration_unit);
+}
+
+std::string already_bound(const ProgramDeclaration& declaration, std::string_view holder) {
+  std::string reason = "line ";
+  append_decimal(reason, declaration.line);
+  reason.append(": ");
+  reason.append(declaration.atr);
+  reason.append(" is already bound to ");
+  reason.append(holder);
+  return reason;
+}
+
 }  // namespace
 
-BodyProgramParse parse_body_program(std::string_view text) { return Parser().parse(text); }
+BodyProgramParse parse_body_program(std::string_view text, ShaderStage stage) {
+  return Parser(stage).parse(text);
+}
 
-void ProgramBody::prepare(const MeshShaderArgs&, UnitSet& units) {
+std::uint8_t ProgramBody::conditions(const MeshShaderArgs& args, const UnitSet& units) const {
+  const std::uint8_t read = program_.conditions_read;
+  if (read == 0) return 0;
+  const TextureArgs& texture = args.get_texture_args();
+  std::uint8_t state = 0;
+  if (args.get_vertex_declaration().count_bones > 0) state |= bit(BodyCondition::bones);
+  if ((read & bit(BodyCondition::normals)) != 0 && has_normals(args, units)) {
+    state |= bit(BodyCondition::normals);
+  }
+  if (args.lighting) state |= bit(BodyCondition::lighting);
+  if (texture.is_texutre_exist) state |= bit(BodyCondition::texture);
+  if (texture.is_texutre_exist && texture.is_have_alpha) state |= bit(BodyCondition::alpha);
+  return state & read;
+}
+
+std::optional<std::string> ProgramBody::refusal(const MeshShaderArgs& args,
+                                                const UnitSet& units) const {
+  const std::uint8_t state = conditions(args, units);
+  const std::span<const Item> held = main_function_unit(units, program_.stage).function_arguments();
+  const std::vector<ProgramDeclaration>& declarations = program_.declarations;
+  for (std::size_t i = 0; i < declarations.size(); ++i) {
+    const ProgramDeclaration& declaration = declarations[i];
+    if (!declaration.binding || !declaration.guard.holds(state)) continue;
+    for (const Item& argument : held) {
+      if (binding_of(argument.atr) == declaration.binding) {
+        return already_bound(declaration, argument.name);
+      }
+    }
+    for (std::size_t j = 0; j < i; ++j) {
+      const ProgramDeclaration& earlier = declarations[j];
+      if (earlier.binding == declaration.binding && earlier.guard.holds(state)) {
+        std::string holder = earlier.name + " (line ";
+        append_decimal(holder, earlier.line);
+        holder.push_back(')');
+        return already_bound(declaration, holder);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+bool ProgramBody::binds_buffer(int index) const {
+  const Binding buffer{Binding::Kind::buffer, index};
   for (const ProgramDeclaration& declaration : program_.declarations) {
+    if (declaration.binding == buffer && declaration.guard.holds(state_)) return true;
+  }
+  return false;
+}
+
+void ProgramBody::prepare(const MeshShaderArgs& args, UnitSet& units) {
+  state_ = conditions(args, units);
+  Unit& main_function = main_function_unit(units, program_.stage);
+  for (const ProgramDeclaration& declaration : program_.declarations) {
+    if (!declaration.guard.holds(state_)) continue;
     if (declaration.kind == ProgramDeclaration::Kind::uniform) {
       units.get(UnitId::custom_uniforms_unit).add_item(declaration.type, declaration.name, {});
-      continue;
-    }
-    Unit& main_function = units.get(declaration.stage == ShaderStage::vertex
-                                        ? UnitId::vmain_function_declaration_unit
-                                        : UnitId::fmain_function_declaration_unit);
-    if (declaration.atr) {
-      main_function.add_item(declaration.type, declaration.name, *declaration.atr);
+    } else if (declaration.binding) {
+      main_function.add_item(declaration.type, declaration.name, declaration.atr);
     } else {
-      main_function.add_item(declaration.type, declaration.name,
-                             main_function.get_next_buffer_atr());
+      // Numbers that a later argument of the text binds are passed over.
+      std::string atr = main_function.get_next_buffer_atr();
+      for (std::optional<Binding> taken = binding_of(atr); taken && binds_buffer(taken->index);
+           taken = binding_of(atr)) {
+        atr = main_function.get_next_buffer_atr();
+      }
+      main_function.add_item(declaration.type, declaration.name, atr);
     }
   }
 }
@@ -310,6 +514,7 @@ void ProgramBody::prepare(const MeshShaderArgs&, UnitSet& units) {
 bool ProgramBody::generate(const MeshShaderArgs& args, UnitSet& units) {
   generated_code_.clear();
   for (const ProgramStep& step : program_.steps) {
+    if (!step.guard.holds(state_)) continue;
     if (step.kind == ProgramStep::Kind::statements) {
       generated_code_.append(step.statements);
       continue;

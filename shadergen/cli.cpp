@@ -2,12 +2,19 @@
 
 #include <CLI/CLI.hpp>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
-#include <fstream>
+#include <cstdio>
+#include <filesystem>
 #include <optional>
-#include <sstream>
+#include <random>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "shadergen/args.h"
@@ -106,12 +113,51 @@ void add_component(VertexDeclaration& declaration, const std::string& text) {
   declaration.add_component(name, {*offset, std::string(parts[1]), *amount, djb2_hash(name)});
 }
 
+// Closes its file descriptor when it goes.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  // Closes it now; false, with errno set, when closing fails.
+  bool close() {
+    const int fd = std::exchange(fd_, -1);
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+std::string error_text(int error) { return std::generic_category().message(error); }
+
+// The text of a body file. Read in pieces and given up past the limit, so
+// that a device or a pipe without end is not read into memory.
 std::string read_body_file(std::string_view option, const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw UsageError{std::string(option) + ": cannot read '" + path + "'"};
-  std::ostringstream text;
-  text << file.rdbuf();
-  return std::move(text).str();
+  auto cannot_read = [&](int error) {
+    return UsageError{std::string(option) + ": cannot read '" + path + "': " + error_text(error)};
+  };
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) throw cannot_read(errno);
+  std::string text;
+  char piece[16384];
+  while (true) {
+    const ssize_t count = ::read(file.get(), piece, sizeof piece);
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      throw cannot_read(errno);
+    }
+    if (count == 0) return text;
+    if (text.size() + static_cast<std::size_t>(count) > kMaxBodyFileBytes) {
+      throw UsageError{std::string(option) + ": '" + path + "' is larger than " +
+                       std::to_string(kMaxBodyFileBytes) + " bytes"};
+    }
+    text.append(piece, static_cast<std::size_t>(count));
+  }
 }
 
 MeshShaderArgs make_mesh_args(const MeshOptions& options) {
@@ -136,8 +182,15 @@ MeshShaderArgs make_mesh_args(const MeshOptions& options) {
   return args;
 }
 
+// A number, a member name, or a member name without its common prefix.
 vorn_brush_blend_ parse_brush_mode(const std::string& text) {
+  constexpr std::string_view kPrefix = "vorn_brush_mode_";
   if (std::optional<vorn_brush_blend_> mode = brush_mode_from_name(text)) return *mode;
+  if (!text.starts_with(kPrefix)) {
+    if (std::optional<vorn_brush_blend_> mode = brush_mode_from_name(std::string(kPrefix) + text)) {
+      return *mode;
+    }
+  }
   if (std::optional<int> number = parse_int(text)) {
     auto mode = static_cast<vorn_brush_blend_>(*number);
     if (!brush_mode_name(mode).empty()) return mode;
@@ -172,31 +225,77 @@ void add_mesh_options(CLI::App& command, MeshOptions& options) {
   command.add_option("--fragment-body", options.fragment_body,
                      "Custom fragment body by module name");
   command.add_option("--vertex-body-file", options.vertex_body_file,
-                     "Custom vertex body text, read from FILE");
+                     "Custom vertex body text, read from FILE (at most 1 MiB)");
   command.add_option("--fragment-body-file", options.fragment_body_file,
-                     "Custom fragment body text, read from FILE");
+                     "Custom fragment body text, read from FILE (at most 1 MiB)");
+}
+
+// Writes all of `text` to `fd`; false, with errno set, when a write fails.
+bool write_all(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t count = ::write(fd, text.data(), text.size());
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(count));
+  }
+  return true;
+}
+
+// Writes `text` to a new file in the folder of `path` and renames it over
+// `path`, so that `path` holds either what it held or the whole text, never
+// a part, and a reader never sees a file being written. The reason when it
+// fails; the new file is then removed.
+std::optional<std::string> replace_file(const std::string& path, std::string_view text) {
+  const std::filesystem::path target(path);
+  const std::filesystem::path folder = target.parent_path();
+  const std::string prefix = "." + target.filename().string() + ".";
+  std::random_device random;
+  std::string temporary;
+  int fd = -1;
+  // O_EXCL: the name is new, never a file or link that someone put there.
+  // 0666 leaves the permissions to the umask, as for any file made.
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
+    temporary = (folder / (prefix + suffix)).string();
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return error_text(errno);
+  }
+  if (fd < 0) return error_text(EEXIST);
+  FileDescriptor file(fd);
+  auto fail = [&](int error) {
+    ::unlink(temporary.c_str());
+    return error_text(error);
+  };
+  // fsync before the rename: after a crash the target is the old file or the
+  // whole new one, not an empty one.
+  if (!write_all(file.get(), text) || ::fsync(file.get()) != 0) {
+    const int error = errno;
+    file.close();
+    return fail(error);
+  }
+  if (!file.close()) return fail(errno);
+  if (::rename(temporary.c_str(), path.c_str()) != 0) return fail(errno);
+  return std::nullopt;
 }
 
 int write_text(const std::string& text, const std::optional<std::string>& output, std::ostream& out,
                std::ostream& err) {
   if (!output) {
+    // A failed write is found by run_cli, which checks the stream at the end.
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
     return kExitOk;
   }
-  std::ofstream file(*output, std::ios::binary | std::ios::trunc);
-  file.write(text.data(), static_cast<std::streamsize>(text.size()));
-  file.close();
-  if (!file) {
-    err << kProgram << ": cannot write '" << *output << "'\n";
+  if (std::optional<std::string> reason = replace_file(*output, text)) {
+    err << kProgram << ": cannot write '" << *output << "': " << *reason << '\n';
     return kExitFailed;
   }
   return kExitOk;
 }
 
-}  // namespace
-
-int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   CLI::App app{"Generates Metal shader source for meshes and brush-blended quads.",
                std::string(kProgram)};
   app.require_subcommand(1);
@@ -216,7 +315,8 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
   for (CLI::App* command : {bb_vertex, bb_fragment}) {
     command->add_flag("--texture", quad.texture, "Sample the main texture");
     command->add_option("--brush-mode", quad.brush_mode,
-                        "Brush mode: a number or a vorn_brush_mode_ member name (default -1)");
+                        "Brush mode: a number, a vorn_brush_mode_ member name, or the name "
+                        "without vorn_brush_mode_ (multiply, mirror_vertical ...; default -1)");
     command->add_option("-o", output, "Write the shader text to FILE instead of stdout");
   }
   CLI::App* self_test = app.add_subcommand("self-test", "Run the generator's self-tests");
@@ -260,6 +360,20 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     err << kProgram << ": " << e.message << '\n';
     return kExitUsage;
   }
+}
+
+}  // namespace
+
+int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  const int status = run(argc, argv, out, err);
+  // Text that does not reach the standard output (a full disk, a closed
+  // pipe) is a failure, whatever the run answered.
+  out.flush();
+  if (!out) {
+    err << kProgram << ": cannot write the standard output\n";
+    return kExitFailed;
+  }
+  return status;
 }
 
 }  // namespace moravale::shadergen

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <charconv>
 
 #include "shadergen/text.h"
 
@@ -23,14 +22,8 @@ bool is_byte(std::string_view component_type) { return same_text(component_type,
 }  // namespace
 
 int buffer_index_of(std::string_view atr) {
-  constexpr std::string_view kOpen = "[[buffer(";
-  constexpr std::string_view kClose = ")]]";
-  if (!atr.starts_with(kOpen) || !atr.ends_with(kClose)) return -1;
-  std::string_view digits = atr.substr(kOpen.size(), atr.size() - kOpen.size() - kClose.size());
-  int index = -1;
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-  if (ec != std::errc() || end != digits.data() + digits.size() || index < 0) return -1;
-  return index;
+  const std::optional<Binding> binding = binding_of(atr);
+  return binding && binding->kind == Binding::Kind::buffer ? binding->index : -1;
 }
 
 // ---------------------------------------------------------------------------

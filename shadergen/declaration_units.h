@@ -182,7 +182,7 @@ class MainFunctionDeclarationUnit : public Unit {
   void add_item(std::string_view type, std::string_view name, std::string_view atr) override;
   std::string get_next_buffer_atr() override;
 
-  const ItemList& function_arguments() const { return slot().arguments; }
+  std::span<const Item> function_arguments() const override { return slot().arguments.view(); }
   const std::string& return_type() const { return slot().return_type; }
   int current_buffer_index() const { return current_buffer_index_; }
 

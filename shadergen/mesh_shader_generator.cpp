@@ -46,15 +46,18 @@ UnitSet make_default_units(Log& log) {
 }
 
 MeshShaderGenerator::MeshShaderGenerator(Log& log)
-    : default_units_(make_default_units(log)), body_loader_(log) {
+    : log_(log), default_units_(make_default_units(log)), body_loader_(log) {
   body_loader_.register_body("default_vertex_shader", default_vertex_shader_);
   body_loader_.register_body("default_fragment_shader", default_fragment_shader_);
 }
 
+Body& MeshShaderGenerator::default_body(ShaderStage stage) {
+  if (stage == ShaderStage::vertex) return default_vertex_shader_;
+  return default_fragment_shader_;
+}
+
 Body& MeshShaderGenerator::choose_body(ShaderStage stage, const MeshShaderArgs& args) {
   const bool vertex = stage == ShaderStage::vertex;
-  Body& default_body =
-      vertex ? static_cast<Body&>(default_vertex_shader_) : default_fragment_shader_;
   const std::optional<std::string>& source =
       vertex ? args.custom_vshader_source : args.custom_fshader_source;
   const std::optional<std::string>& name =
@@ -62,28 +65,37 @@ Body& MeshShaderGenerator::choose_body(ShaderStage stage, const MeshShaderArgs& 
 
   Body* custom = nullptr;
   if (source && !source->empty()) {
-    custom = body_loader_.loadsource(*source);
+    custom = body_loader_.loadsource(*source, stage);
   } else if (!name || !name->empty()) {
     custom = body_loader_.loadrequire(name);
   } else {
     last_body_choice_ = BodyChoice::default_body;
-    return default_body;
+    return default_body(stage);
   }
   last_body_choice_ = custom != nullptr ? BodyChoice::custom_body : BodyChoice::failed_custom_body;
-  return custom != nullptr ? *custom : default_body;
+  return custom != nullptr ? *custom : default_body(stage);
+}
+
+Body& MeshShaderGenerator::accepted(Body& body, ShaderStage stage, const MeshShaderArgs& args) {
+  std::optional<std::string> reason = body.refusal(args, default_units_);
+  if (!reason) return body;
+  log_.errlog({"failed load shader source", *reason});
+  last_body_choice_ = BodyChoice::failed_custom_body;
+  return default_body(stage);
 }
 
 const std::string& MeshShaderGenerator::generate_vertex_shader(const MeshShaderArgs& args) {
-  Body& body = choose_body(ShaderStage::vertex, args);
+  Body& chosen = choose_body(ShaderStage::vertex, args);
   generated_code_.clear();
   UnitSet& units = default_units_;
-  body.override_units(units);
+  chosen.override_units(units);
 
   Units<UnitId::common_part_unit, UnitId::matrixes_unit, UnitId::uniforms_unit_vertex,
         UnitId::fragment_input_unit, UnitId::vertex_input_unit,
         UnitId::vmain_function_declaration_unit, UnitId::fmain_function_declaration_unit,
         UnitId::custom_uniforms_unit, UnitId::vertex_color_unit, UnitId::texture_coords_unit,
         UnitId::skeleton_animation_generator>::prepare(args, units);
+  Body& body = accepted(chosen, ShaderStage::vertex, args);
   body.prepare(args, units);
 
   // Generated first, appended after: the custom uniforms unit adds its
@@ -111,14 +123,15 @@ const std::string& MeshShaderGenerator::generate_vertex_shader(const MeshShaderA
 }
 
 const std::string& MeshShaderGenerator::generate_fragment_shader(const MeshShaderArgs& args) {
-  Body& body = choose_body(ShaderStage::fragment, args);
+  Body& chosen = choose_body(ShaderStage::fragment, args);
   generated_code_.clear();
   UnitSet& units = default_units_;
-  body.override_units(units);
+  chosen.override_units(units);
 
   Units<UnitId::common_part_unit, UnitId::uniforms_unit_fragment, UnitId::fragment_input_unit,
         UnitId::vmain_function_declaration_unit, UnitId::fmain_function_declaration_unit,
         UnitId::custom_uniforms_unit>::prepare(args, units);
+  Body& body = accepted(chosen, ShaderStage::fragment, args);
   body.prepare(args, units);
 
   using Pieces =

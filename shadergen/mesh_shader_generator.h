@@ -18,7 +18,7 @@ namespace moravale::shadergen {
 enum class BodyChoice {
   default_body,        // no custom body was asked for
   custom_body,         // the custom body asked for was used
-  failed_custom_body,  // a custom body was asked for but could not be loaded
+  failed_custom_body,  // a custom body was asked for but could not be loaded or refused the call
 };
 
 // The twelve units of the mesh generator, one of each.
@@ -32,7 +32,10 @@ class MeshShaderGenerator {
   MeshShaderGenerator(const MeshShaderGenerator&) = delete;
   MeshShaderGenerator& operator=(const MeshShaderGenerator&) = delete;
 
-  // The shader text; it stays in generated_code() until the next call.
+  // The shader text; it stays in generated_code() until the next call. A
+  // custom body that cannot be loaded, or that refuses the call once the
+  // units are prepared, is logged on errlog or devlog and the default body
+  // serves.
   const std::string& generate_vertex_shader(const MeshShaderArgs& args);
   const std::string& generate_fragment_shader(const MeshShaderArgs& args);
   const std::string& generated_code() const { return generated_code_; }
@@ -51,7 +54,11 @@ class MeshShaderGenerator {
   // A custom source text wins over a module name, even when it fails; an
   // absent module name goes to the loader; "" asks for the default body.
   Body& choose_body(ShaderStage stage, const MeshShaderArgs& args);
+  // `body`, or the stage's default body when `body` refuses this call.
+  Body& accepted(Body& body, ShaderStage stage, const MeshShaderArgs& args);
+  Body& default_body(ShaderStage stage);
 
+  Log& log_;
   UnitSet default_units_;
   DefaultVertexShader default_vertex_shader_;
   DefaultFragmentShader default_fragment_shader_;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -438,6 +439,11 @@ TEST_F(MeshShaderGeneratorTest, ChoiceOfTheBody) {
   named.text = "\tnamed body;\n";
   generator_.body_loader().register_body("named_body", named);
   generator_.body_loader().register_body("no_body", [] { return std::unique_ptr<Body>(); });
+  generator_.body_loader().register_body("throwing_body", []() -> std::unique_ptr<Body> {
+    throw std::runtime_error("bad uniform layout");
+  });
+  generator_.body_loader().register_body("odd_throw_body",
+                                         []() -> std::unique_ptr<Body> { throw 7; });
 
   const std::string good_source = "source body;\n";
   const std::string bad_source = "@nonsense\n";
@@ -510,6 +516,22 @@ TEST_F(MeshShaderGeneratorTest, ChoiceOfTheBody) {
        default_vertex,
        {"error loading module no_body: the module yields no shader body"},
        {}},
+      {"a module that throws while it loads",
+       ShaderStage::fragment,
+       std::nullopt,
+       "throwing_body",
+       BodyChoice::failed_custom_body,
+       default_fragment,
+       {"error loading module throwing_body: bad uniform layout"},
+       {}},
+      {"a module that throws something other than an exception",
+       ShaderStage::vertex,
+       std::nullopt,
+       "odd_throw_body",
+       BodyChoice::failed_custom_body,
+       default_vertex,
+       {"error loading module odd_throw_body: an exception of unknown type"},
+       {}},
       {"a body text wins over the name",
        ShaderStage::vertex,
        good_source,
@@ -570,6 +592,32 @@ TEST_F(MeshShaderGeneratorTest, AModuleIsLoadedOnceAndAnswersTheSameBody) {
   ASSERT_NE(made_body, nullptr);
   EXPECT_EQ(made_body->prepares, 3);
   EXPECT_EQ(generator_.body_loader().loadrequire(std::string("lazy")), made_body);
+}
+
+TEST_F(MeshShaderGeneratorTest, AModuleThatThrewIsLoadedAgainAtTheNextCall) {
+  int loads = 0;
+  generator_.body_loader().register_body("flaky", [&]() -> std::unique_ptr<Body> {
+    if (++loads == 1) throw std::runtime_error("not ready");
+    auto body = std::make_unique<FakeBody>();
+    body->text = "\tflaky body;\n";
+    return body;
+  });
+  args_.custom_vertex_shader = "flaky";
+  const std::string default_text =
+      MeshShaderGenerator(log_).generate_vertex_shader(MeshShaderArgs());
+  log_.clear();
+
+  EXPECT_EQ(generator_.generate_vertex_shader(args_), default_text);
+  EXPECT_EQ(generator_.last_body_choice(), BodyChoice::failed_custom_body);
+  EXPECT_EQ(log_.lines(LogChannel::devlog),
+            std::vector<std::string>{"error loading module flaky: not ready"});
+
+  log_.clear();
+  EXPECT_NE(generator_.generate_vertex_shader(args_).find("\tflaky body;\n"), std::string::npos);
+  EXPECT_EQ(generator_.last_body_choice(), BodyChoice::custom_body);
+  generator_.generate_vertex_shader(args_);
+  EXPECT_EQ(loads, 2);
+  EXPECT_TRUE(log_.entries().empty());
 }
 
 TEST_F(MeshShaderGeneratorTest, ANameIsRegisteredOnce) {

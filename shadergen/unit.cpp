@@ -43,6 +43,43 @@ bool ItemList::add(std::string_view type_prefix, std::string_view type, std::str
   return true;
 }
 
+namespace {
+
+constexpr std::array<std::string_view, 3> kBindingKinds{"buffer", "texture", "sampler"};
+
+}  // namespace
+
+std::optional<Binding> binding_of(std::string_view atr) {
+  constexpr std::string_view kOpen = "[[";
+  constexpr std::string_view kClose = ")]]";
+  if (!atr.starts_with(kOpen) || !atr.ends_with(kClose)) return std::nullopt;
+  std::string_view inner = atr.substr(kOpen.size(), atr.size() - kOpen.size() - kClose.size());
+  for (std::size_t kind = 0; kind < kBindingKinds.size(); ++kind) {
+    const std::string_view name = kBindingKinds[kind];
+    if (!inner.starts_with(name) || inner.size() <= name.size() || inner[name.size()] != '(') {
+      continue;
+    }
+    const std::string_view digits = inner.substr(name.size() + 1);
+    if (digits.empty() || digits.size() > 3) return std::nullopt;
+    int index = 0;
+    for (char c : digits) {
+      if (c < '0' || c > '9') return std::nullopt;
+      index = index * 10 + (c - '0');
+    }
+    return Binding{static_cast<Binding::Kind>(kind), index};
+  }
+  return std::nullopt;
+}
+
+std::string binding_text(Binding binding) {
+  std::string text = "[[";
+  text.append(kBindingKinds[static_cast<std::size_t>(binding.kind)]);
+  text.push_back('(');
+  append_decimal(text, binding.index);
+  text.append(")]]");
+  return text;
+}
+
 std::string_view unit_name(UnitId id) { return kUnitNames[static_cast<std::size_t>(id)]; }
 
 std::optional<UnitId> unit_id_from_name(std::string_view name) {

@@ -74,6 +74,7 @@ class ItemList {
   const Item& operator[](std::size_t i) const { return items_[i]; }
   const Item* begin() const { return items_.begin(); }
   const Item* end() const { return items_.end(); }
+  std::span<const Item> view() const { return items_.view(); }
 
   // Moves on whenever add() writes a record. At two moments with the same
   // revision and the same size the list holds the same records, so a text
@@ -84,6 +85,20 @@ class ItemList {
   ReusedList<Item> items_;
   std::uint64_t revision_ = 0;
 };
+
+// A binding that an attribute text names: "[[buffer(N)]]", "[[texture(N)]]"
+// or "[[sampler(N)]]", N of one to three decimal digits.
+struct Binding {
+  enum class Kind { buffer, texture, sampler };
+  Kind kind = Kind::buffer;
+  int index = 0;
+  bool operator==(const Binding&) const = default;
+};
+
+// The binding of `atr`, or nothing for any other text ("[[stage_in]]", "").
+std::optional<Binding> binding_of(std::string_view atr);
+// `binding` as its attribute text.
+std::string binding_text(Binding binding);
 
 // One member of the vertex input struct.
 struct VertexAttribute {
@@ -145,6 +160,8 @@ class Unit {
   virtual std::string get_next_buffer_atr() { return {}; }
   // The vertex input unit: the attributes of the current vertex layout.
   virtual std::span<const VertexAttribute> vertex_attributes() const { return {}; }
+  // Main-function units: the arguments of the head so far, in order.
+  virtual std::span<const Item> function_arguments() const { return {}; }
 
  protected:
   // Makes generated_code() answer `text` instead of generated_code_, without

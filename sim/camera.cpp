@@ -23,7 +23,8 @@ std::string describe_camera(const CameraValues& v) {
 SimCamera::SimCamera(Journal& journal, const HostConfig& config, SimUi& ui)
     : journal_(journal), config_(config), ui_(ui) {
   const CameraConfig& c = config.camera;
-  for (std::size_t i = 0; i < c.pos.size() && i < current_.pos.size(); ++i) current_.pos[i] = c.pos[i];
+  for (std::size_t i = 0; i < c.pos.size() && i < current_.pos.size(); ++i)
+    current_.pos[i] = c.pos[i];
   current_.theta = c.theta;
   current_.phi = c.phi;
   current_.zoom = c.zoom;
@@ -102,23 +103,26 @@ void SimCamera::focus_on_interactive_object(const std::shared_ptr<host::FieldObj
 
 // --- The host services that reach the camera.
 
-bool SimSceneView::scroll_complete() { return !camera->playing(); }
-double SimSceneView::min_zoom() { return camera->min_zoom(); }
-double SimSceneView::max_zoom() { return camera->max_zoom(); }
-void SimSceneView::focus_on_object_like_as_tap(const script::TableRef& object, bool tap, double page) {
-  camera->focus_on_object_like_as_tap(object, tap, page);
+bool SimSceneView::scroll_complete() { return !camera_.playing(); }
+double SimSceneView::min_zoom() { return camera_.min_zoom(); }
+double SimSceneView::max_zoom() { return camera_.max_zoom(); }
+void SimSceneView::focus_on_object_like_as_tap(const script::TableRef& object, bool tap,
+                                               double page) {
+  camera_.focus_on_object_like_as_tap(object, tap, page);
 }
 void SimSceneView::focus_on_interactive_object(const std::shared_ptr<host::FieldObject>& object) {
-  camera->focus_on_interactive_object(object);
+  camera_.focus_on_interactive_object(object);
 }
 
 void SimCountryView::play_camera_animation_by_frames(const host::CameraKeyFrames& frames,
                                                      script::Function finish) {
-  camera->play(frames, std::move(finish));
+  camera_.play(frames, std::move(finish));
 }
-bool SimCountryView::is_camera_animation_finished() { return !camera->playing(); }
+bool SimCountryView::is_camera_animation_finished() { return !camera_.playing(); }
 
-std::shared_ptr<host::CameraDataFrame> SimCClasses::new_camera_data_frame() { return camera->new_frame(); }
-host::CameraControllerBase& SimCClasses::kel_camera_controller_base() { return *camera; }
+std::shared_ptr<host::CameraDataFrame> SimCClasses::new_camera_data_frame() {
+  return camera_.new_frame();
+}
+host::CameraControllerBase& SimCClasses::kel_camera_controller_base() { return camera_; }
 
 }  // namespace moravale::sim

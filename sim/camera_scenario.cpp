@@ -1,9 +1,11 @@
 #include "sim/camera_scenario.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "core/layer.h"
 #include "runtime/camera_utils.h"
-#include "runtime/layer.h"
 #include "sim/json_fields.h"
 #include "sim/navigation.h"
 #include "sim/npc_world.h"
@@ -25,54 +27,76 @@ std::vector<double> numbers(const json& v, const std::string& path, std::size_t 
   return out;
 }
 
-FieldObjectDecl parse_object(const json& j, const std::string& path) {
-  const Fields f(j, path, {"id", "type_name", "state", "crafting_group", "produce_product_type"});
-  if (!f.find("id") || !f.find("type_name")) fail(path + " needs 'id' and 'type_name'");
-  FieldObjectDecl o;
-  f.get("id", o.id);
-  f.get("type_name", o.type_name);
-  f.get("state", o.state);
-  f.get("crafting_group", o.crafting_group);
-  f.get("produce_product_type", o.produce_product_type);
-  return o;
+constexpr Binding<FieldObjectDecl> kObjectKeys[] = {
+    {"id", member<&FieldObjectDecl::id>},
+    {"type_name", member<&FieldObjectDecl::type_name>},
+    {"state", member<&FieldObjectDecl::state>},
+    {"crafting_group", member<&FieldObjectDecl::crafting_group>},
+    {"produce_product_type", member<&FieldObjectDecl::produce_product_type>},
+};
+
+void read_objects(const json& list, const std::string& path, HostConfig& c) {
+  if (!list.is_array()) fail(path + " must be an array");
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const json& j = list[i];
+    const std::string object_path = element(path, i);
+    check_keys(j, object_path, kObjectKeys);
+    if (!j.contains("id") || !j.contains("type_name"))
+      fail(object_path + " needs 'id' and 'type_name'");
+    read_keys(j, object_path, kObjectKeys, c.npc.field_objects.emplace_back());
+  }
 }
 
-void parse_camera(const json& j, const std::string& path, CameraConfig& c) {
-  const Fields f(j, path, {"pos", "theta", "phi", "zoom", "min_zoom", "max_zoom", "frames_per_second"});
-  if (const json* v = f.find("pos")) c.pos = numbers(*v, f.path("pos"), 2);
-  f.get("theta", c.theta);
-  f.get("phi", c.phi);
-  f.get("zoom", c.zoom);
-  f.get("min_zoom", c.min_zoom);
-  f.get("max_zoom", c.max_zoom);
-  f.get("frames_per_second", c.frames_per_second);
-  if (c.frames_per_second <= 0) fail(f.path("frames_per_second") + " must be above 0");
+void read_pos(const json& v, const std::string& path, CameraConfig& c) {
+  c.pos = numbers(v, path, 2);
 }
+
+constexpr Binding<CameraConfig> kCameraKeys[] = {
+    {"pos", read_pos},
+    {"theta", member<&CameraConfig::theta>},
+    {"phi", member<&CameraConfig::phi>},
+    {"zoom", member<&CameraConfig::zoom>},
+    {"min_zoom", member<&CameraConfig::min_zoom>},
+    {"max_zoom", member<&CameraConfig::max_zoom>},
+    {"frames_per_second", above_zero<&CameraConfig::frames_per_second>},
+};
+
+void read_unlocked_clusters(const json& v, const std::string& path, HostConfig& c) {
+  const std::vector<double> ids = numbers(v, path, 0);
+  c.navigation.unlocked_clusters[c.player.room_id].insert(ids.begin(), ids.end());
+}
+
+void read_rooms_without_record(const json& v, const std::string& path, HostConfig& c) {
+  const std::vector<double> ids = numbers(v, path, 0);
+  c.navigation.rooms_without_record.insert(ids.begin(), ids.end());
+}
+
+constexpr Binding<HostConfig> kFieldKeys[] = {
+    {"objects", read_objects},
+    {"camera", section<kCameraKeys, &HostConfig::camera>},
+    {"bubble_pages", member<&HostConfig::navigation, &NavigationConfig::bubble_pages>},
+    {"unlocked_clusters", read_unlocked_clusters},
+    {"rooms_without_record", read_rooms_without_record},
+    {"restore_dialog", member<&HostConfig::navigation, &NavigationConfig::restore_dialog>},
+    {"multi_tool_active", member<&HostConfig::npc, &NpcConfig::multi_tool_active>},
+};
+
+// `host.field` fills the parts of the host's config that the field's objects,
+// the camera and navigation read.
+void read_field(const json& v, const std::string& path, HostConfig& c) {
+  read_object(v, path, kFieldKeys, c);
+}
+
+constexpr HostKey kHostKeys[] = {
+    {"field", read_field},
+};
 
 host::Point point(const json& v, const std::string& path) {
   const std::vector<double> p = numbers(v, path, 2);
   return {p[0], p[1]};
 }
 
-}  // namespace
-
-void parse_field_config(const json& j, const std::string& path, HostConfig& config) {
-  const Fields f(j, path, {"objects", "camera", "bubble_pages", "unlocked_clusters", "restore_dialog", "multi_tool_active"});
-  if (const json* list = f.find("objects")) {
-    if (!list->is_array()) fail(f.path("objects") + " must be an array");
-    for (std::size_t i = 0; i < list->size(); ++i) {
-      config.npc.field_objects.push_back(parse_object((*list)[i], element(f.path("objects"), i)));
-    }
-  }
-  if (const json* v = f.find("camera")) parse_camera(*v, f.path("camera"), config.camera);
-  if (const json* v = f.find("bubble_pages")) config.navigation.bubble_pages = number_map(*v, f.path("bubble_pages"));
-  if (const json* v = f.find("unlocked_clusters")) {
-    const std::vector<double> ids = numbers(*v, f.path("unlocked_clusters"), 0);
-    config.navigation.unlocked_clusters[config.player.room_id].insert(ids.begin(), ids.end());
-  }
-  f.get("restore_dialog", config.navigation.restore_dialog);
-  f.get("multi_tool_active", config.npc.multi_tool_active);
-}
+// --- The steps.
 
 Step parse_move_camera_step(const json& j, const std::string& path) {
   const Fields f(j, path, {"move_camera", "quest_id", "count_frame", "fast_move"});
@@ -96,10 +120,11 @@ Step parse_move_camera_step(const json& j, const std::string& path) {
                 }
                 runtime::FlightRequest r = request;
                 Journal& journal = sim.journal();
-                r.finish_callback = script::Function([&journal, id = request.quest_id](script::Args) {
-                  journal.add("scenario callback finish_callback " + id);
-                  return script::Value();
-                });
+                r.finish_callback =
+                    script::Function([&journal, id = request.quest_id](script::Args) {
+                      journal.add("scenario callback finish_callback " + id);
+                      return script::Value();
+                    });
                 utils->move_to(std::move(r));
               }};
 }
@@ -126,38 +151,53 @@ Step parse_focus_on_manufacturer_step(const json& j, const std::string& path) {
   if (const json* v = f.find("dialog")) tag = string(*v, f.path("dialog"));
   bool search = false;
   f.get("search_building", search);
-  std::string line = "focus_on_manufacturer " + type + (tag ? " dialog=" + *tag : "") + (search ? " search_building=true" : "");
-  return Step{"focus_on_manufacturer", line, [type, tag, search](SimLayer& sim) {
-                std::shared_ptr<SimDialog> dialog;
-                if (tag) {
-                  dialog = sim.host().ui().find_dialog(*tag);
-                  if (!dialog) {
-                    sim.journal().add("focus_on_manufacturer -> no dialog " + *tag);
-                    return;
-                  }
-                }
-                script::Env& env = dialog ? dialog->scripting_object() : sim.layer().globals();
-                sim.host().ui().dispatch([&] {
-                  if (!env.has_own("focus_on_manufacturer")) sim.layer().load_script("focus_on_manufacture.lua", env);
-                  const script::TableRef info =
-                      sim.host().framework().object_factory().get_object_info_by_type_name(type);
-                  const script::Value argv[] = {
-                      dialog ? script::Value(script::ObjectRef(std::static_pointer_cast<script::Object>(
-                                   std::static_pointer_cast<SimWidget>(dialog))))
-                             : script::Value(),
-                      info ? script::Value(info) : script::Value(), script::Value(search)};
-                  env.get("focus_on_manufacturer").as_function()(script::Args(argv));
-                });
-              }};
+  std::string line = "focus_on_manufacturer " + type + (tag ? " dialog=" + *tag : "") +
+                     (search ? " search_building=true" : "");
+  return Step{
+      "focus_on_manufacturer", line, [type, tag, search](SimLayer& sim) {
+        std::shared_ptr<SimDialog> dialog;
+        if (tag) {
+          dialog = sim.host().ui().find_dialog(*tag);
+          if (!dialog) {
+            sim.journal().add("focus_on_manufacturer -> no dialog " + *tag);
+            return;
+          }
+        }
+        script::Env& env = dialog ? dialog->scripting_object() : sim.layer().globals();
+        sim.host().ui().dispatch([&] {
+          if (!env.has_own("focus_on_manufacturer"))
+            sim.layer().load_script("focus_on_manufacture.lua", env);
+          const script::TableRef info =
+              sim.host().framework().object_factory().get_object_info_by_type_name(type);
+          const script::Value argv[] = {
+              dialog ? script::Value(script::ObjectRef(std::static_pointer_cast<script::Object>(
+                           std::static_pointer_cast<SimWidget>(dialog))))
+                     : script::Value(),
+              info ? script::Value(info) : script::Value(), script::Value(search)};
+          env.get("focus_on_manufacturer").as_function()(script::Args(argv));
+        });
+      }};
 }
 
 Step parse_close_restore_dialog_step(const json& j, const std::string& path) {
   const Fields f(j, path, {"close_restore_dialog"});
   boolean(j.at("close_restore_dialog"), f.path("close_restore_dialog"));
   return Step{"close_restore_dialog", "close_restore_dialog", [](SimLayer& sim) {
-                auto& tools = static_cast<SimTools&>(sim.host().framework().npc_framework().tools());
+                auto& tools =
+                    static_cast<SimTools&>(sim.host().framework().npc_framework().tools());
                 close_restore_dialog(tools, sim.host().ui());
               }};
 }
+
+constexpr StepKind kSteps[] = {
+    {"move_camera", parse_move_camera_step},
+    {"screen_tap", parse_screen_tap_step},
+    {"focus_on_manufacturer", parse_focus_on_manufacturer_step},
+    {"close_restore_dialog", parse_close_restore_dialog_step},
+};
+
+}  // namespace
+
+ScenarioKinds camera_scenario() { return {kSteps, kHostKeys}; }
 
 }  // namespace moravale::sim

@@ -20,7 +20,8 @@ void SimChecker::add_dialog_to_message_queue(const std::shared_ptr<host::Dialog>
 
 SimCheckers::SimCheckers(Journal& journal, const HostConfig& config, SimUi& ui)
     : journal_(journal), config_(config), ui_(ui) {
-  for (int i = 0; i < config.runtime.host_messages; ++i) add_host_message("host message " + std::to_string(i + 1));
+  for (int i = 0; i < config.runtime.host_messages; ++i)
+    add_host_message("host message " + std::to_string(i + 1));
 }
 
 std::shared_ptr<host::ScriptableChecker> SimCheckers::create_checker(
@@ -45,9 +46,12 @@ void SimCheckers::run(std::uint32_t mask) {
   }
 }
 
-void SimCheckers::add_host_message(std::string text) { queue_.push_back({nullptr, {}, std::move(text)}); }
+void SimCheckers::add_host_message(std::string text) {
+  queue_.push_back({nullptr, {}, std::move(text)});
+}
 
 void SimCheckers::tick() {
+  if (queue_.empty()) return;
   for (const auto& d : ui_.open_dialogs()) {
     if (d->modal() && !d->closing()) return;
   }

@@ -65,7 +65,7 @@ void SimCmdProcessor::answer(const SimCommand& command) {
   }
   const bool ok = outcome.result == CommandOutcome::Result::complete;
   journal_.add("command " + std::string(command.class_name()) + (ok ? " complete" : " failed"));
-  for (const auto& observer : observers_) observer(command, ok);
+  server_.on_command_answer(command, ok);
   for (const auto& cb : ok ? command.complete_callbacks() : command.error_callbacks()) cb();
 }
 

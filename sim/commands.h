@@ -3,8 +3,8 @@
 // number of ticks after it was scheduled.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,23 +39,33 @@ class SimCommand final : public host::Command {
   std::vector<script::Function> error_;
 };
 
+// The server's side of the commands: it learns each answer before the
+// command's own callbacks run, so the server's state changes first.
+class SimCommandServer {
+ public:
+  virtual ~SimCommandServer() = default;
+  // `ok`: the command completed (false: it failed).
+  virtual void on_command_answer(const SimCommand& command, bool ok) = 0;
+};
+
 class SimCmdProcessor final : public host::CmdProcessor {
  public:
-  SimCmdProcessor(Journal& journal, const HostConfig& config) : journal_(journal), config_(config) {}
+  SimCmdProcessor(Journal& journal, const HostConfig& config, SimCommandServer& server)
+      : journal_(journal), config_(config), server_(server) {}
   void schedule(const std::shared_ptr<host::Command>& command, int delay) override;
   host::kel::processor::kel_local_proxy_state state() const override;
 
   // Answers the commands that are due at `tick`.
   void deliver_due(std::int64_t tick);
   void set_tick(std::int64_t tick) { tick_ = tick; }
+  // True when some command waits for an answer due at `tick`.
+  bool has_due(std::int64_t tick) const {
+    return std::any_of(pending_.begin(), pending_.end(),
+                       [tick](const Pending& p) { return p.due <= tick; });
+  }
   // Every command scheduled so far, in order.
   const std::vector<std::shared_ptr<SimCommand>>& scheduled() const { return scheduled_; }
   std::size_t pending() const { return pending_.size(); }
-  // `observer` learns each answer (the command, true when it completed)
-  // before the command's own callbacks run: the server's state changes first.
-  void on_answer(std::function<void(const SimCommand&, bool)> observer) {
-    observers_.push_back(std::move(observer));
-  }
 
  private:
   struct Pending {
@@ -65,20 +75,30 @@ class SimCmdProcessor final : public host::CmdProcessor {
   void answer(const SimCommand& command);
   Journal& journal_;
   const HostConfig& config_;
+  SimCommandServer& server_;
   std::int64_t tick_ = 0;
   std::vector<std::shared_ptr<SimCommand>> scheduled_;
   std::vector<Pending> pending_;
-  std::vector<std::function<void(const SimCommand&, bool)>> observers_;
 };
+
+class SimCamera;
+class SimNpcWorld;
+class SimWorld;
 
 class SimCClasses final : public host::CClasses {
  public:
-  SimCClasses(Journal& journal, const HostConfig& config, SimUi& ui)
-      : journal_(journal), config_(config), ui_(ui) {}
+  SimCClasses(Journal& journal, const HostConfig& config, SimUi& ui, SimCamera& camera,
+              SimNpcWorld& npc_world, SimWorld& world)
+      : journal_(journal),
+        config_(config),
+        ui_(ui),
+        camera_(camera),
+        npc_world_(npc_world),
+        world_(world) {}
   std::shared_ptr<host::Command> new_command(std::string_view class_name,
                                              script::Args args) override;
-  std::shared_ptr<host::Dialog> create_scriptable_dialog(const std::shared_ptr<host::Widget>& parent,
-                                                         std::string_view module_file) override;
+  std::shared_ptr<host::Dialog> create_scriptable_dialog(
+      const std::shared_ptr<host::Widget>& parent, std::string_view module_file) override;
   std::shared_ptr<host::LanguageController> new_language_controller() override;
   // Defined in sim/animation.cpp and sim/tutorial_fader.cpp.
   std::shared_ptr<host::Animator> new_animator(std::string_view class_name,
@@ -89,27 +109,26 @@ class SimCClasses final : public host::CClasses {
   std::shared_ptr<host::NpcInteractiveObject> new_npc_interactive_object(
       std::string_view model, std::string_view npc_type) override;
   std::shared_ptr<host::Spline> new_3d_spline() override;
-  // Makes the characters; set by the host.
-  class SimNpcWorld* npc_world = nullptr;
   // Defined in sim/world.cpp: the sound, interactive and bridge objects and
-  // the checkers of `world`, set by the host.
+  // the checkers of `world`.
   std::shared_ptr<host::SoundObject> new_sound_object() override;
   std::shared_ptr<host::InteractiveObject> new_interactive_object() override;
   std::shared_ptr<host::InteractiveObject> new_district_bridge_object(
       const script::TableRef& object_info) override;
   std::shared_ptr<host::ScriptableChecker> create_checker(
       std::string_view name, const std::shared_ptr<host::CheckerDelegate>& delegate) override;
-  class SimWorld* world = nullptr;
-  // Defined in sim/camera.cpp: the frames and controller of `camera`, set
-  // by the host.
+  // Defined in sim/camera.cpp: the frames and controller of `camera`.
   std::shared_ptr<host::CameraDataFrame> new_camera_data_frame() override;
   host::CameraControllerBase& kel_camera_controller_base() override;
-  class SimCamera* camera = nullptr;
 
  private:
   Journal& journal_;
   const HostConfig& config_;
   SimUi& ui_;
+  SimCamera& camera_;
+  // Makes the characters.
+  SimNpcWorld& npc_world_;
+  SimWorld& world_;
 };
 
 }  // namespace moravale::sim

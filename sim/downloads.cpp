@@ -5,7 +5,9 @@
 namespace moravale::sim {
 
 SimDownloads::SimDownloads(Journal& journal, const HostConfig& config)
-    : journal_(journal), config_(config), present_(config.runtime.bundles_present.begin(), config.runtime.bundles_present.end()) {}
+    : journal_(journal),
+      config_(config),
+      present_(config.runtime.bundles_present.begin(), config.runtime.bundles_present.end()) {}
 
 void SimDownloads::register_bundle(std::string url, std::string file) {
   registered_.emplace_back(std::move(url), std::move(file));

@@ -51,8 +51,9 @@ void SimInteractiveObject::set_name(std::string_view name) {
 
 void SimInteractiveObject::add_model(std::string_view model_name, std::string_view model) {
   journal_.add(label_ + ".add_model " + std::string(model_name) + " " + std::string(model));
-  models_.insert_or_assign(std::string(model_name),
-                           std::make_shared<SimModel>(journal_, label_ + "." + std::string(model_name)));
+  models_.insert_or_assign(
+      std::string(model_name),
+      std::make_shared<SimModel>(journal_, label_ + "." + std::string(model_name)));
 }
 
 std::shared_ptr<host::Model> SimInteractiveObject::get_model(std::string_view model_name) {
@@ -62,8 +63,8 @@ std::shared_ptr<host::Model> SimInteractiveObject::get_model(std::string_view mo
 
 void SimInteractiveObject::set_transform(const host::Matrix4x4& transform) {
   transform_ = transform;
-  journal_.add(label_ + ".set_transform translate " + num(transform.x()) + "," + num(transform.y()) +
-               "," + num(transform.z()));
+  journal_.add(label_ + ".set_transform translate " + num(transform.x()) + "," +
+               num(transform.y()) + "," + num(transform.z()));
 }
 
 void SimInteractiveObject::set_click_callback(script::Function callback) {
@@ -80,7 +81,10 @@ bool SimInteractiveObject::click() {
 }
 
 SimFieldObjects::SimFieldObjects(Journal& journal, const HostConfig& config, SimUi& ui)
-    : journal_(journal), config_(config), ui_(ui), sound_failures_(config.runtime.sound_start_failures) {}
+    : journal_(journal),
+      config_(config),
+      ui_(ui),
+      sound_failures_(config.runtime.sound_start_failures) {}
 
 bool SimFieldObjects::missing(std::string_view class_name) {
   if (!config_.runtime.missing_classes.contains(std::string(class_name))) return false;
@@ -97,7 +101,8 @@ std::string SimFieldObjects::label(std::string_view class_name) {
 
 std::shared_ptr<host::SoundObject> SimFieldObjects::new_sound_object() {
   if (missing("tolv3d_sound_object")) return nullptr;
-  auto s = std::make_shared<SimSoundObject>(journal_, label("tolv3d_sound_object"), sound_failures_, config_);
+  auto s = std::make_shared<SimSoundObject>(journal_, label("tolv3d_sound_object"), sound_failures_,
+                                            config_);
   sounds_.push_back(s);
   return s;
 }
@@ -127,12 +132,21 @@ std::shared_ptr<SimInteractiveObject> SimFieldObjects::find(std::string_view nam
   return nullptr;
 }
 
+void SimFieldObjects::place_declared(host::FieldNative& field) {
+  for (const std::string& name : config_.npc.interactive_objects) {
+    std::shared_ptr<host::InteractiveObject> object = new_interactive_object();
+    if (!object) continue;
+    object->set_name(name);
+    field.add_interactive_object(object);
+  }
+}
+
 std::shared_ptr<host::FieldObject> SimRanchMilestoneController::create_ranch_milestone() {
   journal_.add("ranch_milestone_controller.create_ranch_milestone");
   std::shared_ptr<host::InteractiveObject> milestone = objects_.new_interactive_object();
   if (!milestone) return nullptr;
   milestone->set_name("ranch_milestone");
-  host_.field_native().add_interactive_object(milestone);
+  field_.add_interactive_object(milestone);
   return milestone;
 }
 

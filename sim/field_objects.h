@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/host.h"
+#include "host/field_native.h"
 #include "host/interactive_object.h"
 #include "host/ranch_milestone_controller.h"
 #include "host/scene_view.h"
@@ -89,20 +89,25 @@ class SimInteractiveObject final : public host::InteractiveObject {
   script::Function click_;
 };
 
+class SimCamera;
+
 class SimSceneView final : public host::SceneView {
  public:
+  explicit SimSceneView(SimCamera& camera) : camera_(camera) {}
   // The simulated camera looks straight down: (x, y) at height h is seen at
   // (10 x, 10 y - 10 h).
   host::Point world_to_screen(const host::Point& position, double height) override {
     return {position.x * 10, position.y * 10 - height * 10};
   }
-  // Defined in sim/camera.cpp: the field camera `camera`, set by the host.
+  // Defined in sim/camera.cpp: the field camera answers these.
   bool scroll_complete() override;
   double min_zoom() override;
   double max_zoom() override;
   void focus_on_object_like_as_tap(const script::TableRef& object, bool tap, double page) override;
   void focus_on_interactive_object(const std::shared_ptr<host::FieldObject>& object) override;
-  class SimCamera* camera = nullptr;
+
+ private:
+  SimCamera& camera_;
 };
 
 // Makes the objects and keeps every one made, for inspection.
@@ -122,6 +127,9 @@ class SimFieldObjects {
   }
   // The newest interactive object whose name is `name`; null when none.
   std::shared_ptr<SimInteractiveObject> find(std::string_view name) const;
+  // Makes the objects of `npc.interactive_objects`, named, and puts them on
+  // `field`: the objects the host's own subsystems placed there.
+  void place_declared(host::FieldNative& field);
 
  private:
   bool missing(std::string_view class_name);
@@ -140,14 +148,14 @@ class SimFieldObjects {
 // object named "ranch_milestone" and puts it on the field.
 class SimRanchMilestoneController final : public host::RanchMilestoneController {
  public:
-  SimRanchMilestoneController(Journal& journal, SimFieldObjects& objects, host::Host& host)
-      : journal_(journal), objects_(objects), host_(host) {}
+  SimRanchMilestoneController(Journal& journal, SimFieldObjects& objects, host::FieldNative& field)
+      : journal_(journal), objects_(objects), field_(field) {}
   std::shared_ptr<host::FieldObject> create_ranch_milestone() override;
 
  private:
   Journal& journal_;
   SimFieldObjects& objects_;
-  host::Host& host_;
+  host::FieldNative& field_;
 };
 
 }  // namespace moravale::sim

@@ -27,16 +27,19 @@ bool SimGameState::have_barn_item(std::string_view type_name) { return barn_.con
 void SimGameState::append_barn_quantity(std::string_view type_name, int quantity) {
   const auto it = barn_.find(type_name);
   if (it == barn_.end()) {
-    journal_.add("error: state.append_barn_quantity " + std::string(type_name) + " without an entry");
+    journal_.add("error: state.append_barn_quantity " + std::string(type_name) +
+                 " without an entry");
     return;
   }
-  journal_.add("state.append_barn_quantity " + std::string(type_name) + " " + std::to_string(quantity));
+  journal_.add("state.append_barn_quantity " + std::string(type_name) + " " +
+               std::to_string(quantity));
   it->second += quantity;
 }
 
 void SimGameState::add_to_barn(std::string_view type_name, int quantity) {
   const std::string type(type_name);
-  if (barn_.contains(type)) journal_.add("error: state.add_to_barn " + type + " over an existing entry");
+  if (barn_.contains(type))
+    journal_.add("error: state.add_to_barn " + type + " over an existing entry");
   journal_.add("state.add_to_barn " + type + " " + std::to_string(quantity));
   barn_[type] += quantity;
 }

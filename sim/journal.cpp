@@ -1,9 +1,33 @@
 #include "sim/journal.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 namespace moravale::sim {
+namespace {
+
+// Appends `line` as one jsonl record numbered `seq`, keys in name order. A
+// byte that is no UTF-8 becomes U+FFFD rather than ending the run.
+void append_record(std::string& out, std::string_view line, std::size_t seq) {
+  out += "{\"line\":";
+  out += nlohmann::json(line).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  out += ",\"seq\":";
+  out += std::to_string(seq);
+  out += "}\n";
+}
+
+}  // namespace
+
+void Journal::stream_to(Sink sink) {
+  if (sink) {
+    for (const std::string& line : lines_) sink(line);
+    lines_.clear();
+    lines_.shrink_to_fit();
+  }
+  sink_ = std::move(sink);
+}
 
 std::vector<std::string> Journal::with_prefix(std::string_view prefix) const {
   std::vector<std::string> out;
@@ -26,17 +50,32 @@ std::string Journal::text() const {
   return out;
 }
 
-std::string Journal::jsonl() const {
-  std::string out;
-  std::size_t seq = 0;
-  for (const auto& l : lines_) {
-    nlohmann::json j;
-    j["seq"] = ++seq;
-    j["line"] = l;
-    out += j.dump();
-    out += '\n';
+void JournalWriter::write(std::string_view line) {
+  if (failed_) return;
+  errno = 0;
+  if (format_ == JournalFormat::text) {
+    out_ << line << '\n';
+  } else {
+    record_.clear();
+    append_record(record_, line, ++seq_);
+    out_ << record_;
   }
-  return out;
+  check();
+}
+
+bool JournalWriter::finish() {
+  if (!failed_) {
+    errno = 0;
+    out_.flush();
+    check();
+  }
+  return !failed_;
+}
+
+void JournalWriter::check() {
+  if (out_) return;
+  failed_ = true;
+  error_number_ = errno;
 }
 
 }  // namespace moravale::sim

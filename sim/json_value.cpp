@@ -1,5 +1,6 @@
 #include "sim/json_value.h"
 
+#include <cstdint>
 #include <string>
 
 #include "host/script/table.h"
@@ -17,8 +18,12 @@ script::Value from_json(const nlohmann::json& j) {
     case nlohmann::json::value_t::string:
       return script::Value(j.get<std::string>());
     case nlohmann::json::value_t::array: {
+      // By index, not appended: a null leaves its place empty, so the
+      // entries after it keep their positions.
       auto t = script::Table::make();
-      for (const auto& item : j) t->push(from_json(item));
+      t->reserve(j.size());
+      std::int64_t index = 0;
+      for (const auto& item : j) t->set(++index, from_json(item));
       return script::Value(t);
     }
     case nlohmann::json::value_t::object: {

@@ -8,8 +8,9 @@
 
 namespace moravale::sim {
 
-// A JSON value as a script value: objects and arrays become tables (arrays
-// at 1..n), numbers doubles, null nil.
+// A JSON value as a script value: objects and arrays become tables (element
+// i of an array at index i + 1), numbers doubles, null nil. An array keeps
+// its holes: [0.5, null, false] has nothing at 2 and false at 3.
 script::Value from_json(const nlohmann::json& j);
 
 }  // namespace moravale::sim

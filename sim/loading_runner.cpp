@@ -10,8 +10,9 @@ namespace moravale::sim {
 namespace {
 
 constexpr std::string_view kOps[] = {
-    "create_preloader_for_list",     "create_preloader_essential_models", "create_ranch_bundle_task",
-    "create_initial_preloader_task", "create_user_field_loading_task",    "create_room_bundle_task",
+    "create_preloader_for_list",      "create_preloader_essential_models",
+    "create_ranch_bundle_task",       "create_initial_preloader_task",
+    "create_user_field_loading_task", "create_room_bundle_task",
     "room_need_load_bundle",
 };
 
@@ -56,15 +57,17 @@ void run_loading(SimLayer& sim, const std::vector<LoadingOp>& ops, int max_ticks
   Journal& journal = sim.journal();
   const std::shared_ptr<runtime::PreloadFactory> factory = sim.layer().game().preload_factory;
   for (const LoadingOp& op : ops) {
-    const std::string name = op.op + (op.op.ends_with("room_bundle_task") || op.op == "room_need_load_bundle"
-                                          ? " " + script::number_to_text(op.room_id)
-                                          : std::string());
+    const std::string name =
+        op.op + (op.op.ends_with("room_bundle_task") || op.op == "room_need_load_bundle"
+                     ? " " + script::number_to_text(op.room_id)
+                     : std::string());
     if (!factory) {
       journal.add("loading " + name + " -> no preload_factory");
       continue;
     }
     if (op.op == "room_need_load_bundle") {
-      journal.add("loading " + name + " -> " + (factory->room_need_load_bundle(op.room_id) ? "true" : "false"));
+      journal.add("loading " + name + " -> " +
+                  (factory->room_need_load_bundle(op.room_id) ? "true" : "false"));
       continue;
     }
     journal.add("loading " + name);
@@ -78,7 +81,8 @@ void run_loading(SimLayer& sim, const std::vector<LoadingOp>& ops, int max_ticks
     if (!started) continue;
     for (int ticks = 0;; ++ticks) {
       const bool done = task->process();
-      journal.add("loading " + name + " process -> " + (done ? "true" : "false") + progress_text(task->native));
+      journal.add("loading " + name + " process -> " + (done ? "true" : "false") +
+                  progress_text(task->native));
       show(sim, task->native);
       if (done) break;
       if (ticks >= max_ticks) {

@@ -14,6 +14,7 @@ namespace moravale::sim {
 struct NpcRewardDecl {
   std::string type_name;
   double min_quantity = 0;
+  bool operator==(const NpcRewardDecl&) const = default;
 };
 
 // One visitor order as the server holds it.
@@ -24,6 +25,10 @@ struct NpcOrderDecl {
   bool declinable = true;
   double end_time = 0;
   std::string caption;
+  // On the ranch, the server seconds an accepted order runs: the accept
+  // gives it the end time of the server time then plus this.
+  double duration = 60;
+  bool operator==(const NpcOrderDecl&) const = default;
 };
 
 // A field object as `game.field.native` lists it.
@@ -36,10 +41,14 @@ struct FieldObjectDecl {
   std::string produce_product_type;
 };
 
+// The event manager: the event visitors collect resources for ("": none
+// runs; nothing: the manager has no answer), its bans and its visitors.
 struct NpcEventDecl {
-  std::string name;
+  std::optional<std::string> name;
   std::vector<std::string> banned;
+  // The event's visitor types; nothing: the manager answers no list.
   std::optional<std::vector<std::string>> npc;
+  // Whether an event visitor is on the field.
   bool resource_npc_exists = false;
 };
 
@@ -65,15 +74,21 @@ struct NpcConfig {
   std::optional<double> max_invitees;
   double gold = 0;
   double coins = 0;
-  // Barn counts by product type id (as text), stores by shed department.
+  // Barn counts by product type id (as text); what the stores hold and can
+  // hold by shed department (a department not listed: 0).
   std::map<std::string, double> barn_items;
   std::map<std::string, double> barn_quantity;
   std::map<std::string, double> barn_capacity;
+  // The player's level from which the market may be suggested.
   double market_min_level = 0;
+  // The event manager; nothing: the host has none.
   std::optional<NpcEventDecl> event;
   // Quests by id (as text).
   std::map<std::string, QuestDecl> quests;
   std::vector<FieldObjectDecl> field_objects;
+  // Interactive objects on the field from the start, by name (the whale's
+  // "train"): each a `tolv3d_interactive_object`.
+  std::vector<std::string> interactive_objects;
   // Seeds growing by crop type id (as text); crop type ids.
   std::map<std::string, double> seeds_growing;
   std::set<std::string> crops;

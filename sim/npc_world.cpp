@@ -9,6 +9,7 @@
 #include "sim/describe.h"
 #include "sim/field_objects.h"
 #include "sim/services.h"
+#include "sim/whale_host.h"
 
 namespace moravale::sim {
 namespace {
@@ -43,7 +44,8 @@ script::TableRef object_record(const FieldObjectDecl& o) {
   t->set("id", script::Value(o.id));
   t->set("state", script::Value(o.state));
   t->set("type_name", script::Value(o.type_name));
-  if (!o.produce_product_type.empty()) t->set("produce_product_type", script::Value(o.produce_product_type));
+  if (!o.produce_product_type.empty())
+    t->set("produce_product_type", script::Value(o.produce_product_type));
   return t;
 }
 
@@ -153,7 +155,9 @@ SimNpcObject::SimNpcObject(SimNpcWorld& world, std::string model, std::string np
       name_(model_),
       main_(std::make_shared<SimNpcModel>(*this)) {}
 
-void SimNpcObject::say(const std::string& what) { world_.journal().add("npc " + name_ + ": " + what); }
+void SimNpcObject::say(const std::string& what) {
+  world_.journal().add("npc " + name_ + ": " + what);
+}
 
 double SimNpcObject::animation_length(const std::string& name) const {
   const auto& lengths = world_.npc().animation_ms;
@@ -167,7 +171,9 @@ std::shared_ptr<host::NpcModel> SimNpcObject::get_model(std::string_view name) {
   return name == "main" ? main_ : nullptr;
 }
 
-bool SimNpcObject::is_model_visible(std::string_view name) { return name == "main" && model_visible_; }
+bool SimNpcObject::is_model_visible(std::string_view name) {
+  return name == "main" && model_visible_;
+}
 
 void SimNpcObject::show_bubble(std::string_view image) {
   bubble_ = std::string(image);
@@ -207,11 +213,12 @@ void SimNpcObject::add_spline_task(const std::shared_ptr<host::Spline>& spline) 
   if (!placed_ && tasks_.empty()) position_ = s->points().front();
   placed_ = true;
   const Point3 from = tasks_.empty() ? position_ : tasks_.back().end;
-  const double ms = std::max<double>(world_.config().tick_ms,
-                                     std::round(path_length(from, s->points()) /
-                                                world_.npc().walk_speed * 1000.0));
-  queue({"walk " + std::to_string(s->points().size()) + " points to " + point_text(s->points().back()), ms, 0,
-         s->points().back()});
+  const double ms = std::max<double>(
+      world_.config().tick_ms,
+      std::round(path_length(from, s->points()) / world_.npc().walk_speed * 1000.0));
+  queue({"walk " + std::to_string(s->points().size()) + " points to " +
+             point_text(s->points().back()),
+         ms, 0, s->points().back()});
 }
 
 void SimNpcObject::got_to_spline_end(const std::shared_ptr<host::Spline>& spline) {
@@ -234,9 +241,11 @@ void SimNpcObject::go_to_spline_start(std::string_view file_name) {
   queue({"go to the start of " + std::string(file_name), ms, 0, points->front()});
 }
 
-void SimNpcObject::add_animation_wait_task(std::string_view /*model*/, const host::Matrix4x4& /*transform*/) {
+void SimNpcObject::add_animation_wait_task(std::string_view /*model*/,
+                                           const host::Matrix4x4& /*transform*/) {
   const Point3 at = tasks_.empty() ? position_ : tasks_.back().end;
-  queue({"wait for animation " + main_->animation(), animation_length(main_->animation()), 0, at, true});
+  queue({"wait for animation " + main_->animation(), animation_length(main_->animation()), 0, at,
+         true});
 }
 
 void SimNpcObject::add_wait_time_task(double ms, const host::Matrix4x4& /*transform*/) {
@@ -270,7 +279,9 @@ double SimNpcObject::current_action_progress() {
   return std::min(1.0, tasks_.front().elapsed_ms / tasks_.front().duration_ms);
 }
 
-void SimNpcObject::set_click_callback(script::Function callback) { on_click_ = std::move(callback); }
+void SimNpcObject::set_click_callback(script::Function callback) {
+  on_click_ = std::move(callback);
+}
 
 void SimNpcObject::load_sound(std::string_view name) { say("load_sound " + std::string(name)); }
 
@@ -319,14 +330,17 @@ void SimFieldNative::add_interactive_object(const std::shared_ptr<host::FieldObj
   if (!object) return;
   if (std::find(objects_.begin(), objects_.end(), object) != objects_.end()) return;
   objects_.push_back(object);
-  auto npc = std::dynamic_pointer_cast<SimNpcObject>(object);
-  world_.journal().add("field.add_interactive_object " + (npc ? npc->name() : std::string(object->class_name())));
+  auto* npc = dynamic_cast<SimNpcObject*>(object.get());
+  if (npc) npcs_.push_back(npc);
+  world_.journal().add("field.add_interactive_object " +
+                       (npc ? npc->name() : std::string(object->class_name())));
 }
 
 void SimFieldNative::remove_interactive_object(const std::shared_ptr<host::FieldObject>& object) {
   auto it = std::find(objects_.begin(), objects_.end(), object);
   if (it == objects_.end()) return;
-  auto npc = std::dynamic_pointer_cast<SimNpcObject>(object);
+  auto* npc = dynamic_cast<SimNpcObject*>(object.get());
+  if (npc) std::erase(npcs_, npc);
   world_.journal().add("field.remove_interactive_object " +
                        (npc ? npc->name() : std::string(object->class_name())));
   objects_.erase(it);
@@ -343,7 +357,8 @@ script::TableRef SimFieldNative::get_objects_by_type_name(std::string_view type_
 script::TableRef SimFieldNative::get_objects_by_crafting_group(std::string_view group) {
   auto t = script::Table::make();
   for (const FieldObjectDecl& o : world_.npc().field_objects) {
-    if (!o.crafting_group.empty() && o.crafting_group == group) t->push(script::Value(object_record(o)));
+    if (!o.crafting_group.empty() && o.crafting_group == group)
+      t->push(script::Value(object_record(o)));
   }
   return t;
 }
@@ -376,18 +391,43 @@ std::shared_ptr<host::FieldObject> SimFieldNative::find_interactive_object(std::
     if (npc && npc->name() == name) return o;
     auto object = std::dynamic_pointer_cast<SimInteractiveObject>(o);
     if (object && object->name() == name) return o;
+    auto whale = std::dynamic_pointer_cast<SimWhaleObject>(o);
+    if (whale && whale->name() == name) return o;
   }
   return nullptr;
+}
+
+void SimFieldNative::tap_interactive_object(const std::shared_ptr<host::FieldObject>& object) {
+  auto npc = std::dynamic_pointer_cast<SimNpcObject>(object);
+  auto interactive = std::dynamic_pointer_cast<SimInteractiveObject>(object);
+  auto whale = std::dynamic_pointer_cast<SimWhaleObject>(object);
+  const std::string name = npc           ? npc->name()
+                           : interactive ? interactive->name()
+                           : whale       ? whale->name()
+                           : object      ? std::string(object->class_name())
+                                         : "nil";
+  if (std::find(objects_.begin(), objects_.end(), object) == objects_.end()) {
+    world_.journal().add("field.tap_interactive_object " + name + " -> not on the field");
+    return;
+  }
+  world_.journal().add("field.tap_interactive_object " + name);
+  if (npc) {
+    npc->tap();
+  } else if (interactive) {
+    interactive->click();
+  } else if (whale) {
+    whale->click();
+  }
 }
 
 // --- Events and analytics
 
 script::TableRef SimEventManager::get_npc_banned_for_event(std::string_view event) {
-  return event == decl_.name ? list_of(decl_.banned) : script::Table::make();
+  return decl_.name && *decl_.name == event ? list_of(decl_.banned) : script::Table::make();
 }
 
 script::TableRef SimEventManager::get_npc_for_event(std::string_view event) {
-  if (event != decl_.name || !decl_.npc) return nullptr;
+  if (!decl_.name || *decl_.name != event || !decl_.npc) return nullptr;
   return list_of(*decl_.npc);
 }
 
@@ -397,25 +437,26 @@ void SimNpcStatistics::send_vertica_scripting_error(std::string_view text) {
 
 void SimNpcStatistics::send_statistics_coins_obtaining(std::string_view source, double coins,
                                                        std::string_view type_name) {
-  journal_.add("statistics.send_statistics_coins_obtaining " + std::string(source) + " " + num(coins) +
-               " " + std::string(type_name));
+  journal_.add("statistics.send_statistics_coins_obtaining " + std::string(source) + " " +
+               num(coins) + " " + std::string(type_name));
 }
 
-void SimNpcStatistics::send_statistics_exp_obtaining(std::string_view source, std::string_view detail,
-                                                     double exp) {
+void SimNpcStatistics::send_statistics_exp_obtaining(std::string_view source,
+                                                     std::string_view detail, double exp) {
   journal_.add("statistics.send_statistics_exp_obtaining " + std::string(source) + " " +
                std::string(detail) + " " + num(exp));
 }
 
 void SimNpcStatistics::send_statistics_consumables_canceled(std::string_view source,
-                                                            std::string_view type_name, double count,
-                                                            double coins) {
+                                                            std::string_view type_name,
+                                                            double count, double coins) {
   journal_.add("statistics.send_statistics_consumables_canceled " + std::string(source) + " " +
                std::string(type_name) + " " + num(count) + " " + num(coins));
 }
 
 void SimNpcStatistics::send_statisticts_buy_for_gold(const script::TableRef& items,
-                                                     std::string_view place, std::string_view detail) {
+                                                     std::string_view place,
+                                                     std::string_view detail) {
   journal_.add("statistics.send_statisticts_buy_for_gold " + describe(script::Value(items)) + " " +
                std::string(place) + " " + std::string(detail));
 }
@@ -424,47 +465,73 @@ void SimNpcStatistics::send_statisticts_buy_for_gold(const script::TableRef& ite
 
 SimNpcOrders::SimNpcOrders(SimNpcWorld& world) : world_(world), statistics_(world.journal()) {}
 
-script::TableRef SimNpcOrders::get_rewards_for_npc() {
-  auto t = script::Table::make();
-  for (const auto& [type, order] : world_.npc().orders) {
-    auto list = script::Table::make();
+void SimNpcOrders::convert_orders() {
+  const std::map<std::string, NpcOrderDecl>& orders = world_.npc().orders;
+  const bool unchanged =
+      converted_once_ && orders.size() == converted_.size() &&
+      std::equal(orders.begin(), orders.end(), converted_.begin(),
+                 [](const auto& now, const auto& then) {
+                   return now.first == then.first && now.second == then.second.order;
+                 });
+  if (unchanged) return;
+  converted_once_ = true;
+
+  std::map<std::string, ConvertedOrder, std::less<>> next;
+  for (const auto& [type, order] : orders) {
+    if (auto it = converted_.find(type); it != converted_.end() && it->second.order == order) {
+      next.emplace(type, std::move(it->second));
+      continue;
+    }
+    auto rewards = script::Table::make();
     for (const NpcRewardDecl& r : order.rewards) {
       auto e = script::Table::make();
       e->set("type_name", script::Value(r.type_name));
       e->set("min_quantity", script::Value(r.min_quantity));
-      list->push(script::Value(e));
+      rewards->push(script::Value(e));
     }
-    t->set(type, script::Value(list));
+    auto items = script::Table::make();
+    for (const auto& [name, count] : order.items) items->set(name, script::Value(-count));
+    next.emplace(type, ConvertedOrder{order, script::Value(rewards), script::Value(items)});
   }
-  return t;
+  converted_ = std::move(next);
+
+  rewards_ = script::Table::make();
+  items_ = script::Table::make();
+  declains_ = script::Table::make();
+  end_times_ = script::Table::make();
+  types_ = script::Table::make();
+  for (const auto& [type, c] : converted_) {
+    rewards_->set(type, c.rewards);
+    items_->set(type, c.items);
+    declains_->set(type, script::Value(c.order.declinable));
+    end_times_->set(type, script::Value(c.order.end_time));
+    types_->push(script::Value(type));
+  }
+}
+
+script::TableRef SimNpcOrders::get_rewards_for_npc() {
+  convert_orders();
+  return rewards_;
 }
 
 script::TableRef SimNpcOrders::get_items_for_npc() {
-  auto t = script::Table::make();
-  for (const auto& [type, order] : world_.npc().orders) {
-    auto items = script::Table::make();
-    for (const auto& [name, count] : order.items) items->set(name, script::Value(-count));
-    t->set(type, script::Value(items));
-  }
-  return t;
+  convert_orders();
+  return items_;
 }
 
 script::TableRef SimNpcOrders::get_declains_for_npc() {
-  auto t = script::Table::make();
-  for (const auto& [type, order] : world_.npc().orders) t->set(type, script::Value(order.declinable));
-  return t;
+  convert_orders();
+  return declains_;
 }
 
 script::TableRef SimNpcOrders::get_end_time_for_npc() {
-  auto t = script::Table::make();
-  for (const auto& [type, order] : world_.npc().orders) t->set(type, script::Value(order.end_time));
-  return t;
+  convert_orders();
+  return end_times_;
 }
 
 script::TableRef SimNpcOrders::get_npc() {
-  auto t = script::Table::make();
-  for (const auto& entry : world_.npc().orders) t->push(script::Value(entry.first));
-  return t;
+  convert_orders();
+  return types_;
 }
 
 std::string SimNpcOrders::get_npc_dlg_caption(std::string_view type) {
@@ -516,7 +583,8 @@ double SimNpcOrders::market_min_level() { return world_.npc().market_min_level; 
 bool SimTools::is_multi_tool_active() { return world_.npc().multi_tool_active; }
 
 void SimTools::activate_shop_tool_by_purchased_object_type(std::string_view type) {
-  world_.journal().add("tools.multi.activate_shop_tool_by_purchased_object_type " + std::string(type));
+  world_.journal().add("tools.multi.activate_shop_tool_by_purchased_object_type " +
+                       std::string(type));
 }
 
 bool SimNpcFramework::is_user_xml() { return world_.npc().user_xml; }
@@ -535,7 +603,9 @@ void SimNpcFramework::show_shed_overfill_dialog(std::string_view department) {
   world_.journal().add("dialogs.show_shed_overfill_dialog " + std::string(department));
 }
 
-bool SimNpcFramework::is_crop(double type_id) { return world_.npc().crops.contains(text_of_id(type_id)); }
+bool SimNpcFramework::is_crop(double type_id) {
+  return world_.npc().crops.contains(text_of_id(type_id));
+}
 
 script::TableRef SimNpcFramework::get_object_info_by_inventory_item_type(std::string_view kind) {
   auto t = script::Table::make();
@@ -556,8 +626,15 @@ script::TableRef SimNpcFramework::get_object_info_by_inventory_item_type(std::st
 
 // --- The world
 
-SimNpcWorld::SimNpcWorld(Journal& journal, HostConfig& config, SimBundle& bundle)
-    : journal_(journal), config_(config), bundle_(bundle), field_(*this), orders_(*this), framework_(*this) {}
+SimNpcWorld::SimNpcWorld(Journal& journal, HostConfig& config, const SimClock& clock,
+                         SimBundle& bundle)
+    : journal_(journal),
+      config_(config),
+      clock_(clock),
+      bundle_(bundle),
+      field_(*this),
+      orders_(*this),
+      framework_(*this) {}
 
 void SimCountryView::register_artifacts_list(const script::TableRef& rewards) {
   journal_.add("country_view.register_artifacts_list " + describe(script::Value(rewards)));
@@ -575,8 +652,7 @@ void SimCountryView::cancel_artifacts_list(const script::TableRef& rewards) {
 
 std::shared_ptr<host::NpcInteractiveObject> SimCClasses::new_npc_interactive_object(
     std::string_view model, std::string_view npc_type) {
-  if (npc_world == nullptr) return nullptr;
-  return npc_world->new_npc(model, npc_type);
+  return npc_world_.new_npc(model, npc_type);
 }
 
 std::shared_ptr<host::Spline> SimCClasses::new_3d_spline() { return std::make_shared<SimSpline>(); }
@@ -587,7 +663,8 @@ std::shared_ptr<host::NpcInteractiveObject> SimNpcWorld::new_npc(std::string_vie
     journal_.add("tolv_npc_interactive_object.new " + std::string(model) + " -> cannot be made");
     return nullptr;
   }
-  journal_.add("tolv_npc_interactive_object.new " + std::string(model) + " " + std::string(npc_type));
+  journal_.add("tolv_npc_interactive_object.new " + std::string(model) + " " +
+               std::string(npc_type));
   return std::make_shared<SimNpcObject>(*this, std::string(model), std::string(npc_type));
 }
 
@@ -600,25 +677,27 @@ void SimNpcWorld::on_command_answer(const SimCommand& command, bool ok) {
   if (name == "tolv_create_npc_with_order_command" || name == "tolv_ranch_npc_create_command") {
     auto it = npc().new_orders.find(std::string(*type));
     orders[std::string(*type)] = it != npc().new_orders.end() ? it->second : npc().default_order;
-  } else if (name == "tolv_to_deal_with_npc_command" || name == "tolv_remove_npc_with_order_command" ||
+  } else if (name == "tolv_ranch_npc_accept_command") {
+    auto it = orders.find(std::string(*type));
+    if (it != orders.end()) {
+      it->second.end_time = server_time_sec(config_, clock_) + it->second.duration;
+    }
+  } else if (name == "tolv_to_deal_with_npc_command" ||
+             name == "tolv_remove_npc_with_order_command" ||
              name == "tolv_ranch_npc_remove_command" || name == "tolv_ranch_npc_complete_command") {
     orders.erase(std::string(*type));
   }
 }
 
 void SimNpcWorld::advance(double ms) {
-  // Callbacks may add or remove field objects: walk by index and re-check.
-  const auto& objects = field_.objects();
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    auto* npc = dynamic_cast<SimNpcObject*>(objects[i].get());
-    if (npc) npc->advance(ms);
-  }
+  // Callbacks may add or remove characters: walk by index and re-check.
+  const std::vector<SimNpcObject*>& npcs = field_.npcs();
+  for (std::size_t i = 0; i < npcs.size(); ++i) npcs[i]->advance(ms);
 }
 
 SimNpcObject* SimNpcWorld::find_npc(std::string_view name) {
-  for (const auto& o : field_.objects()) {
-    auto* npc = dynamic_cast<SimNpcObject*>(o.get());
-    if (npc && (npc->name() == name || npc->npc_type() == name)) return npc;
+  for (SimNpcObject* npc : field_.npcs()) {
+    if (npc->name() == name || npc->npc_type() == name) return npc;
   }
   return nullptr;
 }

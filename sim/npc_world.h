@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,14 +23,12 @@
 #include "host/npc_framework.h"
 #include "host/npc_object.h"
 #include "host/npc_orders.h"
+#include "sim/commands.h"
 #include "sim/journal.h"
 #include "sim/scripting.h"
 #include "sim/sim_config.h"
 
 namespace moravale::sim {
-
-class SimCmdProcessor;
-class SimCommand;
 
 using Point3 = std::array<double, 3>;
 
@@ -55,8 +54,10 @@ class SimNpcObject;
 class SimNpcModel final : public host::NpcModel {
  public:
   SimNpcModel(SimNpcObject& owner) : owner_(owner) {}
-  void set_animation(std::string_view name, bool loop, bool flag, script::Function callback) override;
-  void append_animation(std::string_view name, bool loop, bool flag, script::Function callback) override;
+  void set_animation(std::string_view name, bool loop, bool flag,
+                     script::Function callback) override;
+  void append_animation(std::string_view name, bool loop, bool flag,
+                        script::Function callback) override;
   void reset_animation(bool hard) override;
   const std::string& animation() const { return animation_; }
   bool loop() const { return loop_; }
@@ -101,8 +102,12 @@ class SimNpcObject final : public host::NpcInteractiveObject,
   void add_animation_wait_task(std::string_view model, const host::Matrix4x4& transform) override;
   void add_wait_time_task(double ms, const host::Matrix4x4& transform) override;
   host::Matrix4x4 get_transform() override;
-  void set_complete_callback(script::Function callback) override { on_complete_ = std::move(callback); }
-  void set_precomplete_callback(script::Function callback) override { on_precomplete_ = std::move(callback); }
+  void set_complete_callback(script::Function callback) override {
+    on_complete_ = std::move(callback);
+  }
+  void set_precomplete_callback(script::Function callback) override {
+    on_precomplete_ = std::move(callback);
+  }
   void start() override;
   void force(int mode) override;
   void reset() override;
@@ -162,21 +167,32 @@ class SimFieldNative final : public host::FieldNative {
   script::TableRef get_objects_by_type_name(std::string_view type_name) override;
   script::TableRef get_objects_by_crafting_group(std::string_view group) override;
   double get_objects_count_by_type_name(std::string_view type_name, double state) override;
-  double get_object_count_in_all_stages_by_type_name(std::string_view type_name, double flag) override;
+  double get_object_count_in_all_stages_by_type_name(std::string_view type_name,
+                                                     double flag) override;
   double get_count_seed_growing(double type_id) override;
   std::shared_ptr<host::FieldObject> find_interactive_object(std::string_view name) override;
+  // Journals "field.tap_interactive_object <name>" and runs the object's
+  // tap callback, as the player's tap does.
+  void tap_interactive_object(const std::shared_ptr<host::FieldObject>& object) override;
 
   const std::vector<std::shared_ptr<host::FieldObject>>& objects() const { return objects_; }
+  // The characters among `objects()`, in the same order.
+  const std::vector<SimNpcObject*>& npcs() const { return npcs_; }
 
  private:
   SimNpcWorld& world_;
   std::vector<std::shared_ptr<host::FieldObject>> objects_;
+  // Kept beside `objects_` as objects come and go, so that the tick finds
+  // the characters without looking at every object.
+  std::vector<SimNpcObject*> npcs_;
 };
 
 class SimEventManager final : public host::EventManager {
  public:
   explicit SimEventManager(const NpcEventDecl& decl) : decl_(decl) {}
-  std::string get_event_name_to_order_resources_by_npc() override { return decl_.name; }
+  std::optional<std::string> get_event_name_to_order_resources_by_npc() override {
+    return decl_.name;
+  }
   script::TableRef get_npc_banned_for_event(std::string_view event) override;
   script::TableRef get_npc_for_event(std::string_view event) override;
   bool is_order_resource_npc_exists() override { return decl_.resource_npc_exists; }
@@ -228,9 +244,28 @@ class SimNpcOrders final : public host::NpcOrders {
   host::NpcStatistics& statistics() override { return statistics_; }
 
  private:
+  // One order as the server holds it, with its reward list and wanted goods
+  // converted to tables.
+  struct ConvertedOrder {
+    NpcOrderDecl order;
+    script::Value rewards;
+    script::Value items;
+  };
+  // Brings the tables up to the orders the server holds now, converting
+  // again only the orders that changed. A table once handed out is never
+  // written again: a change makes new ones.
+  void convert_orders();
+
   SimNpcWorld& world_;
   SimNpcStatistics statistics_;
   std::optional<SimEventManager> events_;
+  std::map<std::string, ConvertedOrder, std::less<>> converted_;
+  bool converted_once_ = false;
+  script::TableRef rewards_;
+  script::TableRef items_;
+  script::TableRef declains_;
+  script::TableRef end_times_;
+  script::TableRef types_;
 };
 
 class SimTools final : public host::Tools {
@@ -264,13 +299,17 @@ class SimNpcFramework final : public host::NpcFramework {
   SimTools tools_;
 };
 
-class SimNpcWorld {
+class SimClock;
+
+class SimNpcWorld final : public SimCommandServer {
  public:
-  SimNpcWorld(Journal& journal, HostConfig& config, SimBundle& bundle);
+  SimNpcWorld(Journal& journal, HostConfig& config, const SimClock& clock, SimBundle& bundle);
 
   // The server's side of the visitor commands: a completed create gives the
-  // type its new order, a completed deal, decline or completion removes it.
-  void on_command_answer(const SimCommand& command, bool ok);
+  // type its new order, a completed ranch accept starts the order (its end
+  // time is the server time plus its duration), a completed deal, decline or
+  // completion removes it.
+  void on_command_answer(const SimCommand& command, bool ok) override;
   // Moves every character on the field on by `ms`.
   void advance(double ms);
   // Taps the character named `name` (or of that type); false when none has
@@ -278,7 +317,8 @@ class SimNpcWorld {
   bool tap(std::string_view name);
   SimNpcObject* find_npc(std::string_view name);
 
-  std::shared_ptr<host::NpcInteractiveObject> new_npc(std::string_view model, std::string_view npc_type);
+  std::shared_ptr<host::NpcInteractiveObject> new_npc(std::string_view model,
+                                                      std::string_view npc_type);
 
   Journal& journal() { return journal_; }
   HostConfig& config() { return config_; }
@@ -291,6 +331,7 @@ class SimNpcWorld {
  private:
   Journal& journal_;
   HostConfig& config_;
+  const SimClock& clock_;
   SimBundle& bundle_;
   SimFieldNative field_;
   SimNpcOrders orders_;

@@ -4,12 +4,12 @@
 // wagon when the set-up names one.
 #pragma once
 
-#include "runtime/order_board_services.h"
+#include "core/services/order_board.h"
 #include "sim/sim_config.h"
 
 namespace moravale::sim {
 
-class SimOrderBoardWagon final : public runtime::OrderBoardWagon {
+class SimOrderBoardWagon final : public services::OrderBoardWagon {
  public:
   explicit SimOrderBoardWagon(const HostConfig& config) : config_(config) {}
   bool is_wagon_on_station() override { return config_.npc.wagon_on_station.value_or(true); }

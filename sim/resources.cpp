@@ -25,13 +25,15 @@ host::kel::kel_resource_type type_named(const std::string& name) {
 
 }  // namespace
 
-std::shared_ptr<host::ManagedResource> SimResourcesMgr::get_managed_resource(std::string_view name) {
+std::shared_ptr<host::ManagedResource> SimResourcesMgr::get_managed_resource(
+    std::string_view name) {
   const std::string n(name);
   if (config_.runtime.missing_resources.contains(n)) return nullptr;
   const auto it = config_.runtime.resource_types.find(n);
-  return std::make_shared<SimManagedResource>(
-      journal_, n, it == config_.runtime.resource_types.end() ? host::kel::kel_resource_type::model
-                                                      : type_named(it->second));
+  return std::make_shared<SimManagedResource>(journal_, n,
+                                              it == config_.runtime.resource_types.end()
+                                                  ? host::kel::kel_resource_type::model
+                                                  : type_named(it->second));
 }
 
 }  // namespace moravale::sim

@@ -15,7 +15,8 @@ namespace moravale::sim {
 
 class SimResourcesMgr final : public host::ResourcesMgr {
  public:
-  SimResourcesMgr(Journal& journal, const HostConfig& config) : journal_(journal), config_(config) {}
+  SimResourcesMgr(Journal& journal, const HostConfig& config)
+      : journal_(journal), config_(config) {}
   // A touch journals "resource.touch <name>".
   std::shared_ptr<host::ManagedResource> get_managed_resource(std::string_view name) override;
 

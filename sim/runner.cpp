@@ -3,12 +3,15 @@
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <limits>
-#include <memory>
+#include <system_error>
 
 #include "host/script/error.h"
+#include "sim/json_fields.h"
+#include "sim/preferences.h"
+#include "sim/scenario_kinds.h"
 #include "sim/sim_layer.h"
 
 namespace moravale::sim {
@@ -16,7 +19,7 @@ namespace {
 
 constexpr std::string_view kProgram = "moravale-sim";
 
-constexpr const char* kFormatHelp = R"(Scenario format (JSON; every section is optional):
+constexpr std::string_view kFormatHelp = R"(Scenario format (JSON; every section is optional):
   "description": "text"        printed first as "scenario <text>"
   "seed": 1                     the simulated host's random seed
   "device": {"manufacturer", "model", "gpu" (string|null), "platform_name" (string|null),
@@ -38,34 +41,35 @@ Events: game.field.reset, game.field.on_object_clicked {object},
   game.parse_game_state {state}, game.parse_server_response {state},
   game.parse_server_response_end {state},
   game.on_notification_received {provider_id, event_id, value}
-Runtime steps: {"load_script": "gift_cards_apply.lua"}, {"local_proc": {...params}},
-  {"run_checkers": mask}, {"loading": [...tasks]}, {"dialog_call": tag, "function": f},
-  {"dialog_set": tag, "property": p, "value": v}, {"client_objects": "process"},
-  {"click": name}, {"send_reward_statistics": {...}, "type": t}, {"factory_fader": bool},
-  {"create_script_instance": any}
 Hooks: calc_resources_memory_limit {memory_warning, minimum?, maximum?, result?},
   override_graphics_workarounds, layout_image {name}, layout_value {phone, tablet}
+)";
 
-Exit codes: 0 ok, 1 the layer raised an error, 2 bad input or arguments.
+constexpr std::string_view kExitHelp =
+    R"(Exit codes: 0 ok, 1 the layer raised an error, 2 bad input or arguments,
+3 the journal or the preferences file could not be written.
 The full description is in README.md, section "Scenarios" (scenarios/README.md).)";
 
-struct FileText {
-  std::optional<std::string> text;
-  std::string error;
-};
-
-FileText read_file(const std::string& path) {
-  errno = 0;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!file) return {std::nullopt, "cannot open scenario '" + path + "': " + std::strerror(errno)};
-  std::string text;
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, n);
-  if (std::ferror(file.get())) {
-    return {std::nullopt, "cannot read scenario '" + path + "': " + std::strerror(errno)};
+// The help's footer: the format, every registered step kind (a step object
+// has exactly one of these keys), the exit codes.
+std::string format_help() {
+  constexpr std::size_t kWidth = 90;
+  std::string out(kFormatHelp);
+  out += "Step kinds (each one's keys are in scenarios/README.md):\n";
+  std::string line = " ";
+  for (const StepKind& kind : registered_step_kinds()) {
+    if (line.size() + kind.key.size() + 2 > kWidth) {
+      out += line + "\n";
+      line = " ";
+    }
+    line += " " + std::string(kind.key) + ",";
   }
-  return {std::move(text), {}};
+  line.pop_back();
+  out += line + "\n\n";
+  out += "A scenario or preferences file holds at most " +
+         std::to_string(json_fields::kMaxInputBytes) + " bytes.\n";
+  out += kExitHelp;
+  return out;
 }
 
 // The whole text as an unsigned 64-bit number; nothing for a sign, a
@@ -93,12 +97,18 @@ RunResult run_scenario(const Scenario& scenario, const RunOptions& options) {
   SimConfig config = scenario.config;
   if (options.seed) config.seed = *options.seed;
   if (options.preferences_file) config.preferences_file = options.preferences_file;
+  const std::uint64_t seed = config.seed;
 
   RunResult result;
-  if (scenario.description) result.journal.add("scenario " + *scenario.description);
-  result.journal.add("seed " + std::to_string(config.seed));
-
+  // Made first: a refused preferences file ends the run before any line.
   SimLayer sim(std::move(config));
+  const Journal::Sink output =
+      options.output
+          ? options.output
+          : Journal::Sink([&result](const std::string& line) { result.journal.add(line); });
+  if (scenario.description) output("scenario " + *scenario.description);
+  output("seed " + std::to_string(seed));
+  sim.journal().stream_to(output);
   try {
     sim.start();
     for (const Step& step : scenario.steps) run_step(step, sim);
@@ -111,7 +121,10 @@ RunResult run_scenario(const Scenario& scenario, const RunOptions& options) {
     result.error = e.what();
     result.exit_code = kExitLayerError;
   }
-  for (const std::string& line : sim.journal().lines()) result.journal.add(line);
+  // What the host writes while it is torn down is no part of the run.
+  sim.journal().stream_to(nullptr);
+  result.preferences_error = sim.host().world().preferences.write_error();
+  if (result.preferences_error) result.exit_code = kExitWriteError;
   return result;
 }
 
@@ -141,10 +154,17 @@ int run_main(int argc, char** argv, std::ostream& out, std::ostream& err) {
       ->check(CLI::IsMember({"text", "jsonl"}));
   CLI::Option* preferences_option =
       app.add_option("--preferences", preferences_file,
-                     "JSON file the preferences are read from and written back to, so a "
-                     "second run continues where the first stopped")
+                     "JSON file the preferences are read from and written back to after "
+                     "every change (replaced whole, never half-written), so a second run "
+                     "continues where the first stopped")
           ->type_name("FILE");
-  app.footer(kFormatHelp);
+  app.footer(format_help());
+
+  // One line on `err`; the input's control characters never reach the
+  // terminal as they are.
+  const auto report = [&err](const std::string& text) {
+    err << kProgram << ": " << json_fields::printable(text) << "\n";
+  };
 
   try {
     app.parse(argc, argv);
@@ -152,7 +172,7 @@ int run_main(int argc, char** argv, std::ostream& out, std::ostream& err) {
     out << app.help();
     return kExitOk;
   } catch (const CLI::ParseError& e) {
-    err << kProgram << ": " << e.what() << " (see --help)\n";
+    report(e.what() + std::string(" (see --help)"));
     return kExitBadInput;
   }
 
@@ -160,8 +180,9 @@ int run_main(int argc, char** argv, std::ostream& out, std::ostream& err) {
   if (*seed_option) {
     seed = parse_seed(seed_text);
     if (!seed) {
-      err << kProgram << ": --seed must be an integer from 0 to "
-          << std::numeric_limits<std::uint64_t>::max() << ", not '" << seed_text << "'\n";
+      report("--seed must be an integer from 0 to " +
+             std::to_string(std::numeric_limits<std::uint64_t>::max()) + ", not '" + seed_text +
+             "'");
       return kExitBadInput;
     }
   }
@@ -169,9 +190,9 @@ int run_main(int argc, char** argv, std::ostream& out, std::ostream& err) {
   std::string name = "default scenario";
   std::string text(default_scenario());
   if (*scenario_option) {
-    FileText file = read_file(path);
+    json_fields::InputFile file = json_fields::read_input_file(path, "scenario");
     if (!file.text) {
-      err << kProgram << ": " << file.error << "\n";
+      report(file.error);
       return kExitBadInput;
     }
     name = path;
@@ -182,17 +203,41 @@ int run_main(int argc, char** argv, std::ostream& out, std::ostream& err) {
   try {
     scenario = parse_scenario(text);
   } catch (const ScenarioError& e) {
-    err << kProgram << ": " << located(name, e) << "\n";
+    report(located(name, e));
     return kExitBadInput;
   }
 
   RunOptions options;
   options.extra_ticks = ticks;
   options.seed = seed;
-  if (*preferences_option) options.preferences_file = preferences_file;
-  const RunResult result = run_scenario(scenario, options);
-  out << (format == "jsonl" ? result.journal.jsonl() : result.journal.text());
-  if (result.error) err << kProgram << ": error: " << *result.error << "\n";
+  if (*preferences_option) {
+    // By any name, a hard link or a symbolic link: rewriting it would lose
+    // the scenario.
+    std::error_code ec;
+    if (*scenario_option && std::filesystem::equivalent(path, preferences_file, ec)) {
+      report("--preferences '" + preferences_file + "' is the scenario file");
+      return kExitBadInput;
+    }
+    options.preferences_file = preferences_file;
+  }
+  JournalWriter writer(out, format == "jsonl" ? JournalFormat::jsonl : JournalFormat::text);
+  options.output = [&writer](const std::string& line) { writer.write(line); };
+
+  RunResult result;
+  try {
+    result = run_scenario(scenario, options);
+  } catch (const PreferencesFileError& e) {
+    report(e.what());
+    return kExitBadInput;
+  }
+  if (result.error) report("error: " + *result.error);
+  if (result.preferences_error) report(*result.preferences_error);
+  if (!writer.finish()) {
+    const int error = writer.error_number();
+    report(std::string("cannot write the journal") +
+           (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
+    return kExitWriteError;
+  }
   return result.exit_code;
 }
 

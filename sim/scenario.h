@@ -39,7 +39,7 @@ class ScenarioError : public std::runtime_error {
 
 // One step of a scenario, parsed and ready to run on a started layer.
 struct Step {
-  // The step kind's key: "tick", "event" or "hook".
+  // The step kind's key: "tick", "event", "press", ... (scenario_kinds.h).
   std::string kind;
   // What the journal calls it: "tick 5", "event game.field.reset",
   // "hook layout_image name=\"bg\"".

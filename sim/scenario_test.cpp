@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <initializer_list>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sim/describe.h"
+#include "sim/scenario_kinds.h"
 #include "sim/sim_layer.h"
 
 namespace moravale::sim {
@@ -22,6 +26,29 @@ std::string parse_error(const std::string& text) {
     return e.what();
   }
   return "";
+}
+
+// Every registered step kind, as the parse errors list them.
+std::string kind_list() {
+  std::string out;
+  for (const StepKind& k : registered_step_kinds())
+    out += (out.empty() ? "" : ", ") + std::string(k.key);
+  return out;
+}
+
+std::string repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// A widget with `depth` levels of widgets, itself included.
+std::string nested_widget(int depth) {
+  std::string text;
+  for (int i = 1; i < depth; ++i) text += R"({"tag": "w", "children": [)";
+  text += R"({"tag": "w"})";
+  for (int i = 1; i < depth; ++i) text += "]}";
+  return text;
 }
 
 std::string nested_object(int depth) {
@@ -79,9 +106,8 @@ TEST(ScenarioTest, BadInputIsAnErrorNamingTheField) {
       {"steps not a list", R"({"steps": {"tick": 1}})", "steps must be an array"},
       {"step not an object", R"({"steps": [3]})", "steps[0] must be an object"},
       {"unknown step kind", R"({"steps": [{"tick": 1}, {"tap": "btn1"}]})",
-       "steps[1]: unknown step kind 'tap'; a step has one of: tick, event, hook, open_dialog, ui_utils, press, tap_npc, wagon, server, close, back, wait_ms, host_message_box, load_script, local_proc, run_checkers, loading, dialog_call, dialog_set, client_objects, click, send_reward_statistics, factory_fader, create_script_instance, build_layout, animate_widget, widget_script, inspect, move_camera, screen_tap, focus_on_manufacturer, close_restore_dialog"},
-      {"empty step", R"({"steps": [{}]})",
-       "steps[0] is empty; a step has one of: tick, event, hook, open_dialog, ui_utils, press, tap_npc, wagon, server, close, back, wait_ms, host_message_box, load_script, local_proc, run_checkers, loading, dialog_call, dialog_set, client_objects, click, send_reward_statistics, factory_fader, create_script_instance, build_layout, animate_widget, widget_script, inspect, move_camera, screen_tap, focus_on_manufacturer, close_restore_dialog"},
+       "steps[1]: unknown step kind 'tap'; a step has one of: " + kind_list()},
+      {"empty step", R"({"steps": [{}]})", "steps[0] is empty; a step has one of: " + kind_list()},
       {"two step kinds", R"({"steps": [{"tick": 1, "event": "game.field.reset"}]})",
        "steps[0] has more than one step kind ('tick' and 'event')"},
       {"tick 0", R"({"steps": [{"tick": 0}]})", "steps[0].tick must be an integer of at least 1"},
@@ -109,10 +135,12 @@ TEST(ScenarioTest, BadInputIsAnErrorNamingTheField) {
        "steps[0].minimum must be a number"},
       {"layout image name as number", R"({"steps": [{"hook": "layout_image", "name": 1}]})",
        "steps[0].name must be a string"},
-      {"unknown npc key", R"({"host": {"npc": {"gold": 1, "silver": 2}}})", "unknown key 'host.npc.silver'"},
+      {"unknown npc key", R"({"host": {"npc": {"gold": 1, "silver": 2}}})",
+       "unknown key 'host.npc.silver'"},
       {"unknown quest key", R"({"host": {"npc": {"quests": {"q1": {"done": true}}}}})",
        "unknown key 'host.npc.quests.q1.done'"},
-      {"crops not a list", R"({"host": {"npc": {"crops": "wheat"}}})", "host.npc.crops must be an array of strings"},
+      {"crops not a list", R"({"host": {"npc": {"crops": "wheat"}}})",
+       "host.npc.crops must be an array of strings"},
       {"order item as text", R"({"host": {"npc": {"orders": {"cow": {"items": {"milk": "2"}}}}}})",
        "host.npc.orders.cow.items.milk must be a number"},
       {"unknown field key", R"({"host": {"field": {"cam": {}}}})", "unknown key 'host.field.cam'"},
@@ -123,9 +151,98 @@ TEST(ScenarioTest, BadInputIsAnErrorNamingTheField) {
        R"(steps[0].result must be "complete" or "fail", not "maybe")"},
       {"fractional server step ticks", R"({"steps": [{"server": "c", "ticks": 1.5}]})",
        "steps[0].ticks must be an integer of at least 0"},
+      {"server time with a fraction", R"({"steps": [{"server_time": 1.5}]})",
+       "steps[0].server_time must be a whole number of seconds of at least 0"},
+      {"unknown event key", R"({"host": {"npc": {"event": {"name": "fair", "when": 1}}}})",
+       "unknown key 'host.npc.event.when'"},
+      {"event visitors not a list", R"({"host": {"npc": {"event": {"npc": "valka"}}}})",
+       "host.npc.event.npc must be an array of strings"},
+      {"interactive object not a name", R"({"host": {"npc": {"interactive_objects": [7]}}})",
+       "host.npc.interactive_objects[0] must be a string"},
+      {"number not above 0", R"({"host": {"npc": {"walk_speed": 0}}})",
+       "host.npc.walk_speed must be above 0"},
+      {"nested number not above 0", R"({"host": {"field": {"camera": {"frames_per_second": 0}}}})",
+       "host.field.camera.frames_per_second must be above 0"},
+      {"unknown key of a nested section", R"({"host": {"field": {"camera": {"fov": 1}}}})",
+       "unknown key 'host.field.camera.fov'"},
+      {"nested section not an object", R"({"host": {"runtime": 1}})",
+       "host.runtime must be an object"},
+      {"entry of a map of sections not an object", R"({"host": {"npc": {"quests": {"q1": true}}}})",
+       "host.npc.quests.q1 must be an object"},
+      {"field object without its type", R"({"host": {"field": {"objects": [{"id": 1}]}}})",
+       "host.field.objects[0] needs 'id' and 'type_name'"},
+      {"widget without a tag",
+       R"({"host": {"layouts": {"hud": {"widgets": [{"rect": [0, 0, 1, 1]}]}}}})",
+       "host.layouts.hud.widgets[0].tag is required"},
+      {"bad child widget",
+       R"({"host": {"layouts": {"hud": {"widgets": [{"tag": "a", "children": [{"tag": "b", "rect": [1]}]}]}}}})",
+       "host.layouts.hud.widgets[0].children[0].rect must be a list of four numbers"},
+      {"widgets nested too deeply",
+       R"({"host": {"layouts": {"hud": {"widgets": [)" + nested_widget(65) + "]}}}}",
+       "host.layouts.hud.widgets[0]" + repeated(".children[0]", 64) +
+           " is nested more than 64 levels deep"},
+      {"optional number as null", R"({"host": {"npc": {"invitee_count": null}}})",
+       "host.npc.invitee_count must be a number"},
+      {"text or null as number", R"({"host": {"runtime": {"textures_version": 7}}})",
+       "host.runtime.textures_version must be a string or null"},
+      {"two bad values: the first one read", R"({"device": {"model": 1, "is_tablet": 1}})",
+       "device.model must be a string"},
+      {"an unknown key before a bad value", R"({"device": {"model": 1, "zz": 1}})",
+       "unknown key 'device.zz'"},
+      {"rights as text", R"({"host": {"player": {"can_use_social_mechanics": "yes"}}})",
+       "host.player.can_use_social_mechanics must be a boolean"},
+      {"profile as number", R"({"host": {"social": {"user_profile": 3}}})",
+       "host.social.user_profile must be an object or null"},
+      {"friend record as text", R"({"host": {"social": {"friends": {"3": "x"}}}})",
+       "host.social.friends.3 must be an object"},
+      {"friend ids not a list", R"({"host": {"social": {"friend_ids": "3"}}})",
+       "host.social.friend_ids must be an array of strings"},
+      {"negative network", R"({"host": {"social": {"current_network": -1}}})",
+       "host.social.current_network must be an integer of at least 0"},
+      {"unknown event key", R"({"host": {"npc": {"event": {"bans": []}}}})",
+       "unknown key 'host.npc.event.bans'"},
+      {"event visitor not a text", R"({"host": {"npc": {"event": {"npc": [1]}}}})",
+       "host.npc.event.npc[0] must be a string"},
+      {"negative order duration", R"({"host": {"npc": {"orders": {"cow": {"duration": -1}}}}})",
+       "host.npc.orders.cow.duration must be at least 0"},
+      {"unknown friend directory operation", R"({"steps": [{"friend_directory": "befriend"}]})",
+       "steps[0].friend_directory: unknown operation 'befriend'; one of: cache_friends, "
+       "get_friends_count, get_friends_not_in_game, get_friend_id_by_index, "
+       "get_friends_not_in_game_id_by_index, get_real_friend_info, get_player_profile, "
+       "get_user_info, get_friend_info, get_user_or_farm_name"},
+      {"friend directory without its user id",
+       R"({"steps": [{"friend_directory": "get_friend_info"}]})", "steps[0].user_id is required"},
+      {"friend directory place 0",
+       R"({"steps": [{"friend_directory": "get_friend_id_by_index", "index": 0}]})",
+       "steps[0].index must be an integer of at least 1"},
+      {"friend directory argument it does not take",
+       R"({"steps": [{"friend_directory": "get_friends_count", "user_id": "1"}]})",
+       "unknown key 'steps[0].user_id'"},
+      {"inputs not a list", R"({"steps": [{"inputs": {"press": "btn"}}]})",
+       "steps[0].inputs must be a non-empty array"},
+      {"no inputs", R"({"steps": [{"inputs": []}]})", "steps[0].inputs must be a non-empty array"},
+      {"input not an object", R"({"steps": [{"inputs": [{"press": "btn"}, 1]}]})",
+       "steps[0].inputs[1] must be an object"},
+      {"input of no input kind", R"({"steps": [{"inputs": [{"tick": 1}]}]})",
+       "steps[0].inputs[0] needs one of: press, close, back"},
+      {"two inputs in one entry", R"({"steps": [{"inputs": [{"press": "btn", "close": "dlg"}]}]})",
+       "unknown key 'steps[0].inputs[0].close'"},
+      {"input tag not a text", R"({"steps": [{"inputs": [{"back": 3}]}]})",
+       "steps[0].inputs[0].back must be a string"},
       {"camera flight frames beyond range",
        R"({"steps": [{"move_camera": [1, 2], "quest_id": "q", "count_frame": 100001}]})",
        "steps[0].count_frame must be at most 100000"},
+      // Control characters of the input are shown escaped, so the message
+      // stays one line and cannot steer the terminal.
+      {"control characters in a key", R"({"a\u0007b\u001b[2J": 1})",
+       "unknown key 'a<U+0007>b<U+001B>[2J'"},
+      {"an escaped NUL in a key", R"({"a\u0000": 1})", "unknown key 'a<U+0000>'"},
+      {"a newline in a step kind", R"({"steps": [{"ti\nck": 1}]})",
+       "steps[0]: unknown step kind 'ti<U+000A>ck'; a step has one of: " + kind_list()},
+      {"DEL and a C1 control in a value", R"({"steps": [{"event": "x\u007f\u009by"}]})",
+       "steps[0].event: unknown event 'x<U+007F><U+009B>y'"},
+      {"other text kept as it is", R"({"steps": [{"event": "caf\u00e9 \\ <U+0041>"}]})",
+       "steps[0].event: unknown event 'caf\xc3\xa9 \\ <U+0041>'"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -150,6 +267,22 @@ TEST(ScenarioTest, MalformedJsonGivesLineAndColumn) {
       {"bad literal on line 2", "{\"steps\": [\n  {\"tick\": tru}]}", 2, 15,
        "syntax error while parsing value"},
       {"comment", "{\n// a note\n}", 2, 1, "syntax error while parsing object key"},
+      // Beyond a double's range: the position of its first character.
+      {"number beyond a double", "{\"seed\": 1e999}", 1, 10, "number overflow parsing '1e999'"},
+      {"negative number beyond a double in a payload",
+       "{\"steps\": [\n  {\"event\": \"game.field.on_object_added\", \"object\": [1, -2e400]}]}", 2,
+       57, "number overflow parsing '-2e400'"},
+      {"integer of 400 digits",
+       "{\"host\": {\"rewards\": {\"gold\": 1" + std::string(400, '0') + "}}}", 1, 31,
+       "number overflow parsing '1" + std::string(400, '0') + "'"},
+      // The parser would take a NUL for the end of the text.
+      {"NUL after the document", std::string("{\"seed\": 1}\0{\"steps\": 5}", 24), 1, 12,
+       "a NUL byte"},
+      {"NUL between tokens", std::string("{\"seed\":\0 1}", 12), 1, 9, "a NUL byte"},
+      {"NUL in a string", std::string("{\"description\": \"a\0b\"}", 22), 1, 19, "a NUL byte"},
+      {"NUL at the very start", std::string("\0{}", 3), 1, 1, "a NUL byte"},
+      {"a syntax error before a NUL", std::string("{\"seed\" 1}\0", 11), 1, 9,
+       "syntax error while parsing object separator"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -244,13 +377,191 @@ TEST(ScenarioTest, AFullScenarioParsesToItsConfig) {
   EXPECT_EQ(s.steps[2].kind, "hook");
 }
 
+TEST(ScenarioTest, TheSubsystemsHostSectionsParseToTheirConfig) {
+  const Scenario s = parse_scenario(R"({"host": {
+    "game_type": "moravale_test", "remote_resources_version": "58b", "best_compression": "pvrtc",
+    "uncreatable_dialogs": ["ui_shop.lua"],
+    "layouts": {"hud": {"widgets": [{"tag": "top", "rect": [0, 0, 10, 5], "props": {"visible": false},
+                                     "children": [{"tag": "icon"}]}]}},
+    "npc": {"orders": {"cow": {"rewards": {"coins": 5}, "items": {"milk": 2}, "declinable": false,
+                               "end_time": 9, "caption": "Milk!"}},
+            "new_orders": {"pig": {}}, "allow_start_new_npc": false, "new_referral_id": "r1",
+            "invitee_count": 3, "gold": 7, "barn_items": {"12": 4}, "crops": ["wheat"],
+            "wagon_on_station": false, "walk_speed": 4, "animation_ms": {"idle": 500},
+            "tracks": {"in.xml": [[1, 2, 3], [4, 5, 6]]},
+            "quests": {"q7": {"started": true, "completed": true}},
+            "event": {"name": null, "banned": ["valka_1"], "npc": ["valka"]},
+            "interactive_objects": ["train"]},
+    "field": {"objects": [{"id": 3, "type_name": "bakery", "crafting_group": "bread"}],
+              "camera": {"pos": [1, 2, 3], "zoom": 1.2, "frames_per_second": 60},
+              "bubble_pages": {"bread": 2}, "unlocked_clusters": [4, 5],
+              "restore_dialog": false, "multi_tool_active": false}}})");
+  const HostConfig& h = s.config.host;
+  EXPECT_EQ(h.game_type, "moravale_test");
+  EXPECT_EQ(h.remote_resources_version, "58b");
+  EXPECT_EQ(h.best_compression, "pvrtc");
+  EXPECT_EQ(h.uncreatable_dialogs, std::set<std::string>{"ui_shop.lua"});
+
+  ASSERT_EQ(h.layouts.at("hud").widgets.size(), 1u);
+  const WidgetDecl& top = h.layouts.at("hud").widgets[0];
+  EXPECT_EQ(top.tag, "top");
+  EXPECT_EQ(top.rect, (std::vector<double>{0, 0, 10, 5}));
+  EXPECT_EQ(top.props.at("visible"), script::Value(false));
+  ASSERT_EQ(top.children.size(), 1u);
+  EXPECT_EQ(top.children[0].tag, "icon");
+  EXPECT_FALSE(top.children[0].rect.has_value());
+
+  const NpcConfig& npc = h.npc;
+  const NpcOrderDecl& cow = npc.orders.at("cow");
+  ASSERT_EQ(cow.rewards.size(), 1u);
+  EXPECT_EQ(cow.rewards[0].type_name, "coins");
+  EXPECT_EQ(cow.rewards[0].min_quantity, 5);
+  EXPECT_EQ(cow.items, (std::map<std::string, double>{{"milk", 2}}));
+  EXPECT_FALSE(cow.declinable);
+  EXPECT_EQ(cow.end_time, 9);
+  EXPECT_EQ(cow.caption, "Milk!");
+  EXPECT_TRUE(npc.new_orders.at("pig").declinable) << "an order's missing keys keep their defaults";
+  EXPECT_FALSE(npc.allow_start_new_npc);
+  EXPECT_EQ(npc.new_referral_id, "r1");
+  EXPECT_EQ(npc.invitee_count, 3);
+  EXPECT_EQ(npc.max_invitees, std::nullopt);
+  EXPECT_EQ(npc.gold, 7);
+  EXPECT_EQ(npc.barn_items.at("12"), 4);
+  EXPECT_TRUE(npc.crops.contains("wheat"));
+  EXPECT_EQ(npc.wagon_on_station, false);
+  EXPECT_EQ(npc.walk_speed, 4);
+  EXPECT_EQ(npc.animation_ms.at("idle"), 500);
+  EXPECT_EQ(npc.tracks.at("in.xml"), "<spline><point pos='1;2;3' /><point pos='4;5;6' /></spline>");
+  EXPECT_TRUE(npc.quests.at("q7").started);
+  EXPECT_FALSE(npc.quests.at("q7").active);
+  EXPECT_TRUE(npc.quests.at("q7").completed);
+  ASSERT_TRUE(npc.event);
+  EXPECT_EQ(npc.event->name, std::nullopt) << "null: the manager has no answer";
+  EXPECT_EQ(npc.event->banned, std::vector<std::string>{"valka_1"});
+  EXPECT_EQ(npc.event->npc, std::vector<std::string>{"valka"});
+  EXPECT_FALSE(npc.event->resource_npc_exists);
+  EXPECT_EQ(npc.interactive_objects, std::vector<std::string>{"train"});
+
+  ASSERT_EQ(npc.field_objects.size(), 1u);
+  EXPECT_EQ(npc.field_objects[0].id, 3);
+  EXPECT_EQ(npc.field_objects[0].type_name, "bakery");
+  EXPECT_EQ(npc.field_objects[0].state, 2) << "the default state";
+  EXPECT_EQ(npc.field_objects[0].crafting_group, "bread");
+  EXPECT_EQ(h.camera.pos, (std::vector<double>{1, 2, 3}));
+  EXPECT_EQ(h.camera.zoom, 1.2);
+  EXPECT_EQ(h.camera.theta, CameraConfig{}.theta);
+  EXPECT_EQ(h.camera.frames_per_second, 60);
+  EXPECT_EQ(h.navigation.bubble_pages, (std::map<std::string, double>{{"bread", 2}}));
+  EXPECT_EQ(h.navigation.unlocked_clusters.at(h.player.room_id), (std::set<double>{4, 5}));
+  EXPECT_FALSE(h.navigation.restore_dialog);
+  EXPECT_FALSE(npc.multi_tool_active);
+}
+
+// The host's records that the layer reads: the player, the social services,
+// the client's strings, the stores, the event manager, the ranch's order
+// times and the rooms.
+TEST(ScenarioTest, TheHostsRecordsParseToTheirConfig) {
+  const Scenario s = parse_scenario(R"({"host": {
+    "player": {"user_id": "7", "owner_id": "8", "level": 12, "room_id": 1,
+               "player_farm_name": "Pat's", "farm_name": "Ann's", "default_farm_name": "Farm",
+               "bot_names": {"-42": "Mary"}, "bot_avatars": {"-42": "bot_mary"},
+               "can_use_social_mechanics": null},
+    "social": {"friend_ids": ["3", "1", "2"], "friends": {"3": {"is_bot": true}},
+               "users": {"9": {"first_name": "Cleo"}}, "networks": false,
+               "user_profile": {"full_name": "Pat"}, "current_network": 12,
+               "friends_manager": false, "social_friends": ["3"]},
+    "client_strings": {"coins_lvlup_description": "Shiny"},
+    "dialog_open_animation_ms": 0,
+    "npc": {"default_order": {"rewards": {"gold": 2}}, "orders": {"cow": {"duration": 45}},
+            "barn_quantity": {"tent": 3}, "barn_capacity": {"tent": 9}, "market_min_level": 8,
+            "event": {"name": "fair", "banned": ["druvo_1", "cow"], "npc": null},
+            "precomplete_ms": 0, "uncreatable_npc_models": ["cow_1"]},
+    "field": {"unlocked_clusters": [4], "rooms_without_record": [2]}}})");
+  const HostConfig& h = s.config.host;
+  EXPECT_EQ(h.player.user_id, "7");
+  EXPECT_EQ(h.player.owner_id, "8");
+  EXPECT_EQ(h.player.level, 12);
+  EXPECT_EQ(h.player.room_id, 1);
+  EXPECT_EQ(h.player.player_farm_name, "Pat's");
+  EXPECT_EQ(h.player.farm_name, "Ann's");
+  EXPECT_EQ(h.player.default_farm_name, "Farm");
+  EXPECT_EQ(h.player.bot_names.at("-42"), "Mary");
+  EXPECT_EQ(h.player.bot_avatars.at("-42"), "bot_mary");
+  EXPECT_EQ(h.player.can_use_social_mechanics, std::nullopt) << "null: no rights record";
+
+  EXPECT_EQ(h.social.friend_ids, (std::vector<std::string>{"3", "1", "2"})) << "the host's order";
+  EXPECT_EQ(h.social.friends.at("3").as_table()->get("is_bot"), script::Value(true));
+  EXPECT_EQ(h.social.users.at("9").as_table()->get("first_name"), script::Value("Cleo"));
+  EXPECT_FALSE(h.social.networks);
+  ASSERT_NE(h.social.user_profile.as_table(), nullptr);
+  EXPECT_EQ(h.social.user_profile.as_table()->get("full_name"), script::Value("Pat"));
+  EXPECT_EQ(h.social.current_network, 12);
+  EXPECT_FALSE(h.social.friends_manager);
+  EXPECT_EQ(h.social.social_friends, std::set<std::string>{"3"});
+  EXPECT_EQ(h.client_strings.at("coins_lvlup_description"), "Shiny");
+  EXPECT_EQ(h.dialog_open_animation_ms, 0);
+
+  const NpcConfig& npc = h.npc;
+  ASSERT_EQ(npc.default_order.rewards.size(), 1u) << "the rewards given replace the default's";
+  EXPECT_EQ(npc.default_order.rewards[0].type_name, "gold");
+  EXPECT_EQ(npc.default_order.items, NpcConfig{}.default_order.items) << "the keys not given stay";
+  EXPECT_EQ(npc.orders.at("cow").duration, 45);
+  EXPECT_EQ(npc.barn_quantity.at("tent"), 3);
+  EXPECT_EQ(npc.barn_capacity.at("tent"), 9);
+  EXPECT_EQ(npc.market_min_level, 8);
+  ASSERT_TRUE(npc.event.has_value());
+  EXPECT_EQ(npc.event->name, "fair");
+  EXPECT_EQ(npc.event->banned, (std::vector<std::string>{"druvo_1", "cow"}));
+  EXPECT_EQ(npc.event->npc, std::nullopt);
+  EXPECT_FALSE(npc.event->resource_npc_exists);
+  EXPECT_EQ(npc.precomplete_ms, 0);
+  EXPECT_EQ(npc.uncreatable_npc_models, std::set<std::string>{"cow_1"});
+
+  // The player's room is read before the field's keys that belong to it.
+  EXPECT_EQ(h.navigation.unlocked_clusters.at(1), std::set<double>{4});
+  EXPECT_FALSE(h.navigation.unlocked_clusters.contains(0));
+  EXPECT_EQ(h.navigation.rooms_without_record, std::set<double>{2});
+
+  EXPECT_FALSE(parse_scenario("{}").config.host.npc.event.has_value()) << "no event manager";
+  const auto listed = parse_scenario(R"({"host": {"npc": {"event": {"npc": ["sheriff"]}}}})");
+  ASSERT_TRUE(listed.config.host.npc.event.has_value());
+  EXPECT_FALSE(listed.config.host.npc.event->name.has_value()) << "the manager names no event";
+  EXPECT_EQ(listed.config.host.npc.event->npc, std::vector<std::string>{"sheriff"});
+}
+
+// Each key once (a second subsystem claiming a key would shadow the first),
+// the generic step kinds first.
+TEST(ScenarioTest, EveryStepKindAndHostKeyIsRegisteredOnce) {
+  std::set<std::string_view> kinds;
+  for (const StepKind& k : registered_step_kinds()) {
+    EXPECT_TRUE(kinds.insert(k.key).second) << k.key;
+  }
+  std::set<std::string_view> host_keys;
+  for (const HostKey& k : registered_host_keys()) {
+    EXPECT_TRUE(host_keys.insert(k.key).second) << k.key;
+  }
+  EXPECT_EQ(kind_list().rfind("tick, event, hook, wait_ms, ", 0), 0u) << kind_list();
+}
+
+// Whichever subsystem registered a host key, the key is read strictly: a
+// value of no key's type is an error naming that key, never ignored.
+TEST(ScenarioTest, EveryHostKeyRefusesAValueOfTheWrongType) {
+  ASSERT_FALSE(registered_host_keys().empty());
+  for (const HostKey& k : registered_host_keys()) {
+    const std::string key(k.key);
+    SCOPED_TRACE(key);
+    const std::string error = parse_error(R"({"host": {")" + key + R"(": [[]]}})");
+    EXPECT_EQ(error.rfind("host." + key, 0), 0u) << error;
+  }
+}
+
 // A listener with every callback; each call goes into the journal.
-class Recorder final : public runtime::Listener {
+class Recorder final : public core::Listener {
  public:
   explicit Recorder(Journal& journal) : journal_(journal) {}
   std::string_view class_name() const override { return "recorder"; }
-  runtime::Callbacks callbacks() const override {
-    using C = runtime::Callback;
+  core::Callbacks callbacks() const override {
+    using C = core::Callback;
     return {C::on_field_reset,        C::on_object_clicked,
             C::on_object_added,       C::on_interactive_object_added,
             C::on_room_changed,       C::parse_game_state,
@@ -312,6 +623,9 @@ TEST(ScenarioTest, EventStepsCallTheirEntryPointWithTheirValues) {
       {R"({"event": "game.field.on_object_added", "object": [1, "a"]})",
        {R"(step event game.field.on_object_added object={1=1,2="a"})",
         R"(recorder.on_object_added {1=1,2="a"})"}},
+      {R"({"event": "game.field.on_object_added", "object": [0.5, null, false, [null, 2]]})",
+       {"step event game.field.on_object_added object={1=0.5,3=false,4={2=2}}",
+        "recorder.on_object_added {1=0.5,3=false,4={2=2}}"}},
       {R"({"event": "game.field.on_interactive_object_added", "object": null})",
        {"step event game.field.on_interactive_object_added object=nil",
         "recorder.on_interactive_object_added nil"}},
@@ -411,6 +725,153 @@ TEST(ScenarioTest, HookStepsJournalTheLayersAnswer) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(run_one(row.step, row.config), row.lines);
   }
+}
+
+// The journal lines from the first step on, of the kinds given.
+std::vector<std::string> run_steps(const std::string& scenario_json,
+                                   std::initializer_list<std::string_view> prefixes) {
+  Scenario s = parse_scenario(scenario_json);
+  SimLayer sim(std::move(s.config));
+  sim.start();
+  const std::size_t before = sim.journal().lines().size();
+  for (const Step& step : s.steps) run_step(step, sim);
+  std::vector<std::string> out;
+  const auto& lines = sim.journal().lines();
+  for (std::size_t i = before; i < lines.size(); ++i) {
+    if (std::any_of(prefixes.begin(), prefixes.end(),
+                    [&](std::string_view p) { return lines[i].starts_with(p); })) {
+      out.push_back(lines[i]);
+    }
+  }
+  return out;
+}
+
+// A yes/no dialog whose buttons sit in a panel with `panel_props`, and a
+// press of its yes button.
+std::string press_yes_in_panel(const std::string& panel_props) {
+  return R"({"host": {"layouts": {"ui_yes_no_dlg": {"widgets": [
+             {"tag": "panel", "props": )" +
+         panel_props + R"(, "children": [
+               {"tag": "btn_yes", "children": [{"tag": "btn_yes_text"}]},
+               {"tag": "btn_no", "children": [{"tag": "btn_no_text"}]}]}]}}},
+           "steps": [{"open_dialog": "ui_yes_no_dlg.lua",
+                      "params": {"btn1_callback": {"callback": "yes"}}},
+                     {"press": "btn_yes"}]})";
+}
+
+// Input reaches only what is on screen, as on a real host; what it does not
+// reach is journaled with the reason.
+TEST(ScenarioTest, TheHostRefusesInputThatWouldNotReachAnything) {
+  const std::string message_box = R"({"ui_utils": "show_message_box", "text": "Closed for today"})";
+  struct Row {
+    const char* name;
+    std::string scenario;
+    std::vector<std::string> lines;
+  };
+  const Row rows[] = {
+      {"a button the box does not show",
+       R"({"steps": [)" + message_box + R"(, {"press": "btn1_red"}]})",
+       {"press btn1_red refused: hidden"}},
+      {"a tag the host's layout does not hold",
+       R"({"steps": [)" + message_box + R"(, {"press": "btn_share"}]})",
+       {"press btn_share refused: no such widget"}},
+      {"the close button the alert form hides",
+       R"({"steps": [)" + message_box + R"(, {"close": "ui_message_box"}]})",
+       {"close ui_message_box refused: close button hidden"}},
+      {"a button in a hidden panel",
+       press_yes_in_panel(R"({"visible": false})"),
+       {"press btn_yes refused: hidden"}},
+      {"a button in a disabled panel",
+       press_yes_in_panel(R"({"disabled": true})"),
+       {"press btn_yes refused: disabled"}},
+      {"a button in an inactive panel",
+       press_yes_in_panel(R"({"active": false})"),
+       {"press btn_yes refused: inactive"}},
+      {"a button in a shown, enabled and active panel",
+       press_yes_in_panel(R"({"visible": true, "disabled": false, "active": true})"),
+       {"press btn_yes", "destroyed ui_yes_no_dlg", "scenario callback yes"}},
+      {"a widget of an undeclared layout that the layer never asked for",
+       R"({"steps": [{"build_layout": "main_hud"}, {"press": "exp_icon"}]})",
+       {"press exp_icon refused: no such widget"}},
+      {"a dialog of no frame type whose layout has no close button",
+       R"({"steps": [{"open_dialog": "ui_announce_trees.lua", "props": {"dialog_type": 0}},
+                     {"close": "ui_announce_trees"}, {"press": "button_done"}]})",
+       {"close ui_announce_trees refused: no close button", "press button_done",
+        "destroyed ui_announce_trees"}},
+      {"a dialog created but not shown yet",
+       R"({"steps": [{"run_checkers": 1}, {"close": "ui_announce_trees"},
+                     {"back": "ui_announce_trees"}, {"tick": 1}, {"press": "button_done"}]})",
+       {"close ui_announce_trees refused: not shown", "back ui_announce_trees refused: not shown",
+        "press button_done", "destroyed ui_announce_trees"}},
+      {"a dialog that has gone",
+       R"({"steps": [)" + message_box + R"(, {"press": "btn0_red"}, {"press": "btn0_red"},
+                     {"close": "ui_message_box"}, {"back": "ui_message_box"}]})",
+       {"press btn0_red", "destroyed ui_message_box", "press btn0_red refused: no such widget",
+        "close ui_message_box refused: no such dialog",
+        "back ui_message_box refused: no such dialog"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(
+        run_steps(row.scenario, {"press ", "close ", "back ", "destroyed ", "scenario callback"}),
+        row.lines);
+  }
+}
+
+// Taps that arrive in one host call all reach the dialog before it is
+// destroyed; the dialog's own guard decides what they do. The same taps in
+// two host calls find the dialog gone.
+TEST(ScenarioTest, InputsInOneHostCallArriveBeforeTheDialogIsDestroyed) {
+  const std::string yes_no = R"({"open_dialog": "ui_yes_no_dlg.lua",
+      "params": {"btn1_callback": {"callback": "yes"}, "btn2_callback": {"callback": "no"},
+                 "close_button_callback": {"callback": "closed"}}})";
+  const std::string buy = R"({"open_dialog": "ui_not_enough_resources.lua",
+      "params": {"btn1_with_bucks": true, "btn1_callback": {"callback": "buy"}}})";
+  struct Row {
+    const char* name;
+    std::string steps;
+    std::vector<std::string> lines;
+  };
+  const Row rows[] = {
+      {"yes twice in one call: one answer, after the dialog has gone",
+       yes_no + R"(, {"inputs": [{"press": "btn_yes"}, {"press": "btn_yes"}]})",
+       {"step inputs press btn_yes, press btn_yes", "press btn_yes", "press btn_yes",
+        "destroyed ui_yes_no_dlg", "scenario callback yes"}},
+      {"yes twice in two calls: the second finds nothing",
+       yes_no + R"(, {"press": "btn_yes"}, {"press": "btn_yes"})",
+       {"step press btn_yes", "press btn_yes", "destroyed ui_yes_no_dlg", "scenario callback yes",
+        "step press btn_yes", "press btn_yes refused: no such widget"}},
+      {"close, then no: only the close callback",
+       yes_no + R"(, {"inputs": [{"close": "ui_yes_no_dlg"}, {"press": "btn_no"}]})",
+       {"step inputs close ui_yes_no_dlg, press btn_no", "close ui_yes_no_dlg",
+        "scenario callback closed", "press btn_no", "destroyed ui_yes_no_dlg"}},
+      {"a double buy buys once",
+       buy + R"(, {"inputs": [{"press": "btn"}, {"press": "btn"},
+                              {"back": "ui_not_enough_resources"}]})",
+       {"step inputs press btn, press btn, back ui_not_enough_resources", "press btn",
+        "scenario callback buy", "press btn", "back ui_not_enough_resources",
+        "destroyed ui_not_enough_resources"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(run_steps(R"({"steps": [)" + row.steps + "]}",
+                        {"step inputs", "step press", "press ", "close ", "back ", "destroyed ",
+                         "scenario callback"}),
+              row.lines);
+  }
+}
+
+// A callback the scenario hands to the layer journals what it was called
+// with, holes included.
+TEST(ScenarioTest, ScenarioCallbacksJournalTheirArguments) {
+  const std::string steps = R"({"steps": [
+      {"open_dialog": "ui_yes_no_dlg.lua", "params": {"btn1_callback": {"callback": "yes"}}},
+      {"dialog_call": "ui_yes_no_dlg", "function": "btn1_callback"},
+      {"dialog_call": "ui_yes_no_dlg", "function": "btn1_callback",
+       "args": [1, null, "x", [true, null, 3]]}]})";
+  EXPECT_EQ(run_steps(steps, {"scenario callback"}),
+            (std::vector<std::string>{"scenario callback yes",
+                                      R"(scenario callback yes 1 nil "x" {1=true,3=3})"}));
 }
 
 TEST(ScenarioTest, TickStepsRunHostTicks) {

@@ -1,5 +1,8 @@
 #include "sim/scripting.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "host/script/error.h"
 
 namespace moravale::sim {
@@ -14,6 +17,13 @@ void SimScriptingServer::install_modules(const script::ModuleTable& modules,
   modules_ = &modules;
   globals_ = std::move(globals);
   if (on_install_) on_install_(modules);
+}
+
+void SimScriptingServer::uninstall_modules() {
+  layer_gone_ = true;
+  modules_ = nullptr;
+  globals_.reset();
+  requested_.clear();
 }
 
 const script::ModuleFn* SimScriptingServer::find_module(std::string_view name) const {
@@ -54,24 +64,64 @@ script::Value SimScriptingServer::request_module(std::string_view name) {
   return value;
 }
 
-void SimScriptingServer::start_thread(script::Task<> task) {
+script::ThreadHandle SimScriptingServer::start_thread(script::Task<> task) {
   journal_.add("start_thread");
+  script::ThreadHandle handle(std::move(task));
   // Threads started during a pass wait for the next one; they are kept apart
   // so that the list being resumed never moves.
-  started_.emplace_back(std::move(task));
+  started_.push_back({next_order_++, handle.host_ref()});
+  return handle;
+}
+
+bool SimScriptingServer::wakes_later(const Sleeping& a, const Sleeping& b) {
+  if (a.wake_at != b.wake_at) return a.wake_at > b.wake_at;
+  return a.order > b.order;
 }
 
 void SimScriptingServer::resume_threads(double now_seconds) {
-  for (auto& t : started_) threads_.push_back(std::move(t));
+  // The sleepers that are due join the ticking threads in start order.
+  woken_.clear();
+  while (!sleeping_.empty() && sleeping_.front().wake_at <= now_seconds) {
+    std::pop_heap(sleeping_.begin(), sleeping_.end(), wakes_later);
+    woken_.push_back({sleeping_.back().order, std::move(sleeping_.back().thread)});
+    sleeping_.pop_back();
+  }
+  if (!woken_.empty()) {
+    const auto by_order = [](const Running& a, const Running& b) { return a.order < b.order; };
+    std::sort(woken_.begin(), woken_.end(), by_order);
+    merged_.clear();
+    std::merge(std::make_move_iterator(ticking_.begin()), std::make_move_iterator(ticking_.end()),
+               std::make_move_iterator(woken_.begin()), std::make_move_iterator(woken_.end()),
+               std::back_inserter(merged_), by_order);
+    std::swap(ticking_, merged_);
+  }
+  for (Running& r : started_) ticking_.push_back(std::move(r));
   started_.clear();
-  for (auto& thread : threads_) {
+
+  // One tight pass of resumes, in start order, then the sorting out.
+  for (Running& r : ticking_) {
     try {
-      thread.resume(now_seconds);
+      r.thread.resume(now_seconds);
     } catch (const std::exception& e) {
       journal_.add(std::string("errlog thread error: ") + e.what());
     }
   }
-  std::erase_if(threads_, [](const script::Thread& t) { return t.done(); });
+  // Those that go on waiting a tick close up in order; those that now wait
+  // seconds go to sleep.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < ticking_.size(); ++i) {
+    Running& r = ticking_[i];
+    const std::shared_ptr<const script::Thread> thread = r.thread.lock();
+    if (!thread || thread->done()) continue;
+    if (const std::optional<double> wake_at = thread->sleeps_until()) {
+      sleeping_.push_back({*wake_at, r.order, std::move(r.thread)});
+      std::push_heap(sleeping_.begin(), sleeping_.end(), wakes_later);
+      continue;
+    }
+    if (kept != i) ticking_[kept] = std::move(r);
+    ++kept;
+  }
+  ticking_.erase(ticking_.begin() + static_cast<std::ptrdiff_t>(kept), ticking_.end());
 }
 
 }  // namespace moravale::sim

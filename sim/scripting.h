@@ -2,6 +2,8 @@
 // from the bundle, keeps module request values, and resumes threads.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -32,29 +34,59 @@ inline constexpr std::string_view kBrokenModule = "\x01broken";
 
 class SimScriptingServer final : public host::ScriptingServer {
  public:
-  SimScriptingServer(Journal& journal, SimBundle& bundle) : journal_(journal), bundle_(bundle) {}
+  // Runs the modules of `bundle`: the layer's, once installed, then
+  // `bundle_modules`, the host's own. `on_install` is called when the layer
+  // installs its modules, before they are used.
+  SimScriptingServer(Journal& journal, SimBundle& bundle, script::ModuleTable bundle_modules,
+                     std::function<void(const script::ModuleTable&)> on_install)
+      : journal_(journal),
+        bundle_(bundle),
+        bundle_modules_(std::move(bundle_modules)),
+        on_install_(std::move(on_install)) {}
 
   void install_modules(const script::ModuleTable& modules, script::EnvRef globals) override;
+  void uninstall_modules() override;
   bool load_stream(std::string_view file_name, std::string_view data, script::Env& env) override;
   script::Value request_module(std::string_view name) override;
-  void start_thread(script::Task<> task) override;
+  script::ThreadHandle start_thread(script::Task<> task) override;
 
   // Modules of the bundle that the layer does not build (the host's own).
   script::ModuleTable& bundle_modules() { return bundle_modules_; }
-  // Called when the layer installs its modules, before they are used.
-  void on_install(std::function<void(const script::ModuleTable&)> fn) { on_install_ = std::move(fn); }
 
   // The dialog module held by a bundle file; null when the bundle lacks the
   // file or its module does not load.
   const script::ModuleFn* find_dialog_module(std::string_view file_name) const;
   const script::EnvRef& globals() const { return globals_; }
+  // True once the layer has gone: the host must call nothing of it.
+  bool layer_gone() const { return layer_gone_; }
 
-  // Resumes every thread started before this call; a thread that raises is
-  // logged and dropped.
+  // Resumes, in the order they were started, the threads started before
+  // this call that want a resume at `now_seconds`: those waiting a tick and
+  // those whose wait in seconds is over. A thread that raises is logged and
+  // dropped.
   void resume_threads(double now_seconds);
-  std::size_t thread_count() const { return threads_.size() + started_.size(); }
+  // True when `resume_threads(now_seconds)` would resume some thread.
+  bool threads_due(double now_seconds) const {
+    return !ticking_.empty() || !started_.empty() ||
+           (!sleeping_.empty() && sleeping_.front().wake_at <= now_seconds);
+  }
+  std::size_t thread_count() const { return ticking_.size() + sleeping_.size() + started_.size(); }
 
  private:
+  // A thread and its place in the start order.
+  struct Running {
+    std::uint64_t order;
+    script::ThreadRef thread;
+  };
+  // A thread waiting seconds, until `wake_at`.
+  struct Sleeping {
+    double wake_at;
+    std::uint64_t order;
+    script::ThreadRef thread;
+  };
+  // Orders `sleeping_` as a heap whose front wakes first (the first started
+  // among equal times).
+  static bool wakes_later(const Sleeping& a, const Sleeping& b);
   const script::ModuleFn* find_module(std::string_view name) const;
 
   Journal& journal_;
@@ -63,9 +95,17 @@ class SimScriptingServer final : public host::ScriptingServer {
   script::ModuleTable bundle_modules_;
   script::EnvRef globals_;
   std::map<std::string, script::Value, std::less<>> requested_;
-  std::vector<script::Thread> threads_;
-  std::vector<script::Thread> started_;
+  // Threads that want every resume, in start order; those waiting seconds
+  // sit in `sleeping_` and cost nothing until they wake. `woken_` and
+  // `merged_` are kept for their storage.
+  std::vector<Running> ticking_;
+  std::vector<Sleeping> sleeping_;
+  std::vector<Running> woken_;
+  std::vector<Running> merged_;
+  std::vector<Running> started_;
+  std::uint64_t next_order_ = 0;
   std::function<void(const script::ModuleTable&)> on_install_;
+  bool layer_gone_ = false;
 };
 
 }  // namespace moravale::sim

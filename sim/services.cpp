@@ -51,7 +51,8 @@ void SimDialogs::show_not_enought_gold_dialog(double amount) {
   journal_.add("dialogs.show_not_enought_gold_dialog " + script::number_to_text(amount));
 }
 
-host::Size SimDialogs::calc_text_size(std::string_view text, const std::shared_ptr<host::Widget>& label) {
+host::Size SimDialogs::calc_text_size(std::string_view text,
+                                      const std::shared_ptr<host::Widget>& label) {
   // A fixed-width font: wrap at the label's width, one line per break.
   const double width = label ? label->rect().value_or(host::Rect{0, 0, 100, 20}).w : 100;
   const double per_line = std::max(1.0, std::floor(width / kCharWidth));
@@ -65,8 +66,9 @@ host::Size SimDialogs::calc_text_size(std::string_view text, const std::shared_p
     start = end + 1;
   }
   if (text.empty()) lines = 0;
-  return host::Size{text.empty() ? 0 : std::min(width, kCharWidth * static_cast<double>(text.size())),
-                    lines * kLineHeight};
+  return host::Size{
+      text.empty() ? 0 : std::min(width, kCharWidth * static_cast<double>(text.size())),
+      lines * kLineHeight};
 }
 
 void SimDialogs::check_gold_and_buy_resources(double total, const script::TableRef& shopping_list,
@@ -93,9 +95,9 @@ void SimJsonUiManager::build_from_resource(std::string_view layout,
   if (w->tag_text() == "<untagged>") w->init_prop("tag", script::Value(std::string(layout)));
 }
 
-std::shared_ptr<host::Widget> SimJsonUiManager::create_widget(const std::shared_ptr<host::Widget>& parent,
-                                                              std::string_view class_name,
-                                                              const host::Rect& rect) {
+std::shared_ptr<host::Widget> SimJsonUiManager::create_widget(
+    const std::shared_ptr<host::Widget>& parent, std::string_view class_name,
+    const host::Rect& rect) {
   auto p = std::dynamic_pointer_cast<SimWidget>(parent);
   journal_.add("create_widget " + std::string(class_name) + " under " + tag_of(parent));
   if (!p) return nullptr;
@@ -140,7 +142,8 @@ std::string SimFormats::format_time_as_flash(double seconds, bool, bool) {
 double SimCountryView::get_value_reward(std::string_view name) {
   auto it = config_.rewards.find(std::string(name));
   const double v = it == config_.rewards.end() ? 0 : it->second;
-  journal_.add("country_view.get_value_reward " + std::string(name) + " -> " + script::number_to_text(v));
+  journal_.add("country_view.get_value_reward " + std::string(name) + " -> " +
+               script::number_to_text(v));
   return v;
 }
 
@@ -181,9 +184,11 @@ std::string SimGameNative::get_bot_avatar(std::string_view user_id) {
   return entry_of(config_.player.bot_avatars, user_id);
 }
 
-double SimGameNative::get_server_time_sec() {
-  return config_.server_time + std::floor(clock_.now_seconds());
+double server_time_sec(const HostConfig& config, const SimClock& clock) {
+  return config.server_time + std::floor(clock.now_seconds());
 }
+
+double SimGameNative::get_server_time_sec() { return server_time_sec(config_, clock_); }
 
 double SimGameNative::get_server_time_msec() {
   return config_.server_time * 1000 + static_cast<double>(clock_.now_ms());

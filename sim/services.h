@@ -24,12 +24,18 @@ namespace moravale::sim {
 
 class SimClock;
 
+// The server's time in seconds: the configured start plus the whole seconds
+// of host time gone by.
+double server_time_sec(const HostConfig& config, const SimClock& clock);
+
 class SimWindows final : public host::Windows {
  public:
   explicit SimWindows(SimUi& ui) : ui_(ui) {}
   std::shared_ptr<host::Widget> desktop() override { return ui_.desktop(); }
   std::shared_ptr<host::Widget> top_desktop() override { return ui_.top_desktop(); }
-  bool active_dialog_animation_complete() override { return ui_.active_dialog_animation_complete(); }
+  bool active_dialog_animation_complete() override {
+    return ui_.active_dialog_animation_complete();
+  }
   void set_focused(const std::shared_ptr<host::Widget>& widget) override;
   host::Animation& animation() override { return ui_.animation(); }
   // The newest modal dialog that is open and not closing.
@@ -42,12 +48,15 @@ class SimWindows final : public host::Windows {
 
 class SimDialogs final : public host::Dialogs {
  public:
-  SimDialogs(Journal& journal, SimUi& ui, HostConfig& config) : journal_(journal), ui_(ui), config_(config) {}
-  void show_popup(const std::shared_ptr<host::Widget>& widget, const script::TableRef& record) override;
+  SimDialogs(Journal& journal, SimUi& ui, HostConfig& config)
+      : journal_(journal), ui_(ui), config_(config) {}
+  void show_popup(const std::shared_ptr<host::Widget>& widget,
+                  const script::TableRef& record) override;
   void hide_popup() override;
   void show_message_box(const script::TableRef& record) override;
   void show_not_enought_gold_dialog(double amount) override;
-  host::Size calc_text_size(std::string_view text, const std::shared_ptr<host::Widget>& label) override;
+  host::Size calc_text_size(std::string_view text,
+                            const std::shared_ptr<host::Widget>& label) override;
   void check_gold_and_buy_resources(double total, const script::TableRef& shopping_list,
                                     std::string_view text, script::Function on_success,
                                     const script::Value& extra) override;
@@ -74,16 +83,19 @@ class SimJsonUiManager final : public host::JsonUiManager {
  public:
   SimJsonUiManager(Journal& journal, SimUi& ui, const HostConfig& config)
       : journal_(journal), ui_(ui), config_(config) {}
-  void build_from_resource(std::string_view layout, const std::shared_ptr<host::Widget>& widget) override;
+  void build_from_resource(std::string_view layout,
+                           const std::shared_ptr<host::Widget>& widget) override;
   std::shared_ptr<host::Widget> create_widget(const std::shared_ptr<host::Widget>& parent,
-                                              std::string_view class_name, const host::Rect& rect) override;
+                                              std::string_view class_name,
+                                              const host::Rect& rect) override;
   // A new child of `parent` tagged with the layout's name, the layout built into it.
-  std::shared_ptr<host::Widget> create_from_resource(std::string_view layout,
-                                                     const std::shared_ptr<host::Widget>& parent) override;
+  std::shared_ptr<host::Widget> create_from_resource(
+      std::string_view layout, const std::shared_ptr<host::Widget>& parent) override;
   // A new child of `parent` tagged `name`, of the description's "type" and
   // "rect"; journals "create_from_string <name> under <tag> <description>".
-  std::shared_ptr<host::Widget> create_from_string(std::string_view description, std::string_view name,
-                                                   const std::shared_ptr<host::Widget>& parent) override;
+  std::shared_ptr<host::Widget> create_from_string(
+      std::string_view description, std::string_view name,
+      const std::shared_ptr<host::Widget>& parent) override;
 
  private:
   Journal& journal_;
@@ -106,29 +118,34 @@ class SimFormats final : public host::Formats {
   std::string format_time_as_flash(double seconds, bool flag1, bool flag2) override;
 };
 
+class SimCamera;
+
 class SimCountryView final : public host::CountryView {
  public:
-  SimCountryView(Journal& journal, HostConfig& config) : journal_(journal), config_(config) {}
+  SimCountryView(Journal& journal, HostConfig& config, SimCamera& camera)
+      : journal_(journal), config_(config), camera_(camera) {}
   double get_value_reward(std::string_view name) override;
   // Defined in sim/npc_world.cpp.
   void register_artifacts_list(const script::TableRef& rewards) override;
-  void show_artifacts_drop(const script::TableRef& rewards, const std::array<double, 3>& position) override;
+  void show_artifacts_drop(const script::TableRef& rewards,
+                           const std::array<double, 3>& position) override;
   void cancel_artifacts_list(const script::TableRef& rewards) override;
-  // Defined in sim/camera.cpp: the camera paths of `camera`, set by the host.
+  // Defined in sim/camera.cpp: the camera paths of the field camera.
   void play_camera_animation_by_frames(const host::CameraKeyFrames& frames,
                                        script::Function finish) override;
   bool is_camera_animation_finished() override;
-  class SimCamera* camera = nullptr;
 
  private:
   Journal& journal_;
   HostConfig& config_;
+  SimCamera& camera_;
 };
 
 class SimStatistics final : public host::Statistics {
  public:
   explicit SimStatistics(Journal& journal) : journal_(journal) {}
-  void send_statistics_tutorial_connection_off(std::string_view stage, std::string_view event) override;
+  void send_statistics_tutorial_connection_off(std::string_view stage,
+                                               std::string_view event) override;
   void send_statistics_consumables_gain(std::string_view source, std::string_view type_name,
                                         double amount) override;
   void send_statistics_coins_obtaining(std::string_view source, double amount,
@@ -144,8 +161,9 @@ class SimStatistics final : public host::Statistics {
 
 class SimGameNative final : public host::GameNative {
  public:
-  SimGameNative(Journal& journal, const HostConfig& config, const SimClock& clock)
-      : config_(config), clock_(clock), statistics_(journal) {}
+  SimGameNative(Journal& journal, const HostConfig& config, const SimClock& clock,
+                host::NpcOrders& npc_orders)
+      : config_(config), clock_(clock), npc_orders_(npc_orders), statistics_(journal) {}
   double get_server_time_sec() override;
   double get_server_time_msec() override;
   host::Statistics& statistics() override { return statistics_; }
@@ -162,9 +180,7 @@ class SimGameNative final : public host::GameNative {
   host::RightsManager* rights_manager() override {
     return config_.player.can_use_social_mechanics ? &rights_ : nullptr;
   }
-  host::NpcOrders& npc_orders() override { return *npc_orders_source; }
-  // The visitor orders, set by the host once its visitor world exists.
-  host::NpcOrders* npc_orders_source = nullptr;
+  host::NpcOrders& npc_orders() override { return npc_orders_; }
   // Defined in sim/navigation.cpp.
   host::TolvRoom* get_tolv_room(double room_id) override;
   bool has_bubble_page_for_craft() override { return config_.navigation.bubble_pages.has_value(); }
@@ -175,6 +191,8 @@ class SimGameNative final : public host::GameNative {
   std::map<double, std::unique_ptr<host::TolvRoom>> rooms_;
   const HostConfig& config_;
   const SimClock& clock_;
+  // The visitor orders of the visitor world.
+  host::NpcOrders& npc_orders_;
   SimStatistics statistics_;
   SimRightsManager rights_{config_};
 };

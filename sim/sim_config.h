@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "host/script/value.h"
+#include "sim/market_config.h"
 #include "sim/npc_config.h"
+#include "sim/whale_config.h"
 
 namespace moravale::sim {
 
@@ -202,6 +204,9 @@ struct HostConfig {
   RuntimeHostConfig runtime;
   CameraConfig camera;
   NavigationConfig navigation;
+  MarketConfig market;
+  // The delivery whale's offer, platform, players and host services.
+  WhaleConfig whale;
 };
 
 struct BundleSetup {

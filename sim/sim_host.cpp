@@ -112,18 +112,21 @@ class SimStrings final : public host::Strings {
 
 class SimFramework final : public host::Framework {
  public:
-  SimFramework(Journal& j, HostConfig& c, SimBundle& bundle, SimCmdProcessor& commands, SimUi& ui)
+  SimFramework(Journal& j, HostConfig& c, SimBundle& bundle, SimCmdProcessor& commands, SimUi& ui,
+               SimCamera& camera, SimWorld& world, host::NpcFramework& npc_framework)
       : j_(j),
         c_(c),
         bundle_(bundle),
         commands_(commands),
+        world_(world),
+        npc_framework_(npc_framework),
         models_(j),
         strings_(j, c.strings),
         windows_(ui),
         dialogs_(j, ui, c),
         json_ui_manager_(j, ui, c),
         object_factory_(c),
-        country_view_(j, c),
+        country_view_(j, c, camera),
         game_(c),
         sound_(j),
         notify_center_(j),
@@ -143,9 +146,8 @@ class SimFramework final : public host::Framework {
   host::ModelsMgr& models_mgr() override { return models_; }
   void add_external_bundle(std::string_view url, std::string_view file,
                            host::kel::external_bundle_type) override {
-    j_.add("add_external_bundle " + std::string(url) + " " + std::string(file) +
-           " game_resources");
-    if (world_source) world_source->downloads.register_bundle(std::string(url), std::string(file));
+    j_.add("add_external_bundle " + std::string(url) + " " + std::string(file) + " game_resources");
+    world_.downloads.register_bundle(std::string(url), std::string(file));
     bundles.push_back(std::string(url) + " " + std::string(file));
   }
   std::string game_type() override { return c_.game_type; }
@@ -179,39 +181,42 @@ class SimFramework final : public host::Framework {
     j_.add("fire_tolv_social_action " + std::string(action_name) + " " + std::string(item_id) +
            " " + describe(script::Value(params)));
   }
-  host::NpcFramework& npc_framework() override { return *npc_framework_source; }
-  // Set by the host once its visitor world exists.
-  host::NpcFramework* npc_framework_source = nullptr;
+  host::NpcFramework& npc_framework() override { return npc_framework_; }
   void fire_quest_event(std::string_view event, double count) override {
     j_.add("fire_quest_event " + std::string(event) + " " + script::number_to_text(count));
   }
 
-  host::Preferences& preferences() override { return world_source->preferences; }
-  host::MessageQueue& message_queue() override { return world_source->checkers; }
-  host::SceneView& scene_view() override { return world_source->scene_view; }
-  host::ResourcesMgr& resources_mgr() override { return world_source->resources; }
+  host::Preferences& preferences() override { return world_.preferences; }
+  host::MessageQueue& message_queue() override { return world_.checkers; }
+  host::SceneView& scene_view() override { return world_.scene_view; }
+  host::ResourcesMgr& resources_mgr() override { return world_.resources; }
   host::ResourcePreloader* resource_preloader() override {
-    return c_.runtime.resource_preloader ? &world_source->resource_preloader : nullptr;
+    return c_.runtime.resource_preloader ? &world_.resource_preloader : nullptr;
   }
-  bool bundle_exists(std::string_view file) override { return world_source->downloads.bundle_exists(file); }
+  bool bundle_exists(std::string_view file) override {
+    return world_.downloads.bundle_exists(file);
+  }
   void download_external_bundles(bool flag) override {
-    world_source->downloads.download_external_bundles(flag);
+    world_.downloads.download_external_bundles(flag);
   }
-  double download_progress() override { return world_source->downloads.download_progress(); }
+  double download_progress() override { return world_.downloads.download_progress(); }
   bool is_external_bundles_completed() override {
-    return world_source->downloads.is_external_bundles_completed();
+    return world_.downloads.is_external_bundles_completed();
   }
   void unpack_loaded_bundles_with_revisions() override {
-    world_source->downloads.unpack_loaded_bundles_with_revisions();
+    world_.downloads.unpack_loaded_bundles_with_revisions();
   }
-  bool check_external_bundle_file_exist(std::string_view path, host::kel::external_bundle_type) override {
-    return world_source->downloads.check_external_bundle_file_exist(path);
+  bool check_external_bundle_file_exist(std::string_view path,
+                                        host::kel::external_bundle_type) override {
+    return world_.downloads.check_external_bundle_file_exist(path);
   }
   // The text of `key` from the string table, the same for every gender.
-  std::string get_gender_str(double gender, std::string_view key, std::string_view default_text) override {
+  std::string get_gender_str(double gender, std::string_view key,
+                             std::string_view default_text) override {
     auto it = c_.strings.find(std::string(key));
     std::string text = it != c_.strings.end() ? it->second : std::string(default_text);
-    j_.add("get_gender_str " + script::number_to_text(gender) + " " + std::string(key) + " -> " + text);
+    j_.add("get_gender_str " + script::number_to_text(gender) + " " + std::string(key) + " -> " +
+           text);
     return text;
   }
   // The simulated host shows texts as they are.
@@ -219,9 +224,6 @@ class SimFramework final : public host::Framework {
     j_.add("process_description_string " + std::string(text));
     return std::string(text);
   }
-  // Set by the host after construction.
-  SimWorld* world_source = nullptr;
-
   std::vector<std::string> bundles;
   SimModelsMgr& models() { return models_; }
   SimDialogs& sim_dialogs() { return dialogs_; }
@@ -232,6 +234,9 @@ class SimFramework final : public host::Framework {
   HostConfig& c_;
   SimBundle& bundle_;
   SimCmdProcessor& commands_;
+  // Preferences, downloads, resources, the message queue and the scene view.
+  SimWorld& world_;
+  host::NpcFramework& npc_framework_;
   SimModelsMgr models_;
   SimStrings strings_;
   SimWindows windows_;
@@ -343,16 +348,17 @@ script::Value hard_update_checker(Journal& journal) {
 }  // namespace
 
 struct SimHost::Services {
-  Services(SimHost& h)
-      : device(h.config_.device),
-        platform(h.config_.platform),
-        application(h.config_.application),
-        log(h.journal_),
-        video(h.journal_),
-        framework(h.journal_, h.config_.host, h.bundle_, h.cmd_processor_, h.ui_),
-        native(h.journal_, h.config_.host, h.clock_),
-        friend_chest(h.journal_),
-        collection_shop(h.journal_) {}
+  Services(SimConfig& config, Journal& journal, const SimClock& clock, SimBundle& bundle, SimUi& ui,
+           SimCamera& camera, SimNpcWorld& npc_world, SimCmdProcessor& commands, SimWorld& world)
+      : device(config.device),
+        platform(config.platform),
+        application(config.application),
+        log(journal),
+        video(journal),
+        framework(journal, config.host, bundle, commands, ui, camera, world, npc_world.framework()),
+        native(journal, config.host, clock, npc_world.orders()),
+        friend_chest(journal),
+        collection_shop(journal) {}
   SimDevice device;
   SimPlatform platform;
   SimApplication application;
@@ -369,36 +375,34 @@ SimHost::SimHost(SimConfig config)
     : config_(std::move(config)),
       clock_(config_.host.tick_ms),
       random_(journal_, config_.seed),
-      scripting_(journal_, bundle_),
+      scripting_(journal_, bundle_, host_bundle_modules(journal_),
+                 [this](const script::ModuleTable& modules) { fill_bundle(modules); }),
       ui_(journal_, config_.host, scripting_),
-      cmd_processor_(journal_, config_.host),
-      cclasses_(journal_, config_.host, ui_),
+      camera_(journal_, config_.host, ui_),
+      ratings_(journal_),
+      npc_world_(journal_, config_.host, clock_, bundle_),
+      market_(journal_, config_.host, clock_, ui_),
+      whale_(journal_, config_.host, ui_, npc_world_),
+      servers_(whale_, market_),
+      cmd_processor_(journal_, config_.host, servers_),
       preference_store_(config_.preference_store
                             ? config_.preference_store
                             : std::make_shared<Preferences>(config_.preferences)),
       preferences_(*preference_store_),
-      services_(std::make_unique<Services>(*this)),
-      npc_world_(std::make_unique<SimNpcWorld>(journal_, config_.host, bundle_)),
-      world_(std::make_unique<SimWorld>(journal_, config_.host, ui_, *this, preference_store_,
-                                        config_.preferences_file)),
-      camera_(std::make_unique<SimCamera>(journal_, config_.host, ui_)) {
-  world_->scene_view.camera = camera_.get();
-  services_->framework.sim_country_view().camera = camera_.get();
-  cclasses_.camera = camera_.get();
-  services_->framework.world_source = world_.get();
-  cclasses_.world = world_.get();
-  services_->native.npc_orders_source = &npc_world_->orders();
-  services_->framework.npc_framework_source = &npc_world_->framework();
-  cclasses_.npc_world = npc_world_.get();
-  cmd_processor_.on_answer(
-      [this](const SimCommand& command, bool ok) { npc_world_->on_command_answer(command, ok); });
-  scripting_.bundle_modules().register_module("hard_update_checker", [this](script::ModuleLoad&) {
-    return hard_update_checker(journal_);
-  });
-  scripting_.on_install([this](const script::ModuleTable& modules) { fill_bundle(modules); });
-}
+      world_(journal_, config_.host, ui_, camera_, npc_world_.field(), preference_store_,
+             config_.preferences_file),
+      cclasses_(journal_, config_.host, ui_, camera_, npc_world_, world_),
+      services_(std::make_unique<Services>(config_, journal_, clock_, bundle_, ui_, camera_,
+                                           npc_world_, cmd_processor_, world_)) {}
 
 SimHost::~SimHost() = default;
+
+script::ModuleTable SimHost::host_bundle_modules(Journal& journal) {
+  script::ModuleTable modules;
+  modules.register_module("hard_update_checker",
+                          [&journal](script::ModuleLoad&) { return hard_update_checker(journal); });
+  return modules;
+}
 
 void SimHost::fill_bundle(const script::ModuleTable& modules) {
   auto add = [&](std::string_view name) {
@@ -431,24 +435,34 @@ host::CollectionShop* SimHost::collection_shop() {
   return config_.host.collection_shop ? &services_->collection_shop : nullptr;
 }
 
-host::FileApi& SimHost::file_api() { return world_->downloads; }
+host::FileApi& SimHost::file_api() { return world_.downloads; }
 
 host::RanchMilestoneController* SimHost::ranch_milestone_controller() {
-  return config_.host.runtime.ranch_milestone_controller ? &world_->ranch_milestone_controller : nullptr;
+  return config_.host.runtime.ranch_milestone_controller ? &world_.ranch_milestone_controller
+                                                         : nullptr;
 }
 
 void SimHost::begin_tick() {
   ui_.prune();
   ui_.flush();
   clock_.advance();
-  // Host calls into the layer: a dialog they end is destroyed when each returns.
-  ui_.dispatch([&] { cmd_processor_.deliver_due(clock_.tick()); });
-  camera_->advance(clock_.tick_ms());
-  ui_.dispatch([&] { scripting_.resume_threads(clock_.now_seconds()); });
+  const std::int64_t tick = clock_.tick();
+  // Host calls into the layer: a dialog they end is destroyed when each
+  // returns. A queue with nothing due costs no call.
+  cmd_processor_.set_tick(tick);
+  if (cmd_processor_.has_due(tick)) ui_.dispatch([&] { cmd_processor_.deliver_due(tick); });
+  if (ratings_.has_pending()) ui_.dispatch([&] { ratings_.advance(); });
+  market_.advance(tick);
+  camera_.advance(clock_.tick_ms());
+  if (scripting_.thread_count() > 0) {
+    const double now = clock_.now_seconds();
+    if (scripting_.threads_due(now)) ui_.dispatch([&] { scripting_.resume_threads(now); });
+  }
   ui_.timers(clock_.now_ms());
-  world_->tick();
-  npc_world_->advance(clock_.tick_ms());
-  ui_.animation().advance(clock_.tick_ms() / 1000.0);
+  world_.tick();
+  npc_world_.advance(clock_.tick_ms());
+  whale_.advance(clock_.tick_ms());
+  if (ui_.animation().running() > 0) ui_.animation().advance(clock_.tick_ms() / 1000.0);
 }
 
 const std::vector<std::string>& SimHost::external_bundles() const {

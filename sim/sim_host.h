@@ -10,22 +10,29 @@
 #include <string>
 
 #include "host/host.h"
+#include "host/kstl_time_game.h"
 #include "sim/camera.h"
 #include "sim/commands.h"
 #include "sim/journal.h"
+#include "sim/market_services.h"
 #include "sim/npc_world.h"
 #include "sim/random.h"
+#include "sim/ratings.h"
 #include "sim/scripting.h"
 #include "sim/sim_config.h"
 #include "sim/ui.h"
+#include "sim/whale_host.h"
 #include "sim/world.h"
 
 namespace moravale::sim {
 
-// Host time: ticks and milliseconds since start.
-class SimClock {
+// Host time: ticks and milliseconds since start. The frame clock
+// `kstl_time_game` reads the same milliseconds: it moves on by `tick_ms`
+// per tick, whatever the server's clock does.
+class SimClock final : public host::KstlTimeGame {
  public:
   explicit SimClock(int tick_ms) : tick_ms_(tick_ms) {}
+  double tick_count_msec_frame() override { return static_cast<double>(now_ms_); }
   void advance() {
     ++tick_;
     now_ms_ += tick_ms_;
@@ -59,8 +66,9 @@ class SimHost final : public host::Host {
   host::Json& json() override;
   host::Log& log() override;
   host::Random& random() override { return random_; }
+  host::KstlTimeGame& kstl_time_game() override { return clock_; }
   std::string remote_resources_version() override { return config_.host.remote_resources_version; }
-  host::FieldNative& field_native() override { return npc_world_->field(); }
+  host::FieldNative& field_native() override { return npc_world_.field(); }
   host::FriendChest* friend_chest() override;
   host::CollectionShop* collection_shop() override;
   host::FileApi& file_api() override;
@@ -68,6 +76,11 @@ class SimHost final : public host::Host {
     return config_.host.runtime.textures_version;
   }
   host::RanchMilestoneController* ranch_milestone_controller() override;
+  host::Ratings& ratings() override { return ratings_; }
+  host::MarketServices& market_services() override { return market_; }
+  host::WhaleNative& whale_native() override { return whale_; }
+  host::WhaleFramework& whale_framework() override { return whale_; }
+  host::FieldScenery& field_scenery() override { return whale_; }
 
   // One host tick before the game logic: the clock moves on, due command
   // answers arrive, and the script threads are resumed.
@@ -91,33 +104,66 @@ class SimHost final : public host::Host {
   // The in-memory preferences, by section and key.
   Preferences& preferences() { return preferences_; }
   // The field, its characters and the visitor orders.
-  SimNpcWorld& npc_world() { return *npc_world_; }
+  SimNpcWorld& npc_world() { return npc_world_; }
   // Preferences, bundle downloads, resources, checkers and the message
   // queue, the local commands' game state and the layer's field objects.
-  SimWorld& world() { return *world_; }
+  SimWorld& world() { return world_; }
   // The field camera and its paths.
-  SimCamera& camera() { return *camera_; }
+  SimCamera& camera() { return camera_; }
+  // The player's tops, the top file's download and the season rewards.
+  SimRatings& sim_ratings() { return ratings_; }
+  // The market, the barn and silo and the player info service.
+  SimMarketServices& market() { return market_; }
+  // The delivery whale's host side and the server's part of its offer.
+  SimWhale& whale() { return whale_; }
 
  private:
   struct Services;
+  static script::ModuleTable host_bundle_modules(Journal& journal);
   void fill_bundle(const script::ModuleTable& modules);
 
+  // Members are declared, and so built, in dependency order: each is
+  // constructed with references to the members above it that it uses, and
+  // none is wired to another after construction.
   SimConfig config_;
   Journal journal_;
   SimClock clock_;
   SimRandom random_;
   SimBundle bundle_;
+  // Fills `bundle_` from the config when the layer installs its modules.
   SimScriptingServer scripting_;
   SimUi ui_;
+  SimCamera camera_;
+  SimRatings ratings_;
+  SimNpcWorld npc_world_;
+  SimMarketServices market_;
+  // The server of the whale's commands; it passes every answer to `npc_world_` first.
+  SimWhale whale_;
+  // The server's side of the commands: the visitor world through the whale,
+  // then the market.
+  class CommandServers final : public SimCommandServer {
+   public:
+    CommandServers(SimWhale& whale, SimMarketServices& market) : whale_(whale), market_(market) {}
+    void on_command_answer(const SimCommand& command, bool ok) override {
+      whale_.on_command_answer(command, ok);
+      market_.on_command_answer(command, ok);
+    }
+
+   private:
+    SimWhale& whale_;
+    SimMarketServices& market_;
+  };
+  CommandServers servers_;
+  // Tells `servers_` each answer.
   SimCmdProcessor cmd_processor_;
-  SimCClasses cclasses_;
   // The config's shared store, or a new one seeded by `preferences`.
   std::shared_ptr<Preferences> preference_store_;
   Preferences& preferences_;
+  // Its scene view follows `camera_`; the ranch milestone goes on `npc_world_`'s field.
+  SimWorld world_;
+  SimCClasses cclasses_;
+  // The framework, game-native and the smaller services, over all of the above.
   std::unique_ptr<Services> services_;
-  std::unique_ptr<SimNpcWorld> npc_world_;
-  std::unique_ptr<SimWorld> world_;
-  std::unique_ptr<SimCamera> camera_;
 };
 
 }  // namespace moravale::sim

@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/compose.h"
 #include "host/script/error.h"
+#include "host/script/table.h"
 #include "host/script/task.h"
+#include "ui/ui_utils.h"
 
 namespace moravale::sim {
 namespace {
@@ -113,7 +121,7 @@ script::Task<> failing_thread() {
 TEST(SimHostTest, ThreadsRunFromTheNextTickWithTheClock) {
   SimHost host;  // 50 ms ticks
   int steps = 0;
-  host.scripting_server().start_thread(counting_thread(steps));
+  auto thread = host.scripting_server().start_thread(counting_thread(steps));
   EXPECT_EQ(steps, 0) << "a thread starts on the next tick";
   host.begin_tick();  // 0.05 s
   EXPECT_EQ(steps, 1);
@@ -130,11 +138,174 @@ TEST(SimHostTest, ThreadsRunFromTheNextTickWithTheClock) {
 
 TEST(SimHostTest, AThreadThatRaisesIsLoggedAndDropped) {
   SimHost host;
-  host.scripting_server().start_thread(failing_thread());
+  auto thread = host.scripting_server().start_thread(failing_thread());
   host.begin_tick();
   host.begin_tick();
   EXPECT_TRUE(host.journal().contains("errlog thread error: not found command class x"));
   EXPECT_EQ(host.scripting().thread_count(), 0u);
+}
+
+script::Task<> guarded_thread(int& steps, bool& freed) {
+  struct Frees {
+    bool& freed;
+    ~Frees() { freed = true; }
+  } frees{freed};
+  for (;;) {
+    ++steps;
+    co_await script::next_tick();
+  }
+}
+
+// Records `name` at every resume after a first wait of `first_wait` seconds.
+script::Task<> naming_thread(std::vector<std::string>& trace, std::string name, double first_wait) {
+  co_await script::wait_seconds(first_wait);
+  for (;;) {
+    trace.push_back(name);
+    co_await script::next_tick();
+  }
+}
+
+TEST(SimHostTest, ADroppedThreadIsFreedAtOnceAndNoLongerResumed) {
+  SimHost host;
+  int steps = 0;
+  bool freed = false;
+  auto thread = host.scripting_server().start_thread(guarded_thread(steps, freed));
+  host.begin_tick();
+  host.begin_tick();
+  EXPECT_EQ(steps, 2);
+  thread.reset();
+  EXPECT_TRUE(freed);
+  host.begin_tick();
+  host.begin_tick();
+  EXPECT_EQ(steps, 2);
+  EXPECT_EQ(host.scripting().thread_count(), 0u);
+}
+
+TEST(SimHostTest, AHostThatGoesBeforeTheThreadsHandleLeavesItToItsOwner) {
+  int steps = 0;
+  bool freed = false;
+  script::ThreadHandle thread;
+  {
+    SimHost host;
+    thread = host.scripting_server().start_thread(guarded_thread(steps, freed));
+    host.begin_tick();
+  }
+  EXPECT_EQ(steps, 1);
+  EXPECT_FALSE(freed);
+  thread.reset();
+  EXPECT_TRUE(freed);
+}
+
+// The layer outlives every callback it hands the host: once it has gone,
+// the simulated host stops rather than call into it.
+TEST(SimHostDeathTest, NothingOfALayerThatHasGoneIsCalled) {
+  enum class Call { tick, press };
+  struct Row {
+    const char* name;
+    Call call;
+  };
+  const Row rows[] = {
+      {"a tick: command answers, threads, timers", Call::tick},
+      {"a press on a button of a dialog it opened", Call::press},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SimHost host;
+    {
+      auto layer = app::make_layer(host);
+      layer->init();
+      layer->vedurira_zirizev();
+      layer->ui_utils()->show_message_box("Hi");
+      ASSERT_TRUE(host.ui().find_dialog("ui_message_box"));
+    }
+    EXPECT_TRUE(host.scripting().layer_gone());
+    if (row.call == Call::tick) {
+      EXPECT_DEATH(host.begin_tick(), "a call into the layer after it was destroyed");
+    } else {
+      EXPECT_DEATH(host.ui().press("btn0_red"), "a call into the layer after it was destroyed");
+    }
+  }
+}
+
+TEST(SimHostTest, ThreadsThatWakeResumeInTheOrderTheyWereStarted) {
+  SimHost host;  // 50 ms ticks
+  std::vector<std::string> trace;
+  // Started first and waking last; the two that wake together in start order.
+  auto a = host.scripting_server().start_thread(naming_thread(trace, "a", 0.09));
+  auto b = host.scripting_server().start_thread(naming_thread(trace, "b", 0));
+  auto c = host.scripting_server().start_thread(naming_thread(trace, "c", 0.04));
+  auto d = host.scripting_server().start_thread(naming_thread(trace, "d", 0.09));
+  host.begin_tick();  // 0.05 s: each starts and waits
+  EXPECT_TRUE(trace.empty());
+  host.begin_tick();  // 0.10 s: b's tick is over, c wakes (0.09 s)
+  EXPECT_EQ(trace, (std::vector<std::string>{"b", "c"}));
+  trace.clear();
+  host.begin_tick();  // 0.15 s: a and d wake (0.14 s)
+  EXPECT_EQ(trace, (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(host.scripting().thread_count(), 4u);
+}
+
+TEST(SimHostTest, OnlyTheCharactersOnTheFieldMove) {
+  SimHost host;
+  auto make = [&](std::string_view name) {
+    auto npc = host.cclasses().new_npc_interactive_object(name, name);
+    npc->set_name(name);
+    npc->add_wait_time_task(100, host::Matrix4x4{});
+    npc->start();
+    return npc;
+  };
+  auto walker = make("walker");
+  auto gone = make("gone");
+  auto stays = make("stays");
+  // The first to finish takes the next one off the field, in the same tick.
+  walker->set_complete_callback(script::Function([&](script::Args) {
+    host.field_native().remove_interactive_object(gone);
+    return script::Value();
+  }));
+  host.field_native().add_interactive_object(host.cclasses().new_sound_object());
+  host.field_native().add_interactive_object(walker);
+  host.field_native().add_interactive_object(gone);
+  host.field_native().add_interactive_object(host.cclasses().new_sound_object());
+  host.field_native().add_interactive_object(stays);
+  host.journal().clear();
+  host.begin_tick();
+  host.begin_tick();
+  EXPECT_EQ(host.journal().with_prefix("npc "),
+            (std::vector<std::string>{"npc walker: tasks done at 0;0;0",
+                                      "npc stays: tasks done at 0;0;0"}));
+  EXPECT_EQ(host.npc_world().find_npc("gone"), nullptr);
+  EXPECT_NE(host.npc_world().find_npc("stays"), nullptr);
+}
+
+TEST(SimHostTest, OrderTablesFollowTheServerAndAreConvertedAgainOnlyWhereTheyChanged) {
+  SimConfig config;
+  config.host.npc.orders["druvo"] = config.host.npc.default_order;
+  config.host.npc.orders["valka"] = config.host.npc.default_order;
+  SimHost host(config);
+  host::NpcOrders& orders = host.native().npc_orders();
+  auto& held = host.npc_world().npc().orders;
+
+  const script::TableRef first = orders.get_rewards_for_npc();
+  EXPECT_EQ(orders.get_rewards_for_npc(), first) << "nothing changed, nothing converted";
+  const script::TableRef druvo = first->get_table("druvo");
+  const script::TableRef valka_items = orders.get_items_for_npc()->get_table("valka");
+
+  held["valka"].items["milk"] = 2;
+  held["valka"].end_time = 30;
+  const script::TableRef second = orders.get_rewards_for_npc();
+  EXPECT_NE(second, first);
+  EXPECT_EQ(second->get_table("druvo"), druvo) << "an unchanged order keeps its tables";
+  EXPECT_EQ(orders.get_items_for_npc()->get_table("valka")->get_number("milk"), -2);
+  EXPECT_EQ(orders.get_end_time_for_npc()->get_number("valka"), 30);
+  EXPECT_FALSE(valka_items->has("milk")) << "a table handed out is never written again";
+
+  held.erase("druvo");
+  EXPECT_FALSE(orders.get_rewards_for_npc()->has("druvo"));
+  EXPECT_EQ(script::strings_of(orders.get_npc()), std::vector<std::string>{"valka"});
+  EXPECT_TRUE(first->has("druvo"));
+  held.clear();
+  EXPECT_EQ(orders.get_rewards_for_npc()->size(), 0u);
+  EXPECT_EQ(orders.get_declains_for_npc()->size(), 0u);
 }
 
 TEST(SimHostTest, StringsAndBundle) {
@@ -147,6 +318,84 @@ TEST(SimHostTest, StringsAndBundle) {
   EXPECT_TRUE(host.journal().contains("open_file_from_bundle nothing.lua -> missing"));
   host.bundle().add("x.lua", "x");
   EXPECT_EQ(host.framework().open_file_from_bundle("x.lua"), "x");
+}
+
+// The layer reaches each service through the host's interfaces: what it does
+// there lands in the members the host shows, as one state.
+TEST(SimHostTest, EachServiceWorksOnTheMembersTheHostShows) {
+  SimConfig config;
+  config.host.commands["tolv_create_npc_with_order_command"] = {CommandOutcome::Result::complete,
+                                                                0};
+  config.host.runtime.ranch_milestone_controller = true;
+  SimHost host(config);
+
+  // The server's orders change before the command's own callbacks run.
+  const script::Value args[] = {script::Value("farmer")};
+  auto create = host.cclasses().new_command("tolv_create_npc_with_order_command", args);
+  std::int64_t orders_seen = -1;
+  create->append_complete_callback(script::Function([&](script::Args) {
+    orders_seen = host.native().npc_orders().get_npc()->length();
+    return script::Value();
+  }));
+  host.framework().cmd_processor().schedule(create, 0);
+  EXPECT_EQ(orders_seen, 1);
+  EXPECT_TRUE(host.npc_world().npc().orders.contains("farmer"));
+  EXPECT_EQ(&host.framework().npc_framework(), &host.npc_world().framework());
+
+  // A camera path of the country view moves the field camera that the scene
+  // view and the camera controller answer for.
+  auto frame = host.cclasses().new_camera_data_frame();
+  ASSERT_NE(frame, nullptr);
+  host.framework().country_view().play_camera_animation_by_frames({{3, frame}}, script::Function());
+  EXPECT_TRUE(host.camera().playing());
+  EXPECT_FALSE(host.framework().scene_view().scroll_complete());
+  EXPECT_EQ(&host.cclasses().kel_camera_controller_base(), &host.camera());
+
+  // The ranch milestone goes on the visitor world's field.
+  auto milestone = host.ranch_milestone_controller()->create_ranch_milestone();
+  ASSERT_NE(milestone, nullptr);
+  EXPECT_EQ(host.field_native().find_interactive_object("ranch_milestone"), milestone);
+  EXPECT_EQ(host.world().objects.find("ranch_milestone"), milestone);
+
+  // Objects, preferences and bundles go to the loading and field services.
+  auto sound = host.cclasses().new_sound_object();
+  ASSERT_EQ(host.world().objects.sound_objects().size(), 1u);
+  EXPECT_EQ(host.world().objects.sound_objects().front(), sound);
+  host.framework().preferences().set_int("tutorial", "stage", 4);
+  EXPECT_EQ(host.preferences()["tutorial"]["stage"].as_number(), 4.0);
+  host.framework().add_external_bundle("http://cdn/fields.zip", "fields.zip",
+                                       host::kel::external_bundle_type::game_resources);
+  host.framework().download_external_bundles(true);
+  EXPECT_FALSE(host.framework().is_external_bundles_completed());
+}
+
+// The server's side of the ranch deal: a completed accept starts the order,
+// which ends `duration` server seconds later; a failed one leaves it as it was.
+TEST(SimHostTest, ACompletedRanchAcceptStartsTheOrder) {
+  struct Row {
+    const char* name;
+    CommandOutcome::Result result;
+    double end_time;
+  };
+  const Row rows[] = {
+      {"completed", CommandOutcome::Result::complete, 1767225600 + 2 + 30},
+      {"failed", CommandOutcome::Result::fail, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SimConfig config;
+    config.host.commands["tolv_ranch_npc_accept_command"] = {row.result, 0};
+    config.host.npc.orders["valka"].duration = 30;
+    SimHost host(config);
+    for (int i = 0; i < 50; ++i) host.begin_tick();  // 2.5 s of host time
+    auto ids = script::Table::make();
+    ids->push(script::Value(12.0));
+    const script::Value args[] = {script::Value("valka"), script::Value(ids), script::Value(1.0)};
+    host.framework().cmd_processor().schedule(
+        host.cclasses().new_command("tolv_ranch_npc_accept_command", args), 0);
+    EXPECT_EQ(host.native().npc_orders().get_end_time_for_npc()->get_number("valka"), row.end_time);
+    EXPECT_EQ(host.native().npc_orders().get_npc()->length(), 1);
+  }
 }
 
 }  // namespace

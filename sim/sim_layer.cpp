@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/compose.h"
 #include "host/script/value.h"
 #include "sim/order_board_wagon.h"
 
@@ -11,7 +12,7 @@ namespace {
 std::string text(bool b) { return b ? "true" : "false"; }
 std::string text(double d) { return script::number_to_text(d); }
 
-std::string fog_text(const runtime::FogSetting& f) {
+std::string fog_text(const core::FogSetting& f) {
   return "color=" + text(f.color[0]) + "," + text(f.color[1]) + "," + text(f.color[2]) + "," +
          text(f.color[3]) + " near=" + text(f.near) + " far=" + text(f.far);
 }
@@ -19,8 +20,7 @@ std::string fog_text(const runtime::FogSetting& f) {
 }  // namespace
 
 SimLayer::SimLayer(SimConfig config)
-    : host_(std::make_unique<SimHost>(std::move(config))),
-      layer_(std::make_unique<runtime::Layer>(*host_)) {}
+    : host_(std::make_unique<SimHost>(std::move(config))), layer_(app::make_layer(*host_)) {}
 
 void SimLayer::start() {
   layer_->init();
@@ -36,13 +36,15 @@ void SimLayer::tick() {
   host_->ui().dispatch([&] { layer_->game_controller().process_game_logic(); });
 }
 
-void journal_startup_values(const runtime::Layer& layer, Journal& journal) {
-  const runtime::StartupValues& s = layer.startup();
+void journal_startup_values(const core::Layer& layer, Journal& journal) {
+  const core::StartupValues& s = layer.startup();
   auto add = [&](std::string_view name, const std::string& value) {
     journal.add("start-up " + std::string(name) + " " + value);
   };
-  if (s.view.double_buffer_disable) add("view.double_buffer_disable", text(*s.view.double_buffer_disable));
-  if (s.view.double_buffer_scale) add("view.double_buffer_scale", text(*s.view.double_buffer_scale));
+  if (s.view.double_buffer_disable)
+    add("view.double_buffer_disable", text(*s.view.double_buffer_disable));
+  if (s.view.double_buffer_scale)
+    add("view.double_buffer_scale", text(*s.view.double_buffer_scale));
   if (s.view.double_buffer_565) add("view.double_buffer_565", text(*s.view.double_buffer_565));
   if (s.view.double_buffer_2_targets) {
     add("view.double_buffer_2_targets", text(*s.view.double_buffer_2_targets));

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "runtime/layer.h"
+#include "core/layer.h"
 #include "sim/sim_host.h"
 
 namespace moravale::sim {
@@ -14,7 +14,7 @@ class SimLayer {
   explicit SimLayer(SimConfig config = {});
 
   SimHost& host() { return *host_; }
-  runtime::Layer& layer() { return *layer_; }
+  core::Layer& layer() { return *layer_; }
   Journal& journal() { return host_->journal(); }
 
   // `init`, then `vedurira_zirizev`, then the start-up values into the
@@ -28,11 +28,11 @@ class SimLayer {
 
  private:
   std::unique_ptr<SimHost> host_;
-  std::unique_ptr<runtime::Layer> layer_;
+  std::unique_ptr<core::Layer> layer_;
 };
 
 // Writes the start-up values the host reads into the journal, one per line
 // ("start-up view.double_buffer_disable true").
-void journal_startup_values(const runtime::Layer& layer, Journal& journal);
+void journal_startup_values(const core::Layer& layer, Journal& journal);
 
 }  // namespace moravale::sim

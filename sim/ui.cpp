@@ -1,12 +1,19 @@
 #include "sim/ui.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "host/enums.h"
 #include "host/script/error.h"
 #include "host/script/module_table.h"
 #include "host/script/table.h"
 #include "sim/describe.h"
 #include "sim/scripting.h"
+#include "sim/ui_layouts.h"
 
 namespace moravale::sim {
 namespace {
@@ -15,8 +22,31 @@ constexpr host::Rect kDefaultWidgetRect{0, 0, 100, 40};
 constexpr host::Rect kDefaultDialogRect{0, 0, 800, 600};
 constexpr host::Rect kScreenRect{0, 0, 1024, 768};
 constexpr double kCellHeight = 60;
+// The height of a dialog frame's title bar.
+constexpr double kFrameBarHeight = 60;
+// `vexa_dialog_type` none and window.
+constexpr double kNoFrame = static_cast<int>(host::vexa::vexa_dialog_type::none);
+constexpr double kWindowFrame = static_cast<int>(host::vexa::vexa_dialog_type::window);
 
 }  // namespace
+
+std::string_view refusal_text(InputRefusal refusal) {
+  switch (refusal) {
+    case InputRefusal::none:
+      return "none";
+    case InputRefusal::hidden:
+      return "hidden";
+    case InputRefusal::disabled:
+      return "disabled";
+    case InputRefusal::inactive:
+      return "inactive";
+    case InputRefusal::not_shown:
+      return "not shown";
+    case InputRefusal::destroyed:
+      return "destroyed";
+  }
+  return "none";
+}
 
 // ---------------------------------------------------------------- SimWidget
 
@@ -40,6 +70,19 @@ std::shared_ptr<SimWidget> SimWidget::find_own(std::string_view tag, bool recurs
   return nullptr;
 }
 
+bool SimWidget::is_attached() const {
+  // In the tree: the chain of parents ends at a desktop.
+  if (destroyed_) return false;
+  const SimWidget* w = this;
+  while (auto p = w->parent_.lock()) w = p.get();
+  return w == ui_.desktop().get() || w == ui_.top_desktop().get();
+}
+
+std::shared_ptr<SimWidget> SimWidget::find_existing(std::string_view tag) {
+  if (destroyed_) return nullptr;
+  return find_own(tag, true);
+}
+
 std::shared_ptr<host::Widget> SimWidget::find_child(std::string_view tag, bool recursive, bool) {
   if (destroyed_) return nullptr;
   if (auto found = find_own(tag, recursive)) return found;
@@ -51,13 +94,7 @@ std::shared_ptr<host::Widget> SimWidget::find_child(std::string_view tag, bool r
 }
 
 script::Value SimWidget::get(std::string_view property) const {
-  if (property == "attached") {
-    // In the tree: the chain of parents ends at a desktop.
-    if (destroyed_) return script::Value(false);
-    const SimWidget* w = this;
-    while (auto p = w->parent_.lock()) w = p.get();
-    return script::Value(w == ui_.desktop().get() || w == ui_.top_desktop().get());
-  }
+  if (property == "attached") return script::Value(is_attached());
   if (property == "screen_rect") {
     // Screen coordinates: the rect offset by every ancestor's rect.
     auto r = rect().value_or(host::Rect{});
@@ -176,6 +213,10 @@ void SimWidget::on_create() {
   delegate_->set_owner(std::dynamic_pointer_cast<host::Widget>(shared_from_this()));
   const int count = delegate_->get_cell_count();
   ui_.journal().add("on_create " + tag_text() + " cells=" + std::to_string(count));
+  make_cells(count);
+}
+
+void SimWidget::make_cells(int count) {
   const double h = get("cell_height").as_number().value_or(kCellHeight);
   const double w = rect().value_or(kDefaultWidgetRect).w;
   cells_.clear();
@@ -184,7 +225,25 @@ void SimWidget::on_create() {
   }
 }
 
-void SimWidget::update_content() { ui_.journal().add("update_content " + tag_text()); }
+void SimWidget::update_content() {
+  if (!delegate_) {
+    ui_.journal().add("update_content " + tag_text());
+    return;
+  }
+  // The host asks the delegate again: the old cells go, new ones come.
+  for (const auto& cell : cells_) {
+    auto old = std::dynamic_pointer_cast<SimWidget>(cell);
+    if (!old) continue;
+    remove_child(old.get());
+    old->parent_.reset();
+    old->mark_destroyed();
+  }
+  cells_.clear();
+  delegate_->set_owner(std::dynamic_pointer_cast<host::Widget>(shared_from_this()));
+  const int count = delegate_->get_cell_count();
+  ui_.journal().add("update_content " + tag_text() + " cells=" + std::to_string(count));
+  make_cells(count);
+}
 
 void SimWidget::set_ready_progress_as_indicator() {
   ui_.journal().add("set_ready_progress_as_indicator " + tag_text());
@@ -223,13 +282,28 @@ std::shared_ptr<host::Transform> SimWidget::transform() {
   return transform_;
 }
 
-bool SimWidget::pressable() const {
-  if (destroyed_) return false;
-  if (get("disabled").truthy()) return false;
-  for (const SimWidget* w = this; w != nullptr; w = w->parent_.lock().get()) {
-    if (w->get("visible").as_bool() == false) return false;
+InputRefusal SimWidget::input_refusal() const {
+  if (destroyed_) return InputRefusal::destroyed;
+  // A hidden ancestor hides the widget whatever else holds, so visibility is
+  // asked of the whole chain first; a disabled or inactive container passes
+  // that on to what it holds, as the host's widgets do.
+  std::vector<const SimWidget*> chain;
+  for (const SimWidget* w = this; w != nullptr; w = w->parent_.lock().get()) chain.push_back(w);
+  for (const SimWidget* w : chain) {
+    if (w->props_.get("visible").as_bool() == false) return InputRefusal::hidden;
   }
-  return true;
+  for (const SimWidget* w : chain) {
+    if (w->props_.get("disabled").truthy()) return InputRefusal::disabled;
+  }
+  for (const SimWidget* w : chain) {
+    if (w->props_.get("active").as_bool() == false) return InputRefusal::inactive;
+  }
+  for (const SimWidget* w : chain) {
+    if (const auto* d = dynamic_cast<const SimDialog*>(w); d && !d->modal()) {
+      return InputRefusal::not_shown;
+    }
+  }
+  return InputRefusal::none;
 }
 
 SimDialog* SimWidget::owning_dialog() {
@@ -275,18 +349,24 @@ void SimDialog::do_modal() {
   }
   call("on_init_dialog");
   if (destroyed()) return;
-  // The frame for the dialog type: title and close button.
-  const auto type = get("dialog_type").as_number().value_or(0);
-  if (type != 0) {
-    for (const char* part : {"title", "close_button"}) {
-      if (!find_child(part, false)) {
-        auto w = std::make_shared<SimWidget>(ui_, part);
-        add_child(w);
-      }
+  // The frame for the dialog type, with its title and close button; a
+  // module that sets no type gets a window. A part the layout already
+  // carries is the frame's.
+  const auto type = get("dialog_type").as_number().value_or(kWindowFrame);
+  if (type != kNoFrame) {
+    // The title runs along the top, the close button stands in its right corner.
+    const double w = rect().value_or(kDefaultDialogRect).w;
+    const std::pair<const char*, host::Rect> parts[] = {
+        {"title", {0, 0, w, kFrameBarHeight}},
+        {"close_button", {w - kFrameBarHeight, 0, kFrameBarHeight, kFrameBarHeight}},
+    };
+    for (const auto& [tag, place] : parts) {
+      if (find_existing(tag)) continue;
+      auto part = std::make_shared<SimWidget>(ui_, tag);
+      part->init_prop("rect", host::to_value(place));
+      add_child(part);
     }
-    if (auto title = find_child("title", false)) {
-      std::dynamic_pointer_cast<SimWidget>(title)->init_prop("caption", get("caption"));
-    }
+    if (auto title = find_existing("title")) title->init_prop("caption", get("caption"));
   }
   call("on_post_init_dialog");
 }
@@ -405,33 +485,35 @@ void SimUi::add_declared(const WidgetDecl& decl, SimWidget& parent) {
   for (const auto& c : decl.children) add_declared(c, *w);
 }
 
-void SimUi::build_layout(std::string_view layout, SimWidget& into) {
+const LayoutDecl* SimUi::declared_layout(std::string_view layout) const {
   auto it = config_.layouts.find(std::string(layout));
-  if (it == config_.layouts.end()) {
+  if (it != config_.layouts.end()) return &it->second;
+  return host_layout(layout);
+}
+
+void SimUi::build_layout(std::string_view layout, SimWidget& into) {
+  const LayoutDecl* decl = declared_layout(layout);
+  if (!decl) {
     into.set_auto_children(true);
     return;
   }
-  for (const auto& decl : it->second.widgets) add_declared(decl, into);
+  for (const auto& w : decl->widgets) add_declared(w, into);
 }
 
-void SimUi::dispatch(const std::function<void()>& fn) {
-  struct Depth {
-    int& d;
-    explicit Depth(int& x) : d(x) { ++d; }
-    ~Depth() { --d; }
-  };
-  {
-    Depth guard(depth_);
-    fn();
-  }
-  if (depth_ == 0) flush();
+bool SimUi::layer_gone() const { return scripting_.layer_gone(); }
+
+void SimUi::stop_after_layer_gone() {
+  // The layer outlives every callback it hands the host; past its end, a
+  // call would run on freed memory, so the simulation stops here instead.
+  std::fputs("sim host: a call into the layer after it was destroyed\n", stderr);
+  std::abort();
 }
 
 void SimUi::request_destroy(SimDialog& dialog) {
   to_destroy_.push_back(std::static_pointer_cast<SimDialog>(dialog.shared_from_this()));
 }
 
-void SimUi::flush() {
+void SimUi::destroy_due() {
   while (!to_destroy_.empty()) {
     auto batch = std::move(to_destroy_);
     to_destroy_.clear();
@@ -476,6 +558,18 @@ std::shared_ptr<SimWidget> SimUi::find(std::string_view tag) {
   return nullptr;
 }
 
+std::shared_ptr<SimWidget> SimUi::find_on_screen(std::string_view tag) {
+  for (auto it = dialogs_.rbegin(); it != dialogs_.rend(); ++it) {
+    auto d = it->lock();
+    if (!d || d->destroyed()) continue;
+    if (auto w = d->find_existing(tag)) return w;
+  }
+  for (const auto& root : {top_desktop_, desktop_}) {
+    if (auto w = root->find_existing(tag)) return w;
+  }
+  return nullptr;
+}
+
 std::vector<std::shared_ptr<SimDialog>> SimUi::open_dialogs() const {
   std::vector<std::shared_ptr<SimDialog>> out;
   for (const auto& w : dialogs_) {
@@ -484,18 +578,29 @@ std::vector<std::shared_ptr<SimDialog>> SimUi::open_dialogs() const {
   return out;
 }
 
+void SimUi::refuse(std::string_view input, std::string_view why) {
+  std::string line(input);
+  line += " refused: ";
+  line += why;
+  journal_.add(std::move(line));
+}
+
+void SimUi::refuse(std::string_view input, InputRefusal why) { refuse(input, refusal_text(why)); }
+
 bool SimUi::press(std::string_view tag, std::string_view action) {
-  auto w = find(tag);
+  const std::string input =
+      "press " + std::string(tag) + (action == "action" ? "" : " " + std::string(action));
+  auto w = find_on_screen(tag);
   if (!w) {
-    journal_.add("press " + std::string(tag) + " -> no such widget");
+    refuse(input, "no such widget");
     return false;
   }
-  if (!w->pressable()) {
-    journal_.add("press " + std::string(tag) + " -> hidden or disabled");
+  if (const InputRefusal why = w->input_refusal(); why != InputRefusal::none) {
+    refuse(input, why);
     return false;
   }
   const script::Value a = w->get(action);
-  journal_.add("press " + std::string(tag) + (action == "action" ? "" : " " + std::string(action)));
+  journal_.add(input);
   if (auto f = a.as_function()) {
     dispatch([&] { f(); });
     return true;
@@ -513,12 +618,28 @@ bool SimUi::press(std::string_view tag, std::string_view action) {
 }
 
 bool SimUi::close(std::string_view dialog_tag) {
+  const std::string input = "close " + std::string(dialog_tag);
   auto d = find_dialog(dialog_tag);
   if (!d) {
-    journal_.add("close " + std::string(dialog_tag) + " -> no such dialog");
+    refuse(input, "no such dialog");
     return false;
   }
-  journal_.add("close " + std::string(dialog_tag));
+  if (!d->modal()) {
+    refuse(input, InputRefusal::not_shown);
+    return false;
+  }
+  // The frame's close button; a dialog of type none has one only when its
+  // layout carries it (an undeclared layout is taken to).
+  auto button = std::dynamic_pointer_cast<SimWidget>(d->find_child("close_button", true));
+  if (!button) {
+    refuse(input, "no close button");
+    return false;
+  }
+  if (const InputRefusal why = button->input_refusal(); why != InputRefusal::none) {
+    refuse(input, "close button " + std::string(refusal_text(why)));
+    return false;
+  }
+  journal_.add(input);
   if (auto f = d->get("close_button_action").as_function()) {
     dispatch([&] { f(); });
   } else if (d->scripting_object().get("on_close_button_action").as_function()) {
@@ -532,7 +653,11 @@ bool SimUi::close(std::string_view dialog_tag) {
 bool SimUi::back(std::string_view dialog_tag) {
   auto d = find_dialog(dialog_tag);
   if (!d) {
-    journal_.add("back " + std::string(dialog_tag) + " -> no such dialog");
+    refuse("back " + std::string(dialog_tag), "no such dialog");
+    return false;
+  }
+  if (!d->modal()) {
+    refuse("back " + std::string(dialog_tag), InputRefusal::not_shown);
     return false;
   }
   journal_.add("back " + std::string(dialog_tag));
@@ -560,8 +685,7 @@ bool SimUi::active_dialog_animation_complete() const {
   return true;
 }
 
-void SimUi::timers(std::int64_t now_ms) {
-  now_ms_ = now_ms;
+void SimUi::run_timers(std::int64_t now_ms) {
   // Indexed and bounded: a timer may open dialogs, which join the list.
   const std::size_t n = dialogs_.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -574,7 +698,7 @@ void SimUi::timers(std::int64_t now_ms) {
   }
 }
 
-void SimUi::prune() {
+void SimUi::prune_destroyed() {
   std::erase_if(dialogs_, [](const std::weak_ptr<SimDialog>& w) {
     auto d = w.lock();
     return !d || d->destroyed();

@@ -4,12 +4,21 @@
 // callback that asked for it has returned, as on the real host; then the
 // destroy callbacks run. Tests and scenarios press buttons, close dialogs and
 // advance timers through it.
+//
+// Input is as strict as a real host's: a press reaches only a widget that is
+// on screen (the layer made it, a declared layout holds it, or the layer's
+// own look-up in an undeclared layout made it), shown, enabled and active;
+// `close` needs the dialog's close button on screen. Refused input is
+// journaled with its reason ("press btn1 refused: hidden"). Several inputs
+// inside one `dispatch` all arrive before the dialogs they close are
+// destroyed, as fast taps do.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/dialog.h"
@@ -24,6 +33,24 @@ namespace moravale::sim {
 class SimScriptingServer;
 class SimUi;
 
+// Why the host does not hand the player's input to a widget.
+enum class InputRefusal {
+  none,
+  // It or an ancestor has `visible` false.
+  hidden,
+  // It or an ancestor has `disabled` true.
+  disabled,
+  // It or an ancestor has `active` false.
+  inactive,
+  // Its dialog has been created but not shown (`do_modal`) yet.
+  not_shown,
+  // It was destroyed.
+  destroyed,
+};
+
+// The journal's word for a refusal ("hidden", "disabled", ...).
+std::string_view refusal_text(InputRefusal refusal);
+
 class SimWidget : public virtual host::Widget, public std::enable_shared_from_this<SimWidget> {
  public:
   SimWidget(SimUi& ui, std::string tag);
@@ -36,6 +63,7 @@ class SimWidget : public virtual host::Widget, public std::enable_shared_from_th
   std::optional<host::Rect> rect() const override;
   void set_rect(const host::Rect& r) override;
   std::shared_ptr<host::Widget> parent() const override { return parent_.lock(); }
+  bool is_attached() const override;
   void set_parent(const std::shared_ptr<host::Widget>& parent) override;
   std::shared_ptr<host::Widget> create_child(const host::Rect& rect) override;
   void destroy() override;
@@ -59,8 +87,12 @@ class SimWidget : public virtual host::Widget, public std::enable_shared_from_th
   void set_auto_children(bool on) { auto_children_ = on; }
   bool destroyed() const { return destroyed_; }
   void mark_destroyed();
-  // True when this widget and its ancestors are visible and it is enabled.
-  bool pressable() const;
+  // The first descendant with the tag, depth first; never makes one, even in
+  // an undeclared layout.
+  std::shared_ptr<SimWidget> find_existing(std::string_view tag);
+  // Why a tap on this widget would not reach it; `none` when it would.
+  InputRefusal input_refusal() const;
+  bool pressable() const { return input_refusal() == InputRefusal::none; }
   // Sets a property without a journal line (layout building).
   void init_prop(std::string_view property, script::Value value);
   // The dialog this widget belongs to, if any.
@@ -72,6 +104,8 @@ class SimWidget : public virtual host::Widget, public std::enable_shared_from_th
 
  private:
   std::shared_ptr<SimWidget> find_own(std::string_view tag, bool recursive);
+  // Asks the delegate for `count` cells, laid out in one column.
+  void make_cells(int count);
   // The properties by name (only text keys are used). "tag" and "rect" live
   // in their own fields below when they hold a text and a rect, as they do
   // but for odd writes; only then are they kept here.
@@ -137,30 +171,57 @@ class SimUi {
 
   // Runs a host call into the layer; when the outermost one returns, the
   // dialogs whose destruction was asked for are destroyed.
-  void dispatch(const std::function<void()>& fn);
+  template <class Fn>
+  void dispatch(Fn&& fn) {
+    if (layer_gone()) stop_after_layer_gone();
+    {
+      DispatchDepth guard(depth_);
+      std::forward<Fn>(fn)();
+    }
+    if (depth_ == 0) flush();
+  }
   void request_destroy(SimDialog& dialog);
+  bool layer_gone() const;
+  [[noreturn]] static void stop_after_layer_gone();
   // Destroys what is due now (also at the start of every tick).
-  void flush();
+  void flush() {
+    if (!to_destroy_.empty()) destroy_due();
+  }
 
-  // Player input and host events. Each answers false (and journals why) when
-  // nothing could receive it.
+  // Player input and host events. Each answers false (and journals
+  // "<input> refused: <reason>") when the host would not deliver it. Called
+  // inside a `dispatch`, several inputs reach their dialogs before any of
+  // them is destroyed.
+  // A tap on the widget with the tag (the newest dialog's first, then the
+  // desktops'), running its `action` (or `press_action` ...).
   bool press(std::string_view tag, std::string_view action = "action");
+  // A tap on the frame's close button of the dialog with the tag:
+  // `close_button_action` of the dialog, else the module's
+  // `on_close_button_action`, else the dialog ends.
   bool close(std::string_view dialog_tag);
+  // The device's Back key on the dialog with the tag.
   bool back(std::string_view dialog_tag);
   // `on_timer` on every open dialog that has it, with the clock in ms.
-  void timers(std::int64_t now_ms);
+  void timers(std::int64_t now_ms) {
+    now_ms_ = now_ms;
+    if (!dialogs_.empty()) run_timers(now_ms);
+  }
   // Host time of the latest tick's timers, in ms.
   std::int64_t now_ms() const { return now_ms_; }
   // True once the newest open modal dialog has been shown for the
   // configured opening-animation time; true when none is open.
   bool active_dialog_animation_complete() const;
   // Forgets destroyed dialogs (once per tick).
-  void prune();
+  void prune() {
+    if (!dialogs_.empty()) prune_destroyed();
+  }
 
   // The open dialog with this tag (searching the desktop, then the top desktop).
   std::shared_ptr<SimDialog> find_dialog(std::string_view tag);
   std::vector<std::shared_ptr<SimDialog>> open_dialogs() const;
   std::shared_ptr<SimWidget> find(std::string_view tag);
+  // As `find`, but makes no widget of an undeclared layout: what a tap can hit.
+  std::shared_ptr<SimWidget> find_on_screen(std::string_view tag);
 
   Journal& journal() { return journal_; }
   // `framework.windows.animation`.
@@ -170,7 +231,23 @@ class SimUi {
   void journal_set_rect(const SimWidget& w, const host::Rect& r);
 
  private:
+  // Counts the host calls into the layer under way, also when one raises.
+  struct DispatchDepth {
+    explicit DispatchDepth(int& depth) : depth_(depth) { ++depth_; }
+    ~DispatchDepth() { --depth_; }
+    DispatchDepth(const DispatchDepth&) = delete;
+    DispatchDepth& operator=(const DispatchDepth&) = delete;
+    int& depth_;
+  };
+  // The work of `flush`, `timers` and `prune` when there is some.
+  void destroy_due();
+  void run_timers(std::int64_t now_ms);
+  void prune_destroyed();
   void destroy_now(SimDialog& dialog);
+  // The layout a dialog or a widget builds: the scenario's, else the host's own.
+  const LayoutDecl* declared_layout(std::string_view layout) const;
+  void refuse(std::string_view input, InputRefusal why);
+  void refuse(std::string_view input, std::string_view why);
   void add_declared(const WidgetDecl& decl, SimWidget& parent);
 
   Journal& journal_;

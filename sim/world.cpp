@@ -10,21 +10,21 @@
 namespace moravale::sim {
 
 std::shared_ptr<host::SoundObject> SimCClasses::new_sound_object() {
-  return world->objects.new_sound_object();
+  return world_.objects.new_sound_object();
 }
 
 std::shared_ptr<host::InteractiveObject> SimCClasses::new_interactive_object() {
-  return world->objects.new_interactive_object();
+  return world_.objects.new_interactive_object();
 }
 
 std::shared_ptr<host::InteractiveObject> SimCClasses::new_district_bridge_object(
     const script::TableRef& object_info) {
-  return world->objects.new_district_bridge_object(object_info);
+  return world_.objects.new_district_bridge_object(object_info);
 }
 
 std::shared_ptr<host::ScriptableChecker> SimCClasses::create_checker(
     std::string_view name, const std::shared_ptr<host::CheckerDelegate>& delegate) {
-  return world->checkers.create_checker(name, delegate);
+  return world_.checkers.create_checker(name, delegate);
 }
 
 }  // namespace moravale::sim
@@ -42,7 +42,8 @@ std::shared_ptr<host::Widget> SimWindows::get_active_modal_dialog() {
 }
 
 std::shared_ptr<host::Widget> SimJsonUiManager::create_from_string(
-    std::string_view description, std::string_view name, const std::shared_ptr<host::Widget>& parent) {
+    std::string_view description, std::string_view name,
+    const std::shared_ptr<host::Widget>& parent) {
   auto p = std::dynamic_pointer_cast<SimWidget>(parent);
   journal_.add("create_from_string " + std::string(name) + " under " +
                (p ? p->tag_text() : std::string("nothing")) + " " + std::string(description));
@@ -53,9 +54,11 @@ std::shared_ptr<host::Widget> SimJsonUiManager::create_from_string(
     return nullptr;
   }
   host::Rect rect{0, 0, 100, 40};
-  if (auto r = d.find("rect"); r != d.end() && r->is_array() && r->size() == 4 &&
-                               std::all_of(r->begin(), r->end(), [](const auto& v) { return v.is_number(); })) {
-    rect = {(*r)[0].get<double>(), (*r)[1].get<double>(), (*r)[2].get<double>(), (*r)[3].get<double>()};
+  if (auto r = d.find("rect");
+      r != d.end() && r->is_array() && r->size() == 4 &&
+      std::all_of(r->begin(), r->end(), [](const auto& v) { return v.is_number(); })) {
+    rect = {(*r)[0].get<double>(), (*r)[1].get<double>(), (*r)[2].get<double>(),
+            (*r)[3].get<double>()};
   }
   auto child = std::dynamic_pointer_cast<SimWidget>(p->create_child(rect));
   child->init_prop("tag", script::Value(name));

@@ -21,20 +21,26 @@
 
 namespace moravale::sim {
 
+class SimCamera;
 class SimUi;
 
 class SimWorld {
  public:
-  SimWorld(Journal& journal, HostConfig& config, SimUi& ui, host::Host& host,
-           std::shared_ptr<Preferences> preference_store, std::optional<std::string> preferences_file)
+  // `camera` answers the scene view; the ranch milestone is put on `field`.
+  SimWorld(Journal& journal, HostConfig& config, SimUi& ui, SimCamera& camera,
+           host::FieldNative& field, std::shared_ptr<Preferences> preference_store,
+           std::optional<std::string> preferences_file)
       : preferences(journal, std::move(preference_store), std::move(preferences_file)),
         downloads(journal, config),
         resources(journal, config),
         resource_preloader(journal),
         objects(journal, config, ui),
-        ranch_milestone_controller(journal, objects, host),
+        scene_view(camera),
+        ranch_milestone_controller(journal, objects, field),
         checkers(journal, config, ui),
-        game_state(journal, config) {}
+        game_state(journal, config) {
+    objects.place_declared(field);
+  }
 
   // One host tick: the running download goes on, then the message queue
   // shows its next message when nothing modal is open.

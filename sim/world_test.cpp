@@ -47,8 +47,7 @@ TEST(SimWorldTest, PreferencesPersistThroughASharedStoreAndAFile) {
   EXPECT_EQ(next.framework().preferences().get_int("announce_trees", "announced", 0), 1)
       << "the file's values are read over the scenario's";
   std::ofstream(path) << "[1, 2]";
-  SimHost broken(with_file);
-  EXPECT_EQ(broken.journal().with_prefix("error: the preferences file").size(), 1u);
+  EXPECT_THROW(SimHost{with_file}, PreferencesFileError) << "a malformed file is refused";
   std::filesystem::remove(path);
 }
 
@@ -73,8 +72,10 @@ TEST(SimWorldTest, DownloadsTakeTheirTicksAndFailAsConfigured) {
   EXPECT_TRUE(fw.bundle_exists("models.zip"));
   EXPECT_FALSE(fw.bundle_exists("ranch"));
   EXPECT_TRUE(fw.is_external_bundles_completed()) << "nothing runs";
-  fw.add_external_bundle("bundles/ranch.zip", "ranch", host::kel::external_bundle_type::game_resources);
-  fw.add_external_bundle("bundles/more.zip", "more", host::kel::external_bundle_type::game_resources);
+  fw.add_external_bundle("bundles/ranch.zip", "ranch",
+                         host::kel::external_bundle_type::game_resources);
+  fw.add_external_bundle("bundles/more.zip", "more",
+                         host::kel::external_bundle_type::game_resources);
   fw.download_external_bundles(true);
   int ticks = 0;
   while (!fw.is_external_bundles_completed()) {
@@ -84,11 +85,13 @@ TEST(SimWorldTest, DownloadsTakeTheirTicksAndFailAsConfigured) {
   EXPECT_EQ(ticks, 18) << "two bundles, three attempts of three ticks each";
   EXPECT_EQ(host.journal().with_prefix("bundle_download ranch"),
             (std::vector<std::string>{"bundle_download ranch failed, retrying",
-                                      "bundle_download ranch failed, retrying", "bundle_download ranch complete"}));
+                                      "bundle_download ranch failed, retrying",
+                                      "bundle_download ranch complete"}));
   EXPECT_FALSE(fw.bundle_exists("ranch")) << "not before it is unpacked";
   const std::string path = host.file_api().get_documents_path("ranch", "zip");
   EXPECT_EQ(path, "documents/ranch.zip");
-  EXPECT_TRUE(fw.check_external_bundle_file_exist(path, host::kel::external_bundle_type::game_resources));
+  EXPECT_TRUE(
+      fw.check_external_bundle_file_exist(path, host::kel::external_bundle_type::game_resources));
   fw.unpack_loaded_bundles_with_revisions();
   EXPECT_TRUE(fw.bundle_exists("ranch"));
   EXPECT_TRUE(fw.bundle_exists("more"));
@@ -129,14 +132,17 @@ TEST(SimWorldTest, TheMessageQueueShowsOneMessageAtATimeWhenNothingModalIsOpen) 
   host.begin_tick();
   host.begin_tick();
   EXPECT_EQ(host.journal().with_prefix("message_queue.show"),
-            (std::vector<std::string>{"message_queue.show host message 1", "message_queue.show splash_screen"}));
+            (std::vector<std::string>{"message_queue.show host message 1",
+                                      "message_queue.show splash_screen"}));
   EXPECT_FALSE(checker->message_queue_contains_message());
   EXPECT_FALSE(host.framework().message_queue().has_messages());
-  EXPECT_EQ(host.framework().windows().get_active_modal_dialog(), std::dynamic_pointer_cast<host::Widget>(dialog));
+  EXPECT_EQ(host.framework().windows().get_active_modal_dialog(),
+            std::dynamic_pointer_cast<host::Widget>(dialog));
 
   delegate.reset();
   host.world().checkers.run(1);
-  EXPECT_EQ(host.journal().with_prefix("run_checkers"), (std::vector<std::string>{"run_checkers 5", "run_checkers 1"}));
+  EXPECT_EQ(host.journal().with_prefix("run_checkers"),
+            (std::vector<std::string>{"run_checkers 5", "run_checkers 1"}));
 }
 
 TEST(SimWorldTest, SoundStartsFailHostWideAsConfigured) {
@@ -174,7 +180,11 @@ TEST(SimWorldTest, JsonWritesWholeNumbersAsIntegersAndRefusesDeepNesting) {
   EXPECT_EQ(host.json().encode(Value(t)), R"({"a":2,"b":1.5,"c":1000000000000})");
   EXPECT_TRUE(host.json().decode(std::string(64, '[') + std::string(64, ']')).has_value());
   EXPECT_FALSE(host.json().decode(std::string(65, '[') + std::string(65, ']')).has_value());
-  EXPECT_TRUE(host.json().decode(R"(["[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[\"]"])").has_value())
+  EXPECT_TRUE(
+      host.json()
+          .decode(
+              R"(["[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[\"]"])")
+          .has_value())
       << "brackets inside strings do not count";
 }
 
@@ -191,7 +201,8 @@ TEST(SimWorldTest, RaiseBringsAWidgetInFrontOfItsSiblings) {
   EXPECT_EQ(made->tag(), "img");
   EXPECT_EQ(made->rect()->w, 30);
   EXPECT_EQ(made->get("class").to_text(), "vexa_image");
-  EXPECT_EQ(host.framework().json_ui_manager().create_from_string("not json", "x", second), nullptr);
+  EXPECT_EQ(host.framework().json_ui_manager().create_from_string("not json", "x", second),
+            nullptr);
 }
 
 // The tag and the rect are stored apart from the other properties; writes of

@@ -24,7 +24,7 @@ class SimLayerTest : public ::testing::Test {
   void make() { sim_ = std::make_unique<sim::SimLayer>(config); }
 
   sim::SimLayer& sim() { return *sim_; }
-  runtime::Layer& layer() { return sim_->layer(); }
+  core::Layer& layer() { return sim_->layer(); }
   sim::SimHost& host() { return sim_->host(); }
   sim::Journal& journal() { return sim_->journal(); }
   std::vector<std::string> lines(std::string_view prefix) { return journal().with_prefix(prefix); }

@@ -6,8 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/layer.h"
+#include "core/layer.h"
 #include "ui/dialog_module.h"
+#include "ui/ui_utils.h"
 
 namespace moravale::ui {
 namespace {
@@ -86,12 +87,11 @@ class AchievementDialog final : public DialogModule {
       icon->set("render_mode", Value(1));
       icon->set("texture_name", Value("icon_achivement"));
     }
-    show_by(*d, kSlots, number_of(param("max_ach_lvl")));
-    show_by(*d, kMedals, number_of(param("medalN_v")));
-    if (auto accept = d->find_child("accept_button", true, false)) {
+    UiUtils& ui = ui_utils_of(layer());
+    show_by(ui, d, kSlots, number_of(param("max_ach_lvl")));
+    show_by(ui, d, kMedals, number_of(param("medalN_v")));
+    if (auto accept = ui.find_el("accept_button", d, kLogPrefix)) {
       accept->set("action", Value(call_later("on_accept")));
-    } else {
-      log_missing("accept_button");
     }
     d->set("close_button_action", Value(call_later("close_button_action")));
     d->set("caption", Value(layer().host().framework().strings().load("*MoraNewAchivmentTitle",
@@ -100,18 +100,13 @@ class AchievementDialog final : public DialogModule {
 
   // An absent value shows none of the widgets.
   template <std::size_t N>
-  void show_by(host::Dialog& d, const Threshold (&widgets)[N], std::optional<double> value) {
+  void show_by(UiUtils& ui, const WidgetRef& d, const Threshold (&widgets)[N],
+               std::optional<double> value) {
     for (const Threshold& w : widgets) {
-      if (auto widget = d.find_child(w.tag, true, false)) {
+      if (auto widget = ui.find_el(w.tag, d, kLogPrefix)) {
         widget->set("visible", Value(value.has_value() && w.shown_for(*value)));
-      } else {
-        log_missing(w.tag);
       }
     }
-  }
-
-  void log_missing(std::string_view tag) {
-    layer().print(std::string(kLogPrefix) + "not found " + std::string(tag));
   }
 
   void close_button_action() {
@@ -136,7 +131,7 @@ class AchievementDialog final : public DialogModule {
   }
 
   Value set_is_quest_complete_sended(Args args) {
-    sent_ = !args.empty() && args[0].truthy();
+    sent_ = arg(args, 0).truthy();
     return Value();
   }
 
@@ -147,7 +142,7 @@ class AchievementDialog final : public DialogModule {
 
 }  // namespace
 
-void register_achievement_dialog(runtime::Layer& layer, script::ModuleTable& table) {
+void register_achievement_dialog(core::Layer& layer, script::ModuleTable& table) {
   register_dialog_module<AchievementDialog>(table, layer, kAchievementModule);
 }
 

@@ -26,7 +26,7 @@
 
 #include "host/script/module_table.h"
 
-namespace moravale::runtime {
+namespace moravale::core {
 class Layer;
 }
 
@@ -35,6 +35,6 @@ namespace moravale::ui {
 inline constexpr std::string_view kAchievementModule = "ui_get_achievement";
 
 // Registers the dialog module "ui_get_achievement".
-void register_achievement_dialog(runtime::Layer& layer, script::ModuleTable& table);
+void register_achievement_dialog(core::Layer& layer, script::ModuleTable& table);
 
 }  // namespace moravale::ui

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/layer.h"
+#include "core/layer.h"
 #include "testing/sim_layer_test.h"
 
 namespace moravale::ui {

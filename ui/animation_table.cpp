@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "runtime/layer.h"
+#include "core/layer.h"
 
 namespace moravale::ui {
 namespace {
@@ -220,7 +220,7 @@ script::TableRef to_script(const AnimationTable& table) {
   return out;
 }
 
-AnimatorRef build_widget_animator(runtime::Layer& layer, Animators& make,
+AnimatorRef build_widget_animator(core::Layer& layer, Animators& make,
                                   const WidgetAnimation& animation, bool phone,
                                   const std::shared_ptr<host::Widget>& widget) {
   if (!animation.has_keys) return nullptr;

@@ -30,7 +30,7 @@
 #include "host/widget.h"
 #include "ui/animators.h"
 
-namespace moravale::runtime {
+namespace moravale::core {
 class Layer;
 }
 
@@ -109,7 +109,7 @@ script::TableRef to_script(const AnimationTable& table);
 // an entry without an end the next gets no wait and the log line "invalid
 // timing". "visible" events touch `widget` only while it exists and is
 // attached.
-AnimatorRef build_widget_animator(runtime::Layer& layer, Animators& animators,
+AnimatorRef build_widget_animator(core::Layer& layer, Animators& animators,
                                   const WidgetAnimation& animation, bool phone,
                                   const std::shared_ptr<host::Widget>& widget);
 

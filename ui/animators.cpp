@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "runtime/layer.h"
+#include "core/layer.h"
 
 namespace moravale::ui {
 namespace {
@@ -25,7 +25,7 @@ std::string_view tween_class(Tween kind) {
 
 }  // namespace
 
-Animators::Animators(runtime::Layer& layer, std::string_view log_prefix)
+Animators::Animators(core::Layer& layer, std::string_view log_prefix)
     : layer_(layer), log_prefix_(log_prefix) {}
 
 AnimatorRef Animators::make(std::string_view class_name, script::Args args) {
@@ -78,7 +78,7 @@ void Animators::add(const AnimatorRef& parent, AnimatorRef child) {
   if (parent && child) parent->add(std::move(child));
 }
 
-void add_animator(runtime::Layer& layer, const std::shared_ptr<host::Widget>& widget,
+void add_animator(core::Layer& layer, const std::shared_ptr<host::Widget>& widget,
                   AnimatorRef animator) {
   if (!widget || !animator) return;
   if (auto transform = widget->transform()) {
@@ -86,7 +86,7 @@ void add_animator(runtime::Layer& layer, const std::shared_ptr<host::Widget>& wi
   }
 }
 
-void cancel_animation(runtime::Layer& layer, const std::shared_ptr<host::Widget>& widget) {
+void cancel_animation(core::Layer& layer, const std::shared_ptr<host::Widget>& widget) {
   if (!widget) return;
   if (auto transform = widget->transform()) {
     layer.host().framework().windows().animation().cancel_animation(transform);

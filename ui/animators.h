@@ -14,7 +14,7 @@
 #include "host/geometry.h"
 #include "host/widget.h"
 
-namespace moravale::runtime {
+namespace moravale::core {
 class Layer;
 }
 
@@ -28,7 +28,7 @@ enum class Tween { rotate, scale, scale_width, scale_height, alpha };
 class Animators {
  public:
   // `log_prefix` begins the module's log lines ("[generic_animators]").
-  Animators(runtime::Layer& layer, std::string_view log_prefix);
+  Animators(core::Layer& layer, std::string_view log_prefix);
 
   // Sequences run their children one after another, groups all at once;
   // with `loop` they repeat for ever.
@@ -48,15 +48,15 @@ class Animators {
  private:
   AnimatorRef make(std::string_view class_name, script::Args args);
 
-  runtime::Layer& layer_;
+  core::Layer& layer_;
   std::string log_prefix_;
 };
 
 // `framework.windows.animation` on a widget's transform: each does nothing
 // when the widget, its transform or the animator is missing.
-void add_animator(runtime::Layer& layer, const std::shared_ptr<host::Widget>& widget,
+void add_animator(core::Layer& layer, const std::shared_ptr<host::Widget>& widget,
                   AnimatorRef animator);
-void cancel_animation(runtime::Layer& layer, const std::shared_ptr<host::Widget>& widget);
+void cancel_animation(core::Layer& layer, const std::shared_ptr<host::Widget>& widget);
 
 // Sets the transform's anchor to the point at fractions {fx, fy} of the
 // widget's width and height; nothing without a transform or a rect.

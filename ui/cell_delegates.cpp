@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "core/layer.h"
 #include "host/script/table.h"
-#include "runtime/layer.h"
 #include "ui/ui_utils.h"
 
 namespace moravale::ui {
@@ -33,7 +33,7 @@ std::optional<UpgradeMaterial> material_of(const script::TableRef& record) {
 // Converts the host's records once, keeping their positions; an unusable
 // record leaves its cell unfilled and is logged.
 template <class Item, class Convert>
-std::vector<std::optional<Item>> convert_records(runtime::Layer& layer,
+std::vector<std::optional<Item>> convert_records(core::Layer& layer,
                                                  const std::vector<script::TableRef>& records,
                                                  Convert convert, std::string_view bad_line) {
   std::vector<std::optional<Item>> items;
@@ -50,10 +50,8 @@ script::Value count_text(std::optional<double> count) {
 }
 
 template <class T>
-std::shared_ptr<T> shared_object(runtime::Layer& layer, std::string_view module) {
-  const std::optional<script::ObjectRef> ref = layer.request_module(module).as_object();
-  if (!ref) return nullptr;
-  return std::dynamic_pointer_cast<T>(ref->lock());
+std::shared_ptr<T> shared_object(core::Layer& layer, std::string_view module) {
+  return script::object_as<T>(layer.request_module(module));
 }
 
 }  // namespace
@@ -69,9 +67,19 @@ script::Value Rgba::value() const {
 
 // ---------------------------------------------------------------- base
 
-ItemsTableBaseDelegate::ItemsTableBaseDelegate(runtime::Layer& layer, std::string cell_resource,
+std::shared_ptr<ItemsTableBaseDelegate> ItemsTableBaseDelegate::create(core::Layer& layer,
+                                                                       std::string cell_resource) {
+  return std::shared_ptr<ItemsTableBaseDelegate>(
+      new ItemsTableBaseDelegate(layer, std::move(cell_resource), 0));
+}
+
+ItemsTableBaseDelegate::ItemsTableBaseDelegate(core::Layer& layer, std::string cell_resource,
                                                int size)
     : layer_(layer), cell_resource_(std::move(cell_resource)), size_(size) {}
+
+bool ItemsTableBaseDelegate::has_item(std::size_t) const { return false; }
+
+void ItemsTableBaseDelegate::fill_cell(const WidgetRef&, std::size_t) {}
 
 void ItemsTableBaseDelegate::set_owner(const std::shared_ptr<host::Widget>& owner) {
   table_ = owner;
@@ -111,8 +119,8 @@ void ItemsTableBaseDelegate::show_popup(const WidgetRef& widget, std::string_vie
 void ItemsTableBaseDelegate::bind_item_popup(const WidgetRef& cell, const std::string& type_name) {
   WidgetRef touch = cell->find_child("item_cell_touch", true, false);
   if (!touch) return;
-  // The actions keep the delegate, as the table may drop it before its cells;
-  // the widget itself is held weakly, since it owns its actions.
+  // The press action keeps the delegate, as the table may drop it before its
+  // cells; the widget itself is held weakly, since it owns its actions.
   std::shared_ptr<ItemsTableBaseDelegate> self = shared_from_this();
   std::weak_ptr<host::Widget> weak_touch = touch;
   touch->set("press_action",
@@ -120,10 +128,7 @@ void ItemsTableBaseDelegate::bind_item_popup(const WidgetRef& cell, const std::s
                if (WidgetRef w = weak_touch.lock()) self->show_popup(w, type_name);
                return script::Value();
              })));
-  touch->set("release_action", script::Value(script::Function([self](script::Args) {
-               self->layer_.host().framework().dialogs().hide_popup();
-               return script::Value();
-             })));
+  touch->set("release_action", script::Value(hide_popup_action(layer_)));
 }
 
 void ItemsTableBaseDelegate::show_image(const WidgetRef& cell, std::string_view tag,
@@ -137,14 +142,14 @@ void ItemsTableBaseDelegate::show_image(const WidgetRef& cell, std::string_view 
 
 // ---------------------------------------------------------------- stock
 
-std::shared_ptr<ItemsTableDelegate> ItemsTableDelegate::create(runtime::Layer& layer,
+std::shared_ptr<ItemsTableDelegate> ItemsTableDelegate::create(core::Layer& layer,
                                                                host::ShedController& controller,
                                                                std::string cell_resource) {
   return std::shared_ptr<ItemsTableDelegate>(
       new ItemsTableDelegate(layer, controller, std::move(cell_resource)));
 }
 
-ItemsTableDelegate::ItemsTableDelegate(runtime::Layer& layer, host::ShedController& controller,
+ItemsTableDelegate::ItemsTableDelegate(core::Layer& layer, host::ShedController& controller,
                                        std::string cell_resource)
     : ItemsTableBaseDelegate(layer, std::move(cell_resource), controller.shed_items_size()),
       items_(convert_records<StoredItem>(layer, controller.get_shed_content(), stored_item_of,
@@ -171,13 +176,13 @@ void ItemsTableDelegate::fill_cell(const WidgetRef& cell, std::size_t index) {
 // ---------------------------------------------------------------- materials
 
 std::shared_ptr<UpgradeItemsTableDelegate> UpgradeItemsTableDelegate::create(
-    runtime::Layer& layer, host::ShedController& controller, std::string cell_resource,
+    core::Layer& layer, host::ShedController& controller, std::string cell_resource,
     script::Function button_callback) {
   return std::shared_ptr<UpgradeItemsTableDelegate>(new UpgradeItemsTableDelegate(
       layer, controller, std::move(cell_resource), std::move(button_callback)));
 }
 
-UpgradeItemsTableDelegate::UpgradeItemsTableDelegate(runtime::Layer& layer,
+UpgradeItemsTableDelegate::UpgradeItemsTableDelegate(core::Layer& layer,
                                                      host::ShedController& controller,
                                                      std::string cell_resource,
                                                      script::Function button_callback)
@@ -290,21 +295,61 @@ void SpeedupButton::set_background_image(std::string_view image_name) {
   }
 }
 
-std::shared_ptr<DiscountLabel> discount_widget(runtime::Layer& layer) {
+// ---------------------------------------------------------------- classes
+
+std::shared_ptr<ItemsTableBaseDelegate> ItemsTableBaseDelegateClass::create(
+    std::string cell_resource) const {
+  return ItemsTableBaseDelegate::create(layer_, std::move(cell_resource));
+}
+
+std::shared_ptr<ItemsTableDelegate> ItemsTableDelegateClass::create(
+    host::ShedController& controller, std::string cell_resource) const {
+  return ItemsTableDelegate::create(layer_, controller, std::move(cell_resource));
+}
+
+std::shared_ptr<UpgradeItemsTableDelegate> UpgradeItemsTableDelegateClass::create(
+    host::ShedController& controller, std::string cell_resource,
+    script::Function button_callback) const {
+  return UpgradeItemsTableDelegate::create(layer_, controller, std::move(cell_resource),
+                                           std::move(button_callback));
+}
+
+std::shared_ptr<ItemsTableBaseDelegateClass> items_table_base_delegate_class(core::Layer& layer) {
+  return shared_object<ItemsTableBaseDelegateClass>(layer, "items_table_base_delegate");
+}
+
+std::shared_ptr<ItemsTableDelegateClass> items_table_delegate_class(core::Layer& layer) {
+  return shared_object<ItemsTableDelegateClass>(layer, "items_table_delegate");
+}
+
+std::shared_ptr<UpgradeItemsTableDelegateClass> upgrade_items_table_delegate_class(
+    core::Layer& layer) {
+  return shared_object<UpgradeItemsTableDelegateClass>(layer, "upgrade_items_table_delegate");
+}
+
+std::shared_ptr<DiscountLabel> discount_widget(core::Layer& layer) {
   return shared_object<DiscountLabel>(layer, "ui_discount_widget");
 }
 
-std::shared_ptr<SpeedupButton> speedup_button(runtime::Layer& layer) {
+std::shared_ptr<SpeedupButton> speedup_button(core::Layer& layer) {
   return shared_object<SpeedupButton>(layer, "ui_speedup_button");
 }
 
-void register_cell_delegates(runtime::Layer& layer, script::ModuleTable& table) {
-  for (std::string_view name :
-       {"items_table_base_delegate", "items_table_delegate", "upgrade_items_table_delegate"}) {
-    table.register_module(name, [](script::ModuleLoad&) { return script::Value(); });
-  }
+void register_cell_delegates(core::Layer& layer, script::ModuleTable& table) {
   // The module request keeps the value, so every requester gets the one
   // object the layer keeps alive.
+  table.register_module("items_table_base_delegate", [&layer](script::ModuleLoad&) {
+    return script::Value(
+        script::ObjectRef(layer.adopt(std::make_shared<ItemsTableBaseDelegateClass>(layer))));
+  });
+  table.register_module("items_table_delegate", [&layer](script::ModuleLoad&) {
+    return script::Value(
+        script::ObjectRef(layer.adopt(std::make_shared<ItemsTableDelegateClass>(layer))));
+  });
+  table.register_module("upgrade_items_table_delegate", [&layer](script::ModuleLoad&) {
+    return script::Value(
+        script::ObjectRef(layer.adopt(std::make_shared<UpgradeItemsTableDelegateClass>(layer))));
+  });
   table.register_module("ui_discount_widget", [&layer](script::ModuleLoad&) {
     std::shared_ptr<DiscountLabel> label = layer.adopt(std::make_shared<DiscountLabel>());
     return script::Value(script::ObjectRef(label));

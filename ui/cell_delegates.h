@@ -7,7 +7,10 @@
 // `ItemsTableDelegate` shows the stored items of a shed, and
 // `UpgradeItemsTableDelegate` the materials of the next upgrade with a button
 // that buys the shortfall for premium currency. Both read their controller
-// once, when made; the records are converted to structs then.
+// once, when made; the records are converted to structs then. The modules
+// "items_table_base_delegate", "items_table_delegate" and
+// "upgrade_items_table_delegate" give the class of each, which makes its
+// delegates.
 //
 // `DiscountLabel` (module "ui_discount_widget") adjusts the old-price label of
 // a discounted offer and `SpeedupButton` (module "ui_speedup_button") the
@@ -29,7 +32,7 @@
 #include "host/shed_controller.h"
 #include "host/widget.h"
 
-namespace moravale::runtime {
+namespace moravale::core {
 class Layer;
 }
 
@@ -71,6 +74,10 @@ inline constexpr Rgba kEnoughColor{0.024, 0.204, 0.404, 1};
 class ItemsTableBaseDelegate : public host::CellDelegate,
                                public std::enable_shared_from_this<ItemsTableBaseDelegate> {
  public:
+  // A delegate without content: it has no cells.
+  static std::shared_ptr<ItemsTableBaseDelegate> create(core::Layer& layer,
+                                                        std::string cell_resource);
+
   ItemsTableBaseDelegate(const ItemsTableBaseDelegate&) = delete;
   ItemsTableBaseDelegate& operator=(const ItemsTableBaseDelegate&) = delete;
 
@@ -88,12 +95,14 @@ class ItemsTableBaseDelegate : public host::CellDelegate,
   void show_popup(const WidgetRef& widget, std::string_view type_name);
 
  protected:
-  ItemsTableBaseDelegate(runtime::Layer& layer, std::string cell_resource, int size);
+  ItemsTableBaseDelegate(core::Layer& layer, std::string cell_resource, int size);
 
-  // True when the content has an item at `index` (from 0).
-  virtual bool has_item(std::size_t index) const = 0;
-  // Fills a built cell with the item at `index`.
-  virtual void fill_cell(const WidgetRef& cell, std::size_t index) = 0;
+  // True when the content has an item at `index` (from 0); the base has no
+  // content.
+  virtual bool has_item(std::size_t index) const;
+  // Fills a built cell with the item at `index`; called only where
+  // `has_item` holds.
+  virtual void fill_cell(const WidgetRef& cell, std::size_t index);
   // Pressing the cell's "item_cell_touch" shows the pop-up of `type_name`,
   // releasing hides it; nothing when the cell has no such widget.
   void bind_item_popup(const WidgetRef& cell, const std::string& type_name);
@@ -101,10 +110,10 @@ class ItemsTableBaseDelegate : public host::CellDelegate,
   void show_image(const WidgetRef& cell, std::string_view tag,
                   const std::optional<std::string>& image_name);
 
-  runtime::Layer& layer() { return layer_; }
+  core::Layer& layer() { return layer_; }
 
  private:
-  runtime::Layer& layer_;
+  core::Layer& layer_;
   std::string cell_resource_;
   int size_;
   std::weak_ptr<host::Widget> table_;
@@ -114,12 +123,12 @@ class ItemsTableBaseDelegate : public host::CellDelegate,
 class ItemsTableDelegate final : public ItemsTableBaseDelegate {
  public:
   // Reads the controller's stored items and cell count.
-  static std::shared_ptr<ItemsTableDelegate> create(runtime::Layer& layer,
+  static std::shared_ptr<ItemsTableDelegate> create(core::Layer& layer,
                                                     host::ShedController& controller,
                                                     std::string cell_resource);
 
  private:
-  ItemsTableDelegate(runtime::Layer& layer, host::ShedController& controller,
+  ItemsTableDelegate(core::Layer& layer, host::ShedController& controller,
                      std::string cell_resource);
   bool has_item(std::size_t index) const override;
   void fill_cell(const WidgetRef& cell, std::size_t index) override;
@@ -134,7 +143,7 @@ class UpgradeItemsTableDelegate final : public ItemsTableBaseDelegate {
  public:
   // Reads the controller's upgrade materials and cell count; `button_callback`
   // runs after each purchase made from a cell.
-  static std::shared_ptr<UpgradeItemsTableDelegate> create(runtime::Layer& layer,
+  static std::shared_ptr<UpgradeItemsTableDelegate> create(core::Layer& layer,
                                                            host::ShedController& controller,
                                                            std::string cell_resource,
                                                            script::Function button_callback);
@@ -144,7 +153,7 @@ class UpgradeItemsTableDelegate final : public ItemsTableBaseDelegate {
   void propose_buy_for_gold(const UpgradeMaterial& item, double item_price);
 
  private:
-  UpgradeItemsTableDelegate(runtime::Layer& layer, host::ShedController& controller,
+  UpgradeItemsTableDelegate(core::Layer& layer, host::ShedController& controller,
                             std::string cell_resource, script::Function button_callback);
   bool has_item(std::size_t index) const override;
   void fill_cell(const WidgetRef& cell, std::size_t index) override;
@@ -193,15 +202,53 @@ class SpeedupButton final : public script::Object {
   std::weak_ptr<host::Widget> button_;
 };
 
-// The layer's shared objects of the modules "ui_discount_widget" and
-// "ui_speedup_button", through the module request (loaded on first use).
-// Null when the module gives no such object.
-std::shared_ptr<DiscountLabel> discount_widget(runtime::Layer& layer);
-std::shared_ptr<SpeedupButton> speedup_button(runtime::Layer& layer);
+// The classes the three delegate modules give; `create` makes a delegate of
+// the class, as `new` of the class does in the script world.
+class ItemsTableBaseDelegateClass final : public script::Object {
+ public:
+  explicit ItemsTableBaseDelegateClass(core::Layer& layer) : layer_(layer) {}
+  std::string_view class_name() const override { return "items_table_base_delegate"; }
+  std::shared_ptr<ItemsTableBaseDelegate> create(std::string cell_resource) const;
+
+ private:
+  core::Layer& layer_;
+};
+
+class ItemsTableDelegateClass final : public script::Object {
+ public:
+  explicit ItemsTableDelegateClass(core::Layer& layer) : layer_(layer) {}
+  std::string_view class_name() const override { return "items_table_delegate"; }
+  std::shared_ptr<ItemsTableDelegate> create(host::ShedController& controller,
+                                             std::string cell_resource) const;
+
+ private:
+  core::Layer& layer_;
+};
+
+class UpgradeItemsTableDelegateClass final : public script::Object {
+ public:
+  explicit UpgradeItemsTableDelegateClass(core::Layer& layer) : layer_(layer) {}
+  std::string_view class_name() const override { return "upgrade_items_table_delegate"; }
+  std::shared_ptr<UpgradeItemsTableDelegate> create(host::ShedController& controller,
+                                                    std::string cell_resource,
+                                                    script::Function button_callback) const;
+
+ private:
+  core::Layer& layer_;
+};
+
+// The layer's shared objects of the modules, through the module request
+// (loaded on first use). Null when the module gives no such object.
+std::shared_ptr<ItemsTableBaseDelegateClass> items_table_base_delegate_class(core::Layer& layer);
+std::shared_ptr<ItemsTableDelegateClass> items_table_delegate_class(core::Layer& layer);
+std::shared_ptr<UpgradeItemsTableDelegateClass> upgrade_items_table_delegate_class(
+    core::Layer& layer);
+std::shared_ptr<DiscountLabel> discount_widget(core::Layer& layer);
+std::shared_ptr<SpeedupButton> speedup_button(core::Layer& layer);
 
 // Registers "items_table_base_delegate", "items_table_delegate",
-// "upgrade_items_table_delegate" (their classes are the C++ classes above;
-// the modules give nil), "ui_discount_widget" and "ui_speedup_button".
-void register_cell_delegates(runtime::Layer& layer, script::ModuleTable& table);
+// "upgrade_items_table_delegate" (each gives its class),
+// "ui_discount_widget" and "ui_speedup_button".
+void register_cell_delegates(core::Layer& layer, script::ModuleTable& table);
 
 }  // namespace moravale::ui

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/layer.h"
+#include "core/layer.h"
 #include "testing/sim_layer_test.h"
 
 namespace moravale::ui {
@@ -384,6 +384,53 @@ TEST_F(CellDelegatesTest, ProposeBuyForGoldBuysTheMissingCount) {
   EXPECT_EQ(purchases_done, 1);
 }
 
+TEST_F(CellDelegatesTest, EachDelegateModuleGivesItsClassOncePerLayer) {
+  for (std::string_view name :
+       {"items_table_base_delegate", "items_table_delegate", "upgrade_items_table_delegate"}) {
+    SCOPED_TRACE(name);
+    const Value first = layer().request_module(name);
+    ASSERT_TRUE(first.as_object().has_value());
+    std::shared_ptr<script::Object> object = first.as_object()->lock();
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->class_name(), name);
+    EXPECT_EQ(layer().request_module(name), first);
+    EXPECT_EQ(lines("request_module " + std::string(name)).size(), 1u);
+  }
+  EXPECT_EQ(items_table_delegate_class(layer()),
+            layer().request_module("items_table_delegate").as_object()->lock());
+}
+
+TEST_F(CellDelegatesTest, TheClassesMakeTheirDelegates) {
+  shed.content = {stored("wheat", 4, "wheat_icon")};
+  shed.items_size = 2;
+  shed.materials = {material("iron", 1, 3)};
+  shed.materials_size = 1;
+
+  auto base = items_table_base_delegate_class(layer());
+  ASSERT_NE(base, nullptr);
+  auto plain = base->create(kItemCell);
+  EXPECT_EQ(plain->get_cell_count(), 0) << "the base class has no content";
+  EXPECT_TRUE(cells(table_with(plain)).empty());
+
+  auto stock_class = items_table_delegate_class(layer());
+  ASSERT_NE(stock_class, nullptr);
+  WidgetRef stock = table_with(stock_class->create(shed, kItemCell));
+  ASSERT_EQ(cells(stock).size(), 2u);
+  EXPECT_EQ(caption(cells(stock)[0], "item_cell_quantity_label"), "4");
+
+  auto upgrade_class = upgrade_items_table_delegate_class(layer());
+  ASSERT_NE(upgrade_class, nullptr);
+  WidgetRef upgrade =
+      table_with(upgrade_class->create(shed, kUpgradeCell, script::Function([this](script::Args) {
+                                         ++purchases_done;
+                                         return Value();
+                                       })));
+  ASSERT_EQ(cells(upgrade).size(), 1u);
+  EXPECT_EQ(caption(cells(upgrade)[0], "buy_text"), "10{mb_icon} ");
+  run_action(cells(upgrade)[0], "buy_missing_material_button", "action");
+  EXPECT_EQ(purchases_done, 1);
+}
+
 // ---------------------------------------------------------------- price widgets
 
 class PriceWidgetsTest : public testing::SimLayerTest {
@@ -537,12 +584,6 @@ TEST_F(PriceWidgetsTest, EachModuleGivesOneSharedObject) {
   speedup_button(layer())->set_button_widget(button);
   speedup_button(layer())->set_background_image("speedup_green");
   EXPECT_EQ(button->find_child("price_bg")->get("image_name").to_text(), "speedup_green");
-
-  for (std::string_view name :
-       {"items_table_base_delegate", "items_table_delegate", "upgrade_items_table_delegate"}) {
-    SCOPED_TRACE(name);
-    EXPECT_TRUE(layer().request_module(name).is_nil());
-  }
 }
 
 TEST_F(PriceWidgetsTest, SharedObjectsAreOnePerLayer) {

@@ -2,7 +2,6 @@
 #include "ui/common_dialogs.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -10,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/layer.h"
 #include "host/framework.h"
 #include "host/geometry.h"
 #include "host/script/table.h"
 #include "host/script/value.h"
 #include "host/widget.h"
-#include "runtime/layer.h"
 #include "ui/dialog_module.h"
 #include "ui/kstl.h"
 #include "ui/string_extensions.h"
@@ -32,15 +31,9 @@ using script::Value;
 // Up to this many missing items leave room for the bottom text.
 constexpr std::size_t kItemsWithBottomText = 4;
 
-UiUtils& ui_utils_of(runtime::Layer& layer) {
-  UiUtils* utils = layer.ui_utils();
-  assert(utils != nullptr && "ui_base loads before any dialog opens");
-  return *utils;
-}
-
 // The object info of an item pair {image, type name}; logged when the host
 // has none.
-TableRef item_info(runtime::Layer& layer, const Value& pair) {
+TableRef item_info(core::Layer& layer, const Value& pair) {
   const TableRef fields = pair.as_table();
   const Value type_name = fields ? fields->get(2) : Value();
   TableRef info;
@@ -58,8 +51,8 @@ Value item_image(const Value& pair) {
 
 // Pressing `touch` shows the item's pop-up on the top desktop; releasing it
 // or moving off hides the pop-up.
-void bind_item_popup(runtime::Layer& layer, const WidgetRef& touch, TableRef info) {
-  runtime::Layer* owner = &layer;
+void bind_item_popup(core::Layer& layer, const WidgetRef& touch, TableRef info) {
+  core::Layer* owner = &layer;
   std::weak_ptr<host::Widget> anchor = touch;  // the widget holds the action
   touch->set("press_action", Value(Function([owner, anchor, info](Args) {
                auto widget = anchor.lock();
@@ -73,17 +66,14 @@ void bind_item_popup(runtime::Layer& layer, const WidgetRef& touch, TableRef inf
                owner->host().framework().dialogs().show_popup(widget, record);
                return Value();
              })));
-  const Function hide([owner](Args) {
-    owner->host().framework().dialogs().hide_popup();
-    return Value();
-  });
+  const Function hide = hide_popup_action(*owner);
   touch->set("release_action", Value(hide));
   touch->set("move_action", Value(hide));
 }
 
 // A picture cell: texture with the loading spinner, and the pop-up when the
 // item is known.
-void fill_item_cell(runtime::Layer& layer, const WidgetRef& cell, const Value& image,
+void fill_item_cell(core::Layer& layer, const WidgetRef& cell, const Value& image,
                     const TableRef& info) {
   UiUtils& ui = ui_utils_of(layer);
   if (WidgetRef picture = ui.find_el("cell_image", cell)) {
@@ -96,7 +86,7 @@ void fill_item_cell(runtime::Layer& layer, const WidgetRef& cell, const Value& i
 
 // What the frame's close button does in both dialogs before the dialog is
 // destroyed: the opener's callback at once, then the pop-up goes.
-void run_close_button_callback(runtime::Layer& layer, const Function& close_button_callback) {
+void run_close_button_callback(core::Layer& layer, const Function& close_button_callback) {
   if (close_button_callback) close_button_callback();
   layer.host().framework().dialogs().hide_popup();
 }
@@ -106,7 +96,7 @@ void run_close_button_callback(runtime::Layer& layer, const Function& close_butt
 // The cells of the yes/no strip: one per entry of `items_list_image`.
 class YesNoStripDelegate final : public host::CellDelegate {
  public:
-  YesNoStripDelegate(runtime::Layer& layer, TableRef images, TableRef pairs)
+  YesNoStripDelegate(core::Layer& layer, TableRef images, TableRef pairs)
       : layer_(layer), images_(std::move(images)), pairs_(std::move(pairs)) {}
 
   void set_owner(const std::shared_ptr<host::Widget>& owner) override { owner_ = owner; }
@@ -126,7 +116,7 @@ class YesNoStripDelegate final : public host::CellDelegate {
   }
 
  private:
-  runtime::Layer& layer_;
+  core::Layer& layer_;
   TableRef images_;
   TableRef pairs_;
   std::weak_ptr<host::Widget> owner_;
@@ -342,7 +332,7 @@ class NotEnoughResourcesDialog final : public DialogModule {
 
 }  // namespace
 
-void register_common_dialogs(runtime::Layer& layer, script::ModuleTable& table) {
+void register_common_dialogs(core::Layer& layer, script::ModuleTable& table) {
   register_dialog_module<YesNoDialog>(table, layer, "ui_yes_no_dlg");
   register_dialog_module<NotEnoughResourcesDialog>(table, layer, "ui_not_enough_resources");
 }

@@ -41,13 +41,13 @@
 
 #include "host/script/module_table.h"
 
-namespace moravale::runtime {
+namespace moravale::core {
 class Layer;
 }
 
 namespace moravale::ui {
 
 // Registers "ui_yes_no_dlg" and "ui_not_enough_resources".
-void register_common_dialogs(runtime::Layer& layer, script::ModuleTable& table);
+void register_common_dialogs(core::Layer& layer, script::ModuleTable& table);
 
 }  // namespace moravale::ui

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/layer.h"
+#include "core/layer.h"
 #include "sim/services.h"
 #include "testing/sim_layer_test.h"
 

@@ -3,9 +3,7 @@
 namespace moravale::ui {
 
 std::shared_ptr<host::Dialog> DialogModule::dialog() const {
-  auto ref = env_.get("dialog").as_object();
-  if (!ref) return nullptr;
-  return std::dynamic_pointer_cast<host::Dialog>(ref->lock());
+  return script::object_as<host::Dialog>(env_.get("dialog"));
 }
 
 script::Function DialogModule::call_later(std::string_view name) {

@@ -17,7 +17,7 @@
 #include "host/script/module_table.h"
 #include "host/script/table.h"
 
-namespace moravale::runtime {
+namespace moravale::core {
 class Layer;
 }
 
@@ -25,7 +25,7 @@ namespace moravale::ui {
 
 class DialogModule : public std::enable_shared_from_this<DialogModule> {
  public:
-  DialogModule(runtime::Layer& layer, script::Env& env) : layer_(layer), env_(env) {}
+  DialogModule(core::Layer& layer, script::Env& env) : layer_(layer), env_(env) {}
   virtual ~DialogModule() = default;
   DialogModule(const DialogModule&) = delete;
   DialogModule& operator=(const DialogModule&) = delete;
@@ -35,7 +35,7 @@ class DialogModule : public std::enable_shared_from_this<DialogModule> {
   virtual void install() = 0;
 
  protected:
-  runtime::Layer& layer() { return layer_; }
+  core::Layer& layer() { return layer_; }
   script::Env& env() { return env_; }
   // The host dialog; null once the host has destroyed it.
   std::shared_ptr<host::Dialog> dialog() const;
@@ -81,10 +81,14 @@ class DialogModule : public std::enable_shared_from_this<DialogModule> {
   // type.
   script::Value param(std::string_view name) const { return env_.get(name); }
   std::optional<std::string> param_string(std::string_view name) const;
-  std::optional<double> param_number(std::string_view name) const { return env_.get(name).as_number(); }
+  std::optional<double> param_number(std::string_view name) const {
+    return env_.get(name).as_number();
+  }
   // The flag's truth: absent and false are both false.
   bool param_flag(std::string_view name) const { return env_.get(name).truthy(); }
-  script::Function param_function(std::string_view name) const { return env_.get(name).as_function(); }
+  script::Function param_function(std::string_view name) const {
+    return env_.get(name).as_function();
+  }
   script::TableRef param_table(std::string_view name) const { return env_.get(name).as_table(); }
 
   // Calls the environment's `name` (the module's own function or the
@@ -94,13 +98,13 @@ class DialogModule : public std::enable_shared_from_this<DialogModule> {
   }
 
  private:
-  runtime::Layer& layer_;
+  core::Layer& layer_;
   script::Env& env_;
 };
 
 // Registers a dialog module class under its module name.
 template <class T>
-void register_dialog_module(script::ModuleTable& table, runtime::Layer& layer, std::string_view name) {
+void register_dialog_module(script::ModuleTable& table, core::Layer& layer, std::string_view name) {
   table.register_module(name, [&layer](script::ModuleLoad& load) {
     auto module = std::make_shared<T>(layer, load.env);
     module->install();

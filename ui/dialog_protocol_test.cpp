@@ -4,7 +4,7 @@
 // during a callback, a dialog destroyed while a callback is pending).
 #include <gtest/gtest.h>
 
-#include "runtime/layer.h"
+#include "core/layer.h"
 #include "testing/sim_layer_test.h"
 #include "ui/dialog_module.h"
 
@@ -25,8 +25,8 @@ class ProbeDialog final : public DialogModule {
     bind("on_close_button_action", &ProbeDialog::on_close);
     // Held by the test the way a widget or a command holds an action.
     env().set("weak_member", script::Value(weak_action(&ProbeDialog::on_weak_member)));
-    env().set("weak_callable",
-              script::Value(weak_action<ProbeDialog>([](ProbeDialog& self) { self.log("weak callable"); })));
+    env().set("weak_callable", script::Value(weak_action<ProbeDialog>(
+                                   [](ProbeDialog& self) { self.log("weak callable"); })));
   }
 
  private:
@@ -41,7 +41,8 @@ class ProbeDialog final : public DialogModule {
     log("on_init_dialog param=" + param("param").to_text());
     dialog()->load_content("ui_probe");
     dialog()->set("dialog_type", script::Value(1));
-    if (auto btn = dialog()->find_child("btn", true)) btn->set("action", script::Value(call_later("on_btn_action")));
+    if (auto btn = dialog()->find_child("btn", true))
+      btn->set("action", script::Value(call_later("on_btn_action")));
     log(std::string("title before frame: ") + (dialog()->find_child("title", true) ? "yes" : "no"));
   }
   void on_post_init_dialog() {
@@ -209,7 +210,8 @@ TEST_F(DialogProtocolTest, WeakActionsRunOnTheModuleWhileItLivesAndDoNothingAfte
                                       d->scripting_object().get("weak_callable").as_function()};
   journal().clear();
   for (const auto& action : actions) action();
-  EXPECT_EQ(probe_lines(), (std::vector<std::string>{"print [probe] weak member", "print [probe] weak callable"}));
+  EXPECT_EQ(probe_lines(),
+            (std::vector<std::string>{"print [probe] weak member", "print [probe] weak callable"}));
   // The actions do not keep the module alive: once the dialog is gone, so is
   // the module, and they do nothing.
   host().ui().close("ui_probe");

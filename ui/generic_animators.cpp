@@ -5,7 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/layer.h"
+#include "core/layer.h"
+#include "ui/generic_animator_manager.h"
 
 namespace moravale::ui {
 namespace {
@@ -22,16 +23,6 @@ WidgetRef find_tagged(const WidgetRef& root, std::string_view tag) {
   return root->find_child(tag, true, false);
 }
 
-WidgetRef widget_of(const script::Value& v) {
-  auto ref = v.as_object();
-  return ref ? std::dynamic_pointer_cast<host::Widget>(ref->lock()) : nullptr;
-}
-
-AnimatorRef animator_of(const script::Value& v) {
-  auto ref = v.as_object();
-  return ref ? std::dynamic_pointer_cast<host::Animator>(ref->lock()) : nullptr;
-}
-
 std::optional<bool> flag_of(const script::Value& v) {
   if (v.is_nil()) return std::nullopt;
   return v.truthy();
@@ -45,13 +36,9 @@ std::optional<AnchorCoord> anchor_of(const script::Value& v) {
   return AnchorCoord{*fx, *fy};
 }
 
-script::Value arg(script::Args args, std::size_t i) {
-  return i < args.size() ? args[i] : script::Value();
-}
-
 }  // namespace
 
-GenericAnimators::GenericAnimators(runtime::Layer& layer)
+GenericAnimators::GenericAnimators(core::Layer& layer)
     : layer_(layer), animators_(layer, kPrefix) {}
 
 const AnimationTable& GenericAnimators::defaults(AnimationDirection direction) {
@@ -92,13 +79,13 @@ void GenericAnimators::animate_widget(const WidgetRef& widget, std::optional<boo
     if (!w) continue;
     put(wa.tag, build_widget_animator(layer_, animators_, wa, *phone_, w));
   }
-  if (runtime::GenericAnimatorManager* manager = layer_.generic_animator_manager()) {
+  if (ui::GenericAnimatorManager* manager = layer_.generic_animator_manager()) {
     const auto& generators =
         in_generators ? manager->animation_in_generators : manager->animation_out_generators;
     for (const auto& [tag, generator] : generators) {
       WidgetRef w = find_tagged(widget, tag);
       if (!w) continue;
-      put(tag, animator_of(script::call(generator, script::ObjectRef(w))));
+      put(tag, script::object_as<host::Animator>(script::call(generator, script::ObjectRef(w))));
     }
   }
 
@@ -114,11 +101,10 @@ void GenericAnimators::animate_widget(const WidgetRef& widget, std::optional<boo
 void GenericAnimators::stop_animate(const WidgetRef& widget) { cancel_animation(layer_, widget); }
 
 std::shared_ptr<GenericAnimators> generic_animators(const script::Env& env) {
-  auto ref = env.get(kInstanceName).as_object();
-  return ref ? std::dynamic_pointer_cast<GenericAnimators>(ref->lock()) : nullptr;
+  return script::object_as<GenericAnimators>(env.get(kInstanceName));
 }
 
-void register_generic_animators(runtime::Layer& layer, script::ModuleTable& table) {
+void register_generic_animators(core::Layer& layer, script::ModuleTable& table) {
   register_main_animators_configs(layer, table);
   table.register_module("generic_animators", [&layer](script::ModuleLoad& load) {
     // The environment's functions own the instance.
@@ -128,13 +114,13 @@ void register_generic_animators(runtime::Layer& layer, script::ModuleTable& tabl
                    const script::TableRef t = arg(a, 3).as_table();
                    const std::optional<AnimationTable> animation =
                        t ? std::optional<AnimationTable>(parse_animation_table(*t)) : std::nullopt;
-                   self->animate_widget(widget_of(arg(a, 0)), flag_of(arg(a, 1)),
-                                        flag_of(arg(a, 2)), animation ? &*animation : nullptr,
-                                        anchor_of(arg(a, 4)));
+                   self->animate_widget(script::object_as<host::Widget>(arg(a, 0)),
+                                        flag_of(arg(a, 1)), flag_of(arg(a, 2)),
+                                        animation ? &*animation : nullptr, anchor_of(arg(a, 4)));
                    return script::Value();
                  })));
     load.env.set("stop_animate", script::Value(script::Function([self](script::Args a) {
-                   self->stop_animate(widget_of(arg(a, 0)));
+                   self->stop_animate(script::object_as<host::Widget>(arg(a, 0)));
                    return script::Value();
                  })));
     load.env.set("ui_main_configs", layer.request_module("ui_main_animators_configs"));

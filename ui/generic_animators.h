@@ -17,7 +17,7 @@
 #include "ui/animators.h"
 #include "ui/main_animators_configs.h"
 
-namespace moravale::runtime {
+namespace moravale::core {
 class Layer;
 }
 
@@ -32,7 +32,7 @@ struct AnchorCoord {
 
 class GenericAnimators final : public script::Object {
  public:
-  explicit GenericAnimators(runtime::Layer& layer);
+  explicit GenericAnimators(core::Layer& layer);
 
   std::string_view class_name() const override { return "generic_animators"; }
 
@@ -61,7 +61,7 @@ class GenericAnimators final : public script::Object {
  private:
   const AnimationTable& defaults(AnimationDirection direction);
 
-  runtime::Layer& layer_;
+  core::Layer& layer_;
   Animators animators_;
   std::optional<bool> phone_;
   std::optional<AnimationTable> in_;
@@ -76,6 +76,6 @@ std::shared_ptr<GenericAnimators> generic_animators(const script::Env& env);
 // there `animate_widget` (widget, in_out, paradigm_flag, animation,
 // anchor_coord), `stop_animate` (widget) and `ui_main_configs` (the value of
 // "ui_main_animators_configs", requested once).
-void register_generic_animators(runtime::Layer& layer, script::ModuleTable& table);
+void register_generic_animators(core::Layer& layer, script::ModuleTable& table);
 
 }  // namespace moravale::ui

@@ -6,9 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/layer.h"
+#include "core/layer.h"
 #include "sim/animation.h"
 #include "testing/sim_layer_test.h"
+#include "ui/generic_animator_manager.h"
 
 namespace moravale::ui {
 namespace {
@@ -382,7 +383,7 @@ TEST_F(GenericAnimatorsTest, RegisteredGeneratorsReplaceWhatTheTableBuilds) {
   std::vector<std::shared_ptr<host::Animator>> made;
   const auto generator = [&](std::string name, bool gives) {
     return script::Function([this, &called, &made, name, gives](script::Args a) {
-      auto w = std::dynamic_pointer_cast<host::Widget>(a[0].as_object()->lock());
+      auto w = script::object_as<host::Widget>(script::arg(a, 0));
       called.push_back(name + " " + w->tag().value_or(""));
       if (!gives) return V();
       const V args[] = {n(0), n(1), n(2)};
@@ -390,7 +391,7 @@ TEST_F(GenericAnimatorsTest, RegisteredGeneratorsReplaceWhatTheTableBuilds) {
       return V(script::ObjectRef(made.back()));
     });
   };
-  runtime::GenericAnimatorManager& manager = *layer().generic_animator_manager();
+  ui::GenericAnimatorManager& manager = *layer().generic_animator_manager();
   manager.add_in_out_animation_generator("exp_icon", generator("in", true), generator("out", true));
   manager.add_in_out_animation_generator("extra", script::Function(), generator("out", false));
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <utility>
 
+#include "core/layer.h"
+#include "core/services/story_quests.h"
 #include "host/script/error.h"
-#include "runtime/layer.h"
-#include "runtime/npc_order_quests.h"
 #include "ui/dialog_module.h"
 #include "ui/string_extensions.h"
 #include "ui/ui_utils.h"
@@ -35,11 +35,11 @@ constexpr int kTextPopup = 6;
 // Rows hold up to this many rewards before a second row is used.
 constexpr std::size_t kOneRowMax = 4;
 
-// The level as the texts show it.
-std::string level_text(const Value& level) {
-  if (auto s = level.as_string()) return std::string(*s);
-  if (level.as_number()) return level.to_text();
-  return {};
+// The level as the texts show it; nil when the opener gave no level, so a
+// "{new_level}" placeholder stays rather than showing an empty level.
+Value level_text(const Value& level) {
+  std::optional<std::string> text = script::text_or_number(level);
+  return text ? Value(std::move(*text)) : Value();
 }
 
 std::optional<LevelUpReward> reward_of(const Value& entry) {
@@ -51,32 +51,14 @@ std::optional<LevelUpReward> reward_of(const Value& entry) {
                        t->get("new").truthy() || t->get("is_new").truthy()};
 }
 
-void log_missing(runtime::Layer& layer, std::string_view tag) {
-  layer.print(std::string(kLogPrefix) + "not found " + std::string(tag));
-}
-
-std::shared_ptr<host::Widget> find(runtime::Layer& layer, host::Widget& parent,
-                                   std::string_view tag) {
-  auto w = parent.find_child(tag, true, false);
-  if (!w) log_missing(layer, tag);
-  return w;
-}
-
-void show(runtime::Layer& layer, host::Widget& parent, std::string_view tag, bool visible) {
-  if (auto w = find(layer, parent, tag)) w->set("visible", Value(visible));
-}
-
-Function hide_popup_action(runtime::Layer& layer) {
-  return Function([&layer](Args) {
-    layer.host().framework().dialogs().hide_popup();
-    return Value();
-  });
+void show(UiUtils& ui, const WidgetRef& parent, std::string_view tag, bool visible) {
+  if (auto w = ui.find_el(tag, parent, kLogPrefix)) w->set("visible", Value(visible));
 }
 
 // The cells of one row: `count` rewards of the list from `offset` on.
 class LevelUpRowCells final : public host::CellDelegate {
  public:
-  LevelUpRowCells(runtime::Layer& layer, Rewards rewards, std::size_t offset, std::size_t count)
+  LevelUpRowCells(core::Layer& layer, Rewards rewards, std::size_t offset, std::size_t count)
       : layer_(layer), rewards_(std::move(rewards)), offset_(offset), count_(count) {}
 
   void set_owner(const std::shared_ptr<host::Widget>& owner) override { owner_ = owner; }
@@ -94,31 +76,32 @@ class LevelUpRowCells final : public host::CellDelegate {
     if (!cell) return nullptr;
     fw.json_ui_manager().build_from_resource(kCellLayout, cell);
     cell->set("tag", Value(cell->tag().value_or("") + "_" + std::to_string(place + 1)));
+    UiUtils& ui = ui_utils_of(layer_);
 
     if (TableRef info = fw.object_factory().get_object_info_by_type_name(item.type_name)) {
-      if (auto image = find(layer_, *cell, "item_image")) {
+      if (auto image = ui.find_el("item_image", cell, kLogPrefix)) {
         if (auto path = info->get_string("shop_image_path"))
           image->set("texture_name", Value(*path));
         image->set_ready_progress_as_indicator();
       }
-      if (auto description = find(layer_, *cell, "description")) {
+      if (auto description = ui.find_el("description", cell, kLogPrefix)) {
         if (auto text = info->get_string("description")) description->set("caption", Value(*text));
       }
-      if (auto touch = find(layer_, *cell, "unlocked_cell_touch_widget")) {
+      if (auto touch = ui.find_el("unlocked_cell_touch_widget", cell, kLogPrefix)) {
         bind_popup(touch, item.type_name, info);
       }
     }
 
     const double amount = item.amount.value_or(0);
     if (item.is_new ? amount > 1 : amount > 0) {
-      if (auto label = find(layer_, *cell, "item_amount")) {
+      if (auto label = ui.find_el("item_amount", cell, kLogPrefix)) {
         label->set("caption", Value("+" + script::number_to_text(amount)));
       }
     } else {
-      show(layer_, *cell, "bg_item_amount", false);
+      show(ui, cell, "bg_item_amount", false);
     }
-    show(layer_, *cell, item.is_new ? "new_icon" : "gift_icon", true);
-    show(layer_, *cell, item.is_new ? "bg2" : "bg", true);
+    show(ui, cell, item.is_new ? "new_icon" : "gift_icon", true);
+    show(ui, cell, item.is_new ? "bg2" : "bg", true);
     return cell;
   }
 
@@ -127,7 +110,7 @@ class LevelUpRowCells final : public host::CellDelegate {
   // the item pop-up; a release hides it.
   void bind_popup(const std::shared_ptr<host::Widget>& touch, const std::string& type_name,
                   const TableRef& info) {
-    runtime::Layer& layer = layer_;
+    core::Layer& layer = layer_;
     std::weak_ptr<host::Widget> anchor = touch;  // the widget holds the action
     touch->set("press_action", Value(Function([&layer, anchor, type_name, info](Args) {
                  auto widget = anchor.lock();
@@ -148,7 +131,7 @@ class LevelUpRowCells final : public host::CellDelegate {
     touch->set("release_action", Value(hide_popup_action(layer_)));
   }
 
-  runtime::Layer& layer_;
+  core::Layer& layer_;
   Rewards rewards_;
   std::size_t offset_;
   std::size_t count_;
@@ -176,47 +159,51 @@ class LevelUpDialog final : public DialogModule {
   void on_init_dialog() {
     auto d = dialog();
     if (!d) return;
-    runtime::Layer& l = layer();
+    core::Layer& l = layer();
+    UiUtils& ui = ui_utils_of(l);
     l.host().framework().sound().play_sample("Level_Up");
     d->load_content(kLevelUpModule);
     d->set("caption", Value(load("*MoraLevelUpTitle", "Congratulatons!")));
 
-    const std::string level = level_text(param("level"));
-    if (auto label = find(l, *d, "new_level_label")) {
+    const Value level = level_text(param("level"));
+    if (auto label = ui.find_el("new_level_label", d, kLogPrefix)) {
       const std::string text = load("*TolvLevelUpNew", "You have reached level {new_level}!");
       label->set("caption", Value(replace_field(text, "new_level", level).text));
     }
-    if (auto label = find(l, *d, "level")) label->set("caption", Value(level));
+    if (auto label = ui.find_el("level", d, kLogPrefix)) {
+      label->set("caption", Value(level.as_string().value_or("")));
+    }
 
     const TableRef unlocked = param_table("level_up_unlocked_items_list");
     auto rewards = std::make_shared<const std::vector<LevelUpReward>>(build_level_up_rewards(
         l, read_level_up_gifts(l, param_table("level_up_gifts").get()), unlocked.get()));
     const std::size_t n = rewards->size();
 
-    auto first = find(l, *d, kFirstRow);
-    auto second = find(l, *d, kSecondRow);
+    auto first = ui.find_el(kFirstRow, d, kLogPrefix);
+    auto second = ui.find_el(kSecondRow, d, kLogPrefix);
     if (first) first->set("visible", Value(true));
     if (second) second->set("visible", Value(n > kOneRowMax));
     if (first && n <= kOneRowMax) {
       if (auto r = first->rect()) first->set_rect(host::Rect{r->x, r->y - r->h / 2, r->w, r->h});
     }
     const LevelUpRows rows = split_level_up_rows(n);
-    if (first) set_up_row(*d, *first, rewards, 0, rows.first);
-    if (second) set_up_row(*d, *second, rewards, rows.first, rows.second);
+    if (first) set_up_row(d, *first, rewards, 0, rows.first);
+    if (second) set_up_row(d, *second, rewards, rows.first, rows.second);
 
-    const Function close_request =
-        weak_action<LevelUpDialog>([](LevelUpDialog& self) { self.env().call_with("close_action", false); });
-    if (auto done = find(l, *d, "button_done")) done->set("action", Value(close_request));
+    const Function close_request = weak_action<LevelUpDialog>(
+        [](LevelUpDialog& self) { self.env().call_with("close_action", false); });
+    if (auto done = ui.find_el("button_done", d, kLogPrefix))
+      done->set("action", Value(close_request));
     d->set("close_button_action", Value(close_request));
-    if (auto label = find(l, *d, "done_label")) {
+    if (auto label = ui.find_el("done_label", d, kLogPrefix)) {
       label->set("caption", Value(load("*TolvInviteTitle", "Play")));
     }
     notice_sent_ = false;
   }
 
-  void set_up_row(host::Dialog& d, host::Widget& row, const Rewards& rewards, std::size_t offset,
-                  std::size_t count) {
-    runtime::Layer& l = layer();
+  void set_up_row(const std::shared_ptr<host::Dialog>& d, host::Widget& row, const Rewards& rewards,
+                  std::size_t offset, std::size_t count) {
+    core::Layer& l = layer();
     row.set("left_fade", Value(0));
     row.set("right_fade", Value(0));
     row.set_delegate(std::make_shared<LevelUpRowCells>(l, rewards, offset, count));
@@ -233,20 +220,21 @@ class LevelUpDialog final : public DialogModule {
 
   // A row whose cells all fit is centred in the dialog, and the paging
   // arrows are hidden.
-  void centre_row(host::Dialog& d, host::Widget& row, std::size_t count) {
-    runtime::Layer& l = layer();
+  void centre_row(const std::shared_ptr<host::Dialog>& d, host::Widget& row, std::size_t count) {
+    core::Layer& l = layer();
     const auto cell_width = row.get("cell_width").as_number();
     const auto spacing = row.get("item_spacing").as_number();
     const auto row_rect = row.rect();
-    const auto dialog_rect = d.rect();
+    const auto dialog_rect = d->rect();
     if (!cell_width || !spacing || !row_rect || !dialog_rect || *cell_width + *spacing <= 0) {
       l.print(std::string(kLogPrefix) + "no cell size for " + row.tag().value_or(""));
     } else {
       const double fits = std::floor(row_rect->w / (*cell_width + *spacing));
       const auto cells = static_cast<double>(count);
       if (cells <= fits) {
-        show(l, d, "spinboard_left_button", false);
-        show(l, d, "spinboard_right_button", false);
+        UiUtils& ui = ui_utils_of(l);
+        show(ui, d, "spinboard_left_button", false);
+        show(ui, d, "spinboard_right_button", false);
         const double width = *cell_width * cells + *spacing * (cells - 1);
         row.set_rect(host::Rect{(dialog_rect->w - width) / 2 - *spacing, row_rect->y, row_rect->w,
                                 row_rect->h});
@@ -257,13 +245,13 @@ class LevelUpDialog final : public DialogModule {
   void on_post_init_dialog() {
     auto d = dialog();
     if (!d) return;
-    runtime::Layer& l = layer();
-    for (std::string_view tag : kThemeFrames) show(l, *d, tag, false);
+    UiUtils& ui = ui_utils_of(layer());
+    for (std::string_view tag : kThemeFrames) show(ui, d, tag, false);
     for (std::string_view tag : kFrames) {
-      if (auto w = find(l, *d, tag)) w->send_to_back();
+      if (auto w = ui.find_el(tag, d, kLogPrefix)) w->send_to_back();
     }
     for (std::string_view tag : kFrameControls) {
-      auto w = find(l, *d, tag);
+      auto w = ui.find_el(tag, d, kLogPrefix);
       if (!w) continue;
       const auto r = w->rect();
       w->set_parent(d);
@@ -283,8 +271,8 @@ class LevelUpDialog final : public DialogModule {
 
   Value close_action(Args args) {
     if (closing_) return Value();
-    const bool with_wall_share = !args.empty() && args[0].truthy();
-    runtime::Layer& l = layer();
+    const bool with_wall_share = arg(args, 0).truthy();
+    core::Layer& l = layer();
     if (param_flag("use_automatic_levelup_command_generation")) {
       closing_ = true;
       share(with_wall_share);
@@ -302,16 +290,17 @@ class LevelUpDialog final : public DialogModule {
     // Set only now: a missing class must not leave a dialog that can never
     // close.
     closing_ = true;
-    command->append_complete_callback(weak_action<LevelUpDialog>([with_wall_share](LevelUpDialog& self) {
-      if (auto d = self.dialog()) d->end_dialog();
-      self.share(with_wall_share);
-    }));
+    command->append_complete_callback(
+        weak_action<LevelUpDialog>([with_wall_share](LevelUpDialog& self) {
+          if (auto d = self.dialog()) d->end_dialog();
+          self.share(with_wall_share);
+        }));
     command->append_complete_callback(
         weak_action<LevelUpDialog>([](LevelUpDialog& self) { self.call("send_statistics"); }));
     command->append_complete_callback(Function([&l](Args) {
       if (!l.has_game()) return Value();
       if (auto quests =
-              std::dynamic_pointer_cast<runtime::NpcOrderQuests>(l.game().npc_order_quests)) {
+              std::dynamic_pointer_cast<services::StoryQuests>(l.game().npc_order_quests)) {
         quests->update_needing_quests();
       }
       return Value();
@@ -342,7 +331,7 @@ class LevelUpDialog final : public DialogModule {
   }
 
   void open_social_share_dialog() {
-    runtime::Layer& l = layer();
+    core::Layer& l = layer();
     l.host().framework().windows().set_focused(nullptr);
     UiUtils* ui = l.ui_utils();
     if (!ui) {
@@ -373,7 +362,7 @@ class LevelUpDialog final : public DialogModule {
 
 }  // namespace
 
-std::vector<LevelUpReward> read_level_up_gifts(runtime::Layer& layer, const script::Table* gifts) {
+std::vector<LevelUpReward> read_level_up_gifts(core::Layer& layer, const script::Table* gifts) {
   std::vector<LevelUpReward> out;
   if (!gifts) return out;
   const std::int64_t n = gifts->length();
@@ -388,7 +377,7 @@ std::vector<LevelUpReward> read_level_up_gifts(runtime::Layer& layer, const scri
   return out;
 }
 
-std::vector<LevelUpReward> build_level_up_rewards(runtime::Layer& layer,
+std::vector<LevelUpReward> build_level_up_rewards(core::Layer& layer,
                                                   const std::vector<LevelUpReward>& gifts,
                                                   const script::Table* unlocked) {
   std::vector<LevelUpReward> out = gifts;
@@ -415,7 +404,7 @@ LevelUpRows split_level_up_rows(std::size_t count) {
   return {count, 0};
 }
 
-void register_level_up_dialog(runtime::Layer& layer, script::ModuleTable& table) {
+void register_level_up_dialog(core::Layer& layer, script::ModuleTable& table) {
   register_dialog_module<LevelUpDialog>(table, layer, kLevelUpModule);
 }
 

@@ -38,7 +38,7 @@
 #include "host/script/module_table.h"
 #include "host/script/table.h"
 
-namespace moravale::runtime {
+namespace moravale::core {
 class Layer;
 }
 
@@ -58,11 +58,11 @@ struct LevelUpReward {
 
 // The gifts of `level_up_gifts`, in order; entries without a type name are
 // logged and left out.
-std::vector<LevelUpReward> read_level_up_gifts(runtime::Layer& layer, const script::Table* gifts);
+std::vector<LevelUpReward> read_level_up_gifts(core::Layer& layer, const script::Table* gifts);
 // The reward list: every gift in order, then every unlocked object whose
 // type is not among the gifts, as a new item (entries without a type name
 // are logged and left out).
-std::vector<LevelUpReward> build_level_up_rewards(runtime::Layer& layer,
+std::vector<LevelUpReward> build_level_up_rewards(core::Layer& layer,
                                                   const std::vector<LevelUpReward>& gifts,
                                                   const script::Table* unlocked);
 
@@ -75,6 +75,6 @@ struct LevelUpRows {
 LevelUpRows split_level_up_rows(std::size_t count);
 
 // Registers the dialog module "ui_level_up".
-void register_level_up_dialog(runtime::Layer& layer, script::ModuleTable& table);
+void register_level_up_dialog(core::Layer& layer, script::ModuleTable& table);
 
 }  // namespace moravale::ui

@@ -16,9 +16,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/layer.h"
+#include "core/services/story_quests.h"
 #include "host/script/error.h"
-#include "runtime/layer.h"
-#include "runtime/npc_order_quests.h"
 #include "testing/sim_layer_test.h"
 #include "ui/dialog_module.h"
 
@@ -110,10 +110,10 @@ std::vector<Item> gifts(int n) {
 }
 
 // The story quests, counting the recomputations the dialog asks for.
-class CountingQuests final : public runtime::Listener, public runtime::NpcOrderQuests {
+class CountingQuests final : public core::Listener, public services::StoryQuests {
  public:
   std::string_view class_name() const override { return "mora_npc_order_quests"; }
-  runtime::Callbacks callbacks() const override { return {}; }
+  core::Callbacks callbacks() const override { return {}; }
   void update_needing_quests() override { ++updates; }
   int updates = 0;
 };
@@ -218,6 +218,12 @@ TEST_F(LevelUpDialogTest, LocalisedTextsReplaceTheDefaults) {
   ASSERT_TRUE(open({}));
   EXPECT_EQ(caption(w("new_level_label")), "Level 12 reached, level 12!");
   EXPECT_EQ(host().ui().find_dialog("ui_level_up")->get("caption").to_text(), "Bravo!");
+}
+
+TEST_F(LevelUpDialogTest, WithoutALevelThePlaceholderStays) {
+  ASSERT_TRUE(open({{"wheat", 3}}, {}, {{"level", Value()}}));
+  EXPECT_EQ(caption(w("new_level_label")), "You have reached level {new_level}!");
+  EXPECT_EQ(caption(w("level")), "");
 }
 
 TEST_F(LevelUpDialogTest, RewardCountsChooseTheRowsTheirSharesAndPlaces) {
@@ -405,9 +411,10 @@ TEST_F(LevelUpDialogTest, MissingWidgetsAreLoggedAndTheDialogStillCloses) {
   host().host_config().layouts["ui_level_up"] = sim::LayoutDecl{{widget("level")}};
   auto d = open({{"wheat", 3}});
   ASSERT_TRUE(d);
+  // The title and the close button come with the host's frame.
   const auto logged = lines("print [ui_level_up] not found ");
-  for (const char* tag : {"new_level_label", "level_up_items_spinboard", "button_done",
-                          "done_label", "frame", "title", "close_button"}) {
+  for (const char* tag :
+       {"new_level_label", "level_up_items_spinboard", "button_done", "done_label", "frame"}) {
     SCOPED_TRACE(tag);
     EXPECT_NE(std::find(logged.begin(), logged.end(),
                         std::string("print [ui_level_up] not found ") + tag),

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runtime/layer.h"
+#include "core/layer.h"
 
 namespace moravale::ui {
 namespace {
@@ -121,16 +121,10 @@ AnimationEntry entry_of(const MainAnimationRow& row) {
   return e;
 }
 
-}  // namespace
-
-std::span<const MainAnimationRow> main_animation_rows(AnimationDirection direction) {
-  if (direction == AnimationDirection::in) return kIn;
-  return kOut;
-}
-
-AnimationTable main_animations(AnimationDirection direction) {
+// The rows as an animation table: tags in order of first appearance.
+AnimationTable table_of(std::span<const MainAnimationRow> rows) {
   AnimationTable table;
-  for (const MainAnimationRow& row : main_animation_rows(direction)) {
+  for (const MainAnimationRow& row : rows) {
     auto wa = std::find_if(table.widgets.begin(), table.widgets.end(),
                            [&](const WidgetAnimation& w) { return w.tag == row.tag; });
     if (wa == table.widgets.end()) {
@@ -148,13 +142,32 @@ AnimationTable main_animations(AnimationDirection direction) {
   return table;
 }
 
-void register_main_animators_configs(runtime::Layer&, script::ModuleTable& table) {
+}  // namespace
+
+std::span<const MainAnimationRow> main_animation_rows(AnimationDirection direction) {
+  if (direction == AnimationDirection::in) return kIn;
+  return kOut;
+}
+
+const AnimationTable& main_animations(AnimationDirection direction) {
+  static const AnimationTable kTableIn = table_of(main_animation_rows(AnimationDirection::in));
+  static const AnimationTable kTableOut = table_of(main_animation_rows(AnimationDirection::out));
+  return direction == AnimationDirection::in ? kTableIn : kTableOut;
+}
+
+void register_main_animators_configs(core::Layer&, script::ModuleTable& table) {
   table.register_module("ui_main_animators_configs", [](script::ModuleLoad&) {
-    auto record = script::Table::make();
-    record->set("animations_in", script::Value(to_script(main_animations(AnimationDirection::in))));
-    record->set("animations_out",
-                script::Value(to_script(main_animations(AnimationDirection::out))));
-    return script::Value(record);
+    // Built at the first request and shared by every layer after it: the
+    // tables are constant and nothing writes them.
+    static const script::Value kRecord = [] {
+      auto record = script::Table::make();
+      record->set("animations_in",
+                  script::Value(to_script(main_animations(AnimationDirection::in))));
+      record->set("animations_out",
+                  script::Value(to_script(main_animations(AnimationDirection::out))));
+      return script::Value(record);
+    }();
+    return kRecord;
   });
 }
 

@@ -13,7 +13,7 @@
 #include "host/script/module_table.h"
 #include "ui/animation_table.h"
 
-namespace moravale::runtime {
+namespace moravale::core {
 class Layer;
 }
 
@@ -38,11 +38,13 @@ struct MainAnimationRow {
 };
 
 std::span<const MainAnimationRow> main_animation_rows(AnimationDirection direction);
-// The rows as an animation table: tags in order of first appearance.
-AnimationTable main_animations(AnimationDirection direction);
+// The rows as an animation table: tags in order of first appearance. Built
+// once, at the first call.
+const AnimationTable& main_animations(AnimationDirection direction);
 
 // Registers "ui_main_animators_configs": its value is the record
-// {animations_in, animations_out} of script tables.
-void register_main_animators_configs(runtime::Layer& layer, script::ModuleTable& table);
+// {animations_in, animations_out} of script tables, built once and the same
+// for every layer.
+void register_main_animators_configs(core::Layer& layer, script::ModuleTable& table);
 
 }  // namespace moravale::ui

@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "core/layer.h"
 #include "host/enums.h"
-#include "runtime/layer.h"
 #include "ui/dialog_module.h"
 #include "ui/string_extensions.h"
 #include "ui/ui_utils.h"
@@ -43,13 +43,6 @@ constexpr std::array<std::string_view, kButtons> kButtonLabelTags = {
 constexpr std::array<Button, 4> kClearedOnClose = {btn1_green, btn1_red, btn2_red, btn2_green};
 
 enum class Form { alert, framed };
-
-// A text parameter: a text, or a number written as text.
-std::optional<std::string> text_of(const script::Value& v) {
-  if (auto s = v.as_string()) return std::string(*s);
-  if (v.as_number()) return v.to_text();
-  return std::nullopt;
-}
 
 bool non_empty(const std::optional<std::string>& s) { return s && !s->empty(); }
 
@@ -101,7 +94,7 @@ std::vector<MessageBoxItem> read_items(const script::TableRef& images,
   for (std::int64_t i = 1; i <= n; ++i) {
     MessageBoxItem item;
     if (auto s = images->get(i).as_string()) item.image = std::string(*s);
-    if (texts) item.count = text_of(texts->get(i));
+    if (texts) item.count = script::text_or_number(texts->get(i));
     if (descriptions) item.description = descriptions->get(i).as_table();
     items.push_back(std::move(item));
   }
@@ -121,21 +114,11 @@ class MessageBox final : public DialogModule {
     // run after the dialog has gone finds nothing and does nothing.
     env().set("on_btn1_action", script::Value(weak_action(&MessageBox::on_btn1_action)));
     env().set("on_btn2_action", script::Value(weak_action(&MessageBox::on_btn2_action)));
-    env().set("on_message_box_close_button_action", script::Value(weak_action(&MessageBox::on_close_action)));
+    env().set("on_message_box_close_button_action",
+              script::Value(weak_action(&MessageBox::on_close_action)));
   }
 
  private:
-  void log_missing(std::string_view tag) {
-    layer().print(std::string(kLogPrefix) + "not found " + std::string(tag));
-  }
-
-  // The descendant of the dialog with `tag`; logged when missing.
-  std::shared_ptr<host::Widget> find(host::Dialog& d, std::string_view tag) {
-    auto w = d.find_child(tag, true, false);
-    if (!w) log_missing(tag);
-    return w;
-  }
-
   script::Value get_dialog_init_arg(script::Args) {
     auto arg = script::Table::make();
     arg->set(
@@ -146,15 +129,15 @@ class MessageBox final : public DialogModule {
 
   Params read_params() const {
     Params p;
-    p.title = text_of(param("dlg_title"));
-    p.text = text_of(param("dlg_text")).value_or("");
-    p.btn1_text = text_of(param("btn1_text"));
-    p.btn2_text = text_of(param("btn2_text"));
+    p.title = script::text_or_number(param("dlg_title"));
+    p.text = script::text_or_number(param("dlg_text")).value_or("");
+    p.btn1_text = script::text_or_number(param("btn1_text"));
+    p.btn2_text = script::text_or_number(param("btn2_text"));
     p.btn1_big_text = param("btn1_big_text");
     p.btn2_big_text = param("btn2_big_text");
     p.btn1_ok_type = param_flag("btn1_ok_type");
     p.btn2_ok_type = param_flag("btn2_ok_type");
-    p.old_price_text = text_of(param("old_price_text"));
+    p.old_price_text = script::text_or_number(param("old_price_text"));
     p.sale_end = number_of(param("sale_end"));
     const script::TableRef descriptions = param_table("items_description");
     p.popups = descriptions != nullptr;
@@ -167,24 +150,26 @@ class MessageBox final : public DialogModule {
   void on_init_dialog() {
     auto d = dialog();
     if (!d) return;
+    UiUtils& ui = ui_utils_of(layer());
     d->load_content(kMessageBoxModule);
     params_ = read_params();
     form_ = params_.items.empty() ? Form::alert : Form::framed;
-    auto area = find(*d, "text_area");
+    auto area = ui.find_el("text_area", d, kLogPrefix);
     text_area_ = area;
 
     if (form_ == Form::framed) {
       d->set("dialog_type", script::Value(static_cast<int>(vexa_dialog_type::window)));
       d->set("caption", script::Value(params_.title.value_or("")));
     } else {
-      resize_alert_box(*d, area);
+      resize_alert_box(d, area);
       d->set("dialog_type", script::Value(static_cast<int>(vexa_dialog_type::alert)));
     }
 
-    text_ = find(*d, "text");
-    for (std::size_t i = 0; i < kButtons; ++i) buttons_[i] = find(*d, kButtonTags[i]);
-    sale_label_ = find(*d, "sale_time_left_label");
-    auto strip = find(*d, "message_box_spinboard");
+    text_ = ui.find_el("text", d, kLogPrefix);
+    for (std::size_t i = 0; i < kButtons; ++i)
+      buttons_[i] = ui.find_el(kButtonTags[i], d, kLogPrefix);
+    sale_label_ = ui.find_el("sale_time_left_label", d, kLogPrefix);
+    auto strip = ui.find_el("message_box_spinboard", d, kLogPrefix);
     if (area) area->update_content();
     if (strip) {
       strip->set_delegate(
@@ -205,20 +190,23 @@ class MessageBox final : public DialogModule {
       if (auto label = sale_label_.lock()) label->set("visible", script::Value(true));
     }
 
-    lay_out_buttons(*d);
+    lay_out_buttons(d);
     if (form_ == Form::framed && strip) centre_strip(*d, *strip);
     fill_body();
   }
 
   // The alert form takes the size of the template for its form (with or
   // without a title) and re-centres its content in it.
-  void resize_alert_box(host::Dialog& d, const std::shared_ptr<host::Widget>& area) {
-    auto content = find(d, "message_box_common_content");
-    auto with_title = find(d, "message_box_without_spinboard_rect_widget");
-    auto without_title = find(d, "message_box_without_spinboard_and_title_rect_widget");
-    auto area_tpl = find(d, "text_area_without_spinboard_and_title_rect_widget");
+  void resize_alert_box(const std::shared_ptr<host::Dialog>& d,
+                        const std::shared_ptr<host::Widget>& area) {
+    UiUtils& ui = ui_utils_of(layer());
+    auto content = ui.find_el("message_box_common_content", d, kLogPrefix);
+    auto with_title = ui.find_el("message_box_without_spinboard_rect_widget", d, kLogPrefix);
+    auto without_title =
+        ui.find_el("message_box_without_spinboard_and_title_rect_widget", d, kLogPrefix);
+    auto area_tpl = ui.find_el("text_area_without_spinboard_and_title_rect_widget", d, kLogPrefix);
     if (!area || !content || !with_title || !without_title || !area_tpl) return;
-    const auto dialog_rect = d.rect();
+    const auto dialog_rect = d->rect();
     const auto area_rect = area->rect();
     const auto content_rect = content->rect();
     const auto area_tpl_rect = area_tpl->rect();
@@ -235,20 +223,23 @@ class MessageBox final : public DialogModule {
     const double shift = (box_tpl_rect->w - dialog_rect->w) / 2;
     content->set_rect(
         host::Rect{content_rect->x + shift, content_rect->y, content_rect->w, content_rect->h});
-    d.set_rect(host::Rect{dialog_rect->x, dialog_rect->y, box_tpl_rect->w, box_tpl_rect->h});
+    d->set_rect(host::Rect{dialog_rect->x, dialog_rect->y, box_tpl_rect->w, box_tpl_rect->h});
   }
 
   // Shows a button with its label and binds it to the action that `action`
   // holds now.
-  void show_button(host::Dialog& d, Button b, const std::string& caption, std::string_view action) {
+  void show_button(const std::shared_ptr<host::Dialog>& d, Button b, const std::string& caption,
+                   std::string_view action) {
     auto button = buttons_[b].lock();
     if (!button) return;
+    UiUtils& ui = ui_utils_of(layer());
     button->set("visible", script::Value(true));
     button->set("action", script::Value(param_function(action)));
-    if (auto label = find(d, kButtonLabelTags[b])) label->set("caption", script::Value(caption));
+    if (auto label = ui.find_el(kButtonLabelTags[b], d, kLogPrefix))
+      label->set("caption", script::Value(caption));
   }
 
-  void lay_out_buttons(host::Dialog& d) {
+  void lay_out_buttons(const std::shared_ptr<host::Dialog>& d) {
     const int texts =
         (non_empty(params_.btn1_text) ? 1 : 0) + (non_empty(params_.btn2_text) ? 1 : 0);
     if (texts == 1) {
@@ -268,28 +259,23 @@ class MessageBox final : public DialogModule {
 
   // The single green button shows the old and the sale price instead of its
   // label.
-  void show_sale_button(host::Dialog& d) {
+  void show_sale_button(const std::shared_ptr<host::Dialog>& d) {
     auto button = buttons_[btn0_green].lock();
     if (!button) return;
+    UiUtils& ui = ui_utils_of(layer());
     button->set("visible", script::Value(true));
     button->set("action", script::Value(param_function("on_btn1_action")));
-    if (auto label = find(d, kButtonLabelTags[btn0_green]))
+    if (auto label = ui.find_el(kButtonLabelTags[btn0_green], d, kLogPrefix))
       label->set("visible", script::Value(false));
-    auto container = button->find_child("btn0_sale_container", true, false);
-    if (!container) {
-      log_missing("btn0_sale_container");
-      return;
-    }
+    auto container = ui.find_el("btn0_sale_container", button, kLogPrefix);
+    if (!container) return;
     container->set("visible", script::Value(true));
-    if (auto old_price = container->find_child("old_price_lbl", true, false)) {
+    if (auto old_price = ui.find_el("old_price_lbl", container, kLogPrefix)) {
       old_price->set("caption", script::Value(*params_.old_price_text));
-    } else {
-      log_missing("old_price_lbl");
     }
-    if (auto sale_price = container->find_child("sale_price_lbl", true, false)) {
-      sale_price->set("caption", script::Value(text_of(params_.btn1_big_text).value_or("")));
-    } else {
-      log_missing("sale_price_lbl");
+    if (auto sale_price = ui.find_el("sale_price_lbl", container, kLogPrefix)) {
+      sale_price->set("caption",
+                      script::Value(script::text_or_number(params_.btn1_big_text).value_or("")));
     }
   }
 
@@ -332,7 +318,9 @@ class MessageBox final : public DialogModule {
     if (form_ != Form::alert) return;
     auto d = dialog();
     if (!d) return;
-    if (auto close = find(*d, "close_button")) close->set("visible", script::Value(false));
+    if (auto close = ui_utils_of(layer()).find_el("close_button", d, kLogPrefix)) {
+      close->set("visible", script::Value(false));
+    }
     auto title = d->find_child("title", true, false);
     auto title_template = d->find_child("title_template", true, false);
     if (!title || !title_template) return;
@@ -422,7 +410,7 @@ class MessageBox final : public DialogModule {
 
 }  // namespace
 
-MessageBoxItemCells::MessageBoxItemCells(runtime::Layer& layer, std::vector<MessageBoxItem> items,
+MessageBoxItemCells::MessageBoxItemCells(core::Layer& layer, std::vector<MessageBoxItem> items,
                                          bool popups)
     : layer_(layer), items_(std::move(items)), popups_(popups) {}
 
@@ -434,18 +422,14 @@ std::shared_ptr<host::Widget> MessageBoxItemCells::create_cell(int index, const 
   if (!cell) return nullptr;
   layer_.host().framework().json_ui_manager().build_from_resource(kCellLayout, cell);
   cell->set_rect(rect);
-  auto part = [&](std::string_view tag) {
-    auto w = cell->find_child(tag, true, false);
-    if (!w) layer_.print(std::string(kLogPrefix) + "not found " + std::string(tag));
-    return w;
-  };
-  if (auto image = part("cell_image"); image && item.image) {
+  UiUtils& ui = ui_utils_of(layer_);
+  if (auto image = ui.find_el("cell_image", cell, kLogPrefix); image && item.image) {
     image->set("texture_name", script::Value(*item.image));
     image->set_ready_progress_as_indicator();
   }
   if (popups_) {
-    if (auto touch = part("cell_image_touch")) {
-      runtime::Layer& layer = layer_;
+    if (auto touch = ui.find_el("cell_image_touch", cell, kLogPrefix)) {
+      core::Layer& layer = layer_;
       WeakWidget anchor = touch;
       script::TableRef info = item.description;
       touch->set("press_action",
@@ -453,16 +437,14 @@ std::shared_ptr<host::Widget> MessageBoxItemCells::create_cell(int index, const 
                    if (UiUtils* utils = layer.ui_utils()) utils->show_popup(anchor.lock(), info);
                    return script::Value();
                  })));
-      const script::Value hide(script::Function([&layer](script::Args) {
-        layer.host().framework().dialogs().hide_popup();
-        return script::Value();
-      }));
+      const script::Value hide(hide_popup_action(layer));
       touch->set("release_action", hide);
       touch->set("move_action", hide);
     }
   }
   if (item.count) {
-    if (auto counter = part("counter_label")) counter->set("caption", script::Value(*item.count));
+    if (auto counter = ui.find_el("counter_label", cell, kLogPrefix))
+      counter->set("caption", script::Value(*item.count));
   }
   return cell;
 }
@@ -474,7 +456,7 @@ std::shared_ptr<host::Widget> MessageBoxTextCell::create_cell(int index, const h
   return label;
 }
 
-void register_message_box(runtime::Layer& layer, script::ModuleTable& table) {
+void register_message_box(core::Layer& layer, script::ModuleTable& table) {
   register_dialog_module<MessageBox>(table, layer, kMessageBoxModule);
 }
 

@@ -50,7 +50,7 @@
 #include "host/script/table.h"
 #include "host/widget.h"
 
-namespace moravale::runtime {
+namespace moravale::core {
 class Layer;
 }
 
@@ -71,7 +71,7 @@ struct MessageBoxItem {
 // off hides it. Missing cell parts are logged and skipped.
 class MessageBoxItemCells final : public host::CellDelegate {
  public:
-  MessageBoxItemCells(runtime::Layer& layer, std::vector<MessageBoxItem> items, bool popups);
+  MessageBoxItemCells(core::Layer& layer, std::vector<MessageBoxItem> items, bool popups);
 
   void set_owner(const std::shared_ptr<host::Widget>& owner) override { owner_ = owner; }
   int get_cell_count() override { return static_cast<int>(items_.size()); }
@@ -79,7 +79,7 @@ class MessageBoxItemCells final : public host::CellDelegate {
   std::shared_ptr<host::Widget> create_cell(int index, const host::Rect& rect) override;
 
  private:
-  runtime::Layer& layer_;
+  core::Layer& layer_;
   std::vector<MessageBoxItem> items_;
   bool popups_;
   std::weak_ptr<host::Widget> owner_;
@@ -101,6 +101,6 @@ class MessageBoxTextCell final : public host::CellDelegate {
 };
 
 // Registers the dialog module "ui_message_box".
-void register_message_box(runtime::Layer& layer, script::ModuleTable& table);
+void register_message_box(core::Layer& layer, script::ModuleTable& table);
 
 }  // namespace moravale::ui

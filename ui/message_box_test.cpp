@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/layer.h"
+#include "core/layer.h"
 #include "testing/sim_layer_test.h"
 #include "ui/ui_utils.h"
 
@@ -267,7 +267,8 @@ TEST_F(MessageBoxTest, ButtonsFollowTheirTextsAndTypes) {
       EXPECT_TRUE(w(tag)->get("action").as_function()) << tag << " has an action";
     }
     EXPECT_FALSE(visible("btn0_sale_container"));
-    host().ui().close("ui_message_box");
+    // The alert form hides its close button: Back closes it.
+    host().ui().back("ui_message_box");
     ASSERT_FALSE(open_now());
   }
 }
@@ -316,7 +317,7 @@ TEST_F(MessageBoxTest, SaleContainerOnlyOnASingleGreenButtonWithAnOldPrice) {
       EXPECT_FALSE(visible("btn0_green_text")) << "the sale display stands instead of the label";
       EXPECT_TRUE(visible("btn0_green"));
     }
-    host().ui().close("ui_message_box");
+    host().ui().back("ui_message_box");
   }
 }
 
@@ -366,12 +367,14 @@ TEST_F(MessageBoxTest, AlertFormTakesTheSizeOfItsTitleForm) {
     expect_rect(rect("text_area"), row.text_area);
     EXPECT_EQ(rect("message_box_common_content").x, row.content_x);
     // The title template takes the frame title's x and width (the simulated
-    // frame's title is 100 wide at x 0) and keeps its own y and height.
-    expect_rect(rect("title_template"), {0, 10, 100, 40});
+    // frame's title runs along the resized dialog's top) and keeps its own y
+    // and height.
+    expect_rect(rect("title_template"), {0, 10, row.dialog.w, 40});
     EXPECT_EQ(caption("title_template"), row.title);
     EXPECT_FALSE(visible("close_button"));
     EXPECT_EQ(d->get("right_button").as_number(), 1) << "the frame's close button in the corner";
-    host().ui().close("ui_message_box");
+    // The close button is hidden: Back closes the box.
+    host().ui().back("ui_message_box");
   }
 }
 
@@ -487,7 +490,7 @@ TEST_F(MessageBoxTest, ABodyLowerThanItsAreaIsCentredAndDoesNotScroll) {
       EXPECT_TRUE(area->get("margins").is_nil());
       EXPECT_TRUE(area->get("enable_vertical_scroll").is_nil());
     }
-    host().ui().close("ui_message_box");
+    host().ui().back("ui_message_box");
   }
 }
 
@@ -568,9 +571,10 @@ TEST_F(MessageBoxTest, BlockingBoxRunsTheCallbackAtEachPressOnlyAndStaysOpen) {
   ASSERT_TRUE(host().ui().press("btn0_red"));
   EXPECT_EQ(runs, 2);
   EXPECT_EQ(lines("play_sound").size(), 2u);
-  // The host closes it: the callback does not run again.
+  // Back closes it (the alert form hides its close button): the callback
+  // does not run again.
   auto stale = w("btn0_red");
-  ASSERT_TRUE(host().ui().close("ui_message_box"));
+  ASSERT_TRUE(host().ui().back("ui_message_box"));
   EXPECT_FALSE(open_now());
   EXPECT_EQ(runs, 2);
   EXPECT_TRUE(lines("destroy_callback ui_message_box").empty());
@@ -589,7 +593,7 @@ TEST_F(MessageBoxTest, ButtonsRunTheActionTheirNameHeldAtInitialisation) {
   EXPECT_EQ(replaced, 1);
   EXPECT_EQ(btn1, 0) << "the replacement runs instead of the module's action";
   EXPECT_TRUE(open_now());
-  host().ui().close("ui_message_box");
+  host().ui().back("ui_message_box");
 
   int late = 0;
   auto d = open({{"btn1_text", Value("Ok")}, {"btn1_callback", counting(btn1)}});
@@ -670,7 +674,7 @@ TEST_F(MessageBoxTest, NoCountdownWithoutAnActiveSale) {
     EXPECT_TRUE(open_now()) << "a past sale end would have closed it";
     EXPECT_FALSE(visible("sale_time_left_label"));
     EXPECT_EQ(closed, 0);
-    host().ui().close("ui_message_box");
+    host().ui().back("ui_message_box");
   }
 }
 

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "core/layer.h"
 #include "host/framework.h"
 #include "host/script/table.h"
 #include "host/script/value.h"
 #include "host/widget.h"
-#include "runtime/layer.h"
 #include "ui/dialog_module.h"
 #include "ui/ui_utils.h"
 
@@ -59,17 +59,14 @@ class HardUpdateDialog final : public DialogModule {
 
   // A press shows the reward's pop-up; a release or a move hides it.
   void bind_popup(const WidgetRef& touch, TableRef info) {
-    runtime::Layer* owner = &layer();
+    core::Layer* owner = &layer();
     std::weak_ptr<host::Widget> anchor = touch;  // the widget holds the action
     touch->set("press_action", Value(Function([owner, anchor, info](Args) {
                  UiUtils* ui = owner->ui_utils();
                  if (auto widget = anchor.lock(); widget && ui) ui->show_popup(widget, info);
                  return Value();
                })));
-    const Function hide([owner](Args) {
-      owner->host().framework().dialogs().hide_popup();
-      return Value();
-    });
+    const Function hide = hide_popup_action(*owner);
     touch->set("release_action", Value(hide));
     touch->set("move_action", Value(hide));
   }
@@ -134,7 +131,7 @@ class AnnounceTreesDialog final : public DialogModule {
 
 }  // namespace
 
-void register_notice_dialogs(runtime::Layer& layer, script::ModuleTable& table) {
+void register_notice_dialogs(core::Layer& layer, script::ModuleTable& table) {
   register_dialog_module<HardUpdateDialog>(table, layer, "ui_hard_update");
   register_dialog_module<ReloadGameBlockingDialog>(table, layer, "ui_reload_game_blocking");
   register_dialog_module<AnnounceTreesDialog>(table, layer, "ui_announce_trees");

@@ -23,7 +23,7 @@
 
 #include "host/script/module_table.h"
 
-namespace moravale::runtime {
+namespace moravale::core {
 class Layer;
 }
 
@@ -36,6 +36,6 @@ inline constexpr std::array<std::string_view, 3> kHardUpdateRewards = {
     "update_reward_tools", "update_reward_decor", "update_reward_barn_1"};
 
 // Registers "ui_hard_update", "ui_reload_game_blocking" and "ui_announce_trees".
-void register_notice_dialogs(runtime::Layer& layer, script::ModuleTable& table);
+void register_notice_dialogs(core::Layer& layer, script::ModuleTable& table);
 
 }  // namespace moravale::ui

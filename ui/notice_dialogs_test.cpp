@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/layer.h"
+#include "core/layer.h"
 #include "sim/services.h"
 #include "testing/sim_layer_test.h"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "runtime/layer.h"
+#include "core/layer.h"
 #include "ui/achievement_dialog.h"
 #include "ui/cell_delegates.h"
 #include "ui/common_dialogs.h"
@@ -16,7 +16,7 @@
 
 namespace moravale::ui {
 
-void register_modules(runtime::Layer& layer, script::ModuleTable& table) {
+void register_modules(core::Layer& layer, script::ModuleTable& table) {
   // The text and table helpers are compiled in; loading their modules makes
   // them available in the loading environment, which C++ callers need not.
   for (std::string_view name :
@@ -24,8 +24,10 @@ void register_modules(runtime::Layer& layer, script::ModuleTable& table) {
     table.register_module(name, [](script::ModuleLoad&) { return script::Value(); });
   }
 
+  // The layer has one toolkit: a dialog that loads "ui_base.lua" into its
+  // own environment keeps using it.
   table.register_module("ui_base", [&layer](script::ModuleLoad&) {
-    layer.set_ui_utils(std::make_shared<UiUtils>(layer));
+    if (!layer.ui_utils()) layer.set_ui_utils(std::make_shared<UiUtils>(layer));
     return script::Value();
   });
 

@@ -2,13 +2,13 @@
 
 #include "host/script/module_table.h"
 
-namespace moravale::runtime {
+namespace moravale::core {
 class Layer;
 }
 
 namespace moravale::ui {
 
 // The modules of ui/.
-void register_modules(runtime::Layer& layer, script::ModuleTable& table);
+void register_modules(core::Layer& layer, script::ModuleTable& table);
 
 }  // namespace moravale::ui

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "core/layer.h"
 #include "host/script/error.h"
-#include "runtime/layer.h"
 
 namespace moravale::ui {
 namespace {
@@ -30,16 +30,6 @@ void render(std::string& out, const script::Table& t, int depth) {
     out += ',';
   });
   out += '}';
-}
-
-template <class T>
-std::shared_ptr<T> object_of(const script::Value& v) {
-  auto ref = v.as_object();
-  return ref ? std::dynamic_pointer_cast<T>(ref->lock()) : nullptr;
-}
-
-script::Value arg(script::Args args, std::size_t i) {
-  return i < args.size() ? args[i] : script::Value();
 }
 
 }  // namespace
@@ -121,22 +111,22 @@ void SoftAnimationLoader::setup_transform(const std::shared_ptr<host::SoftAnimat
   });
 }
 
-void register_soft_animation_loader(runtime::Layer& layer, script::ModuleTable& table) {
+void register_soft_animation_loader(core::Layer& layer, script::ModuleTable& table) {
   table.register_module("ui_load_soft_animation", [&layer](script::ModuleLoad& load) {
     auto loader = std::make_shared<SoftAnimationLoader>(layer);
     auto record = script::Table::make();
     record->set("load_node", script::Value(script::Function([loader](script::Args a) {
-                  auto container = object_of<host::SoftAnimationContainer>(arg(a, 0));
+                  auto container = script::object_as<host::SoftAnimationContainer>(arg(a, 0));
                   auto descr = arg(a, 2).as_table();
                   if (container && descr) {
-                    loader->load_node(*container, object_of<host::SoftAnimationEntry>(arg(a, 1)),
-                                      *descr);
+                    loader->load_node(
+                        *container, script::object_as<host::SoftAnimationEntry>(arg(a, 1)), *descr);
                   }
                   return script::Value();
                 })));
     record->set("load_animation", script::Value(script::Function([loader](script::Args a) {
-                  auto container = object_of<host::SoftAnimationContainer>(arg(a, 0));
-                  auto entry = object_of<host::SoftAnimationEntry>(arg(a, 1));
+                  auto container = script::object_as<host::SoftAnimationContainer>(arg(a, 0));
+                  auto entry = script::object_as<host::SoftAnimationEntry>(arg(a, 1));
                   auto descr = arg(a, 2).as_table();
                   if (container && entry && descr)
                     loader->load_animation(*container, entry, *descr);
@@ -145,7 +135,8 @@ void register_soft_animation_loader(runtime::Layer& layer, script::ModuleTable& 
     record->set("setup_transform", script::Value(script::Function([loader](script::Args a) {
                   auto descr = arg(a, 1).as_table();
                   if (descr)
-                    loader->setup_transform(object_of<host::SoftAnimationEntry>(arg(a, 0)), *descr);
+                    loader->setup_transform(script::object_as<host::SoftAnimationEntry>(arg(a, 0)),
+                                            *descr);
                   return script::Value();
                 })));
     load.env.set("ui_soft_animation_loader", script::Value(record));

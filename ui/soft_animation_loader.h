@@ -19,7 +19,7 @@
 #include "host/script/table.h"
 #include "host/soft_animation.h"
 
-namespace moravale::runtime {
+namespace moravale::core {
 class Layer;
 }
 
@@ -27,7 +27,7 @@ namespace moravale::ui {
 
 class SoftAnimationLoader {
  public:
-  explicit SoftAnimationLoader(runtime::Layer& layer) : layer_(layer) {}
+  explicit SoftAnimationLoader(core::Layer& layer) : layer_(layer) {}
 
   // Builds the node list `descr` under `group` (null: the container's root),
   // node by node: an image node becomes an image entry (its `childs` are
@@ -54,7 +54,7 @@ class SoftAnimationLoader {
   std::shared_ptr<host::Animator> make(const script::Table& descr);
   void add_children(const std::shared_ptr<host::Animator>& parent, const script::Table& descr);
 
-  runtime::Layer& layer_;
+  core::Layer& layer_;
 };
 
 // A node as the error message shows it: "{" then each field as key "="
@@ -65,6 +65,6 @@ std::string render_soft_node(const script::Table& node);
 // `ui_soft_animation_loader` (`load_node` (container, group, descr),
 // `load_animation` (container, entry, descr), `setup_transform` (entry,
 // descr)) in the loading environment and gives it as the module's value.
-void register_soft_animation_loader(runtime::Layer& layer, script::ModuleTable& table);
+void register_soft_animation_loader(core::Layer& layer, script::ModuleTable& table);
 
 }  // namespace moravale::ui

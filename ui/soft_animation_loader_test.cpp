@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/layer.h"
 #include "host/script/error.h"
-#include "runtime/layer.h"
 #include "sim/soft_animation.h"
 #include "testing/sim_layer_test.h"
 

@@ -72,6 +72,9 @@ FieldReplacement replace_field(std::string_view text, std::string_view name,
 
 FieldReplacement replace_field(std::string_view text, std::string_view name,
                                const script::Value& value) {
+  // An absent value fills nothing: the player sees the placeholder, never
+  // the word "nil".
+  if (value.is_nil()) return FieldReplacement{std::string(text), 0};
   if (auto s = value.as_string()) return replace_field(text, name, *s);
   return replace_field(text, name, std::string_view(value.to_text()));
 }

@@ -28,12 +28,13 @@ struct FieldReplacement {
 FieldReplacement replace_field(std::string_view text, std::string_view name,
                                std::string_view value);
 // The value written as text: a whole number without a decimal part, a
-// boolean as "true" or "false" (Value::to_text).
+// boolean as "true" or "false" (Value::to_text). A nil value is an absent
+// one: the text comes back unchanged, with the count 0.
 FieldReplacement replace_field(std::string_view text, std::string_view name,
                                const script::Value& value);
 template <class N>
-  requires std::is_arithmetic_v<N>
-FieldReplacement replace_field(std::string_view text, std::string_view name, N value) {
+requires std::is_arithmetic_v<N> FieldReplacement replace_field(std::string_view text,
+                                                                std::string_view name, N value) {
   return replace_field(text, name, script::Value(value));
 }
 
@@ -41,8 +42,8 @@ FieldReplacement replace_field(std::string_view text, std::string_view name, N v
 // Value is made from, so callers write {{"count", 3}, {"name", farm_name}}.
 struct Field {
   template <class V>
-    requires std::constructible_from<script::Value, V>
-  Field(std::string_view field_name, V&& field_value)
+  requires std::constructible_from<script::Value, V> Field(std::string_view field_name,
+                                                           V&& field_value)
       : name(field_name), value(std::forward<V>(field_value)) {}
 
   std::string_view name;

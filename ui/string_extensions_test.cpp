@@ -45,6 +45,8 @@ TEST(ReplaceFieldTest, ReplacesEveryPlaceholderOfTheNameLiterally) {
       {"no closing brace after name at the end", "x{count", "count", Value(3), "x{count", 0},
       {"empty text", "", "count", Value(3), "", 0},
       {"empty value removes the placeholder", "a{n}b", "n", Value(""), "ab", 1},
+      {"absent value leaves the placeholder", "Level {new_level}!", "new_level", Value(),
+       "Level {new_level}!", 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

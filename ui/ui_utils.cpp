@@ -3,11 +3,12 @@
 // grey wrappers, device-class images and the in-place shuffle.
 #include "ui/ui_utils.h"
 
+#include <cassert>
 #include <string>
 
+#include "core/layer.h"
 #include "host/enums.h"
 #include "host/script/table.h"
-#include "runtime/layer.h"
 
 namespace moravale::ui {
 namespace {
@@ -16,9 +17,10 @@ constexpr std::string_view kGrayscaled = "grayscaled";
 
 // The ten message box parameters that the record form copies.
 constexpr std::string_view kMessageBoxParams[] = {
-    "dlg_title",     "dlg_text",      "btn1_text",     "btn2_text",
-    "btn1_callback", "btn2_callback", "btn1_ok_type",  "btn2_ok_type",
-    "close_button_callback", "tag",
+    "dlg_title",    "dlg_text",      "btn1_text",
+    "btn2_text",    "btn1_callback", "btn2_callback",
+    "btn1_ok_type", "btn2_ok_type",  "close_button_callback",
+    "tag",
 };
 
 }  // namespace
@@ -29,6 +31,13 @@ WidgetRef UiUtils::find_el(std::string_view tag, const WidgetRef& parent) {
     return nullptr;
   }
   return parent->find_child(tag, true, false);
+}
+
+WidgetRef UiUtils::find_el(std::string_view tag, const WidgetRef& parent,
+                           std::string_view log_prefix) {
+  WidgetRef w = find_el(tag, parent);
+  if (!w && parent) layer_.print(std::string(log_prefix) + "not found " + std::string(tag));
+  return w;
 }
 
 void UiUtils::set_prop(std::string_view tag, std::string_view property, const script::Value& value,
@@ -72,7 +81,8 @@ void UiUtils::enable(std::string_view tag, std::optional<bool> on, const WidgetR
   set_prop(tag, "disabled", script::Value(!on.value_or(false)), parent);
 }
 
-void UiUtils::set_texture_name(std::string_view tag, std::string_view name, const WidgetRef& parent) {
+void UiUtils::set_texture_name(std::string_view tag, std::string_view name,
+                               const WidgetRef& parent) {
   set_prop(tag, "texture_name", script::Value(name), parent);
 }
 
@@ -121,8 +131,8 @@ void UiUtils::set_dont_close_dialog_by_back_button(std::string_view dialog_tag) 
   WidgetRef found = desktop ? desktop->find_child(dialog_tag, true, false) : nullptr;
   auto dialog = std::dynamic_pointer_cast<host::Dialog>(found);
   if (!dialog) {
-    layer_.print({"[ui_utils.set_dont_close_dialog_by_back_button] dialog ", dialog_tag,
-                  " was not found"});
+    layer_.print(
+        {"[ui_utils.set_dont_close_dialog_by_back_button] dialog ", dialog_tag, " was not found"});
     return;
   }
   dialog->scripting_object().set("dont_close_by_back_button", script::Value(true));
@@ -188,8 +198,8 @@ void UiUtils::off_confirm(const WidgetRef& confirm_widget) {
 bool UiUtils::is_offline() {
   using S = host::kel::processor::kel_local_proxy_state;
   const S state = layer_.host().framework().cmd_processor().state();
-  return state == S::kel_local_proxy_offline_saved || state == S::kel_local_proxy_offline_need_save ||
-         state == S::kel_local_proxy_offline;
+  return state == S::kel_local_proxy_offline_saved ||
+         state == S::kel_local_proxy_offline_need_save || state == S::kel_local_proxy_offline;
 }
 
 void UiUtils::show_need_internet_message_box(std::optional<std::string> stage, bool no_recheck,
@@ -210,10 +220,11 @@ void UiUtils::show_need_internet_message_box(std::optional<std::string> stage, b
     return script::Value();
   });
   auto record = script::Table::make();
-  record->set("dlg_text", script::Value(fw.strings().load(
-                              "*TutorialNeedInternet",
-                              "Need internet. Check connection and press \"Retry\"")));
-  record->set("button_text", script::Value(fw.formats().toupper(fw.strings().load("*TolvOk", "Ok"))));
+  record->set("dlg_text",
+              script::Value(fw.strings().load(
+                  "*TutorialNeedInternet", "Need internet. Check connection and press \"Retry\"")));
+  record->set("button_text",
+              script::Value(fw.formats().toupper(fw.strings().load("*TolvOk", "Ok"))));
   record->set("on_ok_callback", script::Value(retry));
   record->set("on_close_callback", script::Value(retry));
   record->set("on_top_desktop", script::Value(true));
@@ -270,6 +281,19 @@ script::Table& UiUtils::get_random_shuffled_array(script::Table& list) {
     list.set(r, std::move(a));
   }
   return list;
+}
+
+script::Function hide_popup_action(core::Layer& layer) {
+  return script::Function([&layer](script::Args) {
+    layer.host().framework().dialogs().hide_popup();
+    return script::Value();
+  });
+}
+
+UiUtils& ui_utils_of(core::Layer& layer) {
+  UiUtils* utils = layer.ui_utils();
+  assert(utils != nullptr && "ui_base loads before any dialog opens");
+  return *utils;
 }
 
 }  // namespace moravale::ui

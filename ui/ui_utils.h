@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "host/dialog.h"
 #include "host/script/table.h"
 #include "host/script/value.h"
-#include "host/dialog.h"
 #include "host/widget.h"
 
-namespace moravale::runtime {
+namespace moravale::core {
 class Layer;
 }
 
@@ -45,12 +45,16 @@ bool file_exists(const std::string& path);
 
 class UiUtils {
  public:
-  explicit UiUtils(runtime::Layer& layer) : layer_(layer) {}
+  explicit UiUtils(core::Layer& layer) : layer_(layer) {}
 
   // --- Widgets -------------------------------------------------------------
   // The first descendant of `parent` with `tag`, or null (logged when there
   // is no parent).
   WidgetRef find_el(std::string_view tag, const WidgetRef& parent);
+  // The same, and a widget missing below the parent is logged as
+  // `log_prefix` "not found " and the tag: the form of dialogs whose log
+  // lines carry their module prefix.
+  WidgetRef find_el(std::string_view tag, const WidgetRef& parent, std::string_view log_prefix);
   void set_prop(std::string_view tag, std::string_view property, const script::Value& value,
                 const WidgetRef& parent);
   // The property, or the empty text when the widget is not found.
@@ -129,7 +133,13 @@ class UiUtils {
   // host cannot make it.
   std::shared_ptr<host::Dialog> create_message_box();
 
-  runtime::Layer& layer_;
+  core::Layer& layer_;
 };
+
+// The layer's `ui_utils`; `ui_base` loads before any dialog opens.
+UiUtils& ui_utils_of(core::Layer& layer);
+// An action that hides the host's pop-up: what a touch area does when it is
+// released or left.
+script::Function hide_popup_action(core::Layer& layer);
 
 }  // namespace moravale::ui

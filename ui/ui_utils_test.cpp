@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/layer.h"
+#include "core/layer.h"
 #include "testing/sim_layer_test.h"
 #include "ui/dialog_module.h"
 
@@ -35,7 +35,8 @@ class UiUtilsTest : public testing::SimLayerTest {
   WidgetRef panel() {
     host().host_config().layouts["panel"] = sim::LayoutDecl{
         {sim::WidgetDecl{"label", std::vector<double>{0, 0, 50, 20}, {}, {}},
-         sim::WidgetDecl{"box", std::nullopt, {}, {sim::WidgetDecl{"deep", std::nullopt, {}, {}}}}}};
+         sim::WidgetDecl{
+             "box", std::nullopt, {}, {sim::WidgetDecl{"deep", std::nullopt, {}, {}}}}}};
     WidgetRef w = desktop()->create_child(host::Rect{0, 0, 300, 300});
     ui().load_content("panel", w);
     return w;
@@ -63,6 +64,17 @@ TEST_F(UiUtilsTest, MissingWidgetsAndParentsAreLoggedAndSkipped) {
   ui().set_caption("title", "x", nullptr);
   EXPECT_EQ(lines("print"), (std::vector<std::string>{"print no parent for titlefound",
                                                       "print not found \ttitle"}));
+}
+
+TEST_F(UiUtilsTest, FindElWithAPrefixLogsAMissingWidgetInTheDialogsForm) {
+  WidgetRef p = panel();
+  journal().clear();
+  ASSERT_NE(ui().find_el("deep", p, "[ui_some_dialog] "), nullptr);
+  EXPECT_TRUE(lines("print").empty()) << "a found widget logs nothing";
+  EXPECT_EQ(ui().find_el("nothing", p, "[ui_some_dialog] "), nullptr);
+  EXPECT_EQ(ui().find_el("nothing", nullptr, "[ui_some_dialog] "), nullptr);
+  EXPECT_EQ(lines("print"), (std::vector<std::string>{"print [ui_some_dialog] not found nothing",
+                                                      "print no parent for nothingfound"}));
 }
 
 TEST_F(UiUtilsTest, SetupPropertiesWritesOnlyWhatDiffers) {
@@ -153,9 +165,10 @@ TEST_F(UiUtilsTest, PopupConfirmAndOffline) {
   info->set("type_name", script::Value("wheat"));
   info->set("product_name", script::Value("Wheat"));
   ui().show_popup(p, info);
-  EXPECT_EQ(lines("dialogs.show_popup"),
-            (std::vector<std::string>{"dialogs.show_popup panel {alert_level=1,alert_text=\"Wheat\","
-                                      "posture=0,type_name=\"wheat\"}"}));
+  EXPECT_EQ(
+      lines("dialogs.show_popup"),
+      (std::vector<std::string>{"dialogs.show_popup panel {alert_level=1,alert_text=\"Wheat\","
+                                "posture=0,type_name=\"wheat\"}"}));
   ui().show_confirm(p, "label");
   EXPECT_TRUE(journal().contains("show_tooltip SpeedUpConfirm at 25,10"));
   host().host_config().tutorial_mode = true;

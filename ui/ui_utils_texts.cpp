@@ -16,9 +16,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/layer.h"
 #include "host/host.h"
 #include "host/script/value.h"
-#include "runtime/layer.h"
 #include "ui/ui_utils.h"
 
 namespace moravale::ui {
@@ -149,7 +149,7 @@ TimeUnits split_time(double time, double days_above) {
 
 // The player's language code at the moment of the call; "" when the host
 // gives no language controller.
-std::string current_language(runtime::Layer& layer) {
+std::string current_language(core::Layer& layer) {
   auto controller = layer.host().cclasses().new_language_controller();
   if (!controller) {
     layer.print("[ui_utils] no language controller");

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/layer.h"
+#include "core/layer.h"
 #include "testing/sim_layer_test.h"
 #include "ui/ui_utils.h"
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "runtime/layer.h"
+#include "core/layer.h"
 
 namespace moravale::ui {
 namespace {
@@ -15,15 +15,6 @@ constexpr double kStretch = 55.0 / 33.0;
 constexpr double kSquash = 20.0 / 33.0;
 constexpr double kPressScale = 0.92;
 constexpr double kPressSpeed = 0.05;
-
-WidgetRef widget_of(const script::Value& v) {
-  auto ref = v.as_object();
-  return ref ? std::dynamic_pointer_cast<host::Widget>(ref->lock()) : nullptr;
-}
-
-script::Value arg(script::Args args, std::size_t i) {
-  return i < args.size() ? args[i] : script::Value();
-}
 
 // Calls `fn` when given; its errors are dropped.
 void guarded(const script::Function& fn) {
@@ -48,7 +39,7 @@ script::Function with_widget(const WidgetRef& widget, F action) {
 
 // ---------------------------------------------------------------- jump
 
-JumpAnimation::JumpAnimation(runtime::Layer& layer, script::Env& env)
+JumpAnimation::JumpAnimation(core::Layer& layer, script::Env& env)
     : layer_(layer), env_(env), animators_(layer, "[jump_animation]") {}
 
 void JumpAnimation::run(const WidgetRef& object, bool cancel) {
@@ -95,7 +86,7 @@ void JumpAnimation::run(const WidgetRef& object, bool cancel) {
   Animators::add(top, a.tween(Tween::scale_height, kGrow, kStretch, t));
   Animators::add(top, a.translate_from_current({0, lift - stretch_shift}, t));
   Animators::add(body, top);
-  runtime::Layer* layer = &layer_;
+  core::Layer* layer = &layer_;
   Animators::add(
       body, a.event(with_widget(object, [layer](const WidgetRef& w) { jump_burst(*layer, w); })));
   AnimatorRef squash = a.group(false);
@@ -131,7 +122,7 @@ std::string JumpAnimation::get_duration() const {
   return script::number_to_text(t_ / 3 + 3 * t_ + t_ / 3);
 }
 
-void jump_burst(runtime::Layer& layer, const WidgetRef& object) {
+void jump_burst(core::Layer& layer, const WidgetRef& object) {
   WidgetRef parent = object ? object->parent() : nullptr;
   if (!parent) return;
   layer.host().framework().json_ui_manager().create_from_resource("boom_animation", parent);
@@ -146,7 +137,7 @@ void jump_burst(runtime::Layer& layer, const WidgetRef& object) {
 
 // ---------------------------------------------------------------- pulse
 
-void pulse_animation_run(runtime::Layer& layer, const script::Env& env, const WidgetRef& object) {
+void pulse_animation_run(core::Layer& layer, const script::Env& env, const WidgetRef& object) {
   if (!object) return;
   const double wait = env.get("wait_before").as_number().value_or(kPulseWait);
   Animators a(layer, "[pulse_animation]");
@@ -167,7 +158,7 @@ void pulse_animation_run(runtime::Layer& layer, const script::Env& env, const Wi
 
 // ---------------------------------------------------------------- press feedback
 
-void set_scales_on_press(runtime::Layer& layer, const WidgetRef& widget,
+void set_scales_on_press(core::Layer& layer, const WidgetRef& widget,
                          script::Function callback_press, script::Function callback_release,
                          std::optional<double> scale, std::optional<double> speed) {
   if (!widget) return;
@@ -176,7 +167,7 @@ void set_scales_on_press(runtime::Layer& layer, const WidgetRef& widget,
   const double pressed = scale.value_or(kPressScale);
   const double seconds = speed.value_or(kPressSpeed);
   std::weak_ptr<host::Widget> weak = widget;
-  runtime::Layer* l = &layer;
+  core::Layer* l = &layer;
   const auto feedback = [weak, l, seconds](double from, double to, const script::Function& cb) {
     return script::Function([weak, l, seconds, from, to, cb](script::Args) {
       if (auto w = weak.lock()) {
@@ -192,11 +183,11 @@ void set_scales_on_press(runtime::Layer& layer, const WidgetRef& widget,
   widget->set("release_action", script::Value(feedback(pressed, rest, callback_release)));
 }
 
-void set_zoom_out_in_animation(runtime::Layer& layer, const WidgetRef& widget,
+void set_zoom_out_in_animation(core::Layer& layer, const WidgetRef& widget,
                                script::Function callback) {
   if (!widget) return;
   std::weak_ptr<host::Widget> weak = widget;
-  runtime::Layer* l = &layer;
+  core::Layer* l = &layer;
   widget->set("action", script::Value(script::Function([weak, l, callback](script::Args) {
                 if (auto w = weak.lock()) {
                   set_anchor(w, 0.5, 0.5);
@@ -213,15 +204,15 @@ void set_zoom_out_in_animation(runtime::Layer& layer, const WidgetRef& widget,
 
 // ---------------------------------------------------------------- modules
 
-void register_widget_animation_scripts(runtime::Layer& layer, script::ModuleTable& table) {
+void register_widget_animation_scripts(core::Layer& layer, script::ModuleTable& table) {
   table.register_module("jump_animation", [&layer](script::ModuleLoad& load) {
     auto self = std::make_shared<JumpAnimation>(layer, load.env);
     load.env.set("run", script::Value(script::Function([self](script::Args a) {
-                   self->run(widget_of(arg(a, 0)), arg(a, 1).truthy());
+                   self->run(script::object_as<host::Widget>(arg(a, 0)), arg(a, 1).truthy());
                    return script::Value();
                  })));
     load.env.set("reset", script::Value(script::Function([self](script::Args a) {
-                   self->reset(widget_of(arg(a, 0)));
+                   self->reset(script::object_as<host::Widget>(arg(a, 0)));
                    return script::Value();
                  })));
     load.env.set("get_duration", script::Value(script::Function([self](script::Args) {
@@ -232,21 +223,22 @@ void register_widget_animation_scripts(runtime::Layer& layer, script::ModuleTabl
   table.register_module("pulse_animation", [&layer](script::ModuleLoad& load) {
     script::Env* env = &load.env;
     load.env.set("run", script::Value(script::Function([&layer, env](script::Args a) {
-                   pulse_animation_run(layer, *env, widget_of(arg(a, 0)));
+                   pulse_animation_run(layer, *env, script::object_as<host::Widget>(arg(a, 0)));
                    return script::Value();
                  })));
     return script::Value();
   });
   table.register_module("set_scale_on_press", [&layer](script::ModuleLoad& load) {
     load.env.set("set_scales_on_press", script::Value(script::Function([&layer](script::Args a) {
-                   set_scales_on_press(layer, widget_of(arg(a, 0)), arg(a, 1).as_function(),
-                                       arg(a, 2).as_function(), arg(a, 3).as_number(),
-                                       arg(a, 4).as_number());
+                   set_scales_on_press(layer, script::object_as<host::Widget>(arg(a, 0)),
+                                       arg(a, 1).as_function(), arg(a, 2).as_function(),
+                                       arg(a, 3).as_number(), arg(a, 4).as_number());
                    return script::Value();
                  })));
     load.env.set("set_zoom_out_in_animation",
                  script::Value(script::Function([&layer](script::Args a) {
-                   set_zoom_out_in_animation(layer, widget_of(arg(a, 0)), arg(a, 1).as_function());
+                   set_zoom_out_in_animation(layer, script::object_as<host::Widget>(arg(a, 0)),
+                                             arg(a, 1).as_function());
                    return script::Value();
                  })));
     return script::Value();

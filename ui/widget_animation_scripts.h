@@ -21,7 +21,7 @@
 #include "host/widget.h"
 #include "ui/animators.h"
 
-namespace moravale::runtime {
+namespace moravale::core {
 class Layer;
 }
 
@@ -34,7 +34,7 @@ class JumpAnimation final : public script::Object {
  public:
   static constexpr double kDefaultStepTime = 0.2;
 
-  JumpAnimation(runtime::Layer& layer, script::Env& env);
+  JumpAnimation(core::Layer& layer, script::Env& env);
 
   std::string_view class_name() const override { return "jump_animation"; }
 
@@ -54,7 +54,7 @@ class JumpAnimation final : public script::Object {
   double step_time() const { return t_; }
 
  private:
-  runtime::Layer& layer_;
+  core::Layer& layer_;
   script::Env& env_;
   Animators animators_;
   double t_ = kDefaultStepTime;
@@ -64,12 +64,12 @@ class JumpAnimation final : public script::Object {
 // parent, retagged `object`'s tag + "_boom_animation", moved behind its
 // siblings and centred on `object`. Nothing without a parent or when the
 // layout yields no "boom_animation".
-void jump_burst(runtime::Layer& layer, const std::shared_ptr<host::Widget>& object);
+void jump_burst(core::Layer& layer, const std::shared_ptr<host::Widget>& object);
 
 // The pulse: after `wait_before` (13/15 s unless the environment sets it),
 // beats of 0.9 s for ever (width to 1.1 and height to 1.2 in 0.3 s, back in
 // 0.6 s), added beside whatever already runs on the widget.
-void pulse_animation_run(runtime::Layer& layer, const script::Env& env,
+void pulse_animation_run(core::Layer& layer, const script::Env& env,
                          const std::shared_ptr<host::Widget>& object);
 inline constexpr double kPulseWait = 0.2 / 3 + 4 * 0.2;
 
@@ -78,18 +78,18 @@ inline constexpr double kPulseWait = 0.2 / 3 + 4 * 0.2;
 // (0.92) over `speed` (0.05 s) and calls `callback_press`; `release_action`
 // scales back and calls `callback_release`. Errors of the callbacks are
 // dropped. Nothing without a widget.
-void set_scales_on_press(runtime::Layer& layer, const std::shared_ptr<host::Widget>& widget,
+void set_scales_on_press(core::Layer& layer, const std::shared_ptr<host::Widget>& widget,
                          script::Function callback_press, script::Function callback_release,
                          std::optional<double> scale = std::nullopt,
                          std::optional<double> speed = std::nullopt);
 // A bump on the widget's `action` (scale 1 to 0.92 and back, 0.05 s each),
 // then `callback`, guarded the same way. Nothing without a widget.
-void set_zoom_out_in_animation(runtime::Layer& layer, const std::shared_ptr<host::Widget>& widget,
+void set_zoom_out_in_animation(core::Layer& layer, const std::shared_ptr<host::Widget>& widget,
                                script::Function callback);
 
 // Registers "jump_animation" (`run`, `reset`, `get_duration`),
 // "pulse_animation" (`run`) and "set_scale_on_press"
 // (`set_scales_on_press`, `set_zoom_out_in_animation`).
-void register_widget_animation_scripts(runtime::Layer& layer, script::ModuleTable& table);
+void register_widget_animation_scripts(core::Layer& layer, script::ModuleTable& table);
 
 }  // namespace moravale::ui

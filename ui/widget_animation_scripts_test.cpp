@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/layer.h"
+#include "core/layer.h"
 #include "sim/animation.h"
 #include "testing/sim_layer_test.h"
 

@@ -1,18 +1,25 @@
 #include "visitors/mora_npc_logic.h"
 
+#include <iterator>
+
+#include "core/layer.h"
 #include "host/dialog.h"
 #include "host/script/env.h"
-#include "runtime/layer.h"
 #include "visitors/suggestion_manager.h"
 
 namespace moravale::visitors {
+namespace {
+
+// A referral visitor without the friend's photo shows one of these.
+constexpr std::string_view kDefaultAvatars[] = {"default_avatar", "default_avatar_1",
+                                                "default_avatar_2"};
+
+}  // namespace
 
 std::string MoraNpcLogic::get_default_avatar() {
-  switch (layer().host().random().random_int(1, 3)) {
-    case 2: return "default_avatar_1";
-    case 3: return "default_avatar_2";
-    default: return "default_avatar";
-  }
+  const auto n = static_cast<std::int64_t>(std::size(kDefaultAvatars));
+  const std::int64_t pick = layer().host().random().random_int(1, n);
+  return std::string(kDefaultAvatars[static_cast<std::size_t>(pick - 1)]);
 }
 
 bool MoraNpcLogic::is_collission() {
@@ -62,7 +69,8 @@ void MoraNpcLogic::show_suggestion_dialog(const std::string& type) {
   delegate->set("on_btn1_action", script::Value(delegate_fn([weak, type, offer] {
                   auto self = weak.lock();
                   if (!self) return;
-                  if (self->suggestion_manager_) self->suggestion_manager_->set_suggestion_used(offer);
+                  if (self->suggestion_manager_)
+                    self->suggestion_manager_->set_suggestion_used(offer);
                   auto n = self->active(type);
                   if (!n || !n->is_active()) return;
                   n->clear_offer_object();
@@ -81,12 +89,11 @@ void MoraNpcLogic::show_suggestion_dialog(const std::string& type) {
   dialog->do_modal();
 }
 
-void register_npc_logic_modules(runtime::Layer& layer, script::ModuleTable& table) {
+void register_npc_logic_modules(core::Layer& layer, script::ModuleTable& table) {
   // The base module adopts the object the game module made, so both names
   // reach one instance; loaded alone it makes a base controller.
   table.register_module("npc_logic", [&layer](script::ModuleLoad& load) {
-    std::shared_ptr<NpcLogic> logic;
-    if (auto ref = load.env.get("npc_logic").as_object()) logic = std::dynamic_pointer_cast<NpcLogic>(ref->lock());
+    std::shared_ptr<NpcLogic> logic = script::object_as<NpcLogic>(load.env.get("npc_logic"));
     if (!logic) {
       logic = layer.adopt(std::make_shared<NpcLogic>(layer));
       load.env.set("npc_logic", script::Value(script::ObjectRef(logic)));
@@ -99,9 +106,8 @@ void register_npc_logic_modules(runtime::Layer& layer, script::ModuleTable& tabl
     load.env.set("npc_logic", script::Value(script::ObjectRef(logic)));
     layer.load_script("npc_logic.lua", load.env);
     layer.load_script("mora_npc_suggestion_manager.lua", load.env);
-    if (auto ref = load.env.get("mora_npc_suggestion_manager").as_object()) {
-      logic->set_suggestion_manager(std::dynamic_pointer_cast<MoraNpcSuggestionManager>(ref->lock()));
-    }
+    logic->set_suggestion_manager(
+        script::object_as<MoraNpcSuggestionManager>(load.env.get("mora_npc_suggestion_manager")));
     load.env.set("mora_npc_logic", script::Value(script::ObjectRef(logic)));
     return script::Value();
   });

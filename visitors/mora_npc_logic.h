@@ -13,7 +13,7 @@ class MoraNpcSuggestionManager;
 
 class MoraNpcLogic final : public NpcLogic {
  public:
-  explicit MoraNpcLogic(runtime::Layer& layer) : NpcLogic(layer) {}
+  explicit MoraNpcLogic(core::Layer& layer) : NpcLogic(layer) {}
   std::string_view class_name() const override { return "mora_npc_logic"; }
 
   std::string get_default_avatar() override;
@@ -33,6 +33,6 @@ class MoraNpcLogic final : public NpcLogic {
 };
 
 // Registers "npc_logic" and "mora_npc_logic".
-void register_npc_logic_modules(runtime::Layer& layer, script::ModuleTable& table);
+void register_npc_logic_modules(core::Layer& layer, script::ModuleTable& table);
 
 }  // namespace moravale::visitors

@@ -18,7 +18,7 @@
 #include "host/script/module_table.h"
 #include "host/script/value.h"
 
-namespace moravale::runtime {
+namespace moravale::core {
 class Layer;
 }
 
@@ -65,7 +65,7 @@ class NpcBase : public script::Object, public std::enable_shared_from_this<NpcBa
   // A new character, not yet on the field. Throws ScriptError "failed create
   // tolv_npc_interactive_object" when no host object results and "config
   // not cpecified model" when the record names no model.
-  static std::shared_ptr<NpcBase> create(runtime::Layer& layer, const NpcCreation& creation);
+  static std::shared_ptr<NpcBase> create(core::Layer& layer, const NpcCreation& creation);
   ~NpcBase() override = default;
   std::string_view class_name() const override { return "npc_base"; }
 
@@ -100,17 +100,17 @@ class NpcBase : public script::Object, public std::enable_shared_from_this<NpcBa
   int move_counter = 0;
 
  protected:
-  explicit NpcBase(runtime::Layer& layer) : layer_(layer) {}
+  explicit NpcBase(core::Layer& layer) : layer_(layer) {}
   // Makes the host object; throws as `create` does.
   void init(const NpcCreation& creation);
-  runtime::Layer& layer() { return layer_; }
+  core::Layer& layer() { return layer_; }
   void forget_object() { object_.reset(); }
 
  private:
   struct Sequence;
   void run_step(const std::shared_ptr<Sequence>& sequence, std::size_t index);
 
-  runtime::Layer& layer_;
+  core::Layer& layer_;
   std::shared_ptr<host::NpcInteractiveObject> object_;
   std::string model_;
   std::optional<std::string> sex_;
@@ -120,7 +120,26 @@ class NpcBase : public script::Object, public std::enable_shared_from_this<NpcBa
 // The one-point spline document of a position.
 std::string one_point_spline(const std::array<double, 3>& position);
 
-// Registers "npc_base" (global `create_npc_base`, a maker object).
-void register_npc_base(runtime::Layer& layer, script::ModuleTable& table);
+// Registers "npc_base", which gives the loading environment the script
+// world's character objects:
+// - `create_npc_base` (creation record {model, npc_type, sex, track_prefix,
+//   create}) makes a character as `NpcBase::create` does (raising as it
+//   does) and answers its record: `object` (the host object; absent once
+//   destroyed), `model`, `sex`, `track_prefix`, `move_counter` 0, and the
+//   operations each character carries itself: `get_world_position` (a list
+//   {x, y, z}), `destroy`, `current_action_progress` and
+//   `do_animation_sequency` (steps, on_complete, need_fade_out), where a
+//   step is a record {animation = {name, loop}, spline = a file name or
+//   {file, reverse, from_current}, is_point, fade_in_time, fade_out_time}.
+//   The record keeps its character alive; a user may add fields to it and
+//   replace its operations.
+// - `npc_base`: the operations all character records share,
+//   `set_animation` (model, name, loop, callback), `append_animation` (the
+//   same), `reset_animation` (model, hard) and `add_spline` (track,
+//   is_point, prefix). They act on the record's `object`; a track from the
+//   current position asks the record's own `get_world_position`.
+// Every operation takes the record as its first argument, as a method call
+// of the script world passes it. Loading the module twice changes nothing.
+void register_npc_base(core::Layer& layer, script::ModuleTable& table);
 
 }  // namespace moravale::visitors

@@ -10,11 +10,19 @@
 
 #include "host/script/module_table.h"
 
-namespace moravale::runtime {
+namespace moravale::core {
 class Layer;
 }
 
 namespace moravale::visitors {
+
+// Rooms as `room_id` answers them: visitors bring orders to the player's farm
+// and to the ranch.
+inline constexpr double kFarmRoom = 0;
+inline constexpr double kRanchRoom = 1;
+// The state of field objects that an order counts as stored and a ranch deal
+// hands over.
+inline constexpr double kHandOverState = 2;
 
 // One leg of a walk: a track file (loaded under the visitor's prefix) and
 // the animation played on it.
@@ -69,6 +77,6 @@ const NpcConfigs& game_npc_configs();
 
 // Registers "npc_configs": loading it writes the configuration's fields
 // into the loading environment.
-void register_npc_configs(runtime::Layer& layer, script::ModuleTable& table);
+void register_npc_configs(core::Layer& layer, script::ModuleTable& table);
 
 }  // namespace moravale::visitors

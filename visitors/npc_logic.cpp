@@ -2,35 +2,49 @@
 
 #include <algorithm>
 
+#include "core/layer.h"
+#include "core/services/friends.h"
+#include "core/services/tutorial.h"
+#include "core/services/whale.h"
 #include "host/script/env.h"
 #include "host/script/error.h"
-#include "runtime/layer.h"
-#include "runtime/tutorial_services.h"
-#include "runtime/users.h"
-#include "runtime/whale_services.h"
+#include "host/script/table.h"
 
 namespace moravale::visitors {
 namespace {
 
 constexpr int kActEvery = 5;
+// The visitor places, 1 and 2: each has its route and final position.
+constexpr int kPlaces = 2;
 constexpr double kCreateRetryMs = 60000;
 constexpr double kReferralPeriodSec = 300;
+// The quest during which the townsman comes (while the farm is not renamed)
+// and after which he may come as a visitor.
+constexpr double kTownsmanQuest = 10080;
+// Referral visitors, and the sheriff, come only above this level.
+constexpr double kReferralLevel = 7;
+constexpr double kSheriffLevel = 7;
+// With the changed gameplay a new visitor needs this level and a mill site.
+constexpr double kChangedGameplayLevel = 7;
 
-std::vector<std::string> strings_of(const script::TableRef& list) {
-  std::vector<std::string> out;
-  if (!list) return out;
-  for (std::int64_t i = 1; i <= list->length(); ++i) {
-    if (auto s = list->get(i).as_string()) out.emplace_back(*s);
-  }
-  return out;
+// The types that may come to a room: the configuration's list of that number.
+std::span<const std::string_view> supported_npc(const NpcConfigs& configs, double room) {
+  if (room == 0) return configs.supported_npc_room_0;
+  if (room == 1) return configs.supported_npc_room_1;
+  if (room == 2) return configs.supported_npc_room_2;
+  return {};
 }
+
+constexpr std::string_view kWomanVoices[] = {"npc_woman_1", "npc_woman_2", "npc_woman_3"};
+constexpr std::string_view kManVoices[] = {"npc_man_1", "npc_man_2"};
 
 bool contains(std::span<const std::string_view> list, std::string_view name) {
   return std::find(list.begin(), list.end(), name) != list.end();
 }
 
 std::vector<Step> steps_of(const ConfigStep& c) {
-  return {Step{Animation{std::string(c.animation), c.loop}, Track{std::string(c.spline)}, false, {}, {}}};
+  return {Step{
+      Animation{std::string(c.animation), c.loop}, Track{std::string(c.spline)}, false, {}, {}}};
 }
 
 }  // namespace
@@ -38,7 +52,8 @@ std::vector<Step> steps_of(const ConfigStep& c) {
 // The visitor's delegate for one type.
 class NpcLogic::Delegate final : public NpcDelegate {
  public:
-  Delegate(std::weak_ptr<NpcLogic> logic, std::string type) : logic_(std::move(logic)), type_(std::move(type)) {}
+  Delegate(std::weak_ptr<NpcLogic> logic, std::string type)
+      : logic_(std::move(logic)), type_(std::move(type)) {}
   void on_move_in() override {}
   void on_park_in() override {}
   void on_click() override {
@@ -56,16 +71,14 @@ class NpcLogic::Delegate final : public NpcDelegate {
   std::string type_;
 };
 
-NpcLogic::NpcLogic(runtime::Layer& layer) : layer_(layer), configs_(&game_npc_configs()) {}
+NpcLogic::NpcLogic(core::Layer& layer) : layer_(layer), configs_(&game_npc_configs()) {}
 
 void NpcLogic::load_base_modules(script::Env& env) {
   layer_.load_script("kstl.lua", env);
   script::Env sandbox;
   layer_.load_script("npc_configs.lua", sandbox);
   layer_.load_script("npc_visual.lua", env);
-  if (auto ref = env.get("create_npc_visual").as_object()) {
-    create_npc_visual_ = std::dynamic_pointer_cast<NpcVisualMaker>(ref->lock());
-  }
+  create_npc_visual_ = script::object_as<NpcVisualMaker>(env.get("create_npc_visual"));
   // The controller is the only maker of visitors.
   env.set("create_npc_visual", script::Value());
   layer_.load_script("users.lua", env);
@@ -78,21 +91,20 @@ std::shared_ptr<NpcVisual> NpcLogic::active(const std::string& type) const {
 
 // --- The tick
 
+// An error raised on the way (a missing command class, a character that
+// cannot be made) ends the tick and reaches the host's call.
 void NpcLogic::process() {
   if (++tick_counter_ < kActEvery) return;
   tick_counter_ = 0;
-  try {
-    tick();
-  } catch (const script::ScriptError& e) {
-    layer_.print(e.what());
-  }
+  tick();
 }
 
 void NpcLogic::tick() {
   auto& host = layer_.host();
   auto& native = host.native();
   host::Networks* networks = host.framework().networks();
-  const double network = networks ? static_cast<double>(static_cast<int>(networks->current_network())) : -1;
+  const double network =
+      networks ? static_cast<double>(static_cast<int>(networks->current_network())) : -1;
   const bool network_changed = network != current_framework_;
   current_framework_ = network;
   const double room = native.room_id();
@@ -107,10 +119,11 @@ void NpcLogic::tick() {
 
   auto& orders = native.npc_orders();
   if (host::EventManager* events = orders.get_tolv_event_manager()) {
-    const std::string event = events->get_event_name_to_order_resources_by_npc();
-    if (!event.empty() && !npc_unavailable_list_flags_[event]) {
-      set_npc_unavailable_list(event, strings_of(events->get_npc_banned_for_event(event)));
-      npc_unavailable_list_flags_[event] = true;
+    const std::optional<std::string> event = events->get_event_name_to_order_resources_by_npc();
+    if (event && !event->empty() && !npc_unavailable_list_flags_[*event]) {
+      set_npc_unavailable_list(*event,
+                               script::strings_of(events->get_npc_banned_for_event(*event)));
+      npc_unavailable_list_flags_[*event] = true;
     }
   }
   crossing_control();
@@ -125,7 +138,7 @@ void NpcLogic::tick() {
 }
 
 void NpcLogic::crossing_control() {
-  if (room_ != 0) return;
+  if (room_ != kFarmRoom) return;
   bool crossing = false;
   auto visit = [&](const std::shared_ptr<NpcVisual>& npc) {
     if (npc->is_crossing) crossing = true;
@@ -145,29 +158,14 @@ void NpcLogic::crossing_control() {
     auto npc = (it++)->second;
     visit(npc);
   }
-  if (runtime::WhaleServices* w = whale()) w->set_npc_crossing(crossing);
+  if (services::Whale* w = whale()) w->set_npc_crossing(crossing);
 }
 
-runtime::WhaleServices* NpcLogic::whale() {
-  const std::shared_ptr<script::Object>& train = layer_.game().field.train;
-  // The cast across the object's bases is costly and the train rarely
-  // changes: cast again only when another object (or none) stands there.
-  // Identity is by ownership, which needs no lock: the weak reference keeps
-  // the old owner's record, so a new object can never look like the old one.
-  const bool same = train.get() == whale_object_ && !whale_train_.owner_before(train) &&
-                    !train.owner_before(whale_train_) && !whale_train_.expired();
-  if (!same) {
-    whale_train_ = train;
-    whale_object_ = train.get();
-    whale_ = dynamic_cast<runtime::WhaleServices*>(train.get());
-  }
-  // `train` holds the object, so the pointer is valid while it stands there.
-  return train ? whale_ : nullptr;
-}
+services::Whale* NpcLogic::whale() { return layer_.game().field.train.get(); }
 
 bool NpcLogic::process_townsman() {
   if (farm_rename_complete()) return false;
-  auto quest = layer_.host().framework().npc_framework().get_quest_by(10080);
+  auto quest = layer_.host().framework().npc_framework().get_quest_by(kTownsmanQuest);
   if (!quest || !quest->started || has_npc("townsman")) return false;
   show_npc("townsman", false);
   return true;
@@ -176,7 +174,7 @@ bool NpcLogic::process_townsman() {
 bool NpcLogic::process_referral() {
   auto& native = layer_.host().native();
   auto& orders = native.npc_orders();
-  if (native.level() <= 7) return false;
+  if (native.level() <= kReferralLevel) return false;
   const double invitees = orders.invitee_count().value_or(0);
   const double max = orders.max_invitees().value_or(0);
   if (max != last_max_invitees_) {
@@ -184,8 +182,8 @@ bool NpcLogic::process_referral() {
     last_max_invitees_ = max;
   }
   const double now = get_server_time_sec();
-  if (layer_.host().framework().is_tutorial_mode() || !(last_referral_check_ + kReferralPeriodSec < now) ||
-      !(invitees < max)) {
+  if (layer_.host().framework().is_tutorial_mode() ||
+      !(last_referral_check_ + kReferralPeriodSec < now) || !(invitees < max)) {
     return false;
   }
   last_referral_check_ = now;
@@ -194,7 +192,7 @@ bool NpcLogic::process_referral() {
   if (referral_id.empty() || !npc_referral_.empty()) return false;
 
   ref_friend_.id = referral_id;
-  auto users = runtime::users_of(layer_.globals());
+  auto users = services::friend_directory_of(layer_.globals());
   if (users) users->cache_friends();
   ref_friend_.avatar = get_default_avatar();
   bool check_sex = true;
@@ -203,9 +201,9 @@ bool NpcLogic::process_referral() {
     ref_friend_.name = user->get_string("full_name").value_or("");
     ref_friend_.is_GC_friend = user->get("is_from_gc").truthy() || user->get("is_from_gs").truthy();
     const double gender = user->get_number("gender").value_or(-1);
-    if (gender == 0 || gender == 2) {
+    if (gender == kGenderNotGiven || gender == kGenderMale) {
       ref_friend_.sex = "male";
-    } else if (gender == 1) {
+    } else if (gender == kGenderFemale) {
       ref_friend_.sex = "female";
     } else {
       check_sex = false;
@@ -219,9 +217,10 @@ bool NpcLogic::process_referral() {
 }
 
 void NpcLogic::process_server_npc() {
-  // With every place taken no server visitor can come: skip the host's
-  // conversion of the order records.
-  if (!have_free_spline()) return;
+  // With every place taken no server visitor can come, and with no order
+  // for a type that could come none is shown: the host's conversion of the
+  // order records is then skipped.
+  if (!have_free_spline() || !holds_order_to_show()) return;
   auto& orders = layer_.host().native().npc_orders();
   script::TableRef rewards = orders.get_rewards_for_npc();
   if (!rewards || rewards->size() == 0) return;
@@ -241,8 +240,21 @@ void NpcLogic::process_server_npc() {
   if (!tutorial || tutorial_admits(*chosen)) show_npc(*chosen, tutorial);
 }
 
+bool NpcLogic::holds_order_to_show() {
+  const script::TableRef held = layer_.host().native().npc_orders().get_npc();
+  if (!held) return false;
+  for (std::int64_t i = 1, n = held->length(); i <= n; ++i) {
+    const script::Value entry = held->get(i);
+    const std::optional<std::string_view> type = entry.as_string();
+    if (!type) continue;
+    const std::string t(*type);
+    if (!has_npc(t) && is_npc_supported(t)) return true;
+  }
+  return false;
+}
+
 bool NpcLogic::tutorial_admits(const std::string& type) {
-  auto tutorial = std::dynamic_pointer_cast<runtime::TutorialServices>(layer_.game().tutorial);
+  auto tutorial = std::dynamic_pointer_cast<services::Tutorial>(layer_.game().tutorial);
   return tutorial == nullptr || tutorial->use_game_npc(type);
 }
 
@@ -250,7 +262,8 @@ bool NpcLogic::tutorial_admits(const std::string& type) {
 
 void NpcLogic::create_new_npc(std::optional<std::string> given, CommandCallbacks callbacks) {
   auto& orders = layer_.host().native().npc_orders();
-  std::string event;
+  // "" without an event manager; nothing when the manager has no answer.
+  std::optional<std::string> event = "";
   std::string type;
   if (host::EventManager* events = orders.get_tolv_event_manager()) {
     event = events->get_event_name_to_order_resources_by_npc();
@@ -263,15 +276,16 @@ void NpcLogic::create_new_npc(std::optional<std::string> given, CommandCallbacks
     }
     type = *given;
   } else {
-    if (!event.empty()) {
-      type = select_new_event_npc_type(event).value_or("");
-      if (type.empty()) event.clear();
+    if (event && !event->empty()) {
+      type = select_new_event_npc_type(*event).value_or("");
+      if (type.empty()) event->clear();
     }
     if (type.empty()) {
       if (orders.is_gameplay_changed()) {
-        const bool requirements = layer_.host().native().level() >= 7 &&
-                                  layer_.host().field_native().get_object_count_in_all_stages_by_type_name(
-                                      "mill_buildsite", 0) > 0;
+        const bool requirements =
+            layer_.host().native().level() >= kChangedGameplayLevel &&
+            layer_.host().field_native().get_object_count_in_all_stages_by_type_name(
+                "mill_buildsite", 0) > 0;
         if (!requirements) return;
       }
       type = select_new_npc_type(false, std::nullopt).value_or("");
@@ -283,10 +297,11 @@ void NpcLogic::create_new_npc(std::optional<std::string> given, CommandCallbacks
     lock_by_time(kCreateRetryMs);
     return;
   }
-  // Only rooms 0 and 1 have a create command; elsewhere nothing is locked.
+  // Only the farm and the ranch have a create command; elsewhere nothing is locked.
   const double room = layer_.host().native().room_id();
-  if (room != 0 && room != 1) {
-    layer_.print("npc_logic:create_new_npc no create command for room " + script::number_to_text(room));
+  if (room != kFarmRoom && room != kRanchRoom) {
+    layer_.print("npc_logic:create_new_npc no create command for room " +
+                 script::number_to_text(room));
     return;
   }
   std::weak_ptr<NpcLogic> weak = weak_from_this();
@@ -303,19 +318,17 @@ void NpcLogic::create_new_npc(std::optional<std::string> given, CommandCallbacks
     if (!self) return;
     self->unlock();
     self->lock_by_time(kCreateRetryMs);
-    self->layer_.host().framework().npc_framework().debug_message("create_npc_command failed " + type);
+    self->layer_.host().framework().npc_framework().debug_message("create_npc_command failed " +
+                                                                  type);
     if (error) error();
   };
+  // A host without the command class raises here; the lock, already taken,
+  // stays on until the next reset, so the tick does not raise again and again.
   lock();
-  try {
-    if (room == 0) {
-      run_create_npc_with_order_command(type, std::move(cb), event);
-    } else {
-      run_ranch_npc_create_command(type, std::move(cb));
-    }
-  } catch (...) {
-    unlock();
-    throw;
+  if (room == kFarmRoom) {
+    run_create_npc_with_order_command(type, std::move(cb), event);
+  } else {
+    run_ranch_npc_create_command(type, std::move(cb));
   }
 }
 
@@ -326,14 +339,16 @@ std::optional<std::string> NpcLogic::select_new_event_npc_type(const std::string
     return "";
   }
   if (events->is_order_resource_npc_exists()) return "";
-  const std::vector<std::string> banned = strings_of(events->get_npc_banned_for_event(event));
-  for (const std::string& held : strings_of(layer_.host().native().npc_orders().get_npc())) {
+  const std::vector<std::string> banned =
+      script::strings_of(events->get_npc_banned_for_event(event));
+  for (const std::string& held :
+       script::strings_of(layer_.host().native().npc_orders().get_npc())) {
     if (std::find(banned.begin(), banned.end(), held) != banned.end()) {
       layer_.print("select event npc: field contains a banned NPC");
       return "";
     }
   }
-  const std::vector<std::string> list = strings_of(events->get_npc_for_event(event));
+  const std::vector<std::string> list = script::strings_of(events->get_npc_for_event(event));
   if (list.empty()) {
     layer_.print("select event npc: npc list is empty; select npc for event from usual npc");
     return select_new_npc_type(false, std::nullopt);
@@ -342,16 +357,15 @@ std::optional<std::string> NpcLogic::select_new_event_npc_type(const std::string
   return list[static_cast<std::size_t>(layer_.host().random().random_int(1, n) - 1)];
 }
 
-std::optional<std::string> NpcLogic::select_new_npc_type(bool check_sex, const std::optional<std::string>& sex) {
-  std::span<const std::string_view> list;
-  if (room_ == 0) list = configs_->supported_npc_room_0;
-  if (room_ == 1) list = configs_->supported_npc_room_1;
-  if (room_ == 2) list = configs_->supported_npc_room_2;
+std::optional<std::string> NpcLogic::select_new_npc_type(bool check_sex,
+                                                         const std::optional<std::string>& sex) {
+  const std::span<const std::string_view> list = supported_npc(*configs_, room_);
   if (list.empty()) {
     layer_.print("npc_logic:select_new_npc_type : not found new npc_list_all");
     return std::nullopt;
   }
-  const std::vector<std::string> held = strings_of(layer_.host().native().npc_orders().get_npc());
+  const std::vector<std::string> held =
+      script::strings_of(layer_.host().native().npc_orders().get_npc());
   auto& fw = layer_.host().framework();
   std::vector<std::string> candidates;
   for (std::string_view name : list) {
@@ -369,10 +383,10 @@ std::optional<std::string> NpcLogic::select_new_npc_type(bool check_sex, const s
       if (info && info->get_string("sex") != sex) continue;
     }
     if (type == "townsman") {
-      auto quest = fw.npc_framework().get_quest_by(10080);
+      auto quest = fw.npc_framework().get_quest_by(kTownsmanQuest);
       if (!quest || !quest->completed) continue;
     }
-    if (type == "sheriff" && layer_.host().native().level() <= 7) continue;
+    if (type == "sheriff" && layer_.host().native().level() <= kSheriffLevel) continue;
     candidates.push_back(type);
   }
   if (candidates.empty()) {
@@ -399,13 +413,16 @@ void NpcLogic::set_npc_unavailable_list(const std::string& event, std::vector<st
 
 void NpcLogic::remove_npc_unavailable_list(const std::string& event) {
   if (npc_unavailable_list_.erase(event) == 0) {
-    layer_.print("npc_logic:remove_npc_unavailable_list : error, trying to remove non-existing list for event " +
-                 event);
+    layer_.print(
+        "npc_logic:remove_npc_unavailable_list : error, trying to remove non-existing list for "
+        "event " +
+        event);
   }
 }
 
 bool NpcLogic::is_npc_supported(std::string_view type) const {
-  return contains(configs_->supported_npc_room_0, type) || contains(configs_->supported_npc_room_1, type) ||
+  return contains(configs_->supported_npc_room_0, type) ||
+         contains(configs_->supported_npc_room_1, type) ||
          contains(configs_->supported_npc_event_specific, type);
 }
 
@@ -419,21 +436,19 @@ void NpcLogic::show_npc(const std::string& type, bool immediate) {
   }
   const std::string model = info->get_string("model_path").value_or("");
   int place = 1;
-  std::array<bool, 2> held{};
+  std::array<bool, kPlaces> held{};
   for (const auto& [t, npc] : npc_visual_) {
-    if (npc->place() >= 1 && npc->place() <= 2) held[static_cast<std::size_t>(npc->place() - 1)] = true;
+    if (npc->place() >= 1 && npc->place() <= kPlaces)
+      held[static_cast<std::size_t>(npc->place() - 1)] = true;
   }
   if (held[0] && !held[1]) place = 2;
   place = check_and_correct_place_by_farm_rename(place);
   const bool is_ref = npc_referral_ == type;
   const std::string icon = is_ref ? ref_friend_.avatar : "";
 
-  script::TableRef rewards = get_active_order_rewards(type);
-  bool has_reward = false;
-  rewards->for_each([&](const script::Key&, const script::Value& entry) {
-    auto e = entry.as_table();
-    if (e && e->get_string("type_name") != "exp") has_reward = true;
-  });
+  const OrderRewards rewards = get_active_order_rewards(type);
+  const bool has_reward = std::any_of(rewards.entries.begin(), rewards.entries.end(),
+                                      [](const OrderReward& r) { return !r.is_exp(); });
   if (!has_reward && !is_ref && !(type == "townsman" && !farm_rename_complete())) {
     layer_.print("npc_logic: empty rewards");
     return;
@@ -478,33 +493,33 @@ void NpcLogic::show_npc(const std::string& type, bool immediate) {
     layer_.print("npc_logic: no visitor maker");
     return;
   }
-  std::shared_ptr<NpcVisual> npc;
-  try {
-    npc = (*create_npc_visual_)(std::move(c), std::make_shared<Delegate>(weak_from_this(), type));
-  } catch (const script::ScriptError& e) {
-    layer_.print(e.what());
-    return;
-  }
+  std::shared_ptr<NpcVisual> npc =
+      (*create_npc_visual_)(std::move(c), std::make_shared<Delegate>(weak_from_this(), type));
   npc_visual_[type] = npc;
   // on_created: the arrival starts and the voices are loaded.
   if (npc->object()) npc->object()->set_name(model);
   npc->move_in(immediate);
   if (npc->object()) {
-    if (npc->sex() == "female") {
-      for (auto s : {"npc_woman_1", "npc_woman_2", "npc_woman_3"}) npc->object()->load_sound(s);
-    } else {
-      for (auto s : {"npc_man_1", "npc_man_2"}) npc->object()->load_sound(s);
-    }
+    for (std::string_view s : voices(*npc)) npc->object()->load_sound(s);
   }
+}
+
+std::span<const std::string_view> NpcLogic::voices(const NpcVisual& npc) {
+  if (npc.sex() == "female") return kWomanVoices;
+  return kManVoices;
 }
 
 // --- Locks and required arrivals
 
-void NpcLogic::lock_by_time(double ms) { time_lock_ = layer_.host().native().get_server_time_msec() + ms; }
+// Frame time, not server time: a correction of the server's clock neither
+// ends a lock early nor stretches it.
+void NpcLogic::lock_by_time(double ms) {
+  time_lock_ = layer_.host().kstl_time_game().tick_count_msec_frame() + ms;
+}
 
 bool NpcLogic::is_locked_by_time() {
   if (time_lock_ == 0) return false;
-  if (layer_.host().native().get_server_time_msec() <= time_lock_) return true;
+  if (layer_.host().kstl_time_game().tick_count_msec_frame() <= time_lock_) return true;
   time_lock_ = 0;
   return false;
 }
@@ -512,8 +527,9 @@ bool NpcLogic::is_locked_by_time() {
 void NpcLogic::add_required_npc(const std::string& name, double priority) {
   remove_required_npc(name);
   npc_required_.push_back({name, priority, false});
-  std::stable_sort(npc_required_.begin(), npc_required_.end(),
-                   [](const RequiredNpc& a, const RequiredNpc& b) { return a.priority > b.priority; });
+  std::stable_sort(
+      npc_required_.begin(), npc_required_.end(),
+      [](const RequiredNpc& a, const RequiredNpc& b) { return a.priority > b.priority; });
 }
 
 void NpcLogic::remove_required_npc(std::string_view name) {
@@ -528,7 +544,8 @@ void NpcLogic::process_npc_required() {
 }
 
 bool NpcLogic::is_requiring_npc_created() const {
-  return std::all_of(npc_required_.begin(), npc_required_.end(), [](const RequiredNpc& r) { return r.flag; });
+  return std::all_of(npc_required_.begin(), npc_required_.end(),
+                     [](const RequiredNpc& r) { return r.flag; });
 }
 
 bool NpcLogic::allow_create_required_npc(std::string_view name) const {
@@ -546,7 +563,8 @@ bool NpcLogic::allow_show_additional_npc(const std::string& name) {
 
 bool NpcLogic::is_any_npc_walk() const {
   if (!move_out_visual_.empty()) return true;
-  return std::any_of(npc_visual_.begin(), npc_visual_.end(), [](const auto& e) { return !e.second->is_active(); });
+  return std::any_of(npc_visual_.begin(), npc_visual_.end(),
+                     [](const auto& e) { return !e.second->is_active(); });
 }
 
 bool NpcLogic::have_free_spline() const {
@@ -562,7 +580,8 @@ bool NpcLogic::have_free_spline() const {
 }
 
 std::shared_ptr<NpcVisual> NpcLogic::is_any_npc_ready() {
-  for (const std::string& type : strings_of(layer_.host().native().npc_orders().get_npc())) {
+  for (const std::string& type :
+       script::strings_of(layer_.host().native().npc_orders().get_npc())) {
     auto npc = active(type);
     if (npc && npc->is_active() && npc->is_idle) return npc;
   }
@@ -570,14 +589,17 @@ std::shared_ptr<NpcVisual> NpcLogic::is_any_npc_ready() {
 }
 
 std::shared_ptr<NpcVisual> NpcLogic::is_any_npc_move_in_last_part() {
-  for (const std::string& type : strings_of(layer_.host().native().npc_orders().get_npc())) {
+  for (const std::string& type :
+       script::strings_of(layer_.host().native().npc_orders().get_npc())) {
     auto npc = active(type);
     if (npc && npc->is_parking_in) return npc;
   }
   return nullptr;
 }
 
-bool NpcLogic::farm_rename_complete() { return layer_.host().native().npc_orders().farm_rename_complete(); }
+bool NpcLogic::farm_rename_complete() {
+  return layer_.host().native().npc_orders().farm_rename_complete();
+}
 double NpcLogic::get_server_time_sec() { return layer_.host().native().get_server_time_sec(); }
 
 // --- Removal
@@ -599,7 +621,8 @@ void NpcLogic::reset() {
 }
 
 void NpcLogic::reset_buyer() {
-  std::vector<std::string> types = strings_of(layer_.host().native().npc_orders().get_npc());
+  std::vector<std::string> types =
+      script::strings_of(layer_.host().native().npc_orders().get_npc());
   if (!npc_referral_.empty()) types.push_back(npc_referral_);
   for (const std::string& type : types) hide_and_destroy_npc(type);
   ref_friend_ = RefFriend{};
@@ -637,10 +660,23 @@ void NpcLogic::move_out_npc(const std::string& type, bool success) {
 
 // --- Order data
 
-script::TableRef NpcLogic::get_active_order_rewards(const std::string& type) {
+OrderRewards OrderRewards::from(script::TableRef list) {
+  OrderRewards rewards;
+  rewards.list = list ? std::move(list) : script::Table::make();
+  const std::int64_t n = rewards.list->length();
+  rewards.entries.reserve(static_cast<std::size_t>(n));
+  for (std::int64_t i = 1; i <= n; ++i) {
+    const script::TableRef e = rewards.list->get(i).as_table();
+    if (!e) continue;
+    rewards.entries.push_back(
+        {e->get_string("type_name").value_or(""), e->get_number("min_quantity")});
+  }
+  return rewards;
+}
+
+OrderRewards NpcLogic::get_active_order_rewards(const std::string& type) {
   auto all = layer_.host().native().npc_orders().get_rewards_for_npc();
-  auto list = all ? all->get_table(type) : nullptr;
-  return list ? list : script::Table::make();
+  return OrderRewards::from(all ? all->get_table(type) : nullptr);
 }
 
 script::TableRef NpcLogic::get_active_order_items(const std::string& type) {
@@ -661,8 +697,9 @@ double NpcLogic::get_active_order_end_times(const std::string& type) {
 
 // --- Commands
 
-void NpcLogic::run_command(std::string_view name, const std::string& type, CommandCallbacks cb,
-                           std::optional<script::Value> extra) {
+std::shared_ptr<host::Command> NpcLogic::make_command(std::string_view name,
+                                                      const std::string& type,
+                                                      std::optional<script::Value> extra) {
   const std::string class_name = "tolv_" + std::string(name) + "_command";
   const script::Value room(layer_.host().native().room_id());
   std::vector<script::Value> args;
@@ -672,6 +709,10 @@ void NpcLogic::run_command(std::string_view name, const std::string& type, Comma
   args.push_back(room);
   auto command = layer_.host().cclasses().new_command(class_name, script::Args(args));
   if (!command) throw script::ScriptError("not found command class " + class_name);
+  return command;
+}
+
+void NpcLogic::send_command(const std::shared_ptr<host::Command>& command, CommandCallbacks cb) {
   if (cb.success) {
     command->append_complete_callback(script::Function([fn = cb.success](script::Args) {
       fn();
@@ -687,14 +728,16 @@ void NpcLogic::run_command(std::string_view name, const std::string& type, Comma
   layer_.host().framework().cmd_processor().schedule(command, 0);
 }
 
+void NpcLogic::run_command(std::string_view name, const std::string& type, CommandCallbacks cb,
+                           std::optional<script::Value> extra) {
+  send_command(make_command(name, type, std::move(extra)), std::move(cb));
+}
+
 void NpcLogic::run_create_npc_with_order_command(const std::string& type, CommandCallbacks cb,
-                                                 const std::string& event) {
-  // Only a host without an event manager gets the command without the event.
-  if (layer_.host().native().npc_orders().get_tolv_event_manager() == nullptr) {
-    run_command("create_npc_with_order", type, std::move(cb), std::nullopt);
-  } else {
-    run_command("create_npc_with_order", type, std::move(cb), script::Value(event));
-  }
+                                                 const std::optional<std::string>& event) {
+  std::optional<script::Value> extra;
+  if (event) extra = script::Value(*event);
+  run_command("create_npc_with_order", type, std::move(cb), std::move(extra));
 }
 
 void NpcLogic::run_remove_npc_with_order_command(const std::string& type, CommandCallbacks cb) {
@@ -711,9 +754,14 @@ void NpcLogic::run_ranch_npc_remove_command(const std::string& type, CommandCall
 }
 void NpcLogic::ranch_npc_accept_command(const std::string& type, CommandCallbacks cb,
                                         const std::vector<double>& ids) {
+  send_command(make_ranch_npc_accept_command(type, ids), std::move(cb));
+}
+
+std::shared_ptr<host::Command> NpcLogic::make_ranch_npc_accept_command(
+    const std::string& type, const std::vector<double>& ids) {
   auto list = script::Table::make();
   for (double id : ids) list->push(script::Value(id));
-  run_command("ranch_npc_accept", type, std::move(cb), script::Value(list));
+  return make_command("ranch_npc_accept", type, script::Value(list));
 }
 void NpcLogic::ranch_npc_complete_command(const std::string& type, CommandCallbacks cb) {
   run_command("ranch_npc_complete", type, std::move(cb), std::nullopt);

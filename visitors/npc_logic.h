@@ -18,24 +18,31 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "core/listener.h"
+#include "core/services/whale.h"
+#include "host/commands.h"
 #include "host/dialog.h"
 #include "host/script/table.h"
 #include "host/script/value.h"
-#include "runtime/listener.h"
-#include "runtime/whale_services.h"
 #include "visitors/npc_configs.h"
 #include "visitors/npc_visual.h"
 
-namespace moravale::runtime {
+namespace moravale::core {
 class Layer;
 }
 
 namespace moravale::visitors {
+
+// A friend record's `gender`: female, male, or not given (taken as male).
+inline constexpr double kGenderNotGiven = 0;
+inline constexpr double kGenderFemale = 1;
+inline constexpr double kGenderMale = 2;
 
 // The referral friend the referral visitor brings.
 struct RefFriend {
@@ -64,13 +71,35 @@ struct OrderItem {
   double count = 0;
 };
 
-class NpcLogic : public runtime::Listener, public std::enable_shared_from_this<NpcLogic> {
+// One entry of a visitor's reward list.
+struct OrderReward {
+  // "" when the entry names none.
+  std::string type_name;
+  std::optional<double> min_quantity;
+
+  // Experience, not an item.
+  bool is_exp() const { return type_name == "exp"; }
+};
+
+// A visitor's reward list, read once where it comes from the host. `list` is
+// the host's table itself, kept only to hand back to the host (registering,
+// dropping or cancelling the artifacts); never null.
+struct OrderRewards {
+  std::vector<OrderReward> entries;
+  script::TableRef list;
+
+  // The entries of the list 1..n in order; entries that are no records are
+  // left out. A null list reads as an empty one.
+  static OrderRewards from(script::TableRef list);
+};
+
+class NpcLogic : public core::Listener, public std::enable_shared_from_this<NpcLogic> {
  public:
-  explicit NpcLogic(runtime::Layer& layer);
+  explicit NpcLogic(core::Layer& layer);
   ~NpcLogic() override = default;
   std::string_view class_name() const override { return "npc_logic"; }
-  runtime::Callbacks callbacks() const override {
-    return {runtime::Callback::process, runtime::Callback::on_field_reset};
+  core::Callbacks callbacks() const override {
+    return {core::Callback::process, core::Callback::on_field_reset};
   }
 
   // The tick; acts on every fifth call.
@@ -80,7 +109,8 @@ class NpcLogic : public runtime::Listener, public std::enable_shared_from_this<N
   // Visitor creation and display.
   void create_new_npc(std::optional<std::string> type = {}, CommandCallbacks callbacks = {});
   void show_npc(const std::string& type, bool immediate);
-  std::optional<std::string> select_new_npc_type(bool check_sex, const std::optional<std::string>& sex);
+  std::optional<std::string> select_new_npc_type(bool check_sex,
+                                                 const std::optional<std::string>& sex);
   // "" for none; nothing when the list route gives nothing.
   std::optional<std::string> select_new_event_npc_type(const std::string& event);
   std::optional<std::string> check_npc_available(std::string_view type) const;
@@ -122,22 +152,30 @@ class NpcLogic : public runtime::Listener, public std::enable_shared_from_this<N
   void move_out_npc(const std::string& type, bool success);
 
   // Order data.
-  script::TableRef get_active_order_rewards(const std::string& type);
+  OrderRewards get_active_order_rewards(const std::string& type);
   script::TableRef get_active_order_items(const std::string& type);
   bool can_declain(const std::string& type);
   double get_active_order_end_times(const std::string& type);
   OrderItem get_require_items(const std::string& type);
-  std::optional<OrderItem> get_order_rewards(const std::string& type);
-  static double get_reward_amount_from_reward_list(const script::TableRef& rewards, bool search_exp);
+  // The reward item: the last entry other than experience that has a
+  // quantity. Logs every entry.
+  std::optional<OrderItem> get_order_rewards(const OrderRewards& rewards);
+  // The quantity of the first experience entry, or of the first other entry,
+  // that has one; 0 when none has.
+  static double get_reward_amount_from_reward_list(const OrderRewards& rewards, bool search_exp);
 
   // Server commands; each throws ScriptError "not found command class ..."
   // when the host lacks the class.
-  void run_create_npc_with_order_command(const std::string& type, CommandCallbacks cb, const std::string& event);
+  // The create command carries the event name ("" for a visitor of no
+  // event); made without it only when `event` is nothing.
+  void run_create_npc_with_order_command(const std::string& type, CommandCallbacks cb,
+                                         const std::optional<std::string>& event);
   void run_remove_npc_with_order_command(const std::string& type, CommandCallbacks cb);
   void run_to_deal_with_npc_command(const std::string& type, CommandCallbacks cb);
   void run_ranch_npc_create_command(const std::string& type, CommandCallbacks cb);
   void run_ranch_npc_remove_command(const std::string& type, CommandCallbacks cb);
-  void ranch_npc_accept_command(const std::string& type, CommandCallbacks cb, const std::vector<double>& ids);
+  void ranch_npc_accept_command(const std::string& type, CommandCallbacks cb,
+                                const std::vector<double>& ids);
   void ranch_npc_complete_command(const std::string& type, CommandCallbacks cb);
 
   // Taps and order actions.
@@ -148,6 +186,8 @@ class NpcLogic : public runtime::Listener, public std::enable_shared_from_this<N
   void accept_current_order(const std::string& type);
   void remove_current_order(const std::string& type);
   void complete_current_order(const std::string& type);
+  // Drops the host's reward list at the visitor, or cancels it when the
+  // visitor is gone.
   void drop_rewards(const std::string& type, const script::TableRef& rewards);
   std::vector<double> find_required_objects(const std::string& type_name, double count);
 
@@ -175,12 +215,15 @@ class NpcLogic : public runtime::Listener, public std::enable_shared_from_this<N
   void load_base_modules(script::Env& env);
 
  protected:
-  runtime::Layer& layer() { return layer_; }
+  core::Layer& layer() { return layer_; }
   // Opens a dialog module on the desktop under `tag` with `params` written
   // into its environment, without showing it; null when it cannot be made.
   std::shared_ptr<host::Dialog> create_dialog(std::string_view module, std::string_view tag);
   // Plays one of the visitor's voice sounds on the dialog.
   void play_voice(host::Dialog& dialog, const NpcVisual& npc);
+  // The visitor's voice sounds: loaded when it arrives, one played when its
+  // dialog opens.
+  static std::span<const std::string_view> voices(const NpcVisual& npc);
   std::shared_ptr<NpcVisual> active(const std::string& type) const;
   script::Function delegate_fn(std::function<void()> fn);
   std::string txt_default_unavailable_tutor = "Action not available in tutorial mode";
@@ -190,19 +233,33 @@ class NpcLogic : public runtime::Listener, public std::enable_shared_from_this<N
   class Delegate;
   void tick();
   void crossing_control();
-  // The whale behind `game.field.train`, cast once per train object.
-  runtime::WhaleServices* whale();
+  // The whale of `game.field.train`; null when none is there.
+  services::Whale* whale();
   bool process_townsman();
   bool process_referral();
   void process_server_npc();
+  // True when the server holds an order for a supported type that is not
+  // on the field.
+  bool holds_order_to_show();
   void run_command(std::string_view name, const std::string& type, CommandCallbacks cb,
                    std::optional<script::Value> extra);
-  void show_refusal_tooltip(std::string_view button, bool event_text_allowed);
+  // The command of the class "tolv_" + `name` + "_command", made with the
+  // type, `extra` when given, and the room. Throws ScriptError "not found
+  // command class ..." when the host lacks the class, so an order action
+  // makes its command before it changes anything.
+  std::shared_ptr<host::Command> make_command(std::string_view name, const std::string& type,
+                                              std::optional<script::Value> extra);
+  std::shared_ptr<host::Command> make_ranch_npc_accept_command(const std::string& type,
+                                                               const std::vector<double>& ids);
+  // Appends the given callbacks and schedules the command at once.
+  void send_command(const std::shared_ptr<host::Command>& command, CommandCallbacks cb);
+  // The text as a tooltip at the centre of the dialog's `button`, when the
+  // button is there.
+  void show_refusal_tooltip(host::Widget& dialog, std::string_view button, const std::string& text);
   bool tutorial_admits(const std::string& type);
   bool quest_active(double id);
-  void drop_or_cancel(const std::string& type, const script::TableRef& rewards);
 
-  runtime::Layer& layer_;
+  core::Layer& layer_;
   const NpcConfigs* configs_;
   std::map<std::string, std::shared_ptr<NpcVisual>> npc_visual_;
   std::map<std::string, std::shared_ptr<NpcVisual>> move_out_visual_;
@@ -211,11 +268,6 @@ class NpcLogic : public runtime::Listener, public std::enable_shared_from_this<N
   std::map<std::string, std::vector<std::string>> npc_unavailable_list_;
   std::map<std::string, bool> npc_unavailable_list_flags_;
   std::shared_ptr<NpcVisualMaker> create_npc_visual_;
-  // The train object last cast, and what the cast gave (valid while that
-  // object is the train).
-  std::weak_ptr<script::Object> whale_train_;
-  const script::Object* whale_object_ = nullptr;
-  runtime::WhaleServices* whale_ = nullptr;
   double room_ = -1;
   double current_framework_ = -1;
   int tick_counter_ = 0;
@@ -231,6 +283,6 @@ class NpcLogic : public runtime::Listener, public std::enable_shared_from_this<N
 };
 
 // Registers "npc_logic" (the base module).
-void register_npc_logic(runtime::Layer& layer, script::ModuleTable& table);
+void register_npc_logic(core::Layer& layer, script::ModuleTable& table);
 
 }  // namespace moravale::visitors

@@ -10,8 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/services/whale.h"
+#include "host/script/error.h"
 #include "host/script/table.h"
-#include "runtime/whale_services.h"
 #include "visitors/visitors_test_support.h"
 
 namespace moravale::visitors::testing {
@@ -58,7 +59,8 @@ TEST_F(NpcLogicTest, ANewVisitorWalksInParksAndIdles) {
   const std::string type = npc->config().npc_type;
   EXPECT_FALSE(lines("npc " + npc->model() + ": show_bubble").empty());
   // The first leg loads the type's own track for place 1.
-  EXPECT_TRUE(journal().contains("npc " + npc->model() + ": queue walk 2 points to 2;0;0 (1000 ms)"));
+  EXPECT_TRUE(
+      journal().contains("npc " + npc->model() + ": queue walk 2 points to 2;0;0 (1000 ms)"));
 }
 
 TEST_F(NpcLogicTest, TwoParkedVisitorsLeaveNoPlaceForAThird) {
@@ -77,33 +79,100 @@ TEST_F(NpcLogicTest, TwoParkedVisitorsLeaveNoPlaceForAThird) {
   EXPECT_FALSE(logic().have_free_spline());
 }
 
-TEST_F(NpcLogicTest, AMissingCommandClassReleasesTheProcessingLock) {
+TEST_F(NpcLogicTest, AMissingCreateCommandClassReachesTheHostAndKeepsTheLockUntilAReset) {
   config.host.missing_command_classes.insert("tolv_create_npc_with_order_command");
   start();
-  sim().ticks(10);
-  EXPECT_TRUE(journal().contains("print not found command class tolv_create_npc_with_order_command"));
-  EXPECT_FALSE(logic().is_locked());
+  sim().ticks(9);
+  try {
+    sim().tick();
+    FAIL() << "the tick's error reaches the host";
+  } catch (const script::ScriptError& e) {
+    EXPECT_STREQ(e.what(), "not found command class tolv_create_npc_with_order_command");
+  }
+  EXPECT_FALSE(
+      journal().contains("print not found command class tolv_create_npc_with_order_command"));
+  EXPECT_TRUE(logic().is_locked());
   host().host_config().missing_command_classes.clear();
+  sim().ticks(20);
+  EXPECT_THAT(lines("schedule tolv_create_npc_with_order_command"), IsEmpty())
+      << "locked until a reset";
+  host().ui().dispatch([&] { layer().game().field.reset(); });
   sim().ticks(5);
   EXPECT_THAT(lines("schedule tolv_create_npc_with_order_command"), SizeIs(1));
 }
 
-TEST_F(NpcLogicTest, AFailedCreateUnlocksAndWaitsAMinute) {
-  config.host.commands["tolv_create_npc_with_order_command"] = {sim::CommandOutcome::Result::fail, 1};
+TEST_F(NpcLogicTest, ACharacterThatCannotBeMadeRaisesFromTheTick) {
+  config.host.npc.allow_start_new_npc = false;
+  config.host.npc.orders["valka"] = config.host.npc.default_order;
+  config.host.npc.uncreatable_npc_models.insert("valka_1");
   start();
-  ASSERT_TRUE(tick_until([&] { return !lines("command tolv_create_npc_with_order_command failed").empty(); }));
-  EXPECT_FALSE(logic().is_locked());
-  EXPECT_FALSE(lines("debug.message create_npc_command failed ").empty());
-  EXPECT_TRUE(logic().is_locked_by_time());
-  sim().ticks(60000 / 50 - 20);
-  EXPECT_THAT(lines("schedule tolv_create_npc_with_order_command"), SizeIs(1));
-  sim().ticks(40);
-  EXPECT_THAT(lines("schedule tolv_create_npc_with_order_command"), SizeIs(2));
+  sim().ticks(9);
+  EXPECT_THROW(sim().tick(), script::ScriptError);
+  EXPECT_TRUE(journal().contains("print show_npc: valka"));
+  EXPECT_FALSE(logic().has_npc("valka"));
+}
+
+// The minute is frame time: setting the server's clock forward or back
+// neither ends it early nor stretches it.
+TEST_F(NpcLogicTest, AFailedCreateUnlocksAndWaitsAMinuteOfFrameTime) {
+  for (const double jump : {0.0, 3600.0, -3600.0}) {
+    SCOPED_TRACE(jump);
+    config = {};
+    SetUp();
+    config.host.commands["tolv_create_npc_with_order_command"] = {sim::CommandOutcome::Result::fail,
+                                                                  1};
+    start();
+    ASSERT_TRUE(tick_until(
+        [&] { return !lines("command tolv_create_npc_with_order_command failed").empty(); }));
+    EXPECT_FALSE(logic().is_locked());
+    EXPECT_FALSE(lines("debug.message create_npc_command failed ").empty());
+    host().host_config().server_time += jump;
+    EXPECT_TRUE(logic().is_locked_by_time());
+    sim().ticks(60000 / 50 - 20);
+    EXPECT_THAT(lines("schedule tolv_create_npc_with_order_command"), SizeIs(1));
+    sim().ticks(40);
+    EXPECT_THAT(lines("schedule tolv_create_npc_with_order_command"), SizeIs(2));
+  }
+}
+
+// The create command names the event the visitor belongs to, "" for none;
+// only an event manager without an answer makes it without the event.
+TEST_F(NpcLogicTest, TheCreateCommandCarriesTheEventName) {
+  struct Row {
+    const char* name;
+    std::optional<sim::NpcEventDecl> event;
+    // What follows the type in the journalled command.
+    std::string rest;
+  };
+  const Row rows[] = {
+      {"no event manager", std::nullopt, " \"\" 0"},
+      {"no event runs", sim::NpcEventDecl{"", {}, std::nullopt, false}, " \"\" 0"},
+      {"an event with its visitors",
+       sim::NpcEventDecl{"harvest", {}, std::vector<std::string>{"valka"}, false},
+       " \"harvest\" 0"},
+      {"an event whose visitor is already there: an ordinary visitor",
+       sim::NpcEventDecl{"harvest", {}, std::vector<std::string>{"valka"}, true}, " \"\" 0"},
+      {"the manager has no answer", sim::NpcEventDecl{std::nullopt, {}, std::nullopt, false}, " 0"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    config = {};
+    SetUp();
+    config.host.npc.event = row.event;
+    start();
+    sim().ticks(10);
+    const auto created = lines("schedule tolv_create_npc_with_order_command \"");
+    ASSERT_THAT(created, SizeIs(1));
+    const std::string& line = created.front();
+    const std::size_t type_end = line.find('"', line.find('"') + 1);
+    EXPECT_EQ(line.substr(type_end + 1), row.rest) << line;
+  }
 }
 
 TEST_F(NpcLogicTest, NoCreateCommandInAThirdRoomAndNothingStaysLocked) {
   config.host.player.room_id = 2;
-  config.host.npc.event = sim::NpcEventDecl{"harvest", {}, std::vector<std::string>{"valka"}, false};
+  config.host.npc.event =
+      sim::NpcEventDecl{"harvest", {}, std::vector<std::string>{"valka"}, false};
   start();
   sim().ticks(10);
   EXPECT_TRUE(journal().contains("print npc_logic:create_new_npc no create command for room 2"));
@@ -122,7 +191,7 @@ TEST_F(NpcLogicTest, VisitorsWaitAtTheCrossingWhileTheWagonIsAway) {
   EXPECT_TRUE(npc->stopped_in);
   host().host_config().npc.wagon_on_station = true;
   ASSERT_TRUE(tick_until([&] { return npc->is_crossing; }));
-  auto whale = std::dynamic_pointer_cast<runtime::WhaleServices>(layer().game().field.train);
+  auto whale = std::dynamic_pointer_cast<services::Whale>(layer().game().field.train);
   ASSERT_TRUE(whale);
   ASSERT_TRUE(tick_until([&] { return whale->npc_crossing(); }));
   ASSERT_TRUE(tick_until([&] { return npc->is_active(); }));
@@ -131,7 +200,7 @@ TEST_F(NpcLogicTest, VisitorsWaitAtTheCrossingWhileTheWagonIsAway) {
 }
 
 // A whale that only records what the visitors tell it.
-class RecordingWhale final : public script::Object, public runtime::WhaleServices {
+class RecordingWhale final : public script::Object, public services::Whale {
  public:
   std::string_view class_name() const override { return "recording_whale"; }
   void set_npc_crossing(bool crossing) override {
@@ -146,11 +215,6 @@ class RecordingWhale final : public script::Object, public runtime::WhaleService
   bool crossing_ = false;
 };
 
-class NotAWhale final : public script::Object {
- public:
-  std::string_view class_name() const override { return "not_a_whale"; }
-};
-
 TEST_F(NpcLogicTest, TheCrossingIsToldToWhicheverWhaleStandsThere) {
   start();
   sim().ticks(5);
@@ -159,14 +223,12 @@ TEST_F(NpcLogicTest, TheCrossingIsToldToWhicheverWhaleStandsThere) {
   layer().game().field.train = first;
   sim().ticks(10);
   EXPECT_EQ(first->calls, 2);
-  // Another whale, then none, then one that is no whale at all.
+  // Another whale, then none.
   layer().game().field.train = second;
   sim().ticks(5);
   EXPECT_EQ(first->calls, 2);
   EXPECT_EQ(second->calls, 1);
   layer().game().field.train = nullptr;
-  sim().ticks(5);
-  layer().game().field.train = std::make_shared<NotAWhale>();
   sim().ticks(5);
   EXPECT_EQ(second->calls, 1);
   layer().game().field.train = second;
@@ -185,6 +247,22 @@ TEST_F(NpcLogicTest, ServerVisitorsComeBackAfterANetworkChange) {
   EXPECT_FALSE(logic().has_npc("druvo"));
   EXPECT_FALSE(lines("field.remove_interactive_object druvo_1").empty());
   ASSERT_TRUE(tick_until([&] { return logic().has_npc("druvo"); }));
+}
+
+TEST_F(NpcLogicTest, AnOrderTheServerGivesLaterIsShownBesideAParkedVisitor) {
+  config.host.npc.allow_start_new_npc = false;
+  config.host.npc.orders["druvo"] = config.host.npc.default_order;
+  // No visitor of this type comes, whatever the server holds.
+  config.host.npc.orders["goat"] = config.host.npc.default_order;
+  start();
+  ASSERT_TRUE(
+      tick_until([&] { return logic().has_npc("druvo") && visitor("druvo")->is_active(); }));
+  sim().ticks(50);
+  EXPECT_FALSE(logic().has_npc("valka"));
+  host().host_config().npc.orders["valka"] = host().host_config().npc.default_order;
+  ASSERT_TRUE(tick_until([&] { return logic().has_npc("valka"); }));
+  EXPECT_EQ(visitor("valka")->place(), 2);
+  EXPECT_FALSE(logic().has_npc("goat"));
 }
 
 TEST_F(NpcLogicTest, ARanchOrderUnderWayStaysOffTheFieldUntilItsTime) {
@@ -213,8 +291,9 @@ TEST_F(NpcLogicTest, TypeChoiceHonoursBansSexAndTheRoomList) {
   EXPECT_EQ(logic().select_new_npc_type(true, std::string("male")), std::nullopt);
   logic().remove_npc_unavailable_list("fair");
   logic().remove_npc_unavailable_list("fair");
-  EXPECT_TRUE(journal().contains(
-      "print npc_logic:remove_npc_unavailable_list : error, trying to remove non-existing list for event fair"));
+  EXPECT_TRUE(
+      journal().contains("print npc_logic:remove_npc_unavailable_list : error, trying to remove "
+                         "non-existing list for event fair"));
   EXPECT_EQ(logic().select_new_npc_type(true, std::string("female")), "valka");
 }
 
@@ -268,7 +347,8 @@ TEST_F(NpcLogicTest, NoReferralVisitorAtLevelSeven) {
 }
 
 TEST_F(NpcLogicTest, AFieldResetWhileACreateIsInFlightUnlocksAndTheAnswerStillShows) {
-  config.host.commands["tolv_create_npc_with_order_command"] = {sim::CommandOutcome::Result::complete, 20};
+  config.host.commands["tolv_create_npc_with_order_command"] = {
+      sim::CommandOutcome::Result::complete, 20};
   start();
   ASSERT_TRUE(tick_until([&] { return logic().is_locked(); }));
   logic().on_field_reset();
@@ -365,7 +445,8 @@ TEST_F(TownsmanTest, NeedsNeitherAFreePlaceNorTheBuyerUnlocked) {
 
 TEST_F(TownsmanTest, WaitsWhileAVisitorWaitsForItsDeal) {
   config.host.npc.quests.clear();
-  config.host.commands["tolv_to_deal_with_npc_command"] = {sim::CommandOutcome::Result::complete, 200};
+  config.host.commands["tolv_to_deal_with_npc_command"] = {sim::CommandOutcome::Result::complete,
+                                                           200};
   start();
   ASSERT_TRUE(tick_until([&] { return parked(visitor("druvo")); }));
   logic().accept_current_order("druvo");
@@ -402,12 +483,13 @@ TEST_F(TownsmanTest, OnlyThePendingRenameLetsAVisitorWithoutRewardsOn) {
   };
   const std::vector<sim::NpcRewardDecl> coins{{"coins", 50}, {"exp", 5}};
   const std::vector<sim::NpcRewardDecl> exp_only{{"exp", 5}};
-  for (const Row& row : {Row{"townsman, rename pending", "townsman", false, {}, true},
-                         Row{"townsman with experience only, rename pending", "townsman", false, exp_only, true},
-                         Row{"townsman, rename complete", "townsman", true, {}, false},
-                         Row{"townsman with an order, rename complete", "townsman", true, coins, true},
-                         Row{"another visitor with experience only, rename pending", "druvo", false, exp_only,
-                             false}}) {
+  for (const Row& row :
+       {Row{"townsman, rename pending", "townsman", false, {}, true},
+        Row{"townsman with experience only, rename pending", "townsman", false, exp_only, true},
+        Row{"townsman, rename complete", "townsman", true, {}, false},
+        Row{"townsman with an order, rename complete", "townsman", true, coins, true},
+        Row{"another visitor with experience only, rename pending", "druvo", false, exp_only,
+            false}}) {
     SCOPED_TRACE(row.name);
     config = {};
     SetUp();

@@ -1,14 +1,24 @@
 // The visitor controller's taps and order actions.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <span>
 
+#include "core/layer.h"
+#include "core/services/friends.h"
 #include "host/dialog.h"
 #include "host/script/env.h"
-#include "runtime/layer.h"
-#include "runtime/users.h"
 #include "visitors/npc_logic.h"
 
 namespace moravale::visitors {
 namespace {
+
+// Up to this level a tap on the townsman before the farm is renamed asks for
+// the farm's name.
+constexpr double kRenameAskLevel = 7;
+// While one of these tutorial quests runs, a refused answer is explained as
+// not available in the tutorial.
+constexpr double kTutorialQuests[] = {10046, 10017};
 
 script::Value fn_value(std::function<void()> fn) {
   return script::Value(script::Function([fn = std::move(fn)](script::Args) {
@@ -30,8 +40,9 @@ bool NpcLogic::quest_active(double id) {
 
 std::string NpcLogic::get_in_barn_text(std::string_view shed_department) {
   auto& strings = layer_.host().framework().strings();
-  return shed_department == "silo" ? strings.load("*MoraPersonOrderInStorerooms", "In the storerooms:")
-                                   : strings.load("*MoraPersonOrderInTent", "In the tent:");
+  return shed_department == "silo"
+             ? strings.load("*MoraPersonOrderInStorerooms", "In the storerooms:")
+             : strings.load("*MoraPersonOrderInTent", "In the tent:");
 }
 
 OrderItem NpcLogic::get_require_items(const std::string& type) {
@@ -45,34 +56,27 @@ OrderItem NpcLogic::get_require_items(const std::string& type) {
   return item;
 }
 
-std::optional<OrderItem> NpcLogic::get_order_rewards(const std::string& type) {
+std::optional<OrderItem> NpcLogic::get_order_rewards(const OrderRewards& rewards) {
   std::optional<OrderItem> reward;
-  script::TableRef rewards = get_active_order_rewards(type);
-  for (std::int64_t i = 1; i <= rewards->length(); ++i) {
-    auto e = rewards->get(i).as_table();
-    if (!e) continue;
-    const std::string name = e->get_string("type_name").value_or("");
-    const double quantity = e->get_number("min_quantity").value_or(-1);
-    layer_.print("found drop: " + name + ": " + script::number_to_text(quantity));
-    if (name == "exp") continue;
-    if (quantity >= 0) reward = OrderItem{name, quantity};
+  for (const OrderReward& r : rewards.entries) {
+    const double quantity = r.min_quantity.value_or(-1);
+    layer_.print("found drop: " + r.type_name + ": " + script::number_to_text(quantity));
+    if (r.is_exp()) continue;
+    if (quantity >= 0) reward = OrderItem{r.type_name, quantity};
   }
   return reward;
 }
 
-double NpcLogic::get_reward_amount_from_reward_list(const script::TableRef& rewards, bool search_exp) {
-  if (!rewards) return 0;
-  for (std::int64_t i = 1; i <= rewards->length(); ++i) {
-    auto e = rewards->get(i).as_table();
-    if (!e) continue;
-    const double quantity = e->get_number("min_quantity").value_or(-1);
-    const bool exp = e->get_string("type_name") == "exp";
-    if (quantity >= 0 && exp == search_exp) return quantity;
+double NpcLogic::get_reward_amount_from_reward_list(const OrderRewards& rewards, bool search_exp) {
+  for (const OrderReward& r : rewards.entries) {
+    const double quantity = r.min_quantity.value_or(-1);
+    if (quantity >= 0 && r.is_exp() == search_exp) return quantity;
   }
   return 0;
 }
 
-std::shared_ptr<host::Dialog> NpcLogic::create_dialog(std::string_view module, std::string_view tag) {
+std::shared_ptr<host::Dialog> NpcLogic::create_dialog(std::string_view module,
+                                                      std::string_view tag) {
   auto& fw = layer_.host().framework();
   auto dialog = layer_.host().cclasses().create_scriptable_dialog(fw.windows().desktop(),
                                                                   script::module_file_name(module));
@@ -85,19 +89,17 @@ std::shared_ptr<host::Dialog> NpcLogic::create_dialog(std::string_view module, s
 }
 
 void NpcLogic::play_voice(host::Dialog& dialog, const NpcVisual& npc) {
-  auto& random = layer_.host().random();
-  if (npc.sex() == "female") {
-    dialog.play_sound("npc_woman_" + std::to_string(random.random_int(1, 3)));
-  } else {
-    dialog.play_sound("npc_man_" + std::to_string(random.random_int(1, 2)));
-  }
+  const std::span<const std::string_view> sounds = voices(npc);
+  const auto n = static_cast<std::int64_t>(sounds.size());
+  dialog.play_sound(sounds[static_cast<std::size_t>(layer_.host().random().random_int(1, n) - 1)]);
 }
 
 // --- Tap routing
 
 void NpcLogic::on_click(const std::string& type) {
   layer_.print("NPC clicked - " + type);
-  if (!farm_rename_complete() && type == "townsman" && layer_.host().native().level() <= 7) {
+  if (!farm_rename_complete() && type == "townsman" &&
+      layer_.host().native().level() <= kRenameAskLevel) {
     ask_rename_dialog();
     return;
   }
@@ -119,7 +121,8 @@ void NpcLogic::on_click(const std::string& type) {
 void NpcLogic::show_dialog(const std::string& type) {
   auto npc = active(type);
   if (!npc) return;
-  const std::optional<OrderItem> reward = get_order_rewards(type);
+  const OrderRewards rewards = get_active_order_rewards(type);
+  const std::optional<OrderItem> reward = get_order_rewards(rewards);
   const OrderItem wanted = get_require_items(type);
   auto& stats = layer_.host().native().npc_orders().statistics();
   if (!reward) {
@@ -145,18 +148,20 @@ void NpcLogic::show_dialog(const std::string& type) {
   auto dialog = create_dialog("ui_person_order", "ui_person_order");
   if (!dialog) return;
   layer_.print("show npc dialog for " + type);
-  const script::TableRef rewards = get_active_order_rewards(type);
   auto data = script::Table::make();
   data->set("person_model", script::Value(npc->model()));
   data->set("person_animation", script::Value(configs_->dialog_animation));
   data->set("person_sex", npc->sex() ? script::Value(*npc->sex()) : script::Value());
   data->set("product_type_name", script::Value(wanted.type_name));
   data->set("product_count", script::Value(wanted.count));
-  data->set("product_count_text", script::Value(get_in_barn_text(wanted_info->get_string("shed_department").value_or(""))));
+  data->set(
+      "product_count_text",
+      script::Value(get_in_barn_text(wanted_info->get_string("shed_department").value_or(""))));
   data->set("money_count", script::Value(reward->count));
   data->set("money_icon", script::Value(reward_info->get_string("shop_image_path").value_or("")));
   data->set("exp_count", script::Value(get_reward_amount_from_reward_list(rewards, true)));
-  data->set("caption", script::Value(layer_.host().native().npc_orders().get_npc_dlg_caption(type)));
+  data->set("caption",
+            script::Value(layer_.host().native().npc_orders().get_npc_dlg_caption(type)));
   data->set("cannt_declain", script::Value(can_declain(type)));
 
   std::weak_ptr<NpcLogic> weak = weak_from_this();
@@ -173,15 +178,16 @@ void NpcLogic::show_dialog(const std::string& type) {
                   auto s = weak.lock();
                   auto d = weak_dialog.lock();
                   if (!s || !d) return;
-                  const bool tutor = s->quest_active(10046) || s->quest_active(10017) || s->dialog_tutorial_mode_;
+                  const bool tutor =
+                      std::any_of(std::begin(kTutorialQuests), std::end(kTutorialQuests),
+                                  [&s](double id) { return s->quest_active(id); }) ||
+                      s->dialog_tutorial_mode_;
                   auto& strings = s->layer_.host().framework().strings();
-                  const std::string text =
-                      tutor ? strings.load("*TolvActionNotAvailableInTutorial", s->txt_default_unavailable_tutor)
-                            : strings.load("*TolvYouMustSellTheseGoods", s->txt_default_unavailable_event);
-                  if (auto btn = d->find_child("btn2", true, false); btn && btn->rect()) {
-                    const host::Rect r = *btn->rect();
-                    s->layer_.host().framework().show_tooltip(text, {r.x + r.w / 2, r.y + r.h / 2});
-                  }
+                  const std::string text = tutor ? strings.load("*TolvActionNotAvailableInTutorial",
+                                                                s->txt_default_unavailable_tutor)
+                                                 : strings.load("*TolvYouMustSellTheseGoods",
+                                                                s->txt_default_unavailable_event);
+                  s->show_refusal_tooltip(*d, "btn2", text);
                 }));
   delegate->set("on_btn3_action", fn_value([weak, type] {
                   if (auto s = weak.lock()) {
@@ -194,10 +200,7 @@ void NpcLogic::show_dialog(const std::string& type) {
                   if (!s || !d || !s->dialog_tutorial_mode_) return;
                   const std::string text = s->layer_.host().framework().strings().load(
                       "*TolvActionNotAvailableInTutorial", s->txt_default_unavailable_tutor);
-                  if (auto btn = d->find_child("btn3", true, false); btn && btn->rect()) {
-                    const host::Rect r = *btn->rect();
-                    s->layer_.host().framework().show_tooltip(text, {r.x + r.w / 2, r.y + r.h / 2});
-                  }
+                  s->show_refusal_tooltip(*d, "btn3", text);
                 }));
   script::Env& env = dialog->scripting_object();
   env.set("dlg_data", script::Value(data));
@@ -205,6 +208,14 @@ void NpcLogic::show_dialog(const std::string& type) {
   dialog_tutorial_mode_ = layer_.host().framework().is_tutorial_mode();
   play_voice(*dialog, *npc);
   dialog->do_modal();
+}
+
+void NpcLogic::show_refusal_tooltip(host::Widget& dialog, std::string_view button,
+                                    const std::string& text) {
+  auto btn = dialog.find_child(button, true, false);
+  if (!btn || !btn->rect()) return;
+  const host::Rect r = *btn->rect();
+  layer_.host().framework().show_tooltip(text, {r.x + r.w / 2, r.y + r.h / 2});
 }
 
 void NpcLogic::ask_rename_dialog() {
@@ -237,9 +248,9 @@ void NpcLogic::referral_dialog(const std::string& type) {
   delegate->set("on_btn2_action", fn_value(away));
   env.set("delegate", script::Value(delegate));
   if (auto caption = dialog->find_child("btn1_text", true, false)) {
-    auto users = runtime::users_of(layer_.globals());
+    auto users = services::friend_directory_of(layer_.globals());
     script::TableRef user = users ? users->get_user_info(ref_friend_.id) : nullptr;
-    const double gender = user ? user->get_number("gender").value_or(1) : 1;
+    const double gender = user ? user->get_number("gender").value_or(kGenderFemale) : kGenderFemale;
     caption->set("caption", script::Value(layer_.host().framework().get_gender_str(
                                 gender, "*TolvRefferalNpcInvite", "Invite friend")));
   }
@@ -248,30 +259,44 @@ void NpcLogic::referral_dialog(const std::string& type) {
 
 // --- Order actions
 
+// Each order action makes its command before it changes anything: a host
+// without the command class raises, and the visitor stays parked and
+// tappable with nothing registered, instead of waiting inactive for a
+// command that was never sent.
+
 void NpcLogic::accept_current_order(const std::string& type) {
-  if (auto npc = active(type)) npc->set_active(false);
-  const script::TableRef rewards = get_active_order_rewards(type);
+  const OrderRewards order_rewards = get_active_order_rewards(type);
+  const script::TableRef& rewards = order_rewards.list;
   const OrderItem wanted = get_require_items(type);
   const double room = layer_.host().native().room_id();
-  if (room != 0 && room != 1) return;
+  std::shared_ptr<host::Command> command;
+  if (room == kFarmRoom) {
+    command = make_command("to_deal_with_npc", type, std::nullopt);
+  } else if (room == kRanchRoom) {
+    command =
+        make_ranch_npc_accept_command(type, find_required_objects(wanted.type_name, wanted.count));
+  }
+  if (auto npc = active(type)) npc->set_active(false);
+  if (!command) return;
   auto& view = layer_.host().framework().country_view();
   // The farm deal drops its rewards; the ranch's come with the completion,
   // so only the farm registers them here.
-  const bool registered = room == 0;
+  const bool registered = room == kFarmRoom;
   if (registered) view.register_artifacts_list(rewards);
   std::weak_ptr<NpcLogic> weak = weak_from_this();
   CommandCallbacks cb;
-  cb.success = [weak, type, rewards, wanted, room] {
+  cb.success = [weak, type, order_rewards, wanted, room] {
     auto s = weak.lock();
     if (!s) return;
-    if (room == 0) {
-      s->drop_rewards(type, rewards);
+    if (room == kFarmRoom) {
+      s->drop_rewards(type, order_rewards.list);
       auto& fw = s->layer_.host().framework();
       fw.fire_quest_event(":npc_order_complete", 1);
       auto& stats = s->layer_.host().native().npc_orders().statistics();
-      stats.send_statistics_coins_obtaining("order_npc", get_reward_amount_from_reward_list(rewards, false),
-                                            wanted.type_name);
-      stats.send_statistics_exp_obtaining("order_npc", "order_npc", get_reward_amount_from_reward_list(rewards, true));
+      stats.send_statistics_coins_obtaining(
+          "order_npc", get_reward_amount_from_reward_list(order_rewards, false), wanted.type_name);
+      stats.send_statistics_exp_obtaining("order_npc", "order_npc",
+                                          get_reward_amount_from_reward_list(order_rewards, true));
       auto params = script::Table::make();
       params->set("npc", script::Value(type));
       fw.fire_tolv_social_action("og_order:deal", "og_order", params);
@@ -285,23 +310,21 @@ void NpcLogic::accept_current_order(const std::string& type) {
     s->move_out_npc(type, true);
     if (registered) s->layer_.host().framework().country_view().cancel_artifacts_list(rewards);
   };
-  try {
-    if (room == 0) {
-      run_to_deal_with_npc_command(type, std::move(cb));
-    } else {
-      ranch_npc_accept_command(type, std::move(cb), find_required_objects(wanted.type_name, wanted.count));
-    }
-  } catch (...) {
-    if (registered) view.cancel_artifacts_list(rewards);
-    throw;
-  }
+  send_command(command, std::move(cb));
 }
 
 void NpcLogic::remove_current_order(const std::string& type) {
   layer_.print("remove_current_order for " + type);
-  const script::TableRef rewards = get_active_order_rewards(type);
-  if (auto npc = active(type)) npc->set_active(false);
+  const OrderRewards rewards = get_active_order_rewards(type);
   const double room = layer_.host().native().room_id();
+  std::shared_ptr<host::Command> command;
+  if (room == kFarmRoom) {
+    command = make_command("remove_npc_with_order", type, std::nullopt);
+  } else if (room == kRanchRoom) {
+    command = make_command("ranch_npc_remove", type, std::nullopt);
+  }
+  if (auto npc = active(type)) npc->set_active(false);
+  if (!command) return;
   std::weak_ptr<NpcLogic> weak = weak_from_this();
   CommandCallbacks cb;
   cb.success = [weak, type, rewards] {
@@ -309,33 +332,29 @@ void NpcLogic::remove_current_order(const std::string& type) {
     if (!s) return;
     const double coins = get_reward_amount_from_reward_list(rewards, false);
     auto& stats = s->layer_.host().native().npc_orders().statistics();
-    for (std::int64_t i = 1; i <= rewards->length(); ++i) {
-      auto e = rewards->get(i).as_table();
-      if (!e) continue;
-      stats.send_statistics_consumables_canceled("cancel_npc_content", e->get_string("type_name").value_or(""),
-                                                 e->get_number("min_quantity").value_or(0), coins);
+    for (const OrderReward& r : rewards.entries) {
+      stats.send_statistics_consumables_canceled("cancel_npc_content", r.type_name,
+                                                 r.min_quantity.value_or(0), coins);
     }
     s->move_out_npc(type, false);
   };
   cb.error = [weak, type] {
     if (auto s = weak.lock()) s->move_out_npc(type, false);
   };
-  if (room == 0) {
-    run_remove_npc_with_order_command(type, std::move(cb));
-  } else if (room == 1) {
-    run_ranch_npc_remove_command(type, std::move(cb));
-  }
+  send_command(command, std::move(cb));
 }
 
 void NpcLogic::complete_current_order(const std::string& type) {
   layer_.print("complete_current_order for " + type);
-  const script::TableRef rewards = get_active_order_rewards(type);
+  const OrderRewards order_rewards = get_active_order_rewards(type);
+  const script::TableRef& rewards = order_rewards.list;
   const OrderItem wanted = get_require_items(type);
   // The farm has no completion command; nothing is registered there.
-  if (layer_.host().native().room_id() != 1) return;
-  const std::optional<OrderItem> reward = get_order_rewards(type);
+  if (layer_.host().native().room_id() != kRanchRoom) return;
+  const std::optional<OrderItem> reward = get_order_rewards(order_rewards);
   auto& fw = layer_.host().framework();
-  script::TableRef info = reward ? fw.object_factory().get_object_info_by_type_name(reward->type_name) : nullptr;
+  script::TableRef info =
+      reward ? fw.object_factory().get_object_info_by_type_name(reward->type_name) : nullptr;
   if (!reward || !info) return;
   const std::string department = info->get_string("shed_department").value_or("");
   auto& orders = layer_.host().native().npc_orders();
@@ -344,18 +363,21 @@ void NpcLogic::complete_current_order(const std::string& type) {
     fw.npc_framework().show_shed_overfill_dialog(department);
     return;
   }
+  const std::shared_ptr<host::Command> command =
+      make_command("ranch_npc_complete", type, std::nullopt);
   if (auto npc = active(type)) npc->set_active(false);
   fw.country_view().register_artifacts_list(rewards);
   std::weak_ptr<NpcLogic> weak = weak_from_this();
   CommandCallbacks cb;
-  cb.success = [weak, type, rewards, wanted] {
+  cb.success = [weak, type, order_rewards, wanted] {
     auto s = weak.lock();
     if (!s) return;
-    s->drop_rewards(type, rewards);
+    s->drop_rewards(type, order_rewards.list);
     auto& stats = s->layer_.host().native().npc_orders().statistics();
-    stats.send_statistics_coins_obtaining("order_npc", get_reward_amount_from_reward_list(rewards, false),
-                                          wanted.type_name);
-    stats.send_statistics_exp_obtaining("order_npc", wanted.type_name, get_reward_amount_from_reward_list(rewards, true));
+    stats.send_statistics_coins_obtaining(
+        "order_npc", get_reward_amount_from_reward_list(order_rewards, false), wanted.type_name);
+    stats.send_statistics_exp_obtaining("order_npc", wanted.type_name,
+                                        get_reward_amount_from_reward_list(order_rewards, true));
     auto params = script::Table::make();
     params->set("npc", script::Value(type));
     s->layer_.host().framework().fire_tolv_social_action("og_order:deal", "og_order", params);
@@ -368,12 +390,7 @@ void NpcLogic::complete_current_order(const std::string& type) {
     s->move_out_npc(type, true);
     s->layer_.host().framework().country_view().cancel_artifacts_list(rewards);
   };
-  try {
-    ranch_npc_complete_command(type, std::move(cb));
-  } catch (...) {
-    fw.country_view().cancel_artifacts_list(rewards);
-    throw;
-  }
+  send_command(command, std::move(cb));
 }
 
 void NpcLogic::drop_rewards(const std::string& type, const script::TableRef& rewards) {
@@ -394,8 +411,9 @@ std::vector<double> NpcLogic::find_required_objects(const std::string& type_name
     if (!o) continue;
     const double id = o->get_number("id").value_or(0);
     const double state = o->get_number("state").value_or(-1);
-    layer_.print("found object " + script::number_to_text(id) + " state " + script::number_to_text(state));
-    if (state == 2) ids.push_back(id);
+    layer_.print("found object " + script::number_to_text(id) + " state " +
+                 script::number_to_text(state));
+    if (state == kHandOverState) ids.push_back(id);
   }
   return ids;
 }

@@ -1,15 +1,26 @@
 #include "visitors/npc_visual.h"
 
+#include "core/layer.h"
 #include "host/script/env.h"
 #include "host/script/error.h"
-#include "runtime/layer.h"
 
 namespace moravale::visitors {
+namespace {
 
-NpcVisual::NpcVisual(runtime::Layer& layer, NpcVisualConfig config, std::shared_ptr<NpcDelegate> delegate)
+// The `force` mode that brings the queued tasks to their end at once: an
+// immediate arrival skips the walk.
+constexpr int kForceToEnd = 2;
+// A visitor that walks while idling waits up to this many milliseconds
+// longer at each pause.
+constexpr std::int64_t kMaxExtraIdleWaitMs = 5000;
+
+}  // namespace
+
+NpcVisual::NpcVisual(core::Layer& layer, NpcVisualConfig config,
+                     std::shared_ptr<NpcDelegate> delegate)
     : NpcBase(layer), config_(std::move(config)), delegate_(std::move(delegate)) {}
 
-std::shared_ptr<NpcVisual> NpcVisual::create(runtime::Layer& layer, NpcVisualConfig config,
+std::shared_ptr<NpcVisual> NpcVisual::create(core::Layer& layer, NpcVisualConfig config,
                                              std::shared_ptr<NpcDelegate> delegate) {
   NpcCreation creation{config.model, config.npc_type, config.sex, config.track_prefix, {}};
   std::shared_ptr<NpcVisual> npc(new NpcVisual(layer, std::move(config), std::move(delegate)));
@@ -30,7 +41,8 @@ const std::string& NpcVisual::random_event() {
   static const std::string kNone;
   if (config_.idle.events.empty()) return kNone;
   const auto n = static_cast<std::int64_t>(config_.idle.events.size());
-  return config_.idle.events[static_cast<std::size_t>(layer().host().random().random_int(1, n) - 1)];
+  return config_.idle
+      .events[static_cast<std::size_t>(layer().host().random().random_int(1, n) - 1)];
 }
 
 void NpcVisual::move_in(bool immediate_flag) {
@@ -40,16 +52,29 @@ void NpcVisual::move_in(bool immediate_flag) {
   if (!object()) return;
   layer().host().field_native().add_interactive_object(object());
   std::weak_ptr<NpcVisual> weak = std::static_pointer_cast<NpcVisual>(shared_from_this());
-  do_animation_sequency(config_.move_in, [weak] {
-    auto self = weak.lock();
-    if (!self) return;
-    if (self->delegate_) self->delegate_->on_move_in();
-    self->cross_in();
-  }, false);
+  do_animation_sequency(
+      config_.move_in,
+      [weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (self->delegate_) self->delegate_->on_move_in();
+        self->cross_in();
+      },
+      false);
   if (!config_.move_in.empty() && !config_.move_in.front().fade_in_time && object()) {
     object()->fade_in(config_.fade_in_time.value_or(kDefaultFadeMs));
   }
-  if (immediate && object()) object()->force(2);
+  if (immediate && object()) object()->force(kForceToEnd);
+}
+
+void NpcVisual::go_to_start(const Step& step) {
+  if (!step.spline) return;
+  object()->go_to_spline_start(config_.track_prefix + step.spline->file);
+  set_animation("main", step.animation.name, step.animation.loop);
+}
+
+void NpcVisual::go_to_start(const std::vector<Step>& leg) {
+  if (!leg.empty()) go_to_start(leg.front());
 }
 
 void NpcVisual::wait() {
@@ -67,40 +92,42 @@ void NpcVisual::cross_in() {
     return;
   }
   is_crossing = true;
-  if (!config_.cross_in.empty() && config_.cross_in.front().spline) {
-    object()->go_to_spline_start(config_.track_prefix + config_.cross_in.front().spline->file);
-    set_animation("main", config_.cross_in.front().animation.name, config_.cross_in.front().animation.loop);
-  }
+  go_to_start(config_.cross_in);
   std::weak_ptr<NpcVisual> weak = std::static_pointer_cast<NpcVisual>(shared_from_this());
   // The host runs the queued go-to-start task first, then the sequence's own.
-  do_animation_sequency(config_.cross_in, [weak] {
-    auto self = weak.lock();
-    if (!self || !self->object()) return;
-    self->is_crossing = false;
-    if (!self->config_.move_in_1.empty() && self->config_.move_in_1.front().spline) {
-      self->object()->go_to_spline_start(self->config_.track_prefix + self->config_.move_in_1.front().spline->file);
-      self->set_animation("main", self->config_.move_in_1.front().animation.name,
-                          self->config_.move_in_1.front().animation.loop);
-    }
-    if (!self->immediate) {
-      std::weak_ptr<NpcVisual> w = self;
-      self->do_animation_sequency(self->config_.move_in_1, [w] {
-        if (auto s = w.lock()) s->park_in();
-      }, false);
-    } else {
-      self->park_in();
-      if (self->object()) self->object()->force(2);
-    }
-  }, false);
+  do_animation_sequency(
+      config_.cross_in,
+      [weak] {
+        auto self = weak.lock();
+        if (!self || !self->object()) return;
+        self->is_crossing = false;
+        self->go_to_start(self->config_.move_in_1);
+        if (!self->immediate) {
+          std::weak_ptr<NpcVisual> w = self;
+          self->do_animation_sequency(
+              self->config_.move_in_1,
+              [w] {
+                if (auto s = w.lock()) s->park_in();
+              },
+              false);
+        } else {
+          self->park_in();
+          if (self->object()) self->object()->force(kForceToEnd);
+        }
+      },
+      false);
 }
 
 void NpcVisual::park_in() {
   if (!object()) return;
   is_parking_in = true;
   std::weak_ptr<NpcVisual> weak = std::static_pointer_cast<NpcVisual>(shared_from_this());
-  do_animation_sequency({config_.final_position.park_in}, [weak] {
-    if (auto self = weak.lock()) self->park_in_cb();
-  }, false);
+  do_animation_sequency(
+      {config_.final_position.park_in},
+      [weak] {
+        if (auto self = weak.lock()) self->park_in_cb();
+      },
+      false);
 }
 
 void NpcVisual::park_in_cb() {
@@ -124,7 +151,8 @@ void NpcVisual::show_marker() {
   if (!config_.fx.empty()) {
     object()->show_fx(config_.fx);
   } else if (config_.offer_object) {
-    auto info = layer().host().framework().object_factory().get_object_info_by_type_name(*config_.offer_object);
+    auto info = layer().host().framework().object_factory().get_object_info_by_type_name(
+        *config_.offer_object);
     object()->show_bubble(info ? info->get_string("shop_image_path").value_or("") : "");
   } else {
     object()->show_bubble(config_.icon);
@@ -143,8 +171,10 @@ void NpcVisual::start_idle() {
   if (!event.empty()) set_animation("main", event, false);
   append_animation("main", config_.idle.main, true);
   show_marker();
-  const bool walks = config_.final_position.idle_move && !config_.final_position.idle_move->splines.empty();
-  const double extra = walks ? static_cast<double>(layer().host().random().random_int(1, 5000)) : 0;
+  const bool walks =
+      config_.final_position.idle_move && !config_.final_position.idle_move->splines.empty();
+  const double extra =
+      walks ? static_cast<double>(layer().host().random().random_int(1, kMaxExtraIdleWaitMs)) : 0;
   object()->add_wait_time_task(config_.idle.wait_time + extra, object()->get_transform());
   object()->set_complete_callback(walks ? weak_call(&NpcVisual::start_idle_iteration)
                                         : weak_call(&NpcVisual::start_idle));
@@ -157,7 +187,8 @@ void NpcVisual::start_idle_iteration() {
   const IdleMove& move = *config_.final_position.idle_move;
   const auto count = static_cast<int>(move.splines.size());
   try {
-    add_spline(Track{move.splines[static_cast<std::size_t>(move_counter)]}, false, config_.track_prefix);
+    add_spline(Track{move.splines[static_cast<std::size_t>(move_counter)]}, false,
+               config_.track_prefix);
   } catch (const script::ScriptError& e) {
     layer().print(e.what());
     return;
@@ -199,9 +230,9 @@ void NpcVisual::move_out(bool success, double wait_ms) {
     object()->reset();
     std::weak_ptr<NpcVisual> weak = std::static_pointer_cast<NpcVisual>(shared_from_this());
     set_animation("main", config_.accept, false, script::Function([weak, wait_ms](script::Args) {
-      if (auto self = weak.lock()) self->run_out(wait_ms);
-      return script::Value();
-    }));
+                    if (auto self = weak.lock()) self->run_out(wait_ms);
+                    return script::Value();
+                  }));
   } else {
     run_out(wait_ms);
   }
@@ -212,16 +243,16 @@ void NpcVisual::run_out(double wait_ms) {
   object()->reset();
   object()->add_wait_time_task(wait_ms, object()->get_transform());
   const Step& park_out = config_.final_position.park_out;
-  if (park_out.spline) {
-    object()->go_to_spline_start(config_.track_prefix + park_out.spline->file);
-    set_animation("main", park_out.animation.name, park_out.animation.loop);
-  }
+  go_to_start(park_out);
   std::vector<Step> steps{park_out};
   steps.insert(steps.end(), config_.move_out.begin(), config_.move_out.end());
   std::weak_ptr<NpcVisual> weak = std::static_pointer_cast<NpcVisual>(shared_from_this());
-  do_animation_sequency(std::move(steps), [weak] {
-    if (auto self = weak.lock()) self->cross_out();
-  }, false);
+  do_animation_sequency(
+      std::move(steps),
+      [weak] {
+        if (auto self = weak.lock()) self->cross_out();
+      },
+      false);
 }
 
 void NpcVisual::cross_out() {
@@ -233,25 +264,24 @@ void NpcVisual::cross_out() {
     return;
   }
   is_crossing = true;
-  if (!config_.cross_out.empty() && config_.cross_out.front().spline) {
-    object()->go_to_spline_start(config_.track_prefix + config_.cross_out.front().spline->file);
-    set_animation("main", config_.cross_out.front().animation.name, config_.cross_out.front().animation.loop);
-  }
+  go_to_start(config_.cross_out);
   std::weak_ptr<NpcVisual> weak = std::static_pointer_cast<NpcVisual>(shared_from_this());
-  do_animation_sequency(config_.cross_out, [weak] {
-    auto self = weak.lock();
-    if (!self || !self->object()) return;
-    self->is_crossing = false;
-    if (!self->config_.move_out_1.empty() && self->config_.move_out_1.front().spline) {
-      self->object()->go_to_spline_start(self->config_.track_prefix + self->config_.move_out_1.front().spline->file);
-      self->set_animation("main", self->config_.move_out_1.front().animation.name,
-                          self->config_.move_out_1.front().animation.loop);
-    }
-    std::weak_ptr<NpcVisual> w = self;
-    self->do_animation_sequency(self->config_.move_out_1, [w] {
-      if (auto s = w.lock()) s->destroy();
-    }, true);
-  }, false);
+  do_animation_sequency(
+      config_.cross_out,
+      [weak] {
+        auto self = weak.lock();
+        if (!self || !self->object()) return;
+        self->is_crossing = false;
+        self->go_to_start(self->config_.move_out_1);
+        std::weak_ptr<NpcVisual> w = self;
+        self->do_animation_sequency(
+            self->config_.move_out_1,
+            [w] {
+              if (auto s = w.lock()) s->destroy();
+            },
+            true);
+      },
+      false);
 }
 
 void NpcVisual::destroy() {
@@ -265,7 +295,7 @@ void NpcVisual::destroy() {
   if (delegate_) delegate_->on_removed();
 }
 
-void register_npc_visual(runtime::Layer& layer, script::ModuleTable& table) {
+void register_npc_visual(core::Layer& layer, script::ModuleTable& table) {
   table.register_module("npc_visual", [&layer](script::ModuleLoad& load) {
     layer.load_script("npc_base.lua", load.env);
     auto maker = layer.adopt(std::make_shared<NpcVisualMaker>(layer));

@@ -71,7 +71,7 @@ struct NpcVisualConfig {
 class NpcVisual final : public NpcBase {
  public:
   // A new visitor, not yet on the field. Throws as NpcBase::create.
-  static std::shared_ptr<NpcVisual> create(runtime::Layer& layer, NpcVisualConfig config,
+  static std::shared_ptr<NpcVisual> create(core::Layer& layer, NpcVisualConfig config,
                                            std::shared_ptr<NpcDelegate> delegate);
 
   void move_in(bool immediate);
@@ -107,7 +107,12 @@ class NpcVisual final : public NpcBase {
   bool immediate = false;
 
  private:
-  NpcVisual(runtime::Layer& layer, NpcVisualConfig config, std::shared_ptr<NpcDelegate> delegate);
+  NpcVisual(core::Layer& layer, NpcVisualConfig config, std::shared_ptr<NpcDelegate> delegate);
+  // Queues the walk to the start of the step's track and plays the step's
+  // animation, when the step has a track. The object must exist.
+  void go_to_start(const Step& step);
+  // The same for the first step of a leg; nothing for an empty leg.
+  void go_to_start(const std::vector<Step>& leg);
   void park_in();
   void park_in_cb();
   void show_marker();
@@ -122,17 +127,18 @@ class NpcVisual final : public NpcBase {
 // The maker that module "npc_visual" defines as `create_npc_visual`.
 class NpcVisualMaker final : public script::Object {
  public:
-  explicit NpcVisualMaker(runtime::Layer& layer) : layer_(layer) {}
+  explicit NpcVisualMaker(core::Layer& layer) : layer_(layer) {}
   std::string_view class_name() const override { return "create_npc_visual"; }
-  std::shared_ptr<NpcVisual> operator()(NpcVisualConfig config, std::shared_ptr<NpcDelegate> delegate) const {
+  std::shared_ptr<NpcVisual> operator()(NpcVisualConfig config,
+                                        std::shared_ptr<NpcDelegate> delegate) const {
     return NpcVisual::create(layer_, std::move(config), std::move(delegate));
   }
 
  private:
-  runtime::Layer& layer_;
+  core::Layer& layer_;
 };
 
 // Registers "npc_visual"; it loads "npc_base" too.
-void register_npc_visual(runtime::Layer& layer, script::ModuleTable& table);
+void register_npc_visual(core::Layer& layer, script::ModuleTable& table);
 
 }  // namespace moravale::visitors

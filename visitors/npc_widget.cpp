@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/layer.h"
 #include "host/script/env.h"
-#include "runtime/layer.h"
 
 namespace moravale::visitors {
 namespace {
 
 constexpr std::nullopt_t _ = std::nullopt;
+// A left edge right of any screen: the first widget of a group replaces it.
+constexpr double kBeyondScreen = 10000;
 
 constexpr PortraitRow kPhoneRows[] = {
     {"garrow_NY_1", _, _, 0.45, 1.6, 0, 0.15, 0.83, ""},
@@ -78,13 +80,13 @@ constexpr QuestCameraRow kQuestLargePhone[] = {
 };
 
 constexpr QuestCameraRow kQuestTablet[] = {
-    {"garrow_1", _, 0.9, 1.6, 0.9, 0.1, 0.95},        {"pemble_1", _, 0.85, 1.6, 1, 0.1, 1},
-    {"fennick_1", _, 0.75, 1.35, 0, 0, 0.59},         {"zimba_1", _, 0.34, 1.55, 0.45, -0.15, 1.15},
-    {"druvo_1", _, 0.56, 1.9, 0, 0, 0.82},            {"valka_1", _, 0.65, 1.45, 1.1, -0.47, 1.1},
-    {"wendo_1", 440, 0.85, 1.55, -0.8, -0.35, 0.4},   {"torvy_1", _, 0.66, 1.55, 0.05, 0.05, 0.64},
-    {"hamster_1", _, 0.8, 1.5, 0, 0.05, 0.26},        {"hamster1_1", _, 0.83, 1.5, 0.3, 0.05, 0.39},
-    {"hamster2_1", _, 0.8, 1.5, 0, 0.05, 0.27},       {"hulgar_1", _, 0.95, 1.4, 0.9, -1, 1.69},
-    {"kestrin_1", _, 0.67, 1.55, 0.1, -0.1, 0.55},    {"roswyn_1", _, 1, 1.4, 1, -0.9, 1.55},
+    {"garrow_1", _, 0.9, 1.6, 0.9, 0.1, 0.95},      {"pemble_1", _, 0.85, 1.6, 1, 0.1, 1},
+    {"fennick_1", _, 0.75, 1.35, 0, 0, 0.59},       {"zimba_1", _, 0.34, 1.55, 0.45, -0.15, 1.15},
+    {"druvo_1", _, 0.56, 1.9, 0, 0, 0.82},          {"valka_1", _, 0.65, 1.45, 1.1, -0.47, 1.1},
+    {"wendo_1", 440, 0.85, 1.55, -0.8, -0.35, 0.4}, {"torvy_1", _, 0.66, 1.55, 0.05, 0.05, 0.64},
+    {"hamster_1", _, 0.8, 1.5, 0, 0.05, 0.26},      {"hamster1_1", _, 0.83, 1.5, 0.3, 0.05, 0.39},
+    {"hamster2_1", _, 0.8, 1.5, 0, 0.05, 0.27},     {"hulgar_1", _, 0.95, 1.4, 0.9, -1, 1.69},
+    {"kestrin_1", _, 0.67, 1.55, 0.1, -0.1, 0.55},  {"roswyn_1", _, 1, 1.4, 1, -0.9, 1.55},
 };
 
 const Portrait kPhoneDefault{0, 140, 0.48, 0.95, 0, 0, 0.64, "idle_1"};
@@ -111,8 +113,12 @@ const Row* find_row(std::span<const Row> rows, std::string_view model) {
 
 }  // namespace
 
-NpcWidgetFactory::NpcWidgetFactory(runtime::Layer& layer)
-    : layer_(layer), phone_(kPhoneDefault), tablet_(kTabletDefault), phone_rows_(kPhoneRows), tablet_rows_(kTabletRows) {}
+NpcWidgetFactory::NpcWidgetFactory(core::Layer& layer)
+    : layer_(layer),
+      phone_(kPhoneDefault),
+      tablet_(kTabletDefault),
+      phone_rows_(kPhoneRows),
+      tablet_rows_(kTabletRows) {}
 
 Portrait NpcWidgetFactory::portrait_for(std::string_view model) const {
   const bool tablet = layer_.host().device().is_tablet();
@@ -130,14 +136,15 @@ void NpcWidgetFactory::set_default_configs(const Portrait& phone, const Portrait
   tablet_ = tablet;
 }
 
-void NpcWidgetFactory::set_configs_override(std::span<const PortraitRow> phone, std::span<const PortraitRow> tablet) {
+void NpcWidgetFactory::set_configs_override(std::span<const PortraitRow> phone,
+                                            std::span<const PortraitRow> tablet) {
   phone_rows_ = phone;
   tablet_rows_ = tablet;
 }
 
-std::shared_ptr<host::Widget> NpcWidgetFactory::create_npc_widget(std::string_view model,
-                                                                  const std::shared_ptr<host::Widget>& parent,
-                                                                  std::span<const std::string> tags) {
+std::shared_ptr<host::Widget> NpcWidgetFactory::create_npc_widget(
+    std::string_view model, const std::shared_ptr<host::Widget>& parent,
+    std::span<const std::string> tags) {
   auto& fw = layer_.host().framework();
   layer_.print({"[create_npc_widget]", model, parent ? parent->tag().value_or("") : "nil"});
   if (!parent) return nullptr;
@@ -145,7 +152,8 @@ std::shared_ptr<host::Widget> NpcWidgetFactory::create_npc_widget(std::string_vi
   const host::Rect screen = desktop && desktop->rect() ? *desktop->rect() : host::Rect{};
   parent->set_rect(screen);
   const Portrait p = portrait_for(model);
-  auto widget = fw.json_ui_manager().create_widget(parent, "kel_proxy_model_widget", {p.x, 0, p.dx, screen.h});
+  auto widget = fw.json_ui_manager().create_widget(parent, "kel_proxy_model_widget",
+                                                   {p.x, 0, p.dx, screen.h});
   if (!widget) return nullptr;
   widget->set("tag", script::Value("person_image"));
   widget->set("model", script::Value(model));
@@ -163,7 +171,7 @@ std::shared_ptr<host::Widget> NpcWidgetFactory::create_npc_widget(std::string_vi
     return widget;
   }
   std::vector<std::shared_ptr<host::Widget>> group;
-  double x1 = 10000;
+  double x1 = kBeyondScreen;
   double x2 = 0;
   for (const std::string& tag : tags) {
     auto w = parent->find_child(tag, true, false);
@@ -188,12 +196,14 @@ std::shared_ptr<host::Widget> NpcWidgetFactory::create_npc_widget(std::string_vi
 }
 
 std::shared_ptr<host::Widget> NpcWidgetFactory::create_npc_for_quests_widget(
-    std::string_view model, const std::shared_ptr<host::Widget>& parent, std::span<const std::string> tags) {
+    std::string_view model, const std::shared_ptr<host::Widget>& parent,
+    std::span<const std::string> tags) {
   if (!parent) return nullptr;
   auto widget = create_npc_widget(model, parent, tags);
   if (!widget) return nullptr;
   const auto& device = layer_.host().device();
-  std::span<const QuestCameraRow> table = device.is_tablet() ? std::span<const QuestCameraRow>(kQuestTablet)
+  std::span<const QuestCameraRow> table = device.is_tablet()
+                                              ? std::span<const QuestCameraRow>(kQuestTablet)
                                           : (device.is_phone_6() || device.is_phone_6plus())
                                               ? std::span<const QuestCameraRow>(kQuestLargePhone)
                                               : std::span<const QuestCameraRow>(kQuestPhone);
@@ -212,24 +222,26 @@ std::shared_ptr<host::Widget> NpcWidgetFactory::create_npc_for_quests_widget(
   return widget;
 }
 
-void register_npc_widgets(runtime::Layer& layer, script::ModuleTable& table) {
+void register_npc_widgets(core::Layer& layer, script::ModuleTable& table) {
   auto factory = std::make_shared<NpcWidgetFactory>(layer);
   table.register_module("mora_npc_widget", [&layer, factory](script::ModuleLoad& load) {
-    layer.game().create_npc_widget = [factory](std::string_view model, const std::shared_ptr<host::Widget>& parent,
+    layer.game().create_npc_widget = [factory](std::string_view model,
+                                               const std::shared_ptr<host::Widget>& parent,
                                                std::span<const std::string> tags) {
       return factory->create_npc_widget(model, parent, tags);
     };
-    load.env.set("get_default_npc_widget_width", script::Value(script::Function([factory](script::Args) {
+    load.env.set("get_default_npc_widget_width",
+                 script::Value(script::Function([factory](script::Args) {
                    return script::Value(factory->get_default_npc_widget_width());
                  })));
     return script::Value();
   });
   table.register_module("mora_npc_widget_for_quests", [&layer, factory](script::ModuleLoad&) {
-    layer.game().create_npc_for_quests_widget = [factory](std::string_view model,
-                                                          const std::shared_ptr<host::Widget>& parent,
-                                                          std::span<const std::string> tags) {
-      return factory->create_npc_for_quests_widget(model, parent, tags);
-    };
+    layer.game().create_npc_for_quests_widget =
+        [factory](std::string_view model, const std::shared_ptr<host::Widget>& parent,
+                  std::span<const std::string> tags) {
+          return factory->create_npc_for_quests_widget(model, parent, tags);
+        };
     return script::Value();
   });
 }

@@ -15,7 +15,7 @@
 #include "host/script/module_table.h"
 #include "host/widget.h"
 
-namespace moravale::runtime {
+namespace moravale::core {
 class Layer;
 }
 
@@ -48,29 +48,31 @@ struct QuestCameraRow {
 
 class NpcWidgetFactory {
  public:
-  explicit NpcWidgetFactory(runtime::Layer& layer);
+  explicit NpcWidgetFactory(core::Layer& layer);
   // The general portrait under `parent`; the tags' widgets are laid out
   // beside it (the first is the anchor).
-  std::shared_ptr<host::Widget> create_npc_widget(std::string_view model, const std::shared_ptr<host::Widget>& parent,
+  std::shared_ptr<host::Widget> create_npc_widget(std::string_view model,
+                                                  const std::shared_ptr<host::Widget>& parent,
                                                   std::span<const std::string> tags);
   // The general portrait with the quest camera; null without a parent.
-  std::shared_ptr<host::Widget> create_npc_for_quests_widget(std::string_view model,
-                                                             const std::shared_ptr<host::Widget>& parent,
-                                                             std::span<const std::string> tags);
+  std::shared_ptr<host::Widget> create_npc_for_quests_widget(
+      std::string_view model, const std::shared_ptr<host::Widget>& parent,
+      std::span<const std::string> tags);
   double get_default_npc_widget_width() const;
   void set_default_configs(const Portrait& phone, const Portrait& tablet);
-  void set_configs_override(std::span<const PortraitRow> phone, std::span<const PortraitRow> tablet);
+  void set_configs_override(std::span<const PortraitRow> phone,
+                            std::span<const PortraitRow> tablet);
   // The record a model gets on the current device class.
   Portrait portrait_for(std::string_view model) const;
 
  private:
-  runtime::Layer& layer_;
+  core::Layer& layer_;
   Portrait phone_;
   Portrait tablet_;
   std::span<const PortraitRow> phone_rows_;
   std::span<const PortraitRow> tablet_rows_;
 };
 
-void register_npc_widgets(runtime::Layer& layer, script::ModuleTable& table);
+void register_npc_widgets(core::Layer& layer, script::ModuleTable& table);
 
 }  // namespace moravale::visitors

@@ -2,23 +2,56 @@
 
 #include <cmath>
 
+#include "core/layer.h"
 #include "host/script/env.h"
 #include "host/script/error.h"
-#include "runtime/layer.h"
 #include "ui/dialog_module.h"
 #include "ui/ui_utils.h"
+#include "visitors/npc_configs.h"
 
 namespace moravale::visitors {
 namespace {
 
 constexpr double kTutorialQuest = 10017;
+// The most missing items one purchase buys.
+constexpr double kMaxPurchaseItems = 1000;
 
-script::Value fn_value(std::function<void()> fn) {
-  return script::Value(script::Function([fn = std::move(fn)](script::Args) {
-    fn();
-    return script::Value();
-  }));
-}
+// Models whose panel stands off centre: moved sideways by these points.
+struct PanelShift {
+  std::string_view model;
+  double tablet;
+  double phone;
+};
+constexpr PanelShift kPanelShifts[] = {{"hulgar_1", -20, 4}, {"roswyn_1", -20, -7}};
+// The accept label's colour (red, green, blue, alpha): opaque white.
+constexpr double kAcceptLabelColour[] = {1, 1, 1, 1};
+
+// The opener's `dlg_data`, read once when the dialog opens; a missing text
+// is "", a missing number 0.
+struct OrderDialogData {
+  std::string person_model;
+  std::string product_type_name;
+  double product_count = 0;
+  std::string product_count_text;
+  double money_count = 0;
+  double exp_count = 0;
+  std::string caption;
+
+  static OrderDialogData from(const script::TableRef& data) {
+    if (!data) return {};
+    auto text = [&](std::string_view name) { return data->get_string(name).value_or(""); };
+    auto number = [&](std::string_view name) { return data->get_number(name).value_or(0); };
+    OrderDialogData out;
+    out.person_model = text("person_model");
+    out.product_type_name = text("product_type_name");
+    out.product_count = number("product_count");
+    out.product_count_text = text("product_count_text");
+    out.money_count = number("money_count");
+    out.exp_count = number("exp_count");
+    out.caption = text("caption");
+    return out;
+  }
+};
 
 class PersonOrderDialog final : public ui::DialogModule {
  public:
@@ -36,10 +69,6 @@ class PersonOrderDialog final : public ui::DialogModule {
   }
 
  private:
-  std::string data_string(std::string_view name) const {
-    return data_ ? data_->get_string(name).value_or("") : "";
-  }
-  double data_number(std::string_view name) const { return data_ ? data_->get_number(name).value_or(0) : 0; }
   void delegate(std::string_view name) {
     auto d = param_table("delegate");
     if (auto fn = d ? d->get_function(name) : script::Function()) fn();
@@ -57,72 +86,60 @@ class PersonOrderDialog final : public ui::DialogModule {
     if (info && !info->get_string("shed_department").value_or("").empty()) {
       return layer().host().native().npc_orders().get_barn_items_count_by_type_id(type_id_);
     }
-    return layer().host().field_native().get_objects_count_by_type_name(product_, 2);
+    return layer().host().field_native().get_objects_count_by_type_name(product_, kHandOverState);
   }
 
   void on_init_dialog() {
     auto d = dialog();
     if (!d) return;
-    data_ = param_table("dlg_data");
+    const OrderDialogData data = OrderDialogData::from(param_table("dlg_data"));
     auto& ui = *layer().ui_utils();
     auto& fw = layer().host().framework();
     ui.load_content("ui_person_order", d);
-    product_ = data_string("product_type_name");
-    required_ = data_number("product_count");
+    product_ = data.product_type_name;
+    required_ = data.product_count;
     auto info = fw.object_factory().get_object_info_by_type_name(product_);
     type_id_ = info ? info->get_number("type_id").value_or(0) : 0;
     image_ = info ? info->get_string("shop_image_path").value_or("unknown") : "unknown";
-    const std::string model = data_string("person_model");
-    if (layer().game().create_npc_widget) {
-      const std::string tags[] = {"bg"};
-      layer().game().create_npc_widget(model, d, tags);
-    }
-    DialogPanel::place_panel(layer(), d, model);
+    DialogPanel::show_person(layer(), d, data.person_model);
     ui.set_texture_name("product_image", image_, d);
     ui.set_caption("product_count_text", script::number_to_text(required_) + "x", d);
-    ui.set_caption("in_barn_text", data_string("product_count_text"), d);
+    ui.set_caption("in_barn_text", data.product_count_text, d);
     ui.set_texture_name("money_image", "coins_icon", d);
-    ui.set_caption("coins_count_text", script::number_to_text(data_number("money_count")), d);
+    ui.set_caption("coins_count_text", script::number_to_text(data.money_count), d);
     auto desktop = fw.windows().desktop();
-    if (desktop && desktop->rect()) ui.set_prop("window_button", "rect", host::to_value(*desktop->rect()), d);
-    const double exp = data_number("exp_count");
-    if (exp > 0) {
-      ui.set_caption("exp_count_text", script::number_to_text(exp), d);
-      if (fw.object_factory().get_object_info_by_type_name("exp") && d->find_child("exp_image", true, false)) {
+    if (desktop && desktop->rect())
+      ui.set_prop("window_button", "rect", host::to_value(*desktop->rect()), d);
+    if (data.exp_count > 0) {
+      ui.set_caption("exp_count_text", script::number_to_text(data.exp_count), d);
+      if (fw.object_factory().get_object_info_by_type_name("exp") &&
+          d->find_child("exp_image", true, false)) {
         ui.set_texture_name("exp_image", "exp_icon", d);
         ui.show("exp_image", true, d);
       }
     }
-    if (auto image = ui.find_el("product_image", d)) {
-      const host::Rect r = image->rect().value_or(host::Rect{});
-      if (auto touch = fw.json_ui_manager().create_widget(image, "vexa_touch_widget", {0, 0, r.w, r.h})) {
-        std::weak_ptr<host::Widget> weak_image = image;
-        runtime::Layer& l = layer();
-        const std::string product = product_;
-        touch->set("on_press", fn_value([&l, weak_image, product] {
-                     auto img = weak_image.lock();
-                     if (img) l.ui_utils()->show_popup(img, l.host().framework().object_factory().get_object_info_by_type_name(product));
-                   }));
-        touch->set("on_release", fn_value([&l] { l.host().framework().dialogs().hide_popup(); }));
-      }
-    }
+    if (auto image = ui.find_el("product_image", d))
+      DialogPanel::bind_product_popup(layer(), image, product_);
     const double stored = in_storage();
     ui.set_caption("in_barn_product_count_text", script::number_to_text(stored), d);
-    const bool ranch = layer().host().native().room_id() == 1;
+    const bool ranch = layer().host().native().room_id() == kRanchRoom;
     ui.activate("btn1", !(ranch && stored < required_), d);
     if (auto text = ui.find_el("btn1_text", d)) {
       auto colour = script::Table::make();
-      for (int i = 0; i < 4; ++i) colour->push(script::Value(1));
+      for (double c : kAcceptLabelColour) colour->push(script::Value(c));
       text->set("color", script::Value(colour));
     }
     if (fw.is_tutorial_mode()) {
-      ui.set_caption("caption", fw.strings().load("*tutorial_stage_talk_to_country_girl_girl_message",
-                                                  "Hi! I need on the farm one thing ..."), d);
+      ui.set_caption("caption",
+                     fw.strings().load("*tutorial_stage_talk_to_country_girl_girl_message",
+                                       "Hi! I need on the farm one thing ..."),
+                     d);
       ui.activate("btn2", false, d);
       ui.activate("btn3", false, d);
     }
-    if (info && !info->get_string("event").value_or("").empty() && stored >= required_) ui.activate("btn2", false, d);
-    ui.set_caption("caption", data_string("caption"), d);
+    if (info && !info->get_string("event").value_or("").empty() && stored >= required_)
+      ui.activate("btn2", false, d);
+    ui.set_caption("caption", data.caption, d);
   }
 
   void on_btn1_action() {
@@ -140,7 +157,8 @@ class PersonOrderDialog final : public ui::DialogModule {
   bool last_of_crop() {
     auto& fw = layer().host().framework();
     return fw.npc_framework().is_crop(type_id_) &&
-           required_ == layer().host().native().npc_orders().get_barn_items_count_by_type_id(type_id_) &&
+           required_ ==
+               layer().host().native().npc_orders().get_barn_items_count_by_type_id(type_id_) &&
            layer().host().field_native().get_count_seed_growing(type_id_) == 0;
   }
 
@@ -152,7 +170,8 @@ class PersonOrderDialog final : public ui::DialogModule {
     } else {
       carry_out_accept();
     }
-    if (tutorial_quest_active()) layer().host().framework().fire_quest_event("tutorial:end_npc_dialog", 1);
+    if (tutorial_quest_active())
+      layer().host().framework().fire_quest_event("tutorial:end_npc_dialog", 1);
   }
 
   script::TableRef image_lists(script::TableRef& images) {
@@ -172,7 +191,8 @@ class PersonOrderDialog final : public ui::DialogModule {
 
   std::shared_ptr<host::Dialog> open(std::string_view module, std::string_view tag) {
     auto& fw = layer().host().framework();
-    auto sub = layer().host().cclasses().create_scriptable_dialog(fw.windows().desktop(), script::module_file_name(module));
+    auto sub = layer().host().cclasses().create_scriptable_dialog(fw.windows().desktop(),
+                                                                  script::module_file_name(module));
     if (sub) sub->set("tag", script::Value(tag));
     return sub;
   }
@@ -187,7 +207,8 @@ class PersonOrderDialog final : public ui::DialogModule {
     auto& s = layer().host().framework().strings();
     script::Env& env = question->scripting_object();
     env.set("dlg_title", script::Value(s.load("*TolvCraftAttention", "ATTENTION!")));
-    env.set("dlg_text", script::Value(s.load("*TolvCraftLastResources", "Are you going to use the latter plant. Continue?")));
+    env.set("dlg_text", script::Value(s.load("*TolvCraftLastResources",
+                                             "Are you going to use the latter plant. Continue?")));
     env.set("btn1_text", script::Value(s.load("*TolvYes", "Yes")));
     env.set("btn2_text", script::Value(s.load("*TolvNo", "No")));
     env.set("with_close", script::Value(true));
@@ -196,7 +217,8 @@ class PersonOrderDialog final : public ui::DialogModule {
     script::TableRef pairs = image_lists(images);
     env.set("items_list_image", script::Value(images));
     env.set("list_images_and_name", script::Value(pairs));
-    env.set("btn1_callback", script::Value(weak_action<PersonOrderDialog>([](PersonOrderDialog& self) {
+    env.set("btn1_callback",
+            script::Value(weak_action<PersonOrderDialog>([](PersonOrderDialog& self) {
               if (self.dialog()) self.accept_checks(false);
             })));
     const script::Value back(
@@ -207,9 +229,18 @@ class PersonOrderDialog final : public ui::DialogModule {
   }
 
   void offer_purchase() {
-    show_self(false);
     auto& native = layer().host().native();
-    const double shortfall = required_ - native.npc_orders().get_barn_items_count_by_type_id(type_id_);
+    const double shortfall =
+        required_ - native.npc_orders().get_barn_items_count_by_type_id(type_id_);
+    // The purchase names the product once per missing item: a shortfall that
+    // is no whole number from 1 to kMaxPurchaseItems is refused, the order
+    // stays as it is.
+    if (!(shortfall >= 1 && shortfall <= kMaxPurchaseItems && shortfall == std::floor(shortfall))) {
+      layer().print("[ui_person_order] purchase refused: " + script::number_to_text(shortfall) +
+                    " missing of " + product_);
+      return;
+    }
+    show_self(false);
     auto info = layer().host().framework().object_factory().get_object_info_by_type_name(product_);
     const double price = (info ? info->get_number("price_in_gold").value_or(0) : 0) * shortfall;
     auto offer = open("ui_not_enough_resources", "buy_for_gold");
@@ -227,8 +258,9 @@ class PersonOrderDialog final : public ui::DialogModule {
     env.set("btn1_with_bucks", script::Value(true));
     env.set("close_button_callback", script::Value(weak_action<PersonOrderDialog>(
                                          [](PersonOrderDialog& self) { self.show_self(true); })));
-    env.set("btn1_callback", script::Value(weak_action<PersonOrderDialog>(
-                                 [price, shortfall](PersonOrderDialog& self) { self.buy(price, shortfall); })));
+    env.set("btn1_callback",
+            script::Value(weak_action<PersonOrderDialog>(
+                [price, shortfall](PersonOrderDialog& self) { self.buy(price, shortfall); })));
     offer->do_modal();
   }
 
@@ -239,22 +271,26 @@ class PersonOrderDialog final : public ui::DialogModule {
       host.framework().dialogs().show_not_enought_gold_dialog(price);
       return;
     }
+    const std::string id = script::number_to_text(type_id_);
     std::string ids;
+    ids.reserve(static_cast<std::size_t>(shortfall) * (id.size() + 1));
     for (int i = 0; i < static_cast<int>(shortfall); ++i) {
       if (!ids.empty()) ids += ",";
-      ids += script::number_to_text(type_id_);
+      ids += id;
     }
     const script::Value args[] = {script::Value(ids), script::Value(host.native().room_id())};
     auto command = host.cclasses().new_command("tolv_create_items_command", script::Args(args));
     if (!command) throw script::ScriptError("not found command class tolv_create_items_command");
     const std::string product = product_;
-    command->append_complete_callback(weak_action<PersonOrderDialog>([product, price](PersonOrderDialog& self) {
-      if (!self.dialog()) return;
-      auto items = script::Table::make();
-      items->set(product, script::Value(price));
-      self.layer().host().native().npc_orders().statistics().send_statisticts_buy_for_gold(items, "npc", "");
-      self.carry_out_accept();
-    }));
+    command->append_complete_callback(
+        weak_action<PersonOrderDialog>([product, price](PersonOrderDialog& self) {
+          if (!self.dialog()) return;
+          auto items = script::Table::make();
+          items->set(product, script::Value(price));
+          self.layer().host().native().npc_orders().statistics().send_statisticts_buy_for_gold(
+              items, "npc", "");
+          self.carry_out_accept();
+        }));
     // A failed purchase shows the order again and tells the player.
     command->append_error_callback(weak_action<PersonOrderDialog>([](PersonOrderDialog& self) {
       if (!self.dialog()) return;
@@ -289,7 +325,6 @@ class PersonOrderDialog final : public ui::DialogModule {
     if (auto d = dialog()) d->end_dialog();
   }
 
-  script::TableRef data_;
   std::string product_;
   std::string image_ = "unknown";
   double required_ = 0;
@@ -299,7 +334,7 @@ class PersonOrderDialog final : public ui::DialogModule {
 
 }  // namespace
 
-void DialogPanel::place_panel(runtime::Layer& layer, const std::shared_ptr<host::Widget>& dialog,
+void DialogPanel::place_panel(core::Layer& layer, const std::shared_ptr<host::Widget>& dialog,
                               std::string_view model) {
   auto bg = dialog ? dialog->find_child("bg", true, false) : nullptr;
   if (!bg || !bg->rect()) {
@@ -311,12 +346,40 @@ void DialogPanel::place_panel(runtime::Layer& layer, const std::shared_ptr<host:
   host::Rect r = *bg->rect();
   r.y = std::floor((height - r.h) / 2 + 0.5);
   const bool tablet = layer.host().device().is_tablet();
-  if (model == "hulgar_1") r.x += tablet ? -20 : 4;
-  if (model == "roswyn_1") r.x += tablet ? -20 : -7;
+  for (const PanelShift& shift : kPanelShifts) {
+    if (model == shift.model) r.x += tablet ? shift.tablet : shift.phone;
+  }
   bg->set_rect(r);
 }
 
-void register_person_order_dialog(runtime::Layer& layer, script::ModuleTable& table) {
+void DialogPanel::show_person(core::Layer& layer, const std::shared_ptr<host::Widget>& dialog,
+                              const std::string& model) {
+  if (layer.game().create_npc_widget) {
+    const std::string tags[] = {"bg"};
+    layer.game().create_npc_widget(model, dialog, tags);
+  }
+  place_panel(layer, dialog, model);
+}
+
+void DialogPanel::bind_product_popup(core::Layer& layer, const std::shared_ptr<host::Widget>& image,
+                                     const std::string& type_name) {
+  const host::Rect r = image->rect().value_or(host::Rect{});
+  auto touch = layer.host().framework().json_ui_manager().create_widget(image, "vexa_touch_widget",
+                                                                        {0, 0, r.w, r.h});
+  if (!touch) return;
+  std::weak_ptr<host::Widget> weak_image = image;
+  touch->set("on_press",
+             script::Value(script::Function([&layer, weak_image, type_name](script::Args) {
+               if (auto img = weak_image.lock()) {
+                 auto& factory = layer.host().framework().object_factory();
+                 layer.ui_utils()->show_popup(img, factory.get_object_info_by_type_name(type_name));
+               }
+               return script::Value();
+             })));
+  touch->set("on_release", script::Value(ui::hide_popup_action(layer)));
+}
+
+void register_person_order_dialog(core::Layer& layer, script::ModuleTable& table) {
   ui::register_dialog_module<PersonOrderDialog>(table, layer, "ui_person_order");
 }
 

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "host/script/env.h"
 #include "host/script/table.h"
 #include "visitors/visitors_test_support.h"
@@ -16,7 +18,8 @@ class PersonOrderDialogTest : public VisitorsTest {
  protected:
   std::shared_ptr<sim::SimDialog> open(double count = 3) {
     auto& fw = host().framework();
-    auto dialog = host().cclasses().create_scriptable_dialog(fw.windows().desktop(), "ui_person_order.lua");
+    auto dialog =
+        host().cclasses().create_scriptable_dialog(fw.windows().desktop(), "ui_person_order.lua");
     if (!dialog) return nullptr;
     dialog->set("tag", script::Value("ui_person_order"));
     auto data = script::Table::make();
@@ -28,8 +31,9 @@ class PersonOrderDialogTest : public VisitorsTest {
     data->set("exp_count", script::Value(5));
     data->set("caption", script::Value("I need wheat"));
     auto delegate = script::Table::make();
-    for (const char* name : {"on_btn1_action", "on_btn2_action", "on_btn3_action", "on_btn1_unactive_action",
-                             "on_btn2_unactive_action", "on_btn3_unactive_action"}) {
+    for (const char* name :
+         {"on_btn1_action", "on_btn2_action", "on_btn3_action", "on_btn1_unactive_action",
+          "on_btn2_unactive_action", "on_btn3_unactive_action"}) {
       std::string n = name;
       delegate->set(name, script::Value(script::Function([this, n](script::Args) {
                       calls.push_back(n);
@@ -51,7 +55,8 @@ TEST_F(PersonOrderDialogTest, FillsTheOrder) {
   EXPECT_TRUE(journal().contains("set in_barn_product_count_text.caption = 10"));
   EXPECT_TRUE(journal().contains("set coins_count_text.caption = 50"));
   EXPECT_TRUE(journal().contains("set caption.caption = I need wheat"));
-  EXPECT_THAT(lines("create_widget kel_proxy_model_widget under ui_person_order"), ::testing::Not(IsEmpty()));
+  EXPECT_THAT(lines("create_widget kel_proxy_model_widget under ui_person_order"),
+              ::testing::Not(IsEmpty()));
 }
 
 TEST_F(PersonOrderDialogTest, AcceptAndDeclineActOncePerOpening) {
@@ -77,10 +82,41 @@ TEST_F(PersonOrderDialogTest, TooFewGoodsOfferThePurchaseAndAFailedPurchaseShows
   EXPECT_EQ(offer->scripting_object().get("btn1_big_text").as_string(), "6");
   offer->scripting_object().get("btn1_callback").as_function()();
   EXPECT_THAT(lines("schedule tolv_create_items_command \"57,57,57\" 0"), SizeIs(1));
-  ASSERT_TRUE(tick_until([&] { return !lines("command tolv_create_items_command failed").empty(); }));
+  ASSERT_TRUE(
+      tick_until([&] { return !lines("command tolv_create_items_command failed").empty(); }));
   EXPECT_TRUE(journal().contains("set ui_person_order.visible = true"));
   EXPECT_THAT(lines("create ui_message_box.lua"), SizeIs(1));
   EXPECT_THAT(calls, IsEmpty());
+}
+
+// The purchase names the product once per missing item: a shortfall that is
+// no whole number from 1 to 1000 is refused and the order stays as it is.
+TEST_F(PersonOrderDialogTest, APurchaseIsOfferedOnlyForAWholeShortfallWithinTheLimit) {
+  struct Row {
+    const char* name;
+    double wanted;
+    bool offered;
+  };
+  // 10 in the barn.
+  const Row rows[] = {
+      {"three missing", 13, true},
+      {"a thousand missing", 1010, true},
+      {"half an item missing", 10.5, false},
+      {"more than a thousand missing", 1011, false},
+      {"no end to what is missing", std::numeric_limits<double>::infinity(), false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    config = {};
+    SetUp();
+    start();
+    ASSERT_TRUE(open(row.wanted));
+    host().ui().press("btn1");
+    EXPECT_EQ(host().ui().find_dialog("buy_for_gold") != nullptr, row.offered);
+    EXPECT_EQ(lines("print [ui_person_order] purchase refused: ").size(), row.offered ? 0u : 1u);
+    EXPECT_EQ(journal().contains("set ui_person_order.visible = false"), row.offered);
+    EXPECT_THAT(calls, IsEmpty()) << "nothing is accepted without the goods";
+  }
 }
 
 TEST_F(PersonOrderDialogTest, ACompletedPurchaseCarriesOutTheAccept) {

@@ -7,12 +7,12 @@
 
 #include "host/script/module_table.h"
 
-namespace moravale::runtime {
+namespace moravale::core {
 class Layer;
 }
 
 namespace moravale::visitors {
 
-void register_person_suggestion_dialog(runtime::Layer& layer, script::ModuleTable& table);
+void register_person_suggestion_dialog(core::Layer& layer, script::ModuleTable& table);
 
 }  // namespace moravale::visitors

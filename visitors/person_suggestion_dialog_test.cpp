@@ -32,7 +32,8 @@ class PersonSuggestionDialogTest : public VisitorsTest {
   }
   std::shared_ptr<sim::SimDialog> open(const std::string& type, const std::string& npc_type = "") {
     auto& fw = host().framework();
-    auto dialog = host().cclasses().create_scriptable_dialog(fw.windows().desktop(), "ui_person_suggestion.lua");
+    auto dialog = host().cclasses().create_scriptable_dialog(fw.windows().desktop(),
+                                                             "ui_person_suggestion.lua");
     if (!dialog) return nullptr;
     dialog->set("tag", script::Value("ui_person_suggestion"));
     auto data = script::Table::make();
@@ -44,7 +45,8 @@ class PersonSuggestionDialogTest : public VisitorsTest {
   }
 };
 
-TEST_F(PersonSuggestionDialogTest, TheFirstButtonFocusesTheFirstFieldObjectOfTheTypeAsATapAndCloses) {
+TEST_F(PersonSuggestionDialogTest,
+       TheFirstButtonFocusesTheFirstFieldObjectOfTheTypeAsATapAndCloses) {
   struct Row {
     const char* name;
     std::string type;
@@ -53,9 +55,13 @@ TEST_F(PersonSuggestionDialogTest, TheFirstButtonFocusesTheFirstFieldObjectOfThe
     std::vector<std::string> focus;
   };
   const Row rows[] = {
-      {"a plain type: its first object", "well", {{7, "barn"}, {8, "well"}, {9, "well"}},
+      {"a plain type: its first object",
+       "well",
+       {{7, "barn"}, {8, "well"}, {9, "well"}},
        {"scene_view.focus_on_object_like_as_tap 8 tap=true page=0"}},
-      {"a resource producer: its first building site", "quarry", {{4, "quarry"}, {5, "quarry_buildsite"}},
+      {"a resource producer: its first building site",
+       "quarry",
+       {{4, "quarry"}, {5, "quarry_buildsite"}},
        {"scene_view.focus_on_object_like_as_tap 5 tap=true page=0"}},
       {"no object of the type: no focus", "well", {{7, "barn"}}, {}},
   };
@@ -93,6 +99,7 @@ TEST_F(PersonSuggestionDialogTest, TheCaptionTellsTheKindInTheVisitorsWords) {
     std::string info_type;
     // The client text key the caption comes from; "" leaves the layout's caption.
     std::string key;
+    bool info = true;
   };
   const Row rows[] = {
       {"production building", "bakery", {"crafting_factory"}, "", "druvo_build_message"},
@@ -102,19 +109,24 @@ TEST_F(PersonSuggestionDialogTest, TheCaptionTellsTheKindInTheVisitorsWords) {
       {"market", "market", {}, "", "druvo_market_message"},
       {"order board", "orders_board", {}, "", "druvo_orders_board_message"},
       {"whale", "whale", {}, "", "druvo_train_message"},
-      {"a production building kept as a yard speaks as a building", "barnyard", {"crafting_factory"}, "yard",
+      {"a production building kept as a yard speaks as a building",
+       "barnyard",
+       {"crafting_factory"},
+       "yard",
        "druvo_build_message"},
       {"no listed kind", "well", {}, "", ""},
+      {"a listed name without object info", "whale", {}, "", "", false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     config = {};
     SetUp();
     config.host.npc.allow_start_new_npc = false;
-    add_info(row.type, row.kinds, row.info_type);
-    for (const char* key : {"druvo_build_message", "druvo_upgrade_message", "druvo_buy_yard_message",
-                            "druvo_animal_yard_message", "druvo_market_message", "druvo_orders_board_message",
-                            "druvo_train_message"}) {
+    if (row.info) add_info(row.type, row.kinds, row.info_type);
+    for (const char* key :
+         {"druvo_build_message", "druvo_upgrade_message", "druvo_buy_yard_message",
+          "druvo_animal_yard_message", "druvo_market_message", "druvo_orders_board_message",
+          "druvo_train_message"}) {
       config.host.client_strings[key] = std::string(key) + ": {0}?";
     }
     start();
@@ -140,7 +152,12 @@ TEST_F(PersonSuggestionDialogTest, AgreeingOpensTheShopAtTheRightTypeOnceTheDial
     std::optional<std::string> shop;
   };
   const Row rows[] = {
-      {"production building: its building site", "bakery", {"crafting_factory"}, "", true, "bakery_buildsite"},
+      {"production building: its building site",
+       "bakery",
+       {"crafting_factory"},
+       "",
+       true,
+       "bakery_buildsite"},
       {"yard: the yard itself", "cow_yard", {}, "yard", true, "cow_yard"},
       {"animal: the animal itself", "cow", {"crafting_animal"}, "", true, "cow"},
       {"another tool in hand: no shop", "cow", {"crafting_animal"}, "", false, std::nullopt},
@@ -164,12 +181,71 @@ TEST_F(PersonSuggestionDialogTest, AgreeingOpensTheShopAtTheRightTypeOnceTheDial
       continue;
     }
     ASSERT_THAT(shops, ::testing::SizeIs(1));
-    EXPECT_EQ(shops.front(), "tools.multi.activate_shop_tool_by_purchased_object_type " + *row.shop);
+    EXPECT_EQ(shops.front(),
+              "tools.multi.activate_shop_tool_by_purchased_object_type " + *row.shop);
     // The shop opens from the dialog's destroy callback, after it has gone.
     const auto& all = journal().lines();
     const auto destroyed = std::find(all.begin(), all.end(), "destroyed ui_person_suggestion");
     const auto shop = std::find(all.begin(), all.end(), shops.front());
     EXPECT_LT(destroyed, shop);
+  }
+}
+
+// Agreeing to the whale asks the host's camera helper to close the dialog,
+// bring the camera to the field's "train" and tap it.
+TEST_F(PersonSuggestionDialogTest, AgreeingToTheWhaleTakesTheCameraToTheTrainAndTapsIt) {
+  struct Row {
+    const char* name;
+    bool helper;
+    bool train;
+    std::vector<std::string> lines;
+    bool stays_open;
+  };
+  const Row rows[] = {
+      {"without the helper's operation the dialog stays open",
+       false,
+       true,
+       {"print not found move_camera_to_interactive_and_click from ui_utils"},
+       true},
+      {"the camera goes to the train and taps it once the dialog has gone",
+       true,
+       true,
+       {"destroyed ui_person_suggestion", "scene_view.focus_on_interactive_object train",
+        "field.tap_interactive_object train"},
+       false},
+      {"no train on the field: only the dialog closes",
+       true,
+       false,
+       {"print [mora_utils] move_camera_to_interactive_and_click: no object",
+        "destroyed ui_person_suggestion"},
+       false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    config = {};
+    SetUp();
+    config.host.npc.allow_start_new_npc = false;
+    if (row.train) config.host.npc.interactive_objects = {"train"};
+    add_info("whale", {});
+    start();
+    if (row.helper) layer().load_script("mora_utils.lua");
+    auto dialog = open("whale", "druvo");
+    ASSERT_TRUE(dialog);
+    journal().clear();
+    host().ui().dispatch([&] { dialog->scripting_object().call("on_btn1_action"); });
+    std::vector<std::string> seen;
+    for (const std::string& line : journal().lines()) {
+      if (line.starts_with("print not found") || line.starts_with("print [mora_utils]") ||
+          line.starts_with("destroyed ") || line.starts_with("scene_view.") ||
+          line.starts_with("field.tap_interactive_object")) {
+        seen.push_back(line);
+      }
+    }
+    EXPECT_EQ(seen, row.lines);
+    EXPECT_EQ(host().ui().find_dialog("ui_person_suggestion") != nullptr, row.stays_open);
+    if (row.train) {
+      EXPECT_EQ(lines("click tolv3d_interactive_object#1").size(), row.helper ? 1u : 0u);
+    }
   }
 }
 

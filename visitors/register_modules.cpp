@@ -11,7 +11,7 @@
 
 namespace moravale::visitors {
 
-void register_modules(runtime::Layer& layer, script::ModuleTable& table) {
+void register_modules(core::Layer& layer, script::ModuleTable& table) {
   register_npc_configs(layer, table);
   register_npc_base(layer, table);
   register_npc_visual(layer, table);

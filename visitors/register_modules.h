@@ -3,7 +3,7 @@
 
 #include "host/script/module_table.h"
 
-namespace moravale::runtime {
+namespace moravale::core {
 class Layer;
 }
 
@@ -12,6 +12,6 @@ namespace moravale::visitors {
 // "npc_configs", "npc_base", "npc_visual", "npc_logic", "mora_npc_logic",
 // "mora_npc_suggestion_manager", "ui_person_order", "ui_person_suggestion",
 // "mora_npc_widget" and "mora_npc_widget_for_quests".
-void register_modules(runtime::Layer& layer, script::ModuleTable& table);
+void register_modules(core::Layer& layer, script::ModuleTable& table);
 
 }  // namespace moravale::visitors

@@ -1,29 +1,28 @@
 #include "visitors/suggestion_manager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
+#include "core/layer.h"
+#include "core/services/whale.h"
 #include "host/object_factory.h"
 #include "host/script/env.h"
-#include "runtime/layer.h"
-#include "runtime/whale_services.h"
+#include "host/script/table.h"
 
 namespace moravale::visitors {
 namespace {
 
 constexpr double kEarningPauseSec = 24 * 60 * 60;
-
-std::vector<std::string> strings_of(const script::TableRef& list) {
-  std::vector<std::string> out;
-  if (!list) return out;
-  for (std::int64_t i = 1; i <= list->length(); ++i) {
-    if (auto s = list->get(i).as_string()) out.emplace_back(*s);
-  }
-  return out;
-}
+// The latest server time, in seconds, that the use of an earning suggestion
+// can be stored with.
+constexpr double kMaxStoredTimeSec = std::numeric_limits<int>::max();
+// A resource building can be restored from a building site in this state.
+constexpr double kRestorableSiteState = 0;
 
 bool has_in_list(const script::TableRef& info, std::string_view field, std::string_view name) {
   if (!info) return false;
-  for (const std::string& s : strings_of(info->get_table(field))) {
+  for (const std::string& s : script::strings_of(info->get_table(field))) {
     if (s == name) return true;
   }
   return false;
@@ -41,25 +40,34 @@ double require_param(const script::TableRef& info, std::string_view action, std:
 // The "put" list of a building's first recipe; null without recipes.
 script::TableRef first_recipe_rolls(host::ObjectFactory& factory, const std::string& building) {
   auto info = factory.get_object_info_by_type_name(building);
-  const std::vector<std::string> recipes = strings_of(info ? info->get_table("crafting_items") : nullptr);
+  const std::vector<std::string> recipes =
+      script::strings_of(info ? info->get_table("crafting_items") : nullptr);
   if (recipes.empty()) return nullptr;
   auto recipe = factory.get_object_info_by_type_name(recipes.front());
   return recipe ? recipe->get_table("put_rolls") : nullptr;
 }
 
-bool is_earning(std::string_view type) { return type == "market" || type == "orders_board" || type == "whale"; }
+bool is_earning(std::string_view type) {
+  return type == "market" || type == "orders_board" || type == "whale";
+}
 
 }  // namespace
 
-SuggestionKind MoraNpcSuggestionManager::kind_of(std::string_view type, const script::TableRef& info) {
+SuggestionKind MoraNpcSuggestionManager::kind_of(std::string_view type,
+                                                 const script::TableRef& info) {
+  if (!info) return SuggestionKind::none;
   if (type == "market") return SuggestionKind::market;
   if (type == "orders_board") return SuggestionKind::orders_board;
   if (type == "whale") return SuggestionKind::whale;
-  if (!info) return SuggestionKind::none;
-  if (has_in_list(info, "inventory_item_types", "crafting_factory")) return SuggestionKind::production;
-  if (has_in_list(info, "inventory_item_types", "resources_factory")) return SuggestionKind::resource;
+  const std::vector<std::string> kinds =
+      script::strings_of(info->get_table("inventory_item_types"));
+  auto has = [&kinds](std::string_view kind) {
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+  };
+  if (has("crafting_factory")) return SuggestionKind::production;
+  if (has("resources_factory")) return SuggestionKind::resource;
   if (info->get_string("info_type") == "yard") return SuggestionKind::yard;
-  if (has_in_list(info, "inventory_item_types", "crafting_animal")) return SuggestionKind::animal;
+  if (has("crafting_animal")) return SuggestionKind::animal;
   return SuggestionKind::none;
 }
 
@@ -78,7 +86,7 @@ bool MoraNpcSuggestionManager::earning_available(const std::string& type) {
   if (!(native.get_server_time_sec() - stored_use(type) > kEarningPauseSec)) return false;
   if (type == "market" && native.level() < native.npc_orders().market_min_level()) return false;
   if (type == "whale") {
-    auto whale = std::dynamic_pointer_cast<runtime::WhaleServices>(layer_.game().field.train);
+    auto whale = std::dynamic_pointer_cast<services::Whale>(layer_.game().field.train);
     if (!whale || whale->is_train_on_station() != true) return false;
   }
   return true;
@@ -97,7 +105,8 @@ MoraNpcSuggestionManager::Candidate MoraNpcSuggestionManager::candidate(const st
   return {type, require_param(source, action, "level"), require_param(source, action, "coins")};
 }
 
-std::optional<std::string> MoraNpcSuggestionManager::level_pick(const std::vector<std::string>& types) {
+std::optional<std::string> MoraNpcSuggestionManager::level_pick(
+    const std::vector<std::string>& types) {
   const double coins = layer_.host().native().npc_orders().get_coins();
   std::optional<Candidate> best;
   for (const std::string& t : types) {
@@ -113,7 +122,8 @@ std::vector<std::string> MoraNpcSuggestionManager::buildable() {
   std::vector<std::string> out;
   auto& fw = layer_.host().framework();
   const double level = layer_.host().native().level();
-  script::TableRef infos = fw.npc_framework().get_object_info_by_inventory_item_type("crafting_factory");
+  script::TableRef infos =
+      fw.npc_framework().get_object_info_by_inventory_item_type("crafting_factory");
   for (std::int64_t i = 1; infos && i <= infos->length(); ++i) {
     auto info = infos->get(i).as_table();
     if (!info) continue;
@@ -131,10 +141,11 @@ bool MoraNpcSuggestionManager::restorable(const std::string& type) {
   auto info = layer_.host().framework().object_factory().get_object_info_by_type_name(type);
   if (!info || info->get_number("time_level").value_or(0) != 0) return false;
   if (candidate(type).level > layer_.host().native().level()) return false;
-  script::TableRef sites = layer_.host().field_native().get_objects_by_type_name(type + "_buildsite");
+  script::TableRef sites =
+      layer_.host().field_native().get_objects_by_type_name(type + "_buildsite");
   for (std::int64_t i = 1; sites && i <= sites->length(); ++i) {
     auto o = sites->get(i).as_table();
-    if (o && o->get_number("state") == 0) return true;
+    if (o && o->get_number("state") == kRestorableSiteState) return true;
   }
   return false;
 }
@@ -150,7 +161,8 @@ std::vector<std::string> MoraNpcSuggestionManager::ingredients(const std::string
   return out;
 }
 
-std::optional<std::string> MoraNpcSuggestionManager::rule_a(const std::vector<std::string>& buildable_list) {
+std::optional<std::string> MoraNpcSuggestionManager::rule_a(
+    const std::vector<std::string>& buildable_list) {
   auto& fw = layer_.host().framework();
   auto& factory = fw.object_factory();
   auto& field = layer_.host().field_native();
@@ -167,13 +179,14 @@ std::optional<std::string> MoraNpcSuggestionManager::rule_a(const std::vector<st
     });
     if (!all_animal) continue;
     collected.push_back(building);
-    script::TableRef kinds = fw.npc_framework().get_object_info_by_inventory_item_type("crafting_animal");
+    script::TableRef kinds =
+        fw.npc_framework().get_object_info_by_inventory_item_type("crafting_animal");
     for (const std::string& part : parts) {
       for (std::int64_t i = 1; kinds && i <= kinds->length(); ++i) {
         auto animal = kinds->get(i).as_table();
         if (!animal) continue;
         bool produces = false;
-        for (const std::string& r : strings_of(animal->get_table("crafting_items"))) {
+        for (const std::string& r : script::strings_of(animal->get_table("crafting_items"))) {
           auto recipe = factory.get_object_info_by_type_name(r);
           auto picks = recipe ? recipe->get_table("pick_rewards") : nullptr;
           if (picks && picks->get_number(part).value_or(0) > 0) produces = true;
@@ -191,7 +204,8 @@ std::optional<std::string> MoraNpcSuggestionManager::rule_a(const std::vector<st
   for (const std::string& animal : animals) {
     if (field.get_object_count_in_all_stages_by_type_name(animal, 0) > 0) continue;
     auto info = factory.get_object_info_by_type_name(animal);
-    for (const std::string& yard : strings_of(info ? info->get_table("containers") : nullptr)) {
+    for (const std::string& yard :
+         script::strings_of(info ? info->get_table("containers") : nullptr)) {
       if (field.get_object_count_in_all_stages_by_type_name(yard, 0) == 0) {
         if (available(yard)) yards.push_back(yard);
       } else if (available(animal)) {
@@ -215,7 +229,8 @@ std::optional<std::string> MoraNpcSuggestionManager::rule_a(const std::vector<st
   return std::nullopt;
 }
 
-std::optional<std::string> MoraNpcSuggestionManager::rule_b(const std::vector<std::string>& buildable_list) {
+std::optional<std::string> MoraNpcSuggestionManager::rule_b(
+    const std::vector<std::string>& buildable_list) {
   auto& fw = layer_.host().framework();
   auto& factory = fw.object_factory();
   std::vector<std::string> restore;
@@ -227,7 +242,8 @@ std::optional<std::string> MoraNpcSuggestionManager::rule_b(const std::vector<st
       auto info = factory.get_object_info_by_type_name(part);
       if (!info) continue;
       const std::string maker = info->get_string("manufacturer").value_or("");
-      if (!maker.empty() && kind_of(maker, factory.get_object_info_by_type_name(maker)) == SuggestionKind::resource) {
+      if (!maker.empty() &&
+          kind_of(maker, factory.get_object_info_by_type_name(maker)) == SuggestionKind::resource) {
         resources.push_back(maker);
       }
     }
@@ -265,7 +281,8 @@ std::optional<std::string> MoraNpcSuggestionManager::get_suggestion() {
   if (!answer) {
     std::vector<std::string> candidates;
     auto& fw = layer_.host().framework();
-    script::TableRef resources = fw.npc_framework().get_object_info_by_inventory_item_type("resources_factory");
+    script::TableRef resources =
+        fw.npc_framework().get_object_info_by_inventory_item_type("resources_factory");
     for (std::int64_t i = 1; resources && i <= resources->length(); ++i) {
       auto info = resources->get(i).as_table();
       const std::string type = info ? info->get_string("type_name").value_or("") : "";
@@ -293,11 +310,23 @@ bool MoraNpcSuggestionManager::is_object_suggested(std::string_view type_name) c
 
 void MoraNpcSuggestionManager::set_suggestion_used(const std::string& type_name) {
   auto& native = layer_.host().native();
-  const int value = is_earning(type_name) ? static_cast<int>(native.get_server_time_sec()) : 1;
-  layer_.host().framework().preferences().set_int("npc_suggestion", type_name + "." + native.user_id(), value);
+  int value = 1;
+  if (is_earning(type_name)) {
+    const double now = native.get_server_time_sec();
+    // The preference holds an int: a time that is no whole number of
+    // seconds from 1 to the largest int is refused, not cut.
+    if (!(now >= 1 && now <= kMaxStoredTimeSec && now == std::floor(now))) {
+      layer_.print("[mora_npc_suggestion_manager] set_suggestion_used: bad server time " +
+                   script::number_to_text(now) + " for " + type_name);
+      return;
+    }
+    value = static_cast<int>(now);
+  }
+  layer_.host().framework().preferences().set_int("npc_suggestion",
+                                                  type_name + "." + native.user_id(), value);
 }
 
-void register_suggestion_manager(runtime::Layer& layer, script::ModuleTable& table) {
+void register_suggestion_manager(core::Layer& layer, script::ModuleTable& table) {
   table.register_module("mora_npc_suggestion_manager", [&layer](script::ModuleLoad& load) {
     if (load.env.get("mora_npc_suggestion_manager").is_nil()) {
       auto manager = layer.adopt(std::make_shared<MoraNpcSuggestionManager>(layer));

@@ -22,7 +22,7 @@
 #include "host/script/table.h"
 #include "host/script/value.h"
 
-namespace moravale::runtime {
+namespace moravale::core {
 class Layer;
 }
 
@@ -32,12 +32,15 @@ enum class SuggestionKind { none, production, resource, yard, animal, market, or
 
 class MoraNpcSuggestionManager final : public script::Object {
  public:
-  explicit MoraNpcSuggestionManager(runtime::Layer& layer) : layer_(layer) {}
+  explicit MoraNpcSuggestionManager(core::Layer& layer) : layer_(layer) {}
   std::string_view class_name() const override { return "mora_npc_suggestion_manager"; }
 
   std::optional<std::string> get_suggestion();
   void set_object_suggested(const std::optional<std::string>& type_name);
   bool is_object_suggested(std::string_view type_name) const;
+  // Stores the use in the preferences: 1 for an object to build, restore or
+  // buy, the server time in seconds for an earning kind. A server time that
+  // is no whole number from 1 to the largest int is refused and logged.
   void set_suggestion_used(const std::string& type_name);
   const std::vector<std::string>& objects_is_suggested_now() const { return suggested_; }
 
@@ -62,10 +65,10 @@ class MoraNpcSuggestionManager final : public script::Object {
   std::vector<std::string> ingredients(const std::string& building);
   int stored_use(const std::string& type);
 
-  runtime::Layer& layer_;
+  core::Layer& layer_;
   std::vector<std::string> suggested_;
 };
 
-void register_suggestion_manager(runtime::Layer& layer, script::ModuleTable& table);
+void register_suggestion_manager(core::Layer& layer, script::ModuleTable& table);
 
 }  // namespace moravale::visitors

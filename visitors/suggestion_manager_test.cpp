@@ -9,13 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "core/services/whale.h"
 #include "host/script/table.h"
-#include "runtime/whale_services.h"
 #include "visitors/suggestion_manager.h"
 #include "visitors/visitors_test_support.h"
 
 namespace moravale::visitors::testing {
 namespace {
+
+using ::testing::IsEmpty;
+using ::testing::SizeIs;
 
 script::TableRef record() { return script::Table::make(); }
 
@@ -37,7 +40,7 @@ script::TableRef require(double level, double coins, const char* action = "creat
 }
 
 // A whale that stands at its station or not.
-class StationWhale final : public script::Object, public runtime::WhaleServices {
+class StationWhale final : public script::Object, public services::Whale {
  public:
   explicit StationWhale(bool on_station) : on_station_(on_station) {}
   std::string_view class_name() const override { return "station_whale"; }
@@ -90,7 +93,8 @@ class SuggestionManagerTest : public VisitorsTest {
     info(name + "_buildsite")->set("require", script::Value(require(level, coins, "put")));
   }
   // An animal `name` giving `product`, kept in `yard`, and that yard.
-  void add_animal(const std::string& name, const std::string& product, const std::string& yard, double yard_coins) {
+  void add_animal(const std::string& name, const std::string& product, const std::string& yard,
+                  double yard_coins) {
     info(name)->set("inventory_item_types", script::Value(list({"crafting_animal"})));
     info(name)->set("crafting_items", script::Value(list({(name + "_pick").c_str()})));
     info(name)->set("containers", script::Value(list({yard.c_str()})));
@@ -104,14 +108,15 @@ class SuggestionManagerTest : public VisitorsTest {
   }
   void place(const std::string& type_name, double state = 2, const std::string& group = "") {
     config.host.npc.field_objects.push_back(
-        {static_cast<double>(config.host.npc.field_objects.size() + 1), type_name, state, group, ""});
+        {static_cast<double>(config.host.npc.field_objects.size() + 1), type_name, state, group,
+         ""});
   }
   void take(const std::string& type_name, double value = 1) {
     config.preferences["npc_suggestion"][type_name + ".1001"] = script::Value(value);
   }
   MoraNpcSuggestionManager& manager() {
-    auto ref = layer().globals().get("mora_npc_suggestion_manager").as_object();
-    return *std::dynamic_pointer_cast<MoraNpcSuggestionManager>(ref->lock());
+    return *script::object_as<MoraNpcSuggestionManager>(
+        layer().globals().get("mora_npc_suggestion_manager"));
   }
 };
 
@@ -162,6 +167,38 @@ TEST_F(SuggestionManagerTest, TakingABuildSuggestionStoresOne) {
   EXPECT_EQ(manager().get_suggestion(), std::nullopt);
 }
 
+// A taken earning kind stores the server time as an int: a time that is no
+// whole number from 1 to the largest int is refused, never cut.
+TEST_F(SuggestionManagerTest, TakingAnEarningStoresTheServerTimeOnlyWhenItFitsTheStore) {
+  struct Row {
+    const char* name;
+    double server_time;
+    bool stored;
+  };
+  const Row rows[] = {
+      {"a whole second", 1767225600, true},        {"the largest int", 2147483647, true},
+      {"a part of a second", 1767225600.5, false}, {"past the largest int", 2147483648.0, false},
+      {"before the first second", 0, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    config = {};
+    SetUp();
+    config.host.server_time = row.server_time;
+    start();
+    manager().set_suggestion_used("whale");
+    auto& stored = host().preferences()["npc_suggestion"];
+    if (row.stored) {
+      EXPECT_EQ(stored.at("whale.1001"), script::Value(row.server_time));
+      EXPECT_THAT(lines("print [mora_npc_suggestion_manager] set_suggestion_used"), IsEmpty());
+    } else {
+      EXPECT_FALSE(stored.contains("whale.1001"));
+      EXPECT_THAT(lines("print [mora_npc_suggestion_manager] set_suggestion_used: bad server time"),
+                  SizeIs(1));
+    }
+  }
+}
+
 TEST_F(SuggestionManagerTest, BuildingsThatNeedAnimalProductsCallForTheYardThenTheAnimal) {
   struct Row {
     const char* name;
@@ -174,8 +211,18 @@ TEST_F(SuggestionManagerTest, BuildingsThatNeedAnimalProductsCallForTheYardThenT
   const Row rows[] = {
       {"no yard on the field: the yard", {}, 0, 10, {}, "cow_yard"},
       {"a yard without its animal: the animal", {"cow_yard"}, 0, 10, {}, "cow"},
-      {"the animal is there: the building that needs it", {"cow_yard", "cow"}, 0, 10, {}, "cheese_factory"},
-      {"the yard taken before: the building that needs it", {}, 0, 10, {"cow_yard"}, "cheese_factory"},
+      {"the animal is there: the building that needs it",
+       {"cow_yard", "cow"},
+       0,
+       10,
+       {},
+       "cheese_factory"},
+      {"the yard taken before: the building that needs it",
+       {},
+       0,
+       10,
+       {"cow_yard"},
+       "cheese_factory"},
       // The yard is a candidate the player cannot afford: neither it nor the
       // cheese factory is offered, and restoring for the bakery comes next.
       {"an unaffordable yard gives way to restoring", {}, 0, 500, {}, "mill"},
@@ -207,8 +254,9 @@ TEST_F(SuggestionManagerTest, AYardToBuyComesBeforeAnAnimalForAYardThatStands) {
     double sheep_yard_coins;
     const char* want;
   };
-  for (const Row& row : {Row{"both affordable: the yard, though the animal's level is lower", 10, "sheep_yard"},
-                         Row{"the yard unaffordable: the animal", 500, "cow"}}) {
+  for (const Row& row :
+       {Row{"both affordable: the yard, though the animal's level is lower", 10, "sheep_yard"},
+        Row{"the yard unaffordable: the animal", 500, "cow"}}) {
     SCOPED_TRACE(row.name);
     config = {};
     VisitorsTest::SetUp();
@@ -267,13 +315,14 @@ TEST_F(SuggestionManagerTest, OnlyBuildingsWithinReachAreBuildable) {
     bool offered;
     bool suggested;
   };
-  for (const Row& row : {Row{"a plain building", 3, 0, false, false, false, true},
-                         Row{"at the player's level", 10, 0, false, false, false, true},
-                         Row{"above the player's level", 11, 0, false, false, false, false},
-                         Row{"a time-limited building", 3, 1, false, false, false, false},
-                         Row{"its kind already stands on the field", 3, 0, true, false, false, false},
-                         Row{"taken before", 3, 0, false, true, false, false},
-                         Row{"offered before in this run", 3, 0, false, false, true, false}}) {
+  for (const Row& row :
+       {Row{"a plain building", 3, 0, false, false, false, true},
+        Row{"at the player's level", 10, 0, false, false, false, true},
+        Row{"above the player's level", 11, 0, false, false, false, false},
+        Row{"a time-limited building", 3, 1, false, false, false, false},
+        Row{"its kind already stands on the field", 3, 0, true, false, false, false},
+        Row{"taken before", 3, 0, false, true, false, false},
+        Row{"offered before in this run", 3, 0, false, false, true, false}}) {
     SCOPED_TRACE(row.name);
     config = {};
     VisitorsTest::SetUp();
@@ -285,7 +334,8 @@ TEST_F(SuggestionManagerTest, OnlyBuildingsWithinReachAreBuildable) {
     start();
     if (row.offered) manager().set_object_suggested(std::string("bakery"));
     // With nothing available there is nothing to earn for either.
-    EXPECT_EQ(manager().get_suggestion(), row.suggested ? std::optional<std::string>("bakery") : std::nullopt);
+    EXPECT_EQ(manager().get_suggestion(),
+              row.suggested ? std::optional<std::string>("bakery") : std::nullopt);
   }
 }
 
@@ -342,7 +392,8 @@ TEST_F(SuggestionManagerTest, TheMarketWaitsForItsLevelAndTheWhaleForItsStation)
     config.host.npc.market_min_level = row.market_min_level;
     start();
     layer().game().field.train =
-        row.whale == Whale::none ? nullptr : std::make_shared<StationWhale>(row.whale == Whale::at_station);
+        row.whale == Whale::none ? nullptr
+                                 : std::make_shared<StationWhale>(row.whale == Whale::at_station);
     manager().set_object_suggested(std::string("orders_board"));
     EXPECT_EQ(manager().get_suggestion(), row.want);
   }

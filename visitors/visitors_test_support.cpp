@@ -24,8 +24,9 @@ script::Value info(std::initializer_list<std::pair<const char*, script::Value>> 
 
 void add_tracks(sim::SimConfig& config, std::string_view type, double length) {
   const std::string prefix = std::string(type) + "_";
-  const char* names[] = {"npc_track_in_1", "npc_track_in_2", "npc_track_in_3", "npc_track_out_1",
-                         "npc_track_out_2", "npc_track_out_3", "npc_track_parking", "npc_track_parking_out"};
+  const char* names[] = {"npc_track_in_1",    "npc_track_in_2",       "npc_track_in_3",
+                         "npc_track_out_1",   "npc_track_out_2",      "npc_track_out_3",
+                         "npc_track_parking", "npc_track_parking_out"};
   double x = 0;
   for (const char* n : names) {
     for (const char* suffix : {"_2.xml", ".xml"}) {
@@ -37,19 +38,25 @@ void add_tracks(sim::SimConfig& config, std::string_view type, double length) {
     }
     x += length;
   }
-  for (const char* walk : {"npc_track_walk_1_1.xml", "npc_track_walk_1_2.xml", "npc_track_walk_1_3.xml",
-                           "npc_track_walk_2_1.xml", "npc_track_walk_2_2.xml", "npc_track_walk_2_3.xml"}) {
+  for (const char* walk :
+       {"npc_track_walk_1_1.xml", "npc_track_walk_1_2.xml", "npc_track_walk_1_3.xml",
+        "npc_track_walk_2_1.xml", "npc_track_walk_2_2.xml", "npc_track_walk_2_3.xml"}) {
     config.bundle.files[prefix + walk] = track(x, x + length);
   }
 }
 
 void add_types(sim::HostConfig& host) {
-  host.object_infos["fennick"] = info({{"model_path", script::Value("fennick_1")}, {"sex", script::Value("male")}});
-  host.object_infos["druvo"] = info({{"model_path", script::Value("druvo_1")}, {"sex", script::Value("male")}});
-  host.object_infos["valka"] = info({{"model_path", script::Value("valka_1")}, {"sex", script::Value("female")}});
-  host.object_infos["coins"] = info({{"type_name", script::Value("coins")}, {"shop_image_path", script::Value("coins_icon")}});
+  host.object_infos["fennick"] =
+      info({{"model_path", script::Value("fennick_1")}, {"sex", script::Value("male")}});
+  host.object_infos["druvo"] =
+      info({{"model_path", script::Value("druvo_1")}, {"sex", script::Value("male")}});
+  host.object_infos["valka"] =
+      info({{"model_path", script::Value("valka_1")}, {"sex", script::Value("female")}});
+  host.object_infos["coins"] = info(
+      {{"type_name", script::Value("coins")}, {"shop_image_path", script::Value("coins_icon")}});
   host.object_infos["exp"] = info({{"type_name", script::Value("exp")}});
-  host.object_infos["wheat"] = info({{"type_name", script::Value("wheat")}, {"type_id", script::Value(57)},
+  host.object_infos["wheat"] = info({{"type_name", script::Value("wheat")},
+                                     {"type_id", script::Value(57)},
                                      {"shed_department", script::Value("silo")},
                                      {"shop_image_path", script::Value("wheat_icon")},
                                      {"price_in_gold", script::Value(2)}});
@@ -58,15 +65,17 @@ void add_types(sim::HostConfig& host) {
 void declare_order_layout(sim::HostConfig& host) {
   sim::LayoutDecl layout;
   for (const char* tag : {"caption", "product_image", "product_count_text", "in_barn_text",
-                          "in_barn_product_count_text", "money_image", "coins_count_text", "exp_count_text",
-                          "exp_image"}) {
+                          "in_barn_product_count_text", "money_image", "coins_count_text",
+                          "exp_count_text", "exp_image"}) {
     layout.widgets.push_back({tag, std::vector<double>{0, 0, 40, 40}, {}, {}});
   }
   layout.widgets.push_back({"bg", std::vector<double>{300, 0, 400, 200}, {}, {}});
-  layout.widgets.push_back({"window_button", {}, {{"action", script::Value("on_window_button_action")}}, {}});
+  layout.widgets.push_back(
+      {"window_button", {}, {{"action", script::Value("on_window_button_action")}}, {}});
   for (int i = 1; i <= 3; ++i) {
     const std::string b = "btn" + std::to_string(i);
-    sim::WidgetDecl button{b, std::vector<double>{100.0 * i, 300, 80, 40},
+    sim::WidgetDecl button{b,
+                           std::vector<double>{100.0 * i, 300, 80, 40},
                            {{"action", script::Value("on_" + b + "_action")},
                             {"unactive_action", script::Value("on_" + b + "_unactive_action")}},
                            {}};
@@ -115,9 +124,7 @@ void VisitorsTest::TearDown() {
 }
 
 MoraNpcLogic& VisitorsTest::logic() {
-  auto ref = layer().globals().get("mora_npc_logic").as_object();
-  auto logic = std::dynamic_pointer_cast<MoraNpcLogic>(ref->lock());
-  return *logic;
+  return *script::object_as<MoraNpcLogic>(layer().globals().get("mora_npc_logic"));
 }
 
 bool VisitorsTest::tick_until(const std::function<bool()>& done, int limit) {

@@ -24,8 +24,9 @@ namespace {
 
 template <class Entries>
 auto text_bound(Entries& entries, std::string_view key) {
-  return std::lower_bound(entries.begin(), entries.end(), key,
-                          [](const auto& e, std::string_view k) { return std::string_view(e.first) < k; });
+  return std::lower_bound(
+      entries.begin(), entries.end(), key,
+      [](const auto& e, std::string_view k) { return std::string_view(e.first) < k; });
 }
 
 }  // namespace
@@ -114,8 +115,10 @@ std::int64_t Table::length() const {
   const auto first = int_bound(1);
   if (first == ints_.end() || first->first != 1) return 0;
   const auto base = first - ints_.begin();
-  auto unbroken = [&](std::ptrdiff_t k) { return ints_[static_cast<std::size_t>(base + k)].first == k + 1; };
-  std::ptrdiff_t lo = 0;  // unbroken(lo) holds
+  auto unbroken = [&](std::ptrdiff_t k) {
+    return ints_[static_cast<std::size_t>(base + k)].first == k + 1;
+  };
+  std::ptrdiff_t lo = 0;                                                 // unbroken(lo) holds
   std::ptrdiff_t hi = static_cast<std::ptrdiff_t>(ints_.size()) - base;  // past the end
   if (unbroken(hi - 1)) return hi;
   while (hi - lo > 1) {
@@ -158,6 +161,17 @@ void Table::clear() {
 void Table::reserve(std::size_t list, std::size_t fields) {
   ints_.reserve(list);
   strings_.reserve(fields);
+}
+
+std::vector<std::string> strings_of(const TableRef& list) {
+  std::vector<std::string> out;
+  if (!list) return out;
+  const std::int64_t n = list->length();
+  out.reserve(static_cast<std::size_t>(n));
+  for (std::int64_t i = 1; i <= n; ++i) {
+    if (auto s = list->get(i).as_string()) out.emplace_back(*s);
+  }
+  return out;
 }
 
 }  // namespace moravale::script

@@ -86,4 +86,8 @@ class Table {
   std::vector<TextEntry> strings_;
 };
 
+// The texts of the list 1..length() of `list`, in order; entries that are no
+// texts are left out, and a null list has none.
+std::vector<std::string> strings_of(const TableRef& list);
+
 }  // namespace moravale::script

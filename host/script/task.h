@@ -7,11 +7,15 @@
 // Task<T> and is awaited. A Task owns its frame: destroying an unfinished
 // Task destroys the whole chain of frames it awaits and runs their
 // destructors, so an owner that goes away cancels its threads cleanly.
+//
+// A started thread has one owner on the layer's side, its ThreadHandle; the
+// host resumes it through a ThreadRef, which does not keep it alive.
 #pragma once
 
 #include <cassert>
 #include <coroutine>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -177,14 +181,16 @@ struct WaitSeconds {
 };
 inline WaitSeconds wait_seconds(double seconds) { return {seconds}; }
 
-// A running script thread: the root Task and what it waits for. The host
-// keeps one per `start_thread` and calls `resume` once per tick.
+// A running script thread: the root Task and what it waits for, resumed
+// once per tick.
 class Thread {
  public:
   explicit Thread(Task<void> task) : task_(std::move(task)) {
     if (task_.h_) {
       auto& p = task_.h_.promise();
       p.thread = &p.own_state;
+      // The first resume starts the root frame.
+      p.own_state.resume_point = task_.h_;
     }
   }
 
@@ -192,6 +198,15 @@ class Thread {
   // has finished. An error that escaped the thread is rethrown here, once.
   bool resume(double now);
   bool done() const { return task_.done(); }
+  // The host time until which the thread waits, while it waits seconds; a
+  // host may leave it alone until then. Nothing while it wants the next
+  // resume (it has not started or waits a tick) and once it is done.
+  std::optional<double> sleeps_until() const {
+    if (task_.done()) return std::nullopt;
+    const ThreadState& st = task_.h_.promise().own_state;
+    if (st.wait != ThreadState::Wait::seconds) return std::nullopt;
+    return st.wake_at;
+  }
 
  private:
   Task<void> task_;
@@ -200,22 +215,75 @@ class Thread {
 inline bool Thread::resume(double now) {
   if (task_.done()) return true;
   ThreadState& st = task_.h_.promise().own_state;
+  // Not started and waiting a tick are alike: the wait is over.
+  if (st.wait == ThreadState::Wait::seconds && now < st.wake_at) return false;
   st.now = now;
-  switch (st.wait) {
-    case ThreadState::Wait::start:
-      task_.h_.resume();
-      break;
-    case ThreadState::Wait::tick:
-      st.resume_point.resume();
-      break;
-    case ThreadState::Wait::seconds:
-      if (now < st.wake_at) return false;
-      st.resume_point.resume();
-      break;
-  }
+  st.resume_point.resume();
   if (!task_.h_.done()) return false;
   if (auto error = std::exchange(task_.h_.promise().error, nullptr)) std::rethrow_exception(error);
   return true;
 }
+
+class ThreadRef;
+
+// The layer's side of a started thread, and its only owner. Dropping the
+// handle (or `reset`) cancels the thread: its frames are freed, their
+// destructors run and the host no longer resumes it. That happens at once
+// when the thread is waiting; a thread that drops its own handle runs on
+// until it next waits. An empty or finished handle is harmless to drop.
+class [[nodiscard]] ThreadHandle {
+ public:
+  ThreadHandle() = default;
+  explicit ThreadHandle(Task<void> task) : thread_(std::make_shared<Thread>(std::move(task))) {}
+  ThreadHandle(ThreadHandle&&) noexcept = default;
+  ThreadHandle& operator=(ThreadHandle&&) noexcept = default;
+  ThreadHandle(const ThreadHandle&) = delete;
+  ThreadHandle& operator=(const ThreadHandle&) = delete;
+
+  // True once the thread has ended, and for an empty handle.
+  bool done() const { return !thread_ || thread_->done(); }
+  void reset() { thread_.reset(); }
+
+  // What the host keeps to resume the thread.
+  ThreadRef host_ref() const;
+
+ private:
+  std::shared_ptr<Thread> thread_;
+};
+
+// The host's side of a started thread: resumes it while its owner keeps it.
+// The host may drop a ThreadRef at any time; the owner's handle stays valid.
+class ThreadRef {
+ public:
+  ThreadRef() = default;
+
+  // Resumes the thread as `Thread::resume` does. Answers true once the
+  // thread has ended or its owner has dropped it: the host forgets it then.
+  // The thread lives until the resume returns, even when it drops its own
+  // handle (or another thread's code drops it) meanwhile.
+  bool resume(double now) {
+    const std::shared_ptr<Thread> thread = thread_.lock();
+    return !thread || thread->resume(now);
+  }
+  bool done() const {
+    const std::shared_ptr<Thread> thread = thread_.lock();
+    return !thread || thread->done();
+  }
+  // As `Thread::sleeps_until`; nothing once the owner has dropped it.
+  std::optional<double> sleeps_until() const {
+    const std::shared_ptr<Thread> thread = thread_.lock();
+    return thread ? thread->sleeps_until() : std::nullopt;
+  }
+  // The thread while its owner keeps it, null after: one look for a host
+  // that asks several things of it in a row.
+  std::shared_ptr<const Thread> lock() const { return thread_.lock(); }
+
+ private:
+  friend class ThreadHandle;
+  explicit ThreadRef(std::weak_ptr<Thread> thread) : thread_(std::move(thread)) {}
+  std::weak_ptr<Thread> thread_;
+};
+
+inline ThreadRef ThreadHandle::host_ref() const { return ThreadRef(thread_); }
 
 }  // namespace moravale::script

@@ -41,16 +41,21 @@ TEST(TaskTest, ThreadRunsFromFirstResumeAndWaitsForTicksAndSeconds) {
   Trace t;
   Thread thread(parent(t));
   EXPECT_TRUE(t.lines.empty()) << "a task is lazy";
+  EXPECT_EQ(thread.sleeps_until(), std::nullopt) << "an unstarted thread wants its first resume";
   EXPECT_FALSE(thread.resume(0.0));
   EXPECT_EQ(t.lines, (std::vector<std::string>{"parent start", "child start"}));
+  EXPECT_EQ(thread.sleeps_until(), std::nullopt) << "a tick wait wants the next resume";
   EXPECT_FALSE(thread.resume(0.1));
   EXPECT_EQ(t.lines.back(), "sum 5");
+  EXPECT_EQ(thread.sleeps_until(), 1.6) << "the wait counts from the resume that began it";
   EXPECT_FALSE(thread.resume(1.0));
   EXPECT_FALSE(thread.resume(1.5999));
   EXPECT_EQ(t.lines.back(), "sum 5");
+  EXPECT_EQ(thread.sleeps_until(), 1.6) << "an early resume leaves the wait as it was";
   EXPECT_TRUE(thread.resume(1.6));
   EXPECT_EQ(t.lines.back(), "after wait");
   EXPECT_TRUE(thread.done());
+  EXPECT_EQ(thread.sleeps_until(), std::nullopt);
   EXPECT_TRUE(thread.resume(2.0));
 }
 
@@ -133,6 +138,87 @@ TEST(TaskTest, MovedThreadKeepsWaiting) {
   for (int i = 0; i < 8; ++i) threads.emplace_back(parent(t));  // reallocates
   EXPECT_FALSE(threads.front().resume(0.1));
   EXPECT_EQ(t.lines.back(), "sum 5");
+}
+
+Task<> self_dropping(Trace& t, ThreadHandle& own) {
+  Guard g{&t, "self"};
+  co_await next_tick();
+  own.reset();
+  t.add("runs on until it waits");
+  co_await next_tick();
+  t.add("never");
+}
+
+TEST(ThreadHandleTest, DroppingTheHandleCancelsAWaitingThreadAndTheHostForgetsIt) {
+  Trace t;
+  ThreadHandle handle(guarded_parent(t));
+  ThreadRef ref = handle.host_ref();
+  EXPECT_FALSE(ref.resume(0));
+  EXPECT_FALSE(ref.resume(1));
+  EXPECT_FALSE(handle.done());
+  handle.reset();
+  EXPECT_EQ(t.lines, (std::vector<std::string>{"~child", "~parent"}))
+      << "at once, frames innermost first";
+  EXPECT_TRUE(handle.done());
+  EXPECT_TRUE(ref.done());
+  EXPECT_TRUE(ref.resume(2)) << "the host learns that the thread is gone";
+  EXPECT_EQ(t.lines.size(), 2u);
+}
+
+TEST(ThreadHandleTest, AThreadThatDropsItsOwnHandleEndsWhenItNextWaits) {
+  Trace t;
+  ThreadHandle handle;
+  handle = ThreadHandle(self_dropping(t, handle));
+  ThreadRef ref = handle.host_ref();
+  ref.resume(0);
+  EXPECT_TRUE(t.lines.empty());
+  ref.resume(1);
+  EXPECT_EQ(t.lines, (std::vector<std::string>{"runs on until it waits", "~self"}));
+  EXPECT_TRUE(ref.done());
+  EXPECT_TRUE(ref.resume(2));
+  EXPECT_EQ(t.lines.size(), 2u);
+}
+
+TEST(ThreadHandleTest, FinishedAndEmptyHandlesAreHarmless) {
+  Trace t;
+  ThreadHandle empty;
+  EXPECT_TRUE(empty.done());
+  EXPECT_TRUE(empty.host_ref().resume(0));
+  empty.reset();
+
+  ThreadHandle handle(parent(t));
+  ThreadRef ref = handle.host_ref();
+  double now = 0;
+  while (!ref.resume(now)) now += 0.5;
+  EXPECT_EQ(t.lines.back(), "after wait");
+  EXPECT_TRUE(handle.done());
+  EXPECT_TRUE(ref.resume(now + 1));
+  const std::size_t lines = t.lines.size();
+  handle.reset();
+  EXPECT_EQ(t.lines.size(), lines);
+}
+
+TEST(ThreadHandleTest, TheHostDroppingItsSideFirstLeavesTheOwnerInCharge) {
+  Trace t;
+  ThreadHandle handle(guarded_parent(t));
+  {
+    ThreadRef ref = handle.host_ref();
+    ref.resume(0);
+  }
+  EXPECT_FALSE(handle.done()) << "the thread waits, owned by the handle alone";
+  EXPECT_TRUE(t.lines.empty());
+  handle.reset();
+  EXPECT_EQ(t.lines, (std::vector<std::string>{"~child", "~parent"}));
+}
+
+TEST(ThreadHandleTest, AnErrorReachesTheHostOnceThroughItsReference) {
+  Trace t;
+  ThreadHandle handle(not_catching(t));
+  ThreadRef ref = handle.host_ref();
+  ref.resume(0);
+  EXPECT_THROW(ref.resume(0), ScriptError);
+  EXPECT_TRUE(handle.done());
+  EXPECT_TRUE(ref.resume(0));
 }
 
 }  // namespace

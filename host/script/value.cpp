@@ -15,13 +15,20 @@ Value Function::operator()() const { return (*this)(Args()); }
 
 std::string_view type_name(ValueType type) {
   switch (type) {
-    case ValueType::nil: return "nil";
-    case ValueType::boolean: return "boolean";
-    case ValueType::number: return "number";
-    case ValueType::string: return "string";
-    case ValueType::table: return "table";
-    case ValueType::function: return "function";
-    case ValueType::object: return "userdata";
+    case ValueType::nil:
+      return "nil";
+    case ValueType::boolean:
+      return "boolean";
+    case ValueType::number:
+      return "number";
+    case ValueType::string:
+      return "string";
+    case ValueType::table:
+      return "table";
+    case ValueType::function:
+      return "function";
+    case ValueType::object:
+      return "userdata";
   }
   return "unknown";
 }
@@ -106,17 +113,30 @@ std::string number_to_text(double d) {
 
 std::string Value::to_text() const {
   switch (type()) {
-    case ValueType::nil: return "nil";
-    case ValueType::boolean: return std::get<bool>(v_) ? "true" : "false";
-    case ValueType::number: return number_to_text(std::get<double>(v_));
-    case ValueType::string: return std::get<std::string>(v_);
-    case ValueType::table: return "table";
-    case ValueType::function: return "function";
-    case ValueType::object: return "userdata";
+    case ValueType::nil:
+      return "nil";
+    case ValueType::boolean:
+      return std::get<bool>(v_) ? "true" : "false";
+    case ValueType::number:
+      return number_to_text(std::get<double>(v_));
+    case ValueType::string:
+      return std::get<std::string>(v_);
+    case ValueType::table:
+      return "table";
+    case ValueType::function:
+      return "function";
+    case ValueType::object:
+      return "userdata";
   }
   return {};
 }
 
 bool operator==(const Value& a, const Value& b) { return a.v_ == b.v_; }
+
+std::optional<std::string> text_or_number(const Value& v) {
+  if (auto s = v.as_string()) return std::string(*s);
+  if (auto n = v.as_number()) return number_to_text(*n);
+  return std::nullopt;
+}
 
 }  // namespace moravale::script

@@ -33,8 +33,8 @@ class Function {
   // template, so that copying a Function never asks whether a Function is
   // such a callable (which needs Value complete; clang checks it here).
   template <class F>
-    requires(!std::same_as<std::remove_cvref_t<F>, Function>)
-  explicit Function(F&& fn) : Function(std::in_place, std::function<Signature>(std::forward<F>(fn))) {}
+  requires(!std::same_as<std::remove_cvref_t<F>, Function>) explicit Function(F&& fn)
+      : Function(std::in_place, std::function<Signature>(std::forward<F>(fn))) {}
 
   explicit operator bool() const { return fn_ != nullptr; }
   // Calls the function; an empty Function answers nil.
@@ -85,8 +85,7 @@ class Value {
   explicit Value(bool b) : v_(b) {}
   explicit Value(double d) : v_(d) {}
   template <std::integral I>
-    requires(!std::same_as<I, bool>)
-  explicit Value(I i) : v_(static_cast<double>(i)) {}
+  requires(!std::same_as<I, bool>) explicit Value(I i) : v_(static_cast<double>(i)) {}
   explicit Value(std::string s) : v_(std::move(s)) {}
   explicit Value(std::string_view s) : v_(std::string(s)) {}
   explicit Value(const char* s) : v_(std::string(s)) {}
@@ -129,11 +128,27 @@ std::string number_to_text(double d);
 // The same text, appended to `out`.
 void append_number_text(std::string& out, double d);
 
+// The value as text when it is a text or a number (written as
+// `number_to_text` writes it), as host records give ids and labels; nothing
+// for every other type.
+std::optional<std::string> text_or_number(const Value& v);
+
 // Calls `f` with the given values as arguments.
 template <class... A>
 Value call(const Function& f, A&&... args) {
   const Value argv[] = {Value(std::forward<A>(args))...};
   return f(Args(argv));
 }
+
+// The live host or layer object a value refers to, as T; null when the value
+// is no object, the object is gone, or it is not a T.
+template <class T>
+std::shared_ptr<T> object_as(const Value& v) {
+  const std::optional<ObjectRef> ref = v.as_object();
+  return ref ? std::dynamic_pointer_cast<T>(ref->lock()) : nullptr;
+}
+
+// Argument `i` of a call, nil when the caller passed fewer.
+inline Value arg(Args args, std::size_t i) { return i < args.size() ? args[i] : Value(); }
 
 }  // namespace moravale::script

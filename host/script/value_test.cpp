@@ -60,6 +60,44 @@ TEST(ValueTest, ObjectsCompareByIdentityAndExpireWithTheirOwner) {
   EXPECT_EQ(va.as_object()->lock(), nullptr);
 }
 
+TEST(ValueTest, ObjectAsAnswersOnlyALiveObjectOfTheAskedType) {
+  struct Thing : Object {
+    std::string_view class_name() const override { return "thing"; }
+  };
+  struct Other : Object {
+    std::string_view class_name() const override { return "other"; }
+  };
+  auto thing = std::make_shared<Thing>();
+  auto gone = std::make_shared<Thing>();
+  const Value gone_value(ObjectRef{gone});
+  gone.reset();
+  EXPECT_EQ(object_as<Thing>(Value(ObjectRef{thing})), thing);
+  EXPECT_EQ(object_as<Object>(Value(ObjectRef{thing})), thing);
+  EXPECT_EQ(object_as<Other>(Value(ObjectRef{thing})), nullptr);
+  EXPECT_EQ(object_as<Thing>(gone_value), nullptr);
+  EXPECT_EQ(object_as<Thing>(Value("thing")), nullptr);
+  EXPECT_EQ(object_as<Thing>(Value()), nullptr);
+}
+
+TEST(ValueTest, TextOrNumberWritesOnlyTextsAndNumbers) {
+  EXPECT_EQ(text_or_number(Value("1001")), "1001");
+  EXPECT_EQ(text_or_number(Value("")), "");
+  EXPECT_EQ(text_or_number(Value(1001)), "1001");
+  EXPECT_EQ(text_or_number(Value(2.5)), "2.5");
+  EXPECT_EQ(text_or_number(Value(true)), std::nullopt);
+  EXPECT_EQ(text_or_number(Value()), std::nullopt);
+  EXPECT_EQ(text_or_number(Value(Table::make())), std::nullopt);
+}
+
+TEST(ValueTest, ArgIsNilPastTheGivenArguments) {
+  const Value given[] = {Value(1), Value()};
+  const Args args(given);
+  EXPECT_EQ(arg(args, 0), Value(1));
+  EXPECT_TRUE(arg(args, 1).is_nil());
+  EXPECT_TRUE(arg(args, 2).is_nil());
+  EXPECT_TRUE(arg(Args(), 0).is_nil());
+}
+
 TEST(ValueTest, TypedReadsAnswerNothingForOtherTypes) {
   Value n(2.5);
   EXPECT_EQ(n.as_number(), 2.5);
@@ -80,9 +118,9 @@ TEST(ValueTest, TextForm) {
     Value v;
     const char* text;
   };
-  const Row rows[] = {{Value(12), "12"},      {Value(12.0), "12"},   {Value(-3), "-3"},
-                      {Value(0.5), "0.5"},    {Value(true), "true"}, {Value(false), "false"},
-                      {Value(), "nil"},       {Value("a b"), "a b"}, {Value(1e20), "1e+20"},
+  const Row rows[] = {{Value(12), "12"},    {Value(12.0), "12"},   {Value(-3), "-3"},
+                      {Value(0.5), "0.5"},  {Value(true), "true"}, {Value(false), "false"},
+                      {Value(), "nil"},     {Value("a b"), "a b"}, {Value(1e20), "1e+20"},
                       {Value(2.25), "2.25"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
@@ -93,9 +131,21 @@ TEST(ValueTest, TextForm) {
 // Numbers print as C's "%lld" for whole values below 1e15 and "%.14g"
 // otherwise; saved texts and journals rely on that form.
 TEST(ValueTest, NumberTextMatchesThePrintfForm) {
-  std::vector<double> values = {0.0,    -0.0,   1.0 / 3,  -2.5e-7, 123456789.125, 1e15,
-                                -1e15,  1e300,  4.9e-324, 0.1,     99999999999999.5,
-                                1e14 - 1, 7.0, -123.0, 0.30000000000000004};
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                1.0 / 3,
+                                -2.5e-7,
+                                123456789.125,
+                                1e15,
+                                -1e15,
+                                1e300,
+                                4.9e-324,
+                                0.1,
+                                99999999999999.5,
+                                1e14 - 1,
+                                7.0,
+                                -123.0,
+                                0.30000000000000004};
   std::uint64_t state = 0x9e3779b97f4a7c15ULL;
   for (int i = 0; i < 2000; ++i) {
     state ^= state << 13;
@@ -244,6 +294,19 @@ TEST(TableTest, TraversalOrderIsStable) {
   std::string order;
   t.for_each([&](const Key& k, const Value&) { order += key_value(k).to_text() + ","; });
   EXPECT_EQ(order, "1,2,a,b,");
+}
+
+TEST(TableTest, StringsOfKeepsTheTextsOfTheListInOrder) {
+  auto list = Table::make();
+  list->push(Value("b"));
+  list->push(Value(2));
+  list->push(Value(""));
+  list->push(Value("a"));
+  list->set(6, Value("past a gap"));
+  list->set("name", Value("field"));
+  EXPECT_EQ(strings_of(list), (std::vector<std::string>{"b", "", "a"}));
+  EXPECT_TRUE(strings_of(Table::make()).empty());
+  EXPECT_TRUE(strings_of(nullptr).empty());
 }
 
 TEST(EnvTest, MissesFallThroughToTheParentAndWritesStayLocal) {

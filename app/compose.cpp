@@ -1,0 +1,52 @@
+#include "app/compose.h"
+
+#include "app/load_order.h"
+#include "app/standins.h"
+#include "market/register_modules.h"
+#include "runtime/register_modules.h"
+#include "runtime/startup.h"
+#include "social/register_modules.h"
+#include "ui/register_modules.h"
+#include "visitors/register_modules.h"
+#include "whale/register_modules.h"
+
+namespace moravale::app {
+namespace {
+
+class AppStartup final : public core::Startup {
+ public:
+  explicit AppStartup(core::Layer& layer) : layer_(layer), init_(layer) {}
+
+  void init() override { init_.init(); }
+  void vedurira_zirizev() override { load_in_order(layer_); }
+  core::WorkaroundOverrides override_graphics_workarounds() override {
+    return init_.override_graphics_workarounds();
+  }
+  void calc_resources_memory_limit(core::MemoryLimit& config) override {
+    init_.calc_resources_memory_limit(config);
+  }
+
+ private:
+  core::Layer& layer_;
+  runtime::InitModule init_;
+};
+
+}  // namespace
+
+// A new subsystem is one more line here.
+void register_all(core::Layer& layer, script::ModuleTable& table) {
+  runtime::register_modules(layer, table);
+  social::register_modules(layer, table);
+  ui::register_modules(layer, table);
+  visitors::register_modules(layer, table);
+  market::register_modules(layer, table);
+  whale::register_modules(layer, table);
+  register_standins(layer, table);
+}
+
+std::unique_ptr<core::Startup> compose(core::Layer& layer, script::ModuleTable& table) {
+  register_all(layer, table);
+  return std::make_unique<AppStartup>(layer);
+}
+
+}  // namespace moravale::app

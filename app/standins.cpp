@@ -1,0 +1,102 @@
+#include "app/standins.h"
+
+#include <optional>
+#include <type_traits>
+
+#include "core/layer.h"
+#include "core/services/order_board.h"
+#include "core/services/reward_videos.h"
+#include "core/services/story_quests.h"
+#include "core/services/task_quests.h"
+#include "core/services/territory.h"
+#include "core/services/tutorial.h"
+
+namespace moravale::app {
+namespace {
+
+using C = core::Callback;
+
+// The tutorial, until it is built: an inactive tutorial, so any visitor
+// type may come.
+class StandInTutorial final : public StandIn, public services::Tutorial {
+ public:
+  using StandIn::StandIn;
+  bool use_game_npc(std::string_view /*type*/) override { return true; }
+};
+
+// The territory fences, until they are built: no fences to update.
+class StandInClusters final : public StandIn, public services::ClusterFences {
+ public:
+  using StandIn::StandIn;
+  void update_all_clusters() override {}
+};
+
+// The story quests, until they are built: switched off, so there is nothing
+// to recompute.
+class StandInStoryQuests final : public StandIn, public services::StoryQuests {
+ public:
+  using StandIn::StandIn;
+  void update_needing_quests() override {}
+};
+
+// A stand-in for a contract that has no operations yet.
+template <class Contract>
+class StandInFor final : public StandIn, public Contract {
+ public:
+  using StandIn::StandIn;
+};
+
+template <class T>
+std::shared_ptr<StandIn> make(core::Layer& layer, const StandInRow& row) {
+  if constexpr (std::is_constructible_v<T, core::Layer&, const StandInRow&>) {
+    return std::make_shared<T>(layer, row);
+  } else {
+    return std::make_shared<T>(row);
+  }
+}
+
+constexpr StandInRow kStandIns[] = {
+    {"tolv_clusters", "tolv_clusters", {}, false, {}, make<StandInClusters>},
+    {"mora_tutorial", "", {C::process, C::on_field_reset}, false, {}, make<StandInTutorial>},
+    {"mora_npc_order_quests",
+     "",
+     {C::process, C::on_field_reset},
+     false,
+     {},
+     make<StandInStoryQuests>},
+    {"mora_npc_order_new_quests", "", {}, false, {}, make<StandInFor<services::TaskQuests>>},
+    {"ui_orders_strategy", "", {}, false, {}, make<StandInFor<services::OrderBoard>>},
+    {"cinema_logic", "", {}, false, {}, make<StandInFor<services::RewardVideos>>},
+    {"npc_boatman", "npc_boatman", {C::process, C::on_object_clicked, C::on_field_reset}},
+    {"npc_advisor", "npc_advisor", {C::process, C::on_field_reset, C::on_notification_received}},
+    {"mora_neigborhoods_spinboard_delegate", "", {}, true},
+    // The tab requests its member list delegate first, which registers
+    // itself while loading; so these two are the first two listeners.
+    {"mora_neigborhoods_tab",
+     "mora_neigborhoods_tab",
+     {C::on_notification_received},
+     true,
+     "mora_neigborhoods_spinboard_delegate"},
+};
+
+}  // namespace
+
+std::span<const StandInRow> standins() { return kStandIns; }
+
+void register_standins(core::Layer& layer, script::ModuleTable& table) {
+  for (const StandInRow& row : kStandIns) {
+    table.register_module(row.module, [&layer, &row](script::ModuleLoad& load) {
+      if (!row.requests.empty()) layer.request_module(row.requests);
+      std::shared_ptr<StandIn> object =
+          row.make ? row.make(layer, row) : std::make_shared<StandIn>(row);
+      layer.adopt(object);
+      if (row.registers_itself) layer.game_controller().add_listener(object);
+      const script::Value value{script::ObjectRef(object)};
+      if (row.global.empty()) return value;
+      load.env.set(row.global, value);
+      return script::Value();
+    });
+  }
+}
+
+}  // namespace moravale::app

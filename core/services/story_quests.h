@@ -1,0 +1,17 @@
+// What the layer calls on the story quests (`npc_order_quests` of `game`,
+// the value of module `mora_npc_order_quests`) besides its listener
+// callbacks.
+#pragma once
+
+namespace moravale::services {
+
+class StoryQuests {
+ public:
+  virtual ~StoryQuests() = default;
+  // Recomputes, for the board-order story quests, the smallest player level
+  // and territory cluster the next quests wait for; returns at once while
+  // the story quests are switched off.
+  virtual void update_needing_quests() = 0;
+};
+
+}  // namespace moravale::services

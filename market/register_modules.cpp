@@ -1,0 +1,19 @@
+#include "market/register_modules.h"
+
+#include "market/barn_helper.h"
+#include "market/market_board.h"
+#include "market/new_friend_slot_dialog.h"
+#include "market/sale_dialog.h"
+#include "ui/barn_silo_tabwidget.h"
+
+namespace moravale::market {
+
+void register_modules(core::Layer& layer, script::ModuleTable& table) {
+  ui::register_barn_silo_tabwidget(layer, table);
+  register_barn_helper(layer, table);
+  register_market_board(layer, table);
+  register_new_friend_slot_dialog(layer, table);
+  register_sale_dialog(layer, table);
+}
+
+}  // namespace moravale::market

@@ -1,0 +1,248 @@
+#include "sim/whale_scenario.h"
+
+#include <array>
+#include <string>
+
+#include "core/layer.h"
+#include "sim/describe.h"
+#include "sim/json_fields.h"
+#include "sim/sim_layer.h"
+#include "whale/whale_logic.h"
+
+namespace moravale::sim {
+namespace {
+
+using json = nlohmann::json;
+using namespace json_fields;
+
+template <auto Member>
+void value_of(const json& v, const std::string& path, OwnerOf<Member>& out) {
+  out.*Member = payload(v, path);
+}
+
+void read_screen_rect(const json& v, const std::string& path, PlatformDecl& p) {
+  if (!v.is_array() || v.size() != 4) fail(path + " must be [x, y, w, h]");
+  p.screen_rect.clear();
+  for (std::size_t i = 0; i < 4; ++i) p.screen_rect.push_back(number(v[i], element(path, i)));
+}
+
+constexpr Binding<PlatformDecl> kPlatformKeys[] = {
+    {"help_is_needed", member<&PlatformDecl::help_is_needed>},
+    {"rewards_with_bonus", value_of<&PlatformDecl::rewards_with_bonus>},
+    {"artifacts", value_of<&PlatformDecl::artifacts>},
+    {"screen_rect", read_screen_rect},
+};
+
+void read_platform(const json& v, const std::string& path, WhaleConfig& c) {
+  read_object(v, path, kPlatformKeys, c.platform.emplace());
+}
+
+void read_placeholders(const json& v, const std::string& path, WhaleConfig& c) {
+  require_object(v, path);
+  for (const auto& [name, p] : v.items()) {
+    const std::string pp = child(path, name);
+    if (!p.is_array() || p.size() != 3) fail(pp + " must be [x, y, z]");
+    c.placeholders[name] = {number(p[0], pp), number(p[1], pp), number(p[2], pp)};
+  }
+}
+
+void read_players(const json& v, const std::string& path, WhaleConfig& c) {
+  require_object(v, path);
+  for (const auto& [id, record] : v.items()) {
+    if (!record.is_object()) fail(child(path, id) + " must be an object");
+    c.players[id] = payload(record, child(path, id));
+  }
+}
+
+template <auto Member>
+void neighborhood(const json& v, const std::string& path, WhaleConfig& c) {
+  (c.*Member).emplace().id = string(v, path);
+  c.neighborhood_manager = true;
+}
+
+constexpr Binding<WhaleConfig> kWhaleKeys[] = {
+    {"locomotive", value_of<&WhaleConfig::locomotive>},
+    {"help_data", value_of<&WhaleConfig::help_data>},
+    {"model_ready_ticks", at_least<0, &WhaleConfig::model_ready_ticks>},
+    {"autotest", member<&WhaleConfig::autotest>},
+    {"placeholders", read_placeholders},
+    {"platform", read_platform},
+    {"accelerate_gold_per_minute", member<&WhaleConfig::accelerate_gold_per_minute>},
+    {"coins_per_buck", member<&WhaleConfig::coins_per_buck>},
+    {"propose_last_crops", member<&WhaleConfig::propose_last_crops>},
+    {"player_info_manager", member<&WhaleConfig::player_info_manager>},
+    {"players", read_players},
+    {"neighborhood_manager", member<&WhaleConfig::neighborhood_manager>},
+    {"own_neighborhood", neighborhood<&WhaleConfig::own_neighborhood>},
+    {"farm_neighborhood", neighborhood<&WhaleConfig::farm_neighborhood>},
+    {"request_ticks", at_least<0, &WhaleConfig::request_ticks>},
+    {"fly_ticks", at_least<0, &WhaleConfig::fly_ticks>},
+};
+
+constexpr HostKey kHostKeys[] = {
+    {"whale", section<kWhaleKeys, &HostConfig::whale>},
+};
+
+// --- The steps.
+
+std::shared_ptr<whale::Whale> vehicle(SimLayer& sim) {
+  auto w = sim.layer().global_object<whale::Whale>("whale");
+  if (!w) sim.journal().add("whale -> no whale");
+  return w;
+}
+
+script::Function done_callback(Journal& journal, std::string name) {
+  return script::Function([&journal, name = std::move(name)](script::Args) {
+    journal.add("scenario callback whale " + name + " done");
+    return script::Value();
+  });
+}
+
+std::string answer(const std::optional<bool>& b) { return b ? (*b ? "true" : "false") : "nil"; }
+
+// The host's entry points of the vehicle, by their names.
+constexpr std::string_view kEntryPoints[] = {
+    "run_train_in",           "run_train_out",      "move_train_to_station",
+    "run_send_train_command", "reset_whale",        "train_departure_waiting",
+    "is_train_on_station",    "is_offer_completed", "get_train_ph_world_position",
+};
+
+Step parse_whale_step(const json& j, const std::string& path) {
+  const Fields f(j, path, {"whale", "placeholder"});
+  const std::string entry = string(j.at("whale"), f.path("whale"));
+  if (std::find(std::begin(kEntryPoints), std::end(kEntryPoints), entry) ==
+      std::end(kEntryPoints)) {
+    fail(f.path("whale") + ": unknown entry point '" + entry + "'");
+  }
+  std::string placeholder;
+  f.get("placeholder", placeholder);
+  if (entry == "get_train_ph_world_position" && !f.find("placeholder"))
+    fail(f.path("placeholder") + " is required");
+  const std::string line =
+      "whale " + entry + (placeholder.empty() ? "" : " placeholder=" + placeholder);
+  return Step{
+      "whale", line, [entry, placeholder](SimLayer& sim) {
+        auto w = vehicle(sim);
+        if (!w) return;
+        Journal& journal = sim.journal();
+        sim.host().ui().dispatch([&] {
+          if (entry == "run_train_in") {
+            w->run_train_in(done_callback(journal, entry));
+          } else if (entry == "run_train_out") {
+            w->run_train_out(done_callback(journal, entry));
+          } else if (entry == "move_train_to_station") {
+            w->move_train_to_station();
+          } else if (entry == "run_send_train_command") {
+            w->run_send_train_command();
+          } else if (entry == "reset_whale") {
+            w->reset_whale();
+          } else if (entry == "train_departure_waiting") {
+            w->train_departure_waiting();
+          } else if (entry == "is_train_on_station") {
+            journal.add("is_train_on_station -> " + answer(w->is_train_on_station()));
+          } else if (entry == "is_offer_completed") {
+            const auto result = w->is_offer_completed();
+            journal.add("is_offer_completed -> " +
+                        (result ? std::to_string(static_cast<int>(*result)) : std::string("nil")));
+          } else {
+            const auto p = w->get_train_ph_world_position(placeholder);
+            journal.add("get_train_ph_world_position -> " +
+                        (p ? script::number_to_text((*p)[0]) + "," +
+                                 script::number_to_text((*p)[1]) + "," +
+                                 script::number_to_text((*p)[2])
+                           : std::string("nil")));
+          }
+        });
+      }};
+}
+
+Step parse_tap_whale_step(const json& j, const std::string& path) {
+  const Fields f(j, path, {"tap_whale"});
+  boolean(j.at("tap_whale"), f.path("tap_whale"));
+  return Step{"tap_whale", "tap_whale", [](SimLayer& sim) { sim.host().whale().tap(); }};
+}
+
+Step parse_response_step(const json& j, const std::string& path) {
+  const Fields f(j, path, {"whale_response", "data", "notify"});
+  const std::string name = string(j.at("whale_response"), f.path("whale_response"));
+  if (!f.find("data")) fail(f.path("data") + " is required");
+  const script::Value data = payload(*f.find("data"), f.path("data"));
+  bool notify = true;
+  f.get("notify", notify);
+  return Step{"whale_response",
+              "whale_response " + name + " " + describe(data) + (notify ? "" : " notify=false"),
+              [name, data, notify](SimLayer& sim) {
+                if (notify) {
+                  sim.host().whale().deliver_response(name, data);
+                } else {
+                  sim.host().whale().queue_response(name, data);
+                }
+              }};
+}
+
+Step parse_notify_step(const json& j, const std::string& path) {
+  const Fields f(j, path, {"whale_notify"});
+  boolean(j.at("whale_notify"), f.path("whale_notify"));
+  return Step{"whale_notify", "whale_notify", [](SimLayer& sim) { sim.host().whale().notify(); }};
+}
+
+template <auto Member>
+Step parse_record_step(const json& j, const std::string& path, std::string_view key) {
+  const Fields f(j, path, {key});
+  const script::Value record = payload(j.at(std::string(key)), f.path(key));
+  return Step{std::string(key), std::string(key),
+              [record](SimLayer& sim) { sim.host().host_config().whale.*Member = record; }};
+}
+
+Step parse_offer_step(const json& j, const std::string& path) {
+  return parse_record_step<&WhaleConfig::locomotive>(j, path, "whale_offer");
+}
+
+Step parse_help_step(const json& j, const std::string& path) {
+  return parse_record_step<&WhaleConfig::help_data>(j, path, "whale_help");
+}
+
+Step parse_flights_step(const json& j, const std::string& path) {
+  const Fields f(j, path, {"whale_flights"});
+  const std::string what = string(j.at("whale_flights"), f.path("whale_flights"));
+  if (what != "land") fail(f.path("whale_flights") + " must be \"land\"");
+  return Step{"whale_flights", "whale_flights land", [](SimLayer& sim) {
+                sim.host().whale().land_flights();
+                sim.journal().add("reward flights landed");
+              }};
+}
+
+Step parse_last_crops_step(const json& j, const std::string& path) {
+  const Fields f(j, path, {"last_crops"});
+  const std::string what = string(j.at("last_crops"), f.path("last_crops"));
+  if (what != "agree") fail(f.path("last_crops") + " must be \"agree\"");
+  return Step{"last_crops", "last_crops agree",
+              [](SimLayer& sim) { sim.host().whale().agree_last_crops(); }};
+}
+
+Step parse_visit_step(const json& j, const std::string& path) {
+  const Fields f(j, path, {"visit_farm"});
+  const std::string owner = string(j.at("visit_farm"), f.path("visit_farm"));
+  return Step{"visit_farm", "visit_farm " + owner, [owner](SimLayer& sim) {
+                sim.host().host_config().player.owner_id = owner;
+                sim.journal().add("the farm on screen is " + owner + "'s");
+              }};
+}
+
+constexpr StepKind kSteps[] = {
+    {"whale", parse_whale_step},
+    {"tap_whale", parse_tap_whale_step},
+    {"whale_response", parse_response_step},
+    {"whale_notify", parse_notify_step},
+    {"whale_offer", parse_offer_step},
+    {"whale_help", parse_help_step},
+    {"whale_flights", parse_flights_step},
+    {"last_crops", parse_last_crops_step},
+    {"visit_farm", parse_visit_step},
+};
+
+}  // namespace
+
+ScenarioKinds whale_scenario() { return {kSteps, kHostKeys}; }
+
+}  // namespace moravale::sim

@@ -1,0 +1,110 @@
+// Scenario keys and steps of the delivery whale: what they parse to, their
+// errors, and what they run.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sim/scenario.h"
+#include "sim/sim_layer.h"
+
+namespace moravale::sim {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+
+TEST(WhaleScenarioTest, TheWhaleHostKeysParseToTheirConfig) {
+  const Scenario s = parse_scenario(R"({"host": {"whale": {
+      "locomotive": {"state": "active"}, "help_data": {"locomotive_slot:1_1": {"status": 0}},
+      "model_ready_ticks": 3, "autotest": true, "placeholders": {"top": [1, 2, 3]},
+      "platform": {"help_is_needed": true, "rewards_with_bonus": [], "artifacts": 7, "screen_rect": [1, 2, 3, 4]},
+      "accelerate_gold_per_minute": 2, "coins_per_buck": 5, "propose_last_crops": true,
+      "player_info_manager": false, "players": {"3003": {"gender": 1}},
+      "own_neighborhood": "n7", "farm_neighborhood": "n9", "request_ticks": 0, "fly_ticks": 4}}})");
+  const WhaleConfig& w = s.config.host.whale;
+  EXPECT_EQ(w.locomotive.as_table()->get_string("state"), "active");
+  EXPECT_TRUE(w.help_data.as_table());
+  EXPECT_EQ(w.model_ready_ticks, 3);
+  EXPECT_TRUE(w.autotest);
+  EXPECT_EQ(w.placeholders.at("top"), (std::array<double, 3>{1, 2, 3}));
+  ASSERT_TRUE(w.platform);
+  EXPECT_TRUE(w.platform->help_is_needed);
+  EXPECT_EQ(w.platform->artifacts.as_number(), 7);
+  EXPECT_EQ(w.platform->screen_rect, (std::vector<double>{1, 2, 3, 4}));
+  EXPECT_EQ(w.accelerate_gold_per_minute, 2);
+  EXPECT_EQ(w.coins_per_buck, 5);
+  EXPECT_TRUE(w.propose_last_crops);
+  EXPECT_FALSE(w.player_info_manager);
+  EXPECT_EQ(w.players.at("3003").as_table()->get_number("gender"), 1);
+  EXPECT_TRUE(w.neighborhood_manager);
+  EXPECT_EQ(w.own_neighborhood->id, "n7");
+  EXPECT_EQ(w.farm_neighborhood->id, "n9");
+  EXPECT_EQ(w.request_ticks, 0);
+  EXPECT_EQ(w.fly_ticks, 4);
+}
+
+TEST(WhaleScenarioTest, BadInputNamesTheField) {
+  struct Row {
+    const char* json;
+    const char* error;
+  };
+  const Row rows[] = {
+      {R"({"host": {"whale": {"ticks": 1}}})", "unknown key 'host.whale.ticks'"},
+      {R"({"host": {"whale": {"model_ready_ticks": -1}}})",
+       "host.whale.model_ready_ticks must be an integer of at least 0"},
+      {R"({"host": {"whale": {"platform": {"screen_rect": [1, 2]}}}})",
+       "host.whale.platform.screen_rect must be [x, y, w, h]"},
+      {R"({"host": {"whale": {"placeholders": {"top": [1]}}}})",
+       "host.whale.placeholders.top must be [x, y, z]"},
+      {R"({"steps": [{"whale": "fly"}]})", "steps[0].whale: unknown entry point 'fly'"},
+      {R"({"steps": [{"whale": "get_train_ph_world_position"}]})",
+       "steps[0].placeholder is required"},
+      {R"({"steps": [{"whale_response": "help_ok"}]})", "steps[0].data is required"},
+      {R"({"steps": [{"whale_flights": "crash"}]})", "steps[0].whale_flights must be \"land\""},
+      {R"({"steps": [{"last_crops": "refuse"}]})", "steps[0].last_crops must be \"agree\""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.json);
+    try {
+      parse_scenario(row.json);
+      ADD_FAILURE() << "no error";
+    } catch (const ScenarioError& e) {
+      EXPECT_EQ(e.message(), row.error);
+    }
+  }
+}
+
+TEST(WhaleScenarioTest, StepsDriveTheWhaleAndTheServer) {
+  Scenario s = parse_scenario(R"({
+    "host": {"object_infos": {"whale": {"type_name": "whale", "model_path": "whale_1"}},
+             "whale": {"placeholders": {"top": [8, -21, 4]}}},
+    "steps": [
+      {"whale": "move_train_to_station"},
+      {"whale": "is_train_on_station"},
+      {"whale": "get_train_ph_world_position", "placeholder": "top"},
+      {"whale": "is_offer_completed"},
+      {"visit_farm": "2002"},
+      {"tap_whale": true},
+      {"whale_response": "help_ok", "data": {"item_id": "locomotive_slot:1_1"}, "notify": false},
+      {"whale_flights": "land"}]})");
+  SimLayer sim(s.config);
+  sim.start();
+  const std::size_t from = sim.journal().lines().size();
+  for (const Step& step : s.steps) run_step(step, sim);
+  const auto& all = sim.journal().lines();
+  const std::vector<std::string> lines(all.begin() + static_cast<std::ptrdiff_t>(from), all.end());
+  EXPECT_THAT(lines, Contains("is_train_on_station -> true"));
+  EXPECT_THAT(lines, Contains("get_train_ph_world_position -> 8,-21,4"));
+  EXPECT_THAT(lines, Contains("is_offer_completed -> nil"));
+  EXPECT_THAT(lines, Contains("the farm on screen is 2002's"));
+  EXPECT_THAT(lines, Contains("click whale_object"));
+  EXPECT_THAT(lines, Contains("server response help_ok {item_id=\"locomotive_slot:1_1\"}"));
+  EXPECT_THAT(lines, Contains("reward flights landed"));
+  EXPECT_EQ(sim.host().host_config().player.owner_id, "2002");
+  EXPECT_EQ(sim.host().whale().get_responses().as_table()->length(), 1);
+}
+
+}  // namespace
+}  // namespace moravale::sim
