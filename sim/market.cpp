@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "sim/commands.h"
+#include "sim/due.h"
 #include "sim/sim_host.h"
 
 namespace moravale::sim {
@@ -162,17 +163,7 @@ bool SimMarket::answer_last_again(bool ok) {
 }
 
 void SimMarket::advance(std::int64_t tick) {
-  if (pending_.empty()) return;
-  std::vector<Purchase> due;
-  for (auto it = pending_.begin(); it != pending_.end();) {
-    if (it->due <= tick) {
-      due.push_back(std::move(*it));
-      it = pending_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (const Purchase& p : due) answer(p);
+  for (const Purchase& p : take_due(pending_, tick)) answer(p);
 }
 
 void SimMarket::add_product_to_slot(int slot, double type_id, double quantity, double price,

@@ -1,5 +1,6 @@
 #include "sim/player_info.h"
 
+#include "sim/due.h"
 #include "sim/sim_host.h"
 
 namespace moravale::sim {
@@ -34,17 +35,7 @@ void SimPlayerInfoManager::answer(const Request& r) {
 }
 
 void SimPlayerInfoManager::advance(std::int64_t tick) {
-  if (pending_.empty()) return;
-  std::vector<Request> due;
-  for (auto it = pending_.begin(); it != pending_.end();) {
-    if (it->due <= tick) {
-      due.push_back(std::move(*it));
-      it = pending_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (const Request& r : due) answer(r);
+  for (const Request& r : take_due(pending_, tick)) answer(r);
 }
 
 }  // namespace moravale::sim
