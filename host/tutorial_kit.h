@@ -57,8 +57,7 @@ class TutorialCursor : public virtual Widget {
   virtual void begin_config() = 0;
   virtual void end_config() = 0;
   // The action the widget plays by itself after `seconds` without steps.
-  virtual void set_downtime_action(const std::shared_ptr<CursorAction>& action,
-                                   double seconds) = 0;
+  virtual void set_downtime_action(const std::shared_ptr<CursorAction>& action, double seconds) = 0;
   virtual void unfade_cursor(double seconds) = 0;
   virtual void fade_cursor(double seconds, std::optional<bool> flag) = 0;
   // Draws the trace of a drag between the two, and fades it out.

@@ -110,7 +110,8 @@ void SimTutorialKit::view_set_zoom(double zoom, bool flag) {
 
 std::shared_ptr<SimTutorialCursor> SimTutorialKit::cursor() {
   for (const auto& child : ui_.top_desktop()->children()) {
-    if (auto c = std::dynamic_pointer_cast<SimTutorialCursor>(child); c && !c->destroyed()) return c;
+    if (auto c = std::dynamic_pointer_cast<SimTutorialCursor>(child); c && !c->destroyed())
+      return c;
   }
   return nullptr;
 }
@@ -146,7 +147,8 @@ std::optional<std::shared_ptr<SimWidget>> build_kit_resource(SimUi& ui, const Ho
     return cursor;
   }
   if (layout == kArrowLayout) {
-    auto arrow = std::dynamic_pointer_cast<SimWidget>(parent.create_child(config.tutorial_kit.arrow_rect));
+    auto arrow =
+        std::dynamic_pointer_cast<SimWidget>(parent.create_child(config.tutorial_kit.arrow_rect));
     if (!arrow) return std::shared_ptr<SimWidget>();
     arrow->init_prop("tag", script::Value(kArrowLayout));
     ui.build_layout(layout, *arrow);

@@ -30,7 +30,8 @@ class ScenarioKit final : public script::Object, public tutorial::KitContext {
   ScenarioKit(core::Layer& layer, Journal& journal) : kit(layer), journal_(journal) {}
   std::string_view class_name() const override { return "scenario_tutorial_kit"; }
   void set_allowed_npc(std::string_view type, bool allowed) override {
-    journal_.add("kit gate allowed_npc " + std::string(type) + " = " + (allowed ? "true" : "false"));
+    journal_.add("kit gate allowed_npc " + std::string(type) + " = " +
+                 (allowed ? "true" : "false"));
   }
 
   tutorial::Kit kit;
@@ -142,34 +143,35 @@ Step parse_kit_cursor(const json& j, const std::string& path) {
   const Fields f(j, path, {"kit_cursor", "point", "item", "field", "path1", "path2", "time"});
   const std::string text = "kit_cursor " + op;
   if (op == "get" || op == "stop_and_hide" || op == "destroy") {
-    return Step{"kit_cursor", text, [op](SimLayer& sim) {
-                  tutorial::Kit& kit = scenario_kit(sim).kit;
-                  sim.host().ui().dispatch([&] {
-                    if (op == "get") {
-                      sim.journal().add(kit.get_cursor() ? "kit cursor -> built"
-                                                         : "kit cursor -> nothing");
-                    } else if (op == "stop_and_hide") {
-                      kit.stop_and_hide_cursor(kit.cursor().find_cursor());
-                    } else {
-                      kit.destroy_cursor();
-                    }
-                  });
-                }};
+    return Step{
+        "kit_cursor", text, [op](SimLayer& sim) {
+          tutorial::Kit& kit = scenario_kit(sim).kit;
+          sim.host().ui().dispatch([&] {
+            if (op == "get") {
+              sim.journal().add(kit.get_cursor() ? "kit cursor -> built" : "kit cursor -> nothing");
+            } else if (op == "stop_and_hide") {
+              kit.stop_and_hide_cursor(kit.cursor().find_cursor());
+            } else {
+              kit.destroy_cursor();
+            }
+          });
+        }};
   }
   if (op == "pointing") {
     const host::Point p = point(required(f, "point"), f.path("point"));
-    return Step{"kit_cursor", text + " " + point_text(p), [p](SimLayer& sim) {
-                  sim.host().ui().dispatch([&] { scenario_kit(sim).kit.animate_cursor_pointing(p); });
-                }};
+    return Step{
+        "kit_cursor", text + " " + point_text(p), [p](SimLayer& sim) {
+          sim.host().ui().dispatch([&] { scenario_kit(sim).kit.animate_cursor_pointing(p); });
+        }};
   }
   if (op == "tap_and_put") {
     const host::Point item = point(required(f, "item"), f.path("item"));
     const host::Point field = point(required(f, "field"), f.path("field"));
-    return Step{"kit_cursor", text + " " + point_text(item) + " " + point_text(field),
-                [item, field](SimLayer& sim) {
-                  sim.host().ui().dispatch(
-                      [&] { scenario_kit(sim).kit.animate_tap_and_put(item, field); });
-                }};
+    return Step{
+        "kit_cursor", text + " " + point_text(item) + " " + point_text(field),
+        [item, field](SimLayer& sim) {
+          sim.host().ui().dispatch([&] { scenario_kit(sim).kit.animate_tap_and_put(item, field); });
+        }};
   }
   if (op == "items") {
     tutorial::ItemsAnimation base;
@@ -210,8 +212,7 @@ Step parse_kit_arrow(const json& j, const std::string& path) {
     const host::Point p1 = point(required(f, "p1"), f.path("p1"));
     const host::Point p2 = point(required(f, "p2"), f.path("p2"));
     const double angle = number(required(f, "angle"), f.path("angle"));
-    return Step{"kit_arrow",
-                text + " " + point_text(p1) + " " + point_text(p2) + " " + num(angle),
+    return Step{"kit_arrow", text + " " + point_text(p1) + " " + point_text(p2) + " " + num(angle),
                 [p1, p2, angle](SimLayer& sim) {
                   sim.host().ui().dispatch(
                       [&] { scenario_kit(sim).kit.play_custom_arrow_animation(p1, p2, angle); });
@@ -246,7 +247,8 @@ Step parse_kit_arrow(const json& j, const std::string& path) {
 
 Step parse_kit_npc(const json& j, const std::string& path) {
   const std::string op = op_of(j, path, "kit_npc");
-  const Fields f(j, path, {"kit_npc", "name", "type", "actions", "action", "gate", "count", "image"});
+  const Fields f(j, path,
+                 {"kit_npc", "name", "type", "actions", "action", "gate", "count", "image"});
   const std::string name = string(required(f, "name"), f.path("name"));
   const std::string text = "kit_npc " + op + " " + name;
   if (op == "create") {
@@ -254,14 +256,15 @@ Step parse_kit_npc(const json& j, const std::string& path) {
     const json& actions = required(f, "actions");
     if (!actions.is_object()) fail(f.path("actions") + " must be an object");
     const script::Value data = payload(actions, f.path("actions"));
-    return Step{"kit_npc", text + " " + type, [name, type, data](SimLayer& sim) {
-                  ScenarioKit& k = scenario_kit(sim);
-                  sim.host().ui().dispatch([&] {
-                    auto npc = k.kit.create_npc({type, name, data.as_table()});
-                    sim.journal().add("kit create_npc " + type + (npc ? " -> made" : " -> nothing"));
-                    k.npcs[name] = npc;
-                  });
-                }};
+    return Step{
+        "kit_npc", text + " " + type, [name, type, data](SimLayer& sim) {
+          ScenarioKit& k = scenario_kit(sim);
+          sim.host().ui().dispatch([&] {
+            auto npc = k.kit.create_npc({type, name, data.as_table()});
+            sim.journal().add("kit create_npc " + type + (npc ? " -> made" : " -> nothing"));
+            k.npcs[name] = npc;
+          });
+        }};
   }
   if (op == "action") {
     const std::string action = string(required(f, "action"), f.path("action"));
@@ -318,10 +321,11 @@ Step parse_kit_dialog(const json& j, const std::string& path) {
     const Fields f(j, path, {"kit_dialog", "force"});
     bool force = false;
     f.get("force", force);
-    return Step{"kit_dialog", std::string("kit_dialog close") + (force ? " force" : ""),
-                [force](SimLayer& sim) {
-                  sim.host().ui().dispatch([&] { scenario_kit(sim).kit.close_ext_npc_dialog(force); });
-                }};
+    return Step{
+        "kit_dialog", std::string("kit_dialog close") + (force ? " force" : ""),
+        [force](SimLayer& sim) {
+          sim.host().ui().dispatch([&] { scenario_kit(sim).kit.close_ext_npc_dialog(force); });
+        }};
   }
   if (op != "show") fail(child(path, "kit_dialog") + " must be show or close");
   const Fields f(j, path,
@@ -351,7 +355,8 @@ Step parse_kit_dialog(const json& j, const std::string& path) {
                   journal.add("kit show_ext_npc_dialog -> " + tag);
                   // The stage's next step, bound to the widget the dialog answers.
                   if (widget) {
-                    widget->set("action", script::Value(script::Function([&journal, tag](script::Args) {
+                    widget->set("action",
+                                script::Value(script::Function([&journal, tag](script::Args) {
                                   journal.add("kit next on " + tag);
                                   return script::Value();
                                 })));
@@ -371,23 +376,27 @@ Step parse_kit_check_room(const json& j, const std::string& path) {
 Step parse_tap_kit_npc(const json& j, const std::string& path) {
   const Fields f(j, path, {"tap_kit_npc"});
   const std::string name = string(j.at("tap_kit_npc"), f.path("tap_kit_npc"));
-  return Step{"tap_kit_npc", "tap_kit_npc " + name, [name](SimLayer& sim) {
-                auto npc = npc_named(sim, name);
-                auto object = npc ? std::dynamic_pointer_cast<SimNpcObject>(npc->object()) : nullptr;
-                if (!object) {
-                  sim.journal().add("tap_kit_npc " + name + " -> nothing to tap");
-                  return;
-                }
-                bool tapped = false;
-                sim.host().ui().dispatch([&] { tapped = object->tap(); });
-                if (!tapped) sim.journal().add("tap_kit_npc " + name + " -> no tap callback");
-              }};
+  return Step{
+      "tap_kit_npc", "tap_kit_npc " + name, [name](SimLayer& sim) {
+        auto npc = npc_named(sim, name);
+        auto object = npc ? std::dynamic_pointer_cast<SimNpcObject>(npc->object()) : nullptr;
+        if (!object) {
+          sim.journal().add("tap_kit_npc " + name + " -> nothing to tap");
+          return;
+        }
+        bool tapped = false;
+        sim.host().ui().dispatch([&] { tapped = object->tap(); });
+        sim.journal().add("tap_kit_npc " + name + (tapped ? " -> tapped" : " -> no tap callback"));
+      }};
 }
 
 constexpr StepKind kSteps[] = {
-    {"kit_cursor", parse_kit_cursor},         {"kit_arrow", parse_kit_arrow},
-    {"kit_npc", parse_kit_npc},               {"kit_dialog", parse_kit_dialog},
-    {"kit_check_room", parse_kit_check_room}, {"tap_kit_npc", parse_tap_kit_npc},
+    {"kit_cursor", parse_kit_cursor},
+    {"kit_arrow", parse_kit_arrow},
+    {"kit_npc", parse_kit_npc},
+    {"kit_dialog", parse_kit_dialog},
+    {"kit_check_room", parse_kit_check_room},
+    {"tap_kit_npc", parse_tap_kit_npc},
 };
 
 }  // namespace

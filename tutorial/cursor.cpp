@@ -19,7 +19,9 @@ constexpr double kDefaultItemsDragSeconds = 1.5;
 constexpr host::Point kCornerPhone{200, 100};
 constexpr host::Point kCornerTablet{400, 200};
 
-bool visible(const host::TutorialCursor& cursor) { return cursor.get("visible").as_bool() != false; }
+bool visible(const host::TutorialCursor& cursor) {
+  return cursor.get("visible").as_bool() != false;
+}
 
 // Shows the hand when the widget hides it.
 void show_unless_visible(host::TutorialCursor& cursor) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -42,10 +43,10 @@ class CursorTest : public testing::SimLayerTest {
 TEST_F(CursorTest, FreshCursorTapsByItselfAfterThreeIdleSeconds) {
   CursorRef cursor = kit().get_cursor();
   ASSERT_TRUE(cursor);
-  EXPECT_THAT(lines("cursor."),
-              ElementsAre("cursor.begin_config", "cursor.config play_animation touch",
-                          "cursor.end_config", "cursor.set_downtime_action touch 3",
-                          "cursor.queue_mode_on"));
+  EXPECT_THAT(
+      lines("cursor."),
+      ElementsAre("cursor.begin_config", "cursor.config play_animation touch", "cursor.end_config",
+                  "cursor.set_downtime_action touch 3", "cursor.queue_mode_on"));
   EXPECT_EQ(kit().get_cursor(), cursor) << "the existing cursor is found, not built again";
   sim().ticks(59);  // 2.95 s
   EXPECT_TRUE(lines("cursor.downtime").empty());
@@ -55,7 +56,8 @@ TEST_F(CursorTest, FreshCursorTapsByItselfAfterThreeIdleSeconds) {
 
 TEST_F(CursorTest, DestroyedCursorIsBuiltAgainWithIdleTapAndQueue) {
   CursorRef first = kit().get_cursor();
-  first->register_callback("catch_tool", script::Function([](script::Args) { return script::Value(); }));
+  first->register_callback("catch_tool",
+                           script::Function([](script::Args) { return script::Value(); }));
   kit().destroy_cursor();
   EXPECT_FALSE(kit().cursor().find_cursor());
   CursorRef second = kit().get_cursor();
@@ -84,8 +86,23 @@ TEST_F(CursorTest, StopAndHideCursorStopsHidesAndFadesInThatOrder) {
   kit().stop_and_hide_cursor(cursor);
   std::vector<std::string> calls;
   for (std::size_t i = m; i < journal().lines().size(); ++i) calls.push_back(journal().lines()[i]);
-  EXPECT_THAT(calls, ElementsAre("cursor.hide_cursor true", "cursor.stop", "cursor.fade_cursor 0 true"));
+  EXPECT_THAT(calls,
+              ElementsAre("cursor.hide_cursor true", "cursor.stop", "cursor.fade_cursor 0 true"));
   EXPECT_FALSE(cursor->get("visible").truthy());
+}
+
+TEST_F(CursorTest, StopAndHideLeavesARunningHintHiddenAndFaded) {
+  CursorRef cursor = kit().get_cursor();
+  kit().animate_cursor_pointing({100, 100});
+  sim().ticks(5);
+  kit().stop_and_hide_cursor(cursor);
+  sim().ticks(5);
+  EXPECT_FALSE(cursor->animating());
+  EXPECT_EQ(cursor->get("visible").as_bool(), false);
+  EXPECT_EQ(sim_cursor()->alpha(), 0);
+  kit().animate_cursor_pointing({100, 100});
+  sim().tick();
+  EXPECT_EQ(cursor->get("visible").as_bool(), true) << "the next hint shows it again";
 }
 
 struct SequenceRow {
@@ -97,23 +114,31 @@ struct SequenceRow {
 TEST_F(CursorTest, SequencesQueueTheirStepsWithTheirTimings) {
   const std::vector<SequenceRow> rows = {
       {"pointing",
-       [](Kit& k) { k.animate_cursor_pointing({100, 100}); },
+       [](Kit& k) {
+         k.animate_cursor_pointing({100, 100});
+       },
        {"begin_cycle -1", "set_position_on_point 100,100", "press 0.05", "play_animation touch",
         "release 0.05", "fade_cursor 0.75", "offset 60,-60 1.125", "end_cycle"}},
       {"tap and put",
-       [](Kit& k) { k.animate_tap_and_put({100, 100}, {300, 100}); },
+       [](Kit& k) {
+         k.animate_tap_and_put({100, 100}, {300, 100});
+       },
        {"begin_cycle -1", "unfade_cursor 0.375",
         "move_by_path 5 points 300,200>100,100 0.6 false true", "press 0.05", "wait 0.375",
         "begin_drawing", "move_by_path 5 points 100,100>300,100 0.6 false true", "end_drawing",
         "release 0.05", "fade_drawing 0.375 true", "fade_cursor 0.75", "offset 60,-60 1.125",
         "end_cycle"}},
       {"put",
-       [](Kit& k) { k.cursor().animate_put({100, 100}, {300, 100}); },
+       [](Kit& k) {
+         k.cursor().animate_put({100, 100}, {300, 100});
+       },
        {"begin_cycle -1", "press 0.05", "begin_drawing", "unfade_cursor 0.375",
         "move_by_path 5 points 100,100>300,100 0.6 false true", "end_drawing", "release 0.05",
         "fade_drawing 0.375 true", "fade_cursor 0.75", "offset 60,-60 1.125", "end_cycle"}},
       {"tap and hold",
-       [](Kit& k) { k.cursor().animate_tap_and_hold({0, 0}, {100, 100}); },
+       [](Kit& k) {
+         k.cursor().animate_tap_and_hold({0, 0}, {100, 100});
+       },
        {"set_position_on_point 0,0", "begin_cycle -1", "unfade_cursor 0.375",
         "move_by_path 5 points 0,0>100,100 0.6 false true", "press 0.05", "call press_long",
         "play_animation long_touch", "wait 3", "release 0.1", "call unpress_long", "end_cycle"}},
@@ -125,8 +150,11 @@ TEST_F(CursorTest, SequencesQueueTheirStepsWithTheirTimings) {
     const std::size_t m = mark();
     row.run(kit());
     std::vector<std::string> steps = queued_since(m);
-    // Showing a hidden cursor comes first and is not part of the cycle.
-    if (!steps.empty() && steps.front() == "show_cursor") steps.erase(steps.begin());
+    // Showing the hidden cursor comes before the cycle and is not part of it.
+    const auto cycle = std::find(steps.begin(), steps.end(), "begin_cycle -1");
+    const auto show = std::find(steps.begin(), cycle, "show_cursor");
+    EXPECT_NE(show, cycle) << "the hidden cursor is shown";
+    if (show != cycle) steps.erase(show);
     EXPECT_THAT(steps, ElementsAreArray(row.steps));
   }
 }
@@ -158,17 +186,21 @@ TEST_F(CursorTest, ItemDragFollowsPathTwoOrMovesToItsOnePoint) {
   };
   const std::vector<Row> rows = {
       {"one point", {{300, 50}}, std::nullopt, "move_to_point 300,50 0.525"},
-      {"path, default time", {{200, 50}, {300, 50}}, std::nullopt,
+      {"path, default time",
+       {{200, 50}, {300, 50}},
+       std::nullopt,
        "move_by_path 2 points 200,50>300,50 1.5 true true"},
-      {"path, given time", {{200, 50}, {300, 50}}, 2.0,
+      {"path, given time",
+       {{200, 50}, {300, 50}},
+       2.0,
        "move_by_path 2 points 200,50>300,50 2 true true"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    ItemsAnimation config{kit().get_cursor(), {{0, 0}, {100, 100}}, row.path2, nullptr, row.time};
-    config.cursor->stop();
+    ItemsAnimation items{kit().get_cursor(), {{0, 0}, {100, 100}}, row.path2, nullptr, row.time};
+    items.cursor->stop();
     const std::size_t m = mark();
-    kit().make_cursor_animation_on_items(config);
+    kit().make_cursor_animation_on_items(items);
     const std::vector<std::string> steps = queued_since(m);
     ASSERT_GE(steps.size(), 8u);
     EXPECT_EQ(steps[3], "move_by_path 2 points 0,0>100,100 0.75 false true");
@@ -179,13 +211,13 @@ TEST_F(CursorTest, ItemDragFollowsPathTwoOrMovesToItsOnePoint) {
 }
 
 TEST_F(CursorTest, GameItemDragJumpsDragsInOneSecondAndHidesEachRound) {
-  ItemsAnimation config{kit().get_cursor(), {{10, 20}, {99, 99}}, {{300, 40}, {1, 1}}, nullptr, {}};
+  ItemsAnimation items{kit().get_cursor(), {{10, 20}, {99, 99}}, {{300, 40}, {1, 1}}, nullptr, {}};
   const std::size_t m = mark();
-  kit().make_cursor_animation_on_items1(config);
+  kit().make_cursor_animation_on_items1(items);
   EXPECT_THAT(queued_since(m),
               ElementsAre("begin_cycle -1", "set_position_on_point 10,20", "show_cursor",
-                          "unfade_cursor 0.375", "move_to_point 10,20 0.75", "attach_widget nothing",
-                          "call catch_tool", "begin_drawing",
+                          "unfade_cursor 0.375", "move_to_point 10,20 0.75",
+                          "attach_widget nothing", "call catch_tool", "begin_drawing",
                           "move_by_path 2 points 10,20>300,40 1 true true", "end_drawing",
                           "fade_drawing 0.375", "call release_tool", "release_attached",
                           "fade_cursor 0.75", "wait 2.25", "hide_cursor", "end_cycle"));

@@ -48,8 +48,7 @@ Arrow& Kit::point_to_object(const Value& field_object) {
   return arrow;
 }
 
-void Kit::play_custom_arrow_animation(const host::Point& p1, const host::Point& p2,
-                                      double angle) {
+void Kit::play_custom_arrow_animation(const host::Point& p1, const host::Point& p2, double angle) {
   Arrow& arrow = get_arrow();
   auto transform = arrow.transform();
   if (!arrow.widget() || !transform) return;

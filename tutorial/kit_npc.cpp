@@ -96,9 +96,7 @@ std::array<double, 3> ScriptedNpc::get_world_position() {
   return obj ? obj->get_world_position() : std::array<double, 3>{0, 0, 0};
 }
 
-script::Task<bool> ScriptedNpc::wait_click(KitContext* ctx) {
-  return wait_tap(ctx, false, {});
-}
+script::Task<bool> ScriptedNpc::wait_click(KitContext* ctx) { return wait_tap(ctx, false, {}); }
 
 script::Task<bool> ScriptedNpc::wait_click_with_bubble(KitContext* ctx,
                                                        std::function<bool()> stop) {
@@ -176,8 +174,8 @@ void ScriptedNpc::npc_idle() {
   if (!obj) return;
   obj->show_bubble(idle_image_);
   do_action(kIdle);
-  const double wait_ms =
-      kIdleWaitBaseMs + static_cast<double>(layer_.host().random().random_int(1, kIdleWaitRandomMs));
+  const double wait_ms = kIdleWaitBaseMs + static_cast<double>(layer_.host().random().random_int(
+                                               1, kIdleWaitRandomMs));
   obj->add_wait_time_task(wait_ms, obj->get_transform());
   std::weak_ptr<ScriptedNpc> weak = weak_from_this();
   obj->set_complete_callback(Function([weak](Args) {

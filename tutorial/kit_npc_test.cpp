@@ -16,10 +16,10 @@
 namespace moravale::tutorial {
 namespace {
 
-using ::testing::ElementsAre;
 using script::Table;
 using script::TableRef;
 using script::Value;
+using ::testing::ElementsAre;
 
 // The permission gate as the processor keeps it, recording every write.
 class FakeGate final : public KitContext {
@@ -61,7 +61,8 @@ class KitNpcTest : public testing::SimLayerTest {
     kit_ = std::make_unique<Kit>(layer());
   }
   Kit& kit() { return *kit_; }
-  std::shared_ptr<ScriptedNpc> make(TableRef data = actions({"show", "idle", "move_in", "move_out"})) {
+  std::shared_ptr<ScriptedNpc> make(TableRef data = actions({"show", "idle", "move_in",
+                                                             "move_out"})) {
     return kit().create_npc({"garrow", std::nullopt, std::move(data)});
   }
   sim::SimNpcObject* sim_npc() { return host().npc_world().find_npc("garrow"); }
@@ -112,8 +113,9 @@ TEST_F(KitNpcTest, RunningActionAskedAgainIsIgnored) {
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 0) << "the ignored call's completion is neither run nor kept";
   EXPECT_EQ(npc->action_complete, true);
-  EXPECT_THAT(lines("print tutorial npc"), ElementsAre("print tutorial npc garrow action show start ",
-                                                       "print tutorial npc garrow action show complete "));
+  EXPECT_THAT(lines("print tutorial npc"),
+              ElementsAre("print tutorial npc garrow action show start ",
+                          "print tutorial npc garrow action show complete "));
   npc->do_action("show", [&] { ++second; });
   sim().ticks(30);
   EXPECT_EQ(second, 1) << "a finished action plays again";
@@ -135,11 +137,12 @@ TEST_F(KitNpcTest, AnotherActionTakesOverAndTheFirstCompletionNeverRuns) {
 TEST_F(KitNpcTest, MoveInFadesInAndMoveOutFadesOut) {
   auto npc = make();
   npc->do_action("move_in");
-  EXPECT_THAT(lines("npc : fade_in"), ElementsAre("npc : fade_in 1200 ms"));
+  EXPECT_THAT(lines("npc garrow_model: fade_in"), ElementsAre("npc garrow_model: fade_in 1200 ms"));
   sim().ticks(30);
   npc->do_action("move_out");
   sim().ticks(30);
-  EXPECT_THAT(lines("npc : fade_out"), ElementsAre("npc : fade_out 1200 ms"));
+  EXPECT_THAT(lines("npc garrow_model: fade_out"),
+              ElementsAre("npc garrow_model: fade_out 1200 ms"));
 }
 
 TEST_F(KitNpcTest, ActionMissingFromTheTableRaises) {
@@ -159,7 +162,8 @@ TEST_F(KitNpcTest, WaitClickAllowsTheTypeOnlyWhileItWaitsAndRestoresTheTap) {
                          Row{"gate open before", true, true}}) {
     SCOPED_TRACE(row.name);
     start();
-    auto npc = std::make_unique<Kit>(layer())->create_npc({"garrow", std::nullopt, actions({"show"})});
+    auto npc =
+        std::make_unique<Kit>(layer())->create_npc({"garrow", std::nullopt, actions({"show"})});
     int own_taps = 0;
     npc->object()->set_click_callback(script::Function([&](script::Args) {
       ++own_taps;
@@ -264,12 +268,12 @@ TEST_F(KitNpcTest, IdleLoopWalksInTurnAfterWaitsOfFiveToTenSeconds) {
   }
   EXPECT_THAT(walks, ElementsAre("idle_move_1", "idle_move_2", "idle_move_3", "idle_move_1",
                                  "idle_move_2"));
-  for (const std::string& line : lines("npc : queue wait")) {
+  for (const std::string& line : lines("npc garrow_model: queue wait (")) {
     const double ms = std::stod(line.substr(line.find('(') + 1));
     EXPECT_GE(ms, 5001);
     EXPECT_LE(ms, 10000);
   }
-  EXPECT_FALSE(lines("npc : queue wait").empty());
+  EXPECT_FALSE(lines("npc garrow_model: queue wait (").empty());
 }
 
 TEST_F(KitNpcTest, IdleLoopNeedsAWalk) {

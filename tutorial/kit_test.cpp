@@ -15,9 +15,9 @@
 namespace moravale::tutorial {
 namespace {
 
-using ::testing::ElementsAre;
 using script::Table;
 using script::Value;
+using ::testing::ElementsAre;
 
 sim::WidgetDecl widget(std::string tag, std::vector<double> rect) {
   sim::WidgetDecl d;
@@ -41,7 +41,9 @@ class KitTest : public testing::SimLayerTest {
     kit_ = std::make_unique<Kit>(layer());
   }
   Kit& kit() { return *kit_; }
-  std::shared_ptr<sim::SimDialog> dialog() { return host().ui().find_dialog("ui_tutorial_npc_dialog"); }
+  std::shared_ptr<sim::SimDialog> dialog() {
+    return host().ui().find_dialog("ui_tutorial_npc_dialog");
+  }
   // Runs `task` as a script thread; the result lands in `out`.
   script::ThreadHandle run(script::Task<bool> task, std::optional<bool>& out) {
     return host().scripting_server().start_thread(
@@ -87,8 +89,12 @@ TEST_F(KitTest, ExtDialogAnswersTheNextButtonOrTheWindowButton) {
     std::optional<std::string> answer;
   };
   const std::vector<Row> rows = {
-      {"next hidden", layout({"content_area", "next_button", "window_button"}), false, "next_button"},
-      {"window and label", layout({"content_area", "window_button", "next_label"}), {}, "window_button"},
+      {"next hidden", layout({"content_area", "next_button", "window_button"}), false,
+       "next_button"},
+      {"window and label",
+       layout({"content_area", "window_button", "next_label"}),
+       {},
+       "window_button"},
       {"window only", layout({"content_area", "window_button"}), {}, std::nullopt},
   };
   for (const Row& row : rows) {

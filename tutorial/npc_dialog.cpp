@@ -25,7 +25,9 @@ std::optional<std::string> text_field(const TableRef& t, std::string_view key) {
   return t ? t->get_string(key) : std::nullopt;
 }
 
-host::Rect rect_of(const WidgetRef& w) { return w ? w->rect().value_or(host::Rect{}) : host::Rect{}; }
+host::Rect rect_of(const WidgetRef& w) {
+  return w ? w->rect().value_or(host::Rect{}) : host::Rect{};
+}
 
 class NpcDialog final : public ui::DialogModule {
  public:
@@ -170,7 +172,8 @@ class NpcDialog final : public ui::DialogModule {
 
     if (fill.content) {
       WidgetRef holder = area->create_child(rect_of(area));
-      if (holder) layer().host().framework().json_ui_manager().build_from_resource(*fill.content, holder);
+      if (holder)
+        layer().host().framework().json_ui_manager().build_from_resource(*fill.content, holder);
       ready_ = true;
       return;
     }
@@ -181,9 +184,9 @@ class NpcDialog final : public ui::DialogModule {
       if (WidgetRef old = find("person_image")) old->destroy();
       auto& factory = layer().game().create_npc_widget;
       if (factory) {
-        std::vector<std::string> tags = fill.hide_arrow
-                                            ? std::vector<std::string>{"bg", "content_area"}
-                                            : std::vector<std::string>{"bg", "tail", "content_area"};
+        std::vector<std::string> tags =
+            fill.hide_arrow ? std::vector<std::string>{"bg", "content_area"}
+                            : std::vector<std::string>{"bg", "tail", "content_area"};
         factory(*fill.model, d, tags);
       } else {
         log("[ui_tutorial_npc_dialog] no create_npc_widget");

@@ -14,10 +14,10 @@
 namespace moravale::tutorial {
 namespace {
 
-using ::testing::ElementsAre;
 using script::Table;
 using script::TableRef;
 using script::Value;
+using ::testing::ElementsAre;
 
 sim::WidgetDecl widget(std::string tag, std::vector<double> rect,
                        std::vector<sim::WidgetDecl> children = {}) {
@@ -47,9 +47,14 @@ sim::LayoutDecl layout(std::vector<std::string> without = {}) {
       widget("close_button", {-10, -10, 20, 20}),
       widget("skip_button_widget", {10, 10, 100, 40}),
   };
+  const auto keep = [&](const sim::WidgetDecl& d) {
+    return std::find(without.begin(), without.end(), d.tag) == without.end();
+  };
   sim::LayoutDecl decl;
   for (auto& w : all) {
-    if (std::find(without.begin(), without.end(), w.tag) == without.end()) decl.widgets.push_back(w);
+    if (!keep(w)) continue;
+    std::erase_if(w.children, [&](const sim::WidgetDecl& c) { return !keep(c); });
+    decl.widgets.push_back(w);
   }
   return decl;
 }
@@ -74,7 +79,9 @@ class NpcDialogTest : public testing::SimLayerTest {
     dialog_ = d;
     return d;
   }
-  std::shared_ptr<host::Widget> w(std::string_view tag) { return dialog_->find_child(tag, true, false); }
+  std::shared_ptr<host::Widget> w(std::string_view tag) {
+    return dialog_->find_child(tag, true, false);
+  }
   host::Rect rect(std::string_view tag) { return w(tag)->rect().value(); }
   bool visible(std::string_view tag) {
     const Value v = w(tag)->get("visible");
