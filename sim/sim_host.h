@@ -20,6 +20,7 @@
 #include "sim/ratings.h"
 #include "sim/scripting.h"
 #include "sim/sim_config.h"
+#include "sim/tutorial_kit_host.h"
 #include "sim/ui.h"
 #include "sim/whale_host.h"
 #include "sim/world.h"
@@ -81,6 +82,7 @@ class SimHost final : public host::Host {
   host::WhaleNative& whale_native() override { return whale_; }
   host::WhaleFramework& whale_framework() override { return whale_; }
   host::FieldScenery& field_scenery() override { return whale_; }
+  host::TutorialKitHost& tutorial_kit() override { return tutorial_kit_; }
 
   // One host tick before the game logic: the clock moves on, due command
   // answers arrive, and the script threads are resumed.
@@ -116,6 +118,8 @@ class SimHost final : public host::Host {
   SimMarketServices& market() { return market_; }
   // The delivery whale's host side and the server's part of its offer.
   SimWhale& whale() { return whale_; }
+  // The tutorial kit's host side: its cursor, arcs, dialogs and camera writes.
+  SimTutorialKit& kit() { return tutorial_kit_; }
 
  private:
   struct Services;
@@ -139,6 +143,7 @@ class SimHost final : public host::Host {
   SimMarketServices market_;
   // The server of the whale's commands; it passes every answer to `npc_world_` first.
   SimWhale whale_;
+  SimTutorialKit tutorial_kit_;
   // The server's side of the commands: the visitor world through the whale,
   // then the market.
   class CommandServers final : public SimCommandServer {
