@@ -41,11 +41,11 @@ class TrainVehicle final : public VehicleObject {
     model()->append_animation("run", true, false, {});
     start_spline(kTrackIn1, while_current<TrainVehicle>([callback](TrainVehicle& v) {
                    if (auto m = v.model()) m->set_animation("run_in", false, false, {});
-                   v.start_spline(kTrackIn, v.while_current<TrainVehicle>([callback](
-                                                                             TrainVehicle& t) {
-                     t.finish_in(callback);
-                     t.object->set_complete_callback({});
-                   }));
+                   v.start_spline(kTrackIn,
+                                  v.while_current<TrainVehicle>([callback](TrainVehicle& t) {
+                                    t.finish_in(callback);
+                                    t.object->set_complete_callback({});
+                                  }));
                  }));
   }
 

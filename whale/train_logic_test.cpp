@@ -144,14 +144,14 @@ TEST_F(TrainLogicTest, TheSwimInRunsBothTracksAndStopsWithItsSound) {
   EXPECT_EQ(train().is_train_on_station(), false);
   ASSERT_TRUE(run_until([&] { return calls > 0; }));
   EXPECT_EQ(train().is_train_on_station(), true);
-  EXPECT_THAT(sequence(from), ElementsAre("whale_object.set_visible true",
-                                          "whale_object.train.append_animation run loop",
-                                          "whale_object: queue swim 2 points to 0;-10;0 (2000 ms)",
-                                          "whale_object.train.set_animation run_in once",
-                                          "whale_object: queue swim 2 points to 2;-10;0 (1000 ms)",
-                                          "whale_object.train: run_in done",
-                                          "whale_object.train.append_animation idle loop",
-                                          "sound.play_sample train_stop"));
+  EXPECT_THAT(
+      sequence(from),
+      ElementsAre("whale_object.set_visible true", "whale_object.train.append_animation run loop",
+                  "whale_object: queue swim 2 points to 0;-10;0 (2000 ms)",
+                  "whale_object.train.set_animation run_in once",
+                  "whale_object: queue swim 2 points to 2;-10;0 (1000 ms)",
+                  "whale_object.train: run_in done",
+                  "whale_object.train.append_animation idle loop", "sound.play_sample train_stop"));
   run_until([] { return false; }, 40);
   EXPECT_EQ(calls, 1);
 }
@@ -163,14 +163,14 @@ TEST_F(TrainLogicTest, TheSwimOutStartsWithItsSoundAndEndsInvisibleAfterBothTrac
   const std::size_t from = journal().lines().size();
   train().run_train_out(counted(calls));
   ASSERT_TRUE(run_until([&] { return calls > 0; }));
-  EXPECT_THAT(sequence(from), ElementsAre("sound.play_sample train_start",
-                                          "whale_object.train.set_animation run_out once",
-                                          "whale_object.train: run_out done",
-                                          "whale_object.train.append_animation run loop",
-                                          "whale_object: queue swim 2 points to 5;-10;0 (1500 ms)",
-                                          "whale_object: queue swim 2 points to 9;-10;0 (2000 ms)",
-                                          "whale_object.set_visible false",
-                                          "print train:run_out completed"));
+  EXPECT_THAT(
+      sequence(from),
+      ElementsAre("sound.play_sample train_start", "whale_object.train.set_animation run_out once",
+                  "whale_object.train: run_out done",
+                  "whale_object.train.append_animation run loop",
+                  "whale_object: queue swim 2 points to 5;-10;0 (1500 ms)",
+                  "whale_object: queue swim 2 points to 9;-10;0 (2000 ms)",
+                  "whale_object.set_visible false", "print train:run_out completed"));
   EXPECT_FALSE(host().whale().object()->visible());
   EXPECT_FALSE(train().is_running());
 }
