@@ -24,6 +24,10 @@ std::string track(double x0, double x1) {
 
 constexpr const char* kTypes[] = {"druvo", "valka"};
 
+// Ticks run before a timed run: 100 s of host time, many idle rounds of a
+// parked visitor.
+constexpr int kWarmUpTicks = 2000;
+
 // Two visitor types with every track, the first `orders` of them holding an
 // order (so that many come and park); the first leg of the way out lasts
 // `out_leg` units.
@@ -98,7 +102,13 @@ void run_ticks(benchmark::State& state, int visitors, bool walking) {
       return;
     }
   }
+  // Steady state: some idle rounds first, so that the host's buffers and
+  // pools and the journal's lines have grown to what a round needs.
   sim.journal().clear();
+  for (int i = 0; i < kWarmUpTicks; ++i) {
+    sim.tick();
+    sim.journal().clear();
+  }
   const std::uint64_t before = moravale::bench::allocation_count();
   for (auto _ : state) {
     sim.tick();

@@ -38,6 +38,9 @@ class Framework {
   // The contents of a file of the resource bundle, or nothing when the bundle
   // has no such file.
   virtual std::optional<std::string> open_file_from_bundle(std::string_view file_name) = 0;
+  // The same into `data`, whose storage is reused, for files read again and
+  // again (tracks); false, `data` left as it was, when there is no such file.
+  virtual bool open_file_from_bundle(std::string_view file_name, std::string& data) = 0;
   // The name of the best texture compression the device supports; "" for none.
   virtual std::string get_best_supported_compression() = 0;
   virtual ModelsMgr& models_mgr() = 0;

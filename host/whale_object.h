@@ -54,6 +54,10 @@ class WhaleObject : public FieldObject {
   // Runs the queued tasks.
   virtual void start() = 0;
   virtual bool is_model_visible(std::string_view model_name) = 0;
+  // Fixes the model `model_name` to the placeholder `placeholder` of the
+  // model `parent_model`, so it moves with it.
+  virtual void set_model_placeholder(std::string_view model_name, std::string_view parent_model,
+                                     std::string_view placeholder) = 0;
   // Shows or hides a model; nothing for a model the object lacks.
   virtual void set_model_visible(std::string_view model_name, bool visible) = 0;
   // The world position of the placeholder `placeholder` of the model

@@ -29,6 +29,41 @@ void Journal::stream_to(Sink sink) {
   sink_ = std::move(sink);
 }
 
+// Enough for the lines of a busy tick; more are dropped with their storage.
+constexpr std::size_t kSpareLines = 64;
+// Room every spare line gets, so that any one of them takes most lines.
+constexpr std::size_t kSpareCapacity = 128;
+
+void Journal::clear() {
+  spare_.reserve(kSpareLines);
+  for (std::string& line : lines_) {
+    if (spare_.size() == kSpareLines) break;
+    line.reserve(kSpareCapacity);
+    spare_.push_back(std::move(line));
+  }
+  lines_.clear();
+}
+
+std::string& Journal::start_line() {
+  // A kept line took the buffer along; a streamed one left it here.
+  if (!sink_ && !spare_.empty()) {
+    building_ = std::move(spare_.back());
+    spare_.pop_back();
+  }
+  building_.clear();
+  return building_;
+}
+
+void Journal::finish_line() {
+  if (sink_) {
+    // Streamed: the buffer stays for the next line.
+    sink_(building_);
+    return;
+  }
+  lines_.push_back(std::move(building_));
+  building_ = std::string();
+}
+
 std::vector<std::string> Journal::with_prefix(std::string_view prefix) const {
   std::vector<std::string> out;
   for (const auto& l : lines_) {

@@ -4,6 +4,8 @@
 // of any length keeps no lines in memory.
 #pragma once
 
+#include <charconv>
+#include <concepts>
 #include <cstddef>
 #include <functional>
 #include <ostream>
@@ -11,7 +13,14 @@
 #include <string_view>
 #include <vector>
 
+#include "host/script/value.h"
+
 namespace moravale::sim {
+
+// A number in a journal line, written as the script world writes it.
+struct Num {
+  double value;
+};
 
 class Journal {
  public:
@@ -25,6 +34,15 @@ class Journal {
       lines_.push_back(std::move(line));
     }
   }
+  // Adds the line made of `parts` (texts, characters and `Num`s) in a
+  // buffer the journal reuses, so a line on a hot path allocates nothing
+  // once the journal has seen as long a line.
+  template <class... Parts>
+  void add_parts(const Parts&... parts) {
+    std::string& line = start_line();
+    (append_part(line, parts), ...);
+    finish_line();
+  }
   // From now on every line goes to `sink` as it is added and none is kept;
   // the lines kept so far go to it first. An empty sink keeps lines again.
   void stream_to(Sink sink);
@@ -35,13 +53,35 @@ class Journal {
   std::vector<std::string> with_prefix(std::string_view prefix) const;
   // True when some line equals `line`.
   bool contains(std::string_view line) const;
-  void clear() { lines_.clear(); }
+  // Drops the lines kept; their storage serves the next lines.
+  void clear();
 
   // One line per entry, each ended by a newline.
   std::string text() const;
 
  private:
+  static void append_part(std::string& line, std::string_view text) { line += text; }
+  static void append_part(std::string& line, char c) { line += c; }
+  static void append_part(std::string& line, Num n) { script::append_number_text(line, n.value); }
+  template <class T>
+  requires std::convertible_to<const T&, std::string_view>
+  static void append_part(std::string& line, const T& text) { line += std::string_view(text); }
+  // A whole number in decimal digits, as std::to_string writes it.
+  template <std::integral T>
+  requires(!std::same_as<T, char> &&
+           !std::same_as<T, bool>) static void append_part(std::string& line, T n) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    line.append(digits, end);
+  }
+  // An empty line to fill: a spare one with its storage, or a new one.
+  std::string& start_line();
+  void finish_line();
+
   std::vector<std::string> lines_;
+  // Storage of dropped lines, and the line being made.
+  std::vector<std::string> spare_;
+  std::string building_;
   Sink sink_;
 };
 

@@ -53,46 +53,69 @@ std::string text_of_id(double id) { return num(id); }
 
 }  // namespace
 
-std::optional<std::vector<Point3>> parse_track(std::string_view text) {
-  std::vector<Point3> points;
+bool parse_track_into(std::string_view text, std::vector<Point3>& points) {
+  const std::size_t first = points.size();
+  const auto fail = [&] {
+    points.resize(first);
+    return false;
+  };
   std::size_t at = 0;
+  // A point's text, terminated for strtod: on the stack when it is short.
+  char buffer[128];
+  std::string long_body;
   while ((at = text.find("pos='", at)) != std::string_view::npos) {
     at += 5;
     const std::size_t end = text.find('\'', at);
-    if (end == std::string_view::npos) return std::nullopt;
-    const std::string body(text.substr(at, end - at));
+    if (end == std::string_view::npos) return fail();
+    const std::string_view body = text.substr(at, end - at);
+    char* cursor = buffer;
+    if (body.size() < sizeof buffer) {
+      body.copy(buffer, body.size());
+      buffer[body.size()] = '\0';
+    } else {
+      long_body.assign(body);
+      cursor = long_body.data();
+    }
     Point3 p{};
-    char* cursor = const_cast<char*>(body.c_str());
     for (int i = 0; i < 3; ++i) {
       char* next = nullptr;
       p[static_cast<std::size_t>(i)] = std::strtod(cursor, &next);
-      if (next == cursor) return std::nullopt;
+      if (next == cursor) return fail();
       cursor = next;
       if (i < 2) {
-        if (*cursor != ';') return std::nullopt;
+        if (*cursor != ';') return fail();
         ++cursor;
       }
     }
     points.push_back(p);
     at = end;
   }
-  if (points.empty()) return std::nullopt;
+  if (points.size() == first) return false;
+  return true;
+}
+
+std::optional<std::vector<Point3>> parse_track(std::string_view text) {
+  std::vector<Point3> points;
+  if (!parse_track_into(text, points)) return std::nullopt;
   return points;
 }
 
 // --- Splines
 
 void SimSpline::append_data(std::string_view text) {
-  if (auto p = parse_track(text)) points_.insert(points_.end(), p->begin(), p->end());
+  parse_track_into(text, points_);
   baked_ = false;
 }
 
 bool SimSpline::append_data_stream(std::string_view data) {
-  auto p = parse_track(data);
-  if (!p) return false;
-  points_.insert(points_.end(), p->begin(), p->end());
+  if (!parse_track_into(data, points_)) return false;
   baked_ = false;
   return true;
+}
+
+void SimSpline::clear() {
+  points_.clear();
+  baked_ = false;
 }
 
 void SimSpline::reverse() { std::reverse(points_.begin(), points_.end()); }
@@ -106,12 +129,12 @@ bool SimSpline::bake() {
 
 void SimNpcModel::set_animation(std::string_view name, bool loop, bool /*flag*/,
                                 script::Function callback) {
-  animation_ = std::string(name);
+  animation_.assign(name);
   loop_ = loop;
   elapsed_ = 0;
   on_end_ = std::move(callback);
   queued_.clear();
-  owner_.say("animation " + animation_ + (loop ? " loop" : " once"));
+  owner_.say_parts("animation ", animation_, loop ? " loop" : " once");
 }
 
 void SimNpcModel::append_animation(std::string_view name, bool loop, bool /*flag*/,
@@ -134,12 +157,12 @@ void SimNpcModel::advance(double ms) {
   script::Function done = std::move(on_end_);
   on_end_ = script::Function();
   if (!queued_.empty()) {
-    Queued next = std::move(queued_.front());
-    queued_.pop_front();
-    animation_ = next.name;
+    Queued& next = queued_.front();
+    animation_.assign(next.name);
     loop_ = next.loop;
     elapsed_ = 0;
     on_end_ = std::move(next.callback);
+    queued_.erase(queued_.begin());
   } else {
     elapsed_ = length;
   }
@@ -155,8 +178,17 @@ SimNpcObject::SimNpcObject(SimNpcWorld& world, std::string model, std::string np
       name_(model_),
       main_(std::make_shared<SimNpcModel>(*this)) {}
 
-void SimNpcObject::say(const std::string& what) {
-  world_.journal().add("npc " + name_ + ": " + what);
+void SimNpcObject::say(const std::string& what) { say_parts(what); }
+
+template <class... Parts>
+void SimNpcObject::say_parts(const Parts&... parts) {
+  world_.journal().add_parts("npc ", name_, ": ", parts...);
+}
+
+template <class... Parts>
+void SimNpcObject::queue(Task task, const Parts&... what) {
+  say_parts("queue ", what..., " (", Num{task.duration_ms}, " ms)");
+  tasks_.push_back(task);
 }
 
 double SimNpcObject::animation_length(const std::string& name) const {
@@ -176,32 +208,27 @@ bool SimNpcObject::is_model_visible(std::string_view name) {
 }
 
 void SimNpcObject::show_bubble(std::string_view image) {
-  bubble_ = std::string(image);
-  say("show_bubble " + *bubble_);
+  bubble_.emplace().assign(image);
+  say_parts("show_bubble ", *bubble_);
 }
 
 void SimNpcObject::hide_bubble() {
-  if (bubble_) say("hide_bubble");
+  if (bubble_) say_parts("hide_bubble");
   bubble_.reset();
 }
 
 void SimNpcObject::show_fx(std::string_view name) {
-  fx_ = std::string(name);
-  say("show_fx " + *fx_);
+  fx_.emplace().assign(name);
+  say_parts("show_fx ", *fx_);
 }
 
 void SimNpcObject::hide_fx() {
-  if (fx_) say("hide_fx");
+  if (fx_) say_parts("hide_fx");
   fx_.reset();
 }
 
 void SimNpcObject::fade_in(double ms) { say("fade_in " + num(ms) + " ms"); }
 void SimNpcObject::fade_out(double ms) { say("fade_out " + num(ms) + " ms"); }
-
-void SimNpcObject::queue(Task task) {
-  say("queue " + task.what + " (" + num(task.duration_ms) + " ms)");
-  tasks_.push_back(std::move(task));
-}
 
 void SimNpcObject::add_spline_task(const std::shared_ptr<host::Spline>& spline) {
   auto s = std::dynamic_pointer_cast<SimSpline>(spline);
@@ -216,9 +243,9 @@ void SimNpcObject::add_spline_task(const std::shared_ptr<host::Spline>& spline) 
   const double ms = std::max<double>(
       world_.config().tick_ms,
       std::round(path_length(from, s->points()) / world_.npc().walk_speed * 1000.0));
-  queue({"walk " + std::to_string(s->points().size()) + " points to " +
-             point_text(s->points().back()),
-         ms, 0, s->points().back()});
+  const Point3& end = s->points().back();
+  queue({ms, 0, end}, "walk ", s->points().size(), " points to ", Num{end[0]}, ';', Num{end[1]},
+        ';', Num{end[2]});
 }
 
 void SimNpcObject::got_to_spline_end(const std::shared_ptr<host::Spline>& spline) {
@@ -231,26 +258,28 @@ void SimNpcObject::got_to_spline_end(const std::shared_ptr<host::Spline>& spline
 
 void SimNpcObject::go_to_spline_start(std::string_view file_name) {
   const std::string* data = world_.bundle().find(file_name);
-  std::optional<std::vector<Point3>> points = data ? parse_track(*data) : std::nullopt;
-  if (!points) {
-    say("go_to_spline_start " + std::string(file_name) + ": no such track");
+  std::vector<Point3>& points = world_.scratch_points();
+  points.clear();
+  if (!data || !parse_track_into(*data, points)) {
+    say_parts("go_to_spline_start ", file_name, ": no such track");
     return;
   }
+  const Point3 start = points.front();
   const Point3 from = tasks_.empty() ? position_ : tasks_.back().end;
-  const double ms = std::round(distance(from, points->front()) / world_.npc().walk_speed * 1000.0);
-  queue({"go to the start of " + std::string(file_name), ms, 0, points->front()});
+  const double ms = std::round(distance(from, start) / world_.npc().walk_speed * 1000.0);
+  queue({ms, 0, start}, "go to the start of ", file_name);
 }
 
 void SimNpcObject::add_animation_wait_task(std::string_view /*model*/,
                                            const host::Matrix4x4& /*transform*/) {
   const Point3 at = tasks_.empty() ? position_ : tasks_.back().end;
-  queue({"wait for animation " + main_->animation(), animation_length(main_->animation()), 0, at,
-         true});
+  queue({animation_length(main_->animation()), 0, at, true}, "wait for animation ",
+        main_->animation());
 }
 
 void SimNpcObject::add_wait_time_task(double ms, const host::Matrix4x4& /*transform*/) {
   const Point3 at = tasks_.empty() ? position_ : tasks_.back().end;
-  queue({"wait", ms, 0, at});
+  queue({ms, 0, at}, "wait");
 }
 
 host::Matrix4x4 SimNpcObject::get_transform() {
@@ -260,7 +289,7 @@ host::Matrix4x4 SimNpcObject::get_transform() {
 void SimNpcObject::start() {
   running_ = true;
   precomplete_done_ = false;
-  say("start");
+  say_parts("start");
 }
 
 void SimNpcObject::force(int mode) {
@@ -303,10 +332,13 @@ void SimNpcObject::advance(double ms) {
   Task& t = tasks_.front();
   t.elapsed_ms += ms;
   // The walk moves the character along; position the end at once when done.
-  while (!tasks_.empty() && tasks_.front().elapsed_ms >= tasks_.front().duration_ms) {
-    position_ = tasks_.front().end;
-    tasks_.pop_front();
+  std::size_t done_tasks = 0;
+  while (done_tasks < tasks_.size() &&
+         tasks_[done_tasks].elapsed_ms >= tasks_[done_tasks].duration_ms) {
+    position_ = tasks_[done_tasks].end;
+    ++done_tasks;
   }
+  tasks_.erase(tasks_.begin(), tasks_.begin() + static_cast<std::ptrdiff_t>(done_tasks));
   if (!tasks_.empty()) {
     double left = 0;
     for (const Task& q : tasks_) left += q.duration_ms - q.elapsed_ms;
@@ -323,7 +355,7 @@ void SimNpcObject::advance(double ms) {
     pre();
   }
   precomplete_done_ = false;
-  say("tasks done at " + point_text(position_));
+  say_parts("tasks done at ", Num{position_[0]}, ';', Num{position_[1]}, ';', Num{position_[2]});
   script::Function done = on_complete_;
   if (done) done();
 }
@@ -659,7 +691,17 @@ std::shared_ptr<host::NpcInteractiveObject> SimCClasses::new_npc_interactive_obj
   return npc_world_.new_npc(model, npc_type);
 }
 
-std::shared_ptr<host::Spline> SimCClasses::new_3d_spline() { return std::make_shared<SimSpline>(); }
+std::shared_ptr<host::Spline> SimCClasses::new_3d_spline() { return npc_world_.new_spline(); }
+
+std::shared_ptr<SimSpline> SimNpcWorld::new_spline() {
+  for (const auto& spline : splines_) {
+    if (spline.use_count() == 1) {
+      spline->clear();
+      return spline;
+    }
+  }
+  return splines_.emplace_back(std::make_shared<SimSpline>());
+}
 
 std::shared_ptr<host::NpcInteractiveObject> SimNpcWorld::new_npc(std::string_view model,
                                                                  std::string_view npc_type) {

@@ -34,6 +34,9 @@ using Point3 = std::array<double, 3>;
 
 // The points of a spline document or track file; nothing when it holds none.
 std::optional<std::vector<Point3>> parse_track(std::string_view text);
+// The same, appended to `points`; false (and `points` as it was) when the
+// text holds no track.
+bool parse_track_into(std::string_view text, std::vector<Point3>& points);
 
 class SimSpline final : public host::Spline {
  public:
@@ -41,6 +44,8 @@ class SimSpline final : public host::Spline {
   bool append_data_stream(std::string_view data) override;
   void reverse() override;
   bool bake() override;
+  // Back to a new spline's state, keeping the storage.
+  void clear();
   const std::vector<Point3>& points() const { return points_; }
   bool baked() const { return baked_; }
 
@@ -75,7 +80,7 @@ class SimNpcModel final : public host::NpcModel {
     bool loop;
     script::Function callback;
   };
-  std::deque<Queued> queued_;
+  std::vector<Queued> queued_;
 };
 
 class SimNpcWorld;
@@ -135,24 +140,29 @@ class SimNpcObject final : public host::NpcInteractiveObject,
   const SimNpcModel& main_model() const { return *main_; }
   void set_model_visible(bool visible) { model_visible_ = visible; }
   void say(const std::string& what);
+  // "npc <name>: " and the parts, without allocating (Journal::add_parts).
+  template <class... Parts>
+  void say_parts(const Parts&... parts);
   double animation_length(const std::string& name) const;
 
  private:
   struct Task {
-    std::string what;
     double duration_ms;
     double elapsed_ms = 0;
     Point3 end;
     bool animation_wait = false;
   };
-  void queue(Task task);
+  // Queues the task, journaled as "queue " + `what` parts + its length.
+  template <class... Parts>
+  void queue(Task task, const Parts&... what);
   SimNpcWorld& world_;
   std::string model_;
   std::string npc_type_;
   std::string name_;
   std::shared_ptr<SimNpcModel> main_;
   Point3 position_{0, 0, 0};
-  std::deque<Task> tasks_;
+  // Oldest first; a vector keeps its storage across the idle walks.
+  std::vector<Task> tasks_;
   bool running_ = false;
   bool precomplete_done_ = false;
   bool model_visible_ = true;
@@ -329,6 +339,11 @@ class SimNpcWorld final : public SimCommandServer {
   HostConfig& config() { return config_; }
   NpcConfig& npc() { return config_.npc; }
   SimBundle& bundle() { return bundle_; }
+  // A new spline: one no longer held by anybody is cleared and handed out
+  // again, so the idle walks make none.
+  std::shared_ptr<SimSpline> new_spline();
+  // Storage for a track parsed on the way (a walk's start).
+  std::vector<Point3>& scratch_points() { return scratch_points_; }
   SimFieldNative& field() { return field_; }
   SimNpcOrders& orders() { return orders_; }
   SimNpcFramework& framework() { return framework_; }
@@ -338,6 +353,8 @@ class SimNpcWorld final : public SimCommandServer {
   HostConfig& config_;
   const SimClock& clock_;
   SimBundle& bundle_;
+  std::vector<std::shared_ptr<SimSpline>> splines_;
+  std::vector<Point3> scratch_points_;
   SimFieldNative field_;
   SimNpcOrders orders_;
   SimNpcFramework framework_;

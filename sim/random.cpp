@@ -23,8 +23,7 @@ std::int64_t SimRandom::random_int(std::int64_t lo, std::int64_t hi) {
     while (x >= limit) x = next();
     result = lo + static_cast<std::int64_t>(x % range);
   }
-  journal_.add("random " + std::to_string(lo) + ".." + std::to_string(hi) + " -> " +
-               std::to_string(result));
+  journal_.add_parts("random ", lo, "..", hi, " -> ", result);
   return result;
 }
 

@@ -139,6 +139,13 @@ class SimFramework final : public host::Framework {
     if (!data) return std::nullopt;
     return *data;
   }
+  bool open_file_from_bundle(std::string_view file_name, std::string& data) override {
+    const std::string* found = bundle_.find(file_name);
+    j_.add_parts("open_file_from_bundle ", file_name, found ? "" : " -> missing");
+    if (!found) return false;
+    data.assign(*found);
+    return true;
+  }
   std::string get_best_supported_compression() override {
     j_.add("get_best_supported_compression -> " + c_.best_compression);
     return c_.best_compression;

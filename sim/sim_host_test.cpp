@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +13,7 @@
 #include "host/script/error.h"
 #include "host/script/table.h"
 #include "host/script/task.h"
+#include "sim/npc_world.h"
 #include "ui/ui_utils.h"
 
 namespace moravale::sim {
@@ -318,6 +321,107 @@ TEST(SimHostTest, StringsAndBundle) {
   EXPECT_TRUE(host.journal().contains("open_file_from_bundle nothing.lua -> missing"));
   host.bundle().add("x.lua", "x");
   EXPECT_EQ(host.framework().open_file_from_bundle("x.lua"), "x");
+  // Into the caller's buffer: the same journal lines; a missing file leaves
+  // the buffer as it was.
+  std::string data = "before";
+  const std::size_t from = host.journal().lines().size();
+  EXPECT_FALSE(host.framework().open_file_from_bundle("nothing.lua", data));
+  EXPECT_EQ(data, "before");
+  EXPECT_TRUE(host.framework().open_file_from_bundle("x.lua", data));
+  EXPECT_EQ(data, "x");
+  const std::vector<std::string> lines(
+      host.journal().lines().begin() + static_cast<std::ptrdiff_t>(from),
+      host.journal().lines().end());
+  EXPECT_EQ(lines, (std::vector<std::string>{"open_file_from_bundle nothing.lua -> missing",
+                                             "open_file_from_bundle x.lua"}));
+}
+
+TEST(SimHostTest, LinesMadeOfPartsReadAsTheirTextAndReuseTheirStorage) {
+  struct Row {
+    const char* name;
+    std::function<void(Journal&)> add;
+    const char* line;
+  };
+  const Row rows[] = {
+      {"texts and characters",
+       [](Journal& j) {
+         j.add_parts("npc ", std::string("valka"), ": ", std::string_view("x"), ';');
+       },
+       "npc valka: x;"},
+      {"numbers as the scripts write them",
+       [](Journal& j) { j.add_parts(Num{1.5}, " ", Num{-21}, " ", Num{1e21}); }, "1.5 -21 1e+21"},
+      {"whole numbers as std::to_string writes them",
+       [](Journal& j) {
+         j.add_parts(std::int64_t{-5}, "..", std::int64_t{9007199254740993}, " ", std::size_t{3});
+       },
+       "-5..9007199254740993 3"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Journal kept;
+    row.add(kept);
+    ASSERT_EQ(kept.lines().size(), 1u);
+    EXPECT_EQ(kept.lines()[0], row.line);
+    Journal streamed;
+    std::vector<std::string> out;
+    streamed.stream_to([&out](const std::string& line) { out.push_back(line); });
+    row.add(streamed);
+    EXPECT_EQ(out, std::vector<std::string>{row.line});
+  }
+  // A cleared journal's lines lend their storage to the next ones.
+  Journal j;
+  const std::string long_line(200, 'x');
+  j.add(long_line);
+  const char* storage = j.lines()[0].data();
+  j.clear();
+  EXPECT_TRUE(j.lines().empty());
+  j.add_parts("short");
+  ASSERT_EQ(j.lines().size(), 1u);
+  EXPECT_EQ(j.lines()[0], "short");
+  EXPECT_EQ(j.lines()[0].data(), storage);
+}
+
+TEST(SimHostTest, SplinesNoLongerHeldAreHandedOutAgainCleared) {
+  SimConfig config;
+  SimHost host(config);
+  auto& cclasses = host.cclasses();
+  auto first = cclasses.new_3d_spline();
+  ASSERT_TRUE(first->append_data_stream("<spline><point pos='1;2;3' /></spline>"));
+  ASSERT_TRUE(first->bake());
+  // Held: a new one.
+  auto second = cclasses.new_3d_spline();
+  EXPECT_NE(first, second);
+  auto* released = first.get();
+  first.reset();
+  auto again = std::dynamic_pointer_cast<SimSpline>(cclasses.new_3d_spline());
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again.get(), released);
+  EXPECT_TRUE(again->points().empty());
+  EXPECT_FALSE(again->baked());
+}
+
+TEST(SimHostTest, TracksParseIntoTheGivenPointsOrLeaveThemAsTheyWere) {
+  struct Row {
+    const char* name;
+    std::string text;
+    bool ok;
+    std::size_t points;
+  };
+  const Row rows[] = {
+      {"two points", "<point pos='1;2;3' /><point pos='4;5;6' />", true, 3},
+      {"no point", "<spline />", false, 1},
+      {"a bad point after a good one", "<point pos='1;2;3' /><point pos='4;x;6' />", false, 1},
+      {"unterminated", "<point pos='1;2;3", false, 1},
+      {"a long point text", "<point pos='" + std::string(200, ' ') + "7;8;9' />", true, 2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<Point3> points{{0, 0, 0}};
+    EXPECT_EQ(parse_track_into(row.text, points), row.ok);
+    EXPECT_EQ(points.size(), row.points);
+    EXPECT_EQ(points.front(), (Point3{0, 0, 0}));
+    if (row.ok) EXPECT_EQ(parse_track(row.text)->size() + 1, row.points);
+  }
 }
 
 // The layer reaches each service through the host's interfaces: what it does

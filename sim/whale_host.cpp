@@ -163,6 +163,13 @@ void SimWhaleObject::set_model_visible(std::string_view model_name, bool visible
                        (visible ? " true" : " false"));
 }
 
+void SimWhaleObject::set_model_placeholder(std::string_view model_name,
+                                           std::string_view parent_model,
+                                           std::string_view placeholder) {
+  whale_.journal().add("whale_object.set_model_placeholder " + std::string(model_name) + " " +
+                       std::string(parent_model) + " " + std::string(placeholder));
+}
+
 std::optional<std::array<double, 3>> SimWhaleObject::get_world_position_for_placeholder(
     std::string_view model_name, std::string_view placeholder) {
   if (!model(model_name)) return std::nullopt;

@@ -83,6 +83,8 @@ class SimWhaleObject final : public host::WhaleObject,
   void start() override;
   bool is_model_visible(std::string_view model_name) override;
   void set_model_visible(std::string_view model_name, bool visible) override;
+  void set_model_placeholder(std::string_view model_name, std::string_view parent_model,
+                             std::string_view placeholder) override;
   std::optional<std::array<double, 3>> get_world_position_for_placeholder(
       std::string_view model_name, std::string_view placeholder) override;
 

@@ -1,12 +1,16 @@
 #include "sim/whale_scenario.h"
 
+#include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 
 #include "core/layer.h"
 #include "sim/describe.h"
 #include "sim/json_fields.h"
 #include "sim/sim_layer.h"
+#include "whale/platform_box.h"
+#include "whale/platform_dialog.h"
 #include "whale/whale_logic.h"
 
 namespace moravale::sim {
@@ -85,15 +89,9 @@ constexpr HostKey kHostKeys[] = {
 
 // --- The steps.
 
-std::shared_ptr<whale::Whale> vehicle(SimLayer& sim) {
-  auto w = sim.layer().global_object<whale::Whale>("whale");
-  if (!w) sim.journal().add("whale -> no whale");
-  return w;
-}
-
-script::Function done_callback(Journal& journal, std::string name) {
-  return script::Function([&journal, name = std::move(name)](script::Args) {
-    journal.add("scenario callback whale " + name + " done");
+script::Function done_callback(Journal& journal, const std::string& kind, std::string name) {
+  return script::Function([&journal, kind, name = std::move(name)](script::Args) {
+    journal.add("scenario callback " + kind + " " + name + " done");
     return script::Value();
   });
 }
@@ -102,58 +100,158 @@ std::string answer(const std::optional<bool>& b) { return b ? (*b ? "true" : "fa
 
 // The host's entry points of the vehicle, by their names.
 constexpr std::string_view kEntryPoints[] = {
-    "run_train_in",           "run_train_out",      "move_train_to_station",
-    "run_send_train_command", "reset_whale",        "train_departure_waiting",
-    "is_train_on_station",    "is_offer_completed", "get_train_ph_world_position",
+    "run_train_in",
+    "run_train_out",
+    "move_train_to_station",
+    "run_send_train_command",
+    "reset_whale",
+    "train_departure_waiting",
+    "is_train_on_station",
+    "is_offer_completed",
+    "get_train_ph_world_position",
+    "reset_train",
+    "update_cargos",
 };
 
-Step parse_whale_step(const json& j, const std::string& path) {
-  const Fields f(j, path, {"whale", "placeholder"});
-  const std::string entry = string(j.at("whale"), f.path("whale"));
-  if (std::find(std::begin(kEntryPoints), std::end(kEntryPoints), entry) ==
-      std::end(kEntryPoints)) {
-    fail(f.path("whale") + ": unknown entry point '" + entry + "'");
+// The extra calls a host makes on the base table it loaded itself.
+constexpr std::string_view kBaseCalls[] = {
+    "process",
+    "ensure_have_object",
+    "on_field_reset",
+    "set_train_type_name",
+    "set_train_box_type_name",
+};
+
+bool listed(std::span<const std::string_view> names, std::string_view name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Calls the entry point `entry` of a vehicle table.
+void call_entry(SimLayer& sim, whale::Train& w, const std::string& kind, const std::string& entry,
+                const std::string& argument) {
+  Journal& journal = sim.journal();
+  if (entry == "run_train_in") {
+    w.run_train_in(done_callback(journal, kind, entry));
+  } else if (entry == "run_train_out") {
+    w.run_train_out(done_callback(journal, kind, entry));
+  } else if (entry == "move_train_to_station") {
+    w.move_train_to_station();
+  } else if (entry == "run_send_train_command") {
+    w.run_send_train_command();
+  } else if (entry == "reset_whale") {
+    w.reset_whale();
+  } else if (entry == "train_departure_waiting") {
+    w.train_departure_waiting();
+  } else if (entry == "is_train_on_station") {
+    journal.add("is_train_on_station -> " + answer(w.is_train_on_station()));
+  } else if (entry == "is_offer_completed") {
+    const auto result = w.is_offer_completed();
+    journal.add("is_offer_completed -> " +
+                (result ? std::to_string(static_cast<int>(*result)) : std::string("nil")));
+  } else if (entry == "get_train_ph_world_position") {
+    const auto p = w.get_train_ph_world_position(argument);
+    journal.add("get_train_ph_world_position -> " +
+                (p ? script::number_to_text((*p)[0]) + "," + script::number_to_text((*p)[1]) + "," +
+                         script::number_to_text((*p)[2])
+                   : std::string("nil")));
+  } else if (entry == "reset_train") {
+    w.reset_train();
+  } else if (entry == "update_cargos") {
+    w.update_cargos(nullptr);
+  } else if (entry == "process") {
+    w.process();
+  } else if (entry == "on_field_reset") {
+    w.on_field_reset();
+  } else if (entry == "ensure_have_object") {
+    w.ensure_have_object();
+  } else if (entry == "set_train_type_name") {
+    w.set_train_type_name(argument);
+  } else {
+    w.set_train_box_type_name(argument);
+  }
+}
+
+// `kind` is the global the host calls: "whale" (the game's vehicle) or
+// "train" (a base table the host loaded itself with `load_script`).
+Step parse_vehicle_step(const json& j, const std::string& path, const std::string& kind) {
+  const Fields f(j, path, {kind, "placeholder", "name"});
+  const std::string entry = string(j.at(kind), f.path(kind));
+  if (!listed(kEntryPoints, entry) && !(kind == "train" && listed(kBaseCalls, entry))) {
+    fail(f.path(kind) + ": unknown entry point '" + entry + "'");
   }
   std::string placeholder;
   f.get("placeholder", placeholder);
   if (entry == "get_train_ph_world_position" && !f.find("placeholder"))
     fail(f.path("placeholder") + " is required");
-  const std::string line =
-      "whale " + entry + (placeholder.empty() ? "" : " placeholder=" + placeholder);
-  return Step{
-      "whale", line, [entry, placeholder](SimLayer& sim) {
-        auto w = vehicle(sim);
-        if (!w) return;
-        Journal& journal = sim.journal();
-        sim.host().ui().dispatch([&] {
-          if (entry == "run_train_in") {
-            w->run_train_in(done_callback(journal, entry));
-          } else if (entry == "run_train_out") {
-            w->run_train_out(done_callback(journal, entry));
-          } else if (entry == "move_train_to_station") {
-            w->move_train_to_station();
-          } else if (entry == "run_send_train_command") {
-            w->run_send_train_command();
-          } else if (entry == "reset_whale") {
-            w->reset_whale();
-          } else if (entry == "train_departure_waiting") {
-            w->train_departure_waiting();
-          } else if (entry == "is_train_on_station") {
-            journal.add("is_train_on_station -> " + answer(w->is_train_on_station()));
-          } else if (entry == "is_offer_completed") {
-            const auto result = w->is_offer_completed();
-            journal.add("is_offer_completed -> " +
-                        (result ? std::to_string(static_cast<int>(*result)) : std::string("nil")));
-          } else {
-            const auto p = w->get_train_ph_world_position(placeholder);
-            journal.add("get_train_ph_world_position -> " +
-                        (p ? script::number_to_text((*p)[0]) + "," +
-                                 script::number_to_text((*p)[1]) + "," +
-                                 script::number_to_text((*p)[2])
-                           : std::string("nil")));
-          }
-        });
-      }};
+  std::string name;
+  f.get("name", name);
+  const bool takes_name = entry == "set_train_type_name" || entry == "set_train_box_type_name";
+  if (takes_name && !f.find("name")) fail(f.path("name") + " is required");
+  const std::string argument = takes_name ? name : placeholder;
+  std::string line = kind + " " + entry;
+  if (!placeholder.empty()) line += " placeholder=" + placeholder;
+  if (takes_name) line += " name=" + name;
+  return Step{kind, line, [kind, entry, argument](SimLayer& sim) {
+                auto w = sim.layer().global_object<whale::Train>(kind);
+                if (!w) {
+                  sim.journal().add(kind + " -> no " + kind);
+                  return;
+                }
+                sim.host().ui().dispatch([&] { call_entry(sim, *w, kind, entry, argument); });
+              }};
+}
+
+Step parse_whale_step(const json& j, const std::string& path) {
+  return parse_vehicle_step(j, path, "whale");
+}
+
+Step parse_train_step(const json& j, const std::string& path) {
+  return parse_vehicle_step(j, path, "train");
+}
+
+// What a step may do with one box of the open loading dialog.
+constexpr std::string_view kBoxCalls[] = {"show_level_locked", "show_level_locked_popup",
+                                          "set_need_apply_help"};
+
+Step parse_box_step(const json& j, const std::string& path) {
+  const Fields f(j, path, {"whale_box", "column", "row"});
+  const std::string call = string(j.at("whale_box"), f.path("whale_box"));
+  if (!listed(kBoxCalls, call)) fail(f.path("whale_box") + ": unknown box call '" + call + "'");
+  int wagon = 0;
+  int place = 0;
+  if (!f.find("column") || !f.find("row")) fail(path + ": column and row are required");
+  f.get("column", wagon, 1);
+  f.get("row", place, 1);
+  const std::string where = std::to_string(wagon) + " " + std::to_string(place);
+  return Step{"whale_box", "whale_box " + call + " " + where,
+              [call, wagon, place, where](SimLayer& sim) {
+                Journal& journal = sim.journal();
+                auto d = sim.host().ui().find_dialog("ui_platform_dlg");
+                auto mediator =
+                    d ? script::object_as<whale::PlatformDialog>(d->scripting_object().get("dlg"))
+                      : nullptr;
+                whale::PlatformBoxList* list = mediator ? mediator->box_list() : nullptr;
+                whale::PlatformBox* box = list ? list->box_at(wagon, place) : nullptr;
+                if (!box) {
+                  journal.add("whale_box " + where + " -> no box");
+                  return;
+                }
+                sim.host().ui().dispatch([&] {
+                  if (call == "show_level_locked") {
+                    box->show_level_locked();
+                  } else if (call == "show_level_locked_popup") {
+                    box->show_level_locked_popup();
+                  } else {
+                    box->set_need_apply_help();
+                  }
+                });
+                // The box may be gone with its dialog by now.
+                if (whale::PlatformBox* after = list->box_at(wagon, place)) {
+                  journal.add("whale_box " + where + " -> type " +
+                              std::string(whale::box_type_name(after->get_order_data()->type)) +
+                              (after->is_selected() ? ", selected" : ""));
+                }
+              }};
 }
 
 Step parse_tap_whale_step(const json& j, const std::string& path) {
@@ -231,6 +329,8 @@ Step parse_visit_step(const json& j, const std::string& path) {
 
 constexpr StepKind kSteps[] = {
     {"whale", parse_whale_step},
+    {"train", parse_train_step},
+    {"whale_box", parse_box_step},
     {"tap_whale", parse_tap_whale_step},
     {"whale_response", parse_response_step},
     {"whale_notify", parse_notify_step},

@@ -64,6 +64,16 @@ TEST(WhaleScenarioTest, BadInputNamesTheField) {
       {R"({"steps": [{"whale_response": "help_ok"}]})", "steps[0].data is required"},
       {R"({"steps": [{"whale_flights": "crash"}]})", "steps[0].whale_flights must be \"land\""},
       {R"({"steps": [{"last_crops": "refuse"}]})", "steps[0].last_crops must be \"agree\""},
+      // The base table's own calls are not the whale's.
+      {R"({"steps": [{"whale": "process"}]})", "steps[0].whale: unknown entry point 'process'"},
+      {R"({"steps": [{"train": "fly"}]})", "steps[0].train: unknown entry point 'fly'"},
+      {R"({"steps": [{"train": "set_train_type_name"}]})", "steps[0].name is required"},
+      {R"({"steps": [{"whale_box": "explode", "column": 1, "row": 1}]})",
+       "steps[0].whale_box: unknown box call 'explode'"},
+      {R"({"steps": [{"whale_box": "show_level_locked", "column": 1}]})",
+       "steps[0]: column and row are required"},
+      {R"({"steps": [{"whale_box": "show_level_locked", "column": 0, "row": 1}]})",
+       "steps[0].column must be an integer of at least 1"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.json);
@@ -104,6 +114,34 @@ TEST(WhaleScenarioTest, StepsDriveTheWhaleAndTheServer) {
   EXPECT_THAT(lines, Contains("reward flights landed"));
   EXPECT_EQ(sim.host().host_config().player.owner_id, "2002");
   EXPECT_EQ(sim.host().whale().get_responses().as_table()->length(), 1);
+}
+
+TEST(WhaleScenarioTest, TrainStepsDriveTheBaseTableTheHostLoaded) {
+  Scenario s = parse_scenario(R"({
+    "host": {"object_infos": {"whale": {"type_name": "whale", "model_path": "whale_1"},
+                              "barge": {"type_name": "barge"}}},
+    "steps": [
+      {"train": "is_train_on_station"},
+      {"whale_box": "show_level_locked", "column": 1, "row": 1},
+      {"load_script": "train_logic.lua"},
+      {"train": "set_train_type_name", "name": "barge"},
+      {"train": "set_train_box_type_name", "name": ""},
+      {"train": "move_train_to_station"},
+      {"train": "is_train_on_station"},
+      {"whale": "is_train_on_station"}]})");
+  SimLayer sim(s.config);
+  sim.start();
+  const std::size_t from = sim.journal().lines().size();
+  for (const Step& step : s.steps) run_step(step, sim);
+  const auto& all = sim.journal().lines();
+  const std::vector<std::string> lines(all.begin() + static_cast<std::ptrdiff_t>(from), all.end());
+  EXPECT_THAT(lines, Contains("train -> no train"));
+  EXPECT_THAT(lines, Contains("whale_box 1 1 -> no box"));
+  EXPECT_THAT(lines, Contains("whale_object.add_model train train.v2_1"));
+  EXPECT_THAT(lines, Contains("whale_object.train.set_animation idle_in loop"));
+  // The base table's train stands at its platform; the whale has no object.
+  EXPECT_EQ(lines[lines.size() - 3], "is_train_on_station -> true");
+  EXPECT_EQ(lines.back(), "is_train_on_station -> nil");
 }
 
 }  // namespace

@@ -73,12 +73,18 @@ void reset_model_animation(core::Layer& layer, host::NpcInteractiveObject* objec
 
 // `position` gives the character's world position, for a track from where
 // it stands.
+// `file` and `data` are the caller's buffers for the track's name and
+// contents; a character that walks again and again reuses them.
 void load_spline(core::Layer& layer, host::NpcInteractiveObject* object, const Track& track,
                  bool is_point, std::optional<std::string_view> prefix,
-                 const std::function<std::array<double, 3>()>& position) {
-  const std::string file = prefix ? std::string(*prefix) + track.file : track.file;
+                 const std::function<std::array<double, 3>()>& position, std::string& file,
+                 std::string& data_buffer) {
+  file.clear();
+  if (prefix) file += *prefix;
+  file += track.file;
   auto spline = layer.host().cclasses().new_3d_spline();
-  std::optional<std::string> data = layer.host().framework().open_file_from_bundle(file);
+  std::string* data =
+      layer.host().framework().open_file_from_bundle(file, data_buffer) ? &data_buffer : nullptr;
   if (!data || !spline) throw script::ScriptError("failed load rout xml " + file);
   auto ground = [&] {
     std::array<double, 3> p = position();
@@ -117,8 +123,9 @@ void NpcBase::reset_animation(std::string_view model, bool hard) {
 
 void NpcBase::add_spline(const Track& track, bool is_point,
                          std::optional<std::string_view> prefix) {
-  load_spline(layer_, object_.get(), track, is_point, prefix,
-              [this] { return get_world_position(); });
+  load_spline(
+      layer_, object_.get(), track, is_point, prefix, [this] { return get_world_position(); },
+      track_file_, track_data_);
 }
 
 std::array<double, 3> NpcBase::get_world_position() {
@@ -310,8 +317,10 @@ TableRef shared_operations(core::Layer& layer) {
              Function own = self ? self->get_function("get_world_position") : Function();
              return position_of(own ? script::call(own, record) : Value());
            };
+           std::string file;
+           std::string data;
            load_spline(layer, object_of(record).get(), track, script::arg(a, 2).truthy(), prefix,
-                       position);
+                       position, file, data);
            return Value();
          })));
   return t;

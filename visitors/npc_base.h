@@ -115,6 +115,9 @@ class NpcBase : public script::Object, public std::enable_shared_from_this<NpcBa
   std::string model_;
   std::optional<std::string> sex_;
   std::string track_prefix_;
+  // The name and contents of the track loaded last, kept for their storage.
+  std::string track_file_;
+  std::string track_data_;
 };
 
 // The one-point spline document of a position.

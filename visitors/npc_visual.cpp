@@ -36,6 +36,11 @@ script::Function NpcVisual::weak_call(void (NpcVisual::*fn)()) {
   });
 }
 
+const script::Function& NpcVisual::idle_call(script::Function& slot, void (NpcVisual::*fn)()) {
+  if (!slot) slot = weak_call(fn);
+  return slot;
+}
+
 const std::string& NpcVisual::random_event() {
   if (!config_.idle.init.empty()) return config_.idle.init;
   static const std::string kNone;
@@ -176,8 +181,9 @@ void NpcVisual::start_idle() {
   const double extra =
       walks ? static_cast<double>(layer().host().random().random_int(1, kMaxExtraIdleWaitMs)) : 0;
   object()->add_wait_time_task(config_.idle.wait_time + extra, object()->get_transform());
-  object()->set_complete_callback(walks ? weak_call(&NpcVisual::start_idle_iteration)
-                                        : weak_call(&NpcVisual::start_idle));
+  object()->set_complete_callback(
+      walks ? idle_call(idle_iteration_cb_, &NpcVisual::start_idle_iteration)
+            : idle_call(idle_cb_, &NpcVisual::start_idle));
   object()->start();
 }
 
@@ -187,15 +193,15 @@ void NpcVisual::start_idle_iteration() {
   const IdleMove& move = *config_.final_position.idle_move;
   const auto count = static_cast<int>(move.splines.size());
   try {
-    add_spline(Track{move.splines[static_cast<std::size_t>(move_counter)]}, false,
-               config_.track_prefix);
+    idle_track_.file.assign(move.splines[static_cast<std::size_t>(move_counter)]);
+    add_spline(idle_track_, false, config_.track_prefix);
   } catch (const script::ScriptError& e) {
     layer().print(e.what());
     return;
   }
   set_animation("main", move.animation.name, move.animation.loop);
   move_counter = (move_counter + 1) % count;
-  object()->set_complete_callback(weak_call(&NpcVisual::start_idle));
+  object()->set_complete_callback(idle_call(idle_cb_, &NpcVisual::start_idle));
   object()->start();
 }
 

@@ -119,9 +119,16 @@ class NpcVisual final : public NpcBase {
   void hide_marker();
   const std::string& random_event();
   script::Function weak_call(void (NpcVisual::*fn)());
+  // `weak_call(fn)` made once in `slot` and handed out again: the idle loop
+  // sets its two callbacks on every round.
+  const script::Function& idle_call(script::Function& slot, void (NpcVisual::*fn)());
 
   NpcVisualConfig config_;
   std::shared_ptr<NpcDelegate> delegate_;
+  script::Function idle_cb_;
+  script::Function idle_iteration_cb_;
+  // The idle walk's track, kept for its storage.
+  Track idle_track_;
 };
 
 // The maker that module "npc_visual" defines as `create_npc_visual`.

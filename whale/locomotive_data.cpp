@@ -70,6 +70,8 @@ std::string_view box_type_name(BoxType type) {
       return "help";
     case BoxType::help_unable:
       return "help_unable";
+    case BoxType::need_apply_help:
+      return "need_apply_help";
     case BoxType::none:
       break;
   }

@@ -40,8 +40,17 @@ inline constexpr int kItemsOnRow = 4;
 inline constexpr std::string_view kLocomotiveHelpPrefix = "locomotive_slot:";
 
 // The box types; `none` is a record that has no type (a slot state the
-// offer does not know).
-enum class BoxType : std::uint8_t { none, regular, closed, help_closed, help, help_unable };
+// offer does not know). `need_apply_help` is made only by a box's own type
+// change (platform_box.h) and no display mode draws it.
+enum class BoxType : std::uint8_t {
+  none,
+  regular,
+  closed,
+  help_closed,
+  help,
+  help_unable,
+  need_apply_help
+};
 // The type's literal ("help_closed"); "" for none.
 std::string_view box_type_name(BoxType type);
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/layer.h"
+#include "ui/string_extensions.h"
 #include "whale/platform_dialog.h"
 
 namespace moravale::whale {
@@ -23,7 +24,9 @@ enum class Shown : std::uint8_t { no, yes, unchanged };
 enum class Avatars : std::uint8_t { unchanged, active, plain };
 enum class Body : std::uint8_t { common, selectable, finished, unchanged };
 
-struct Mode {
+}  // namespace
+
+struct PlatformBox::DisplayMode {
   Body body;
   Shown grey;
   bool amounts;
@@ -32,6 +35,10 @@ struct Mode {
   bool help_mark;
   Avatars avatars;
 };
+
+namespace {
+
+using Mode = PlatformBox::DisplayMode;
 
 constexpr Mode kRegular{Body::selectable, Shown::no, true, false, true, false, Avatars::unchanged};
 constexpr Mode kRegularFriend{Body::common, Shown::yes,        true, false, true,
@@ -43,6 +50,9 @@ constexpr Mode kHelp{Body::selectable, Shown::no, true, false, true, true, Avata
 constexpr Mode kNeedApplyHelp{Body::selectable, Shown::unchanged, false, false, false, false,
                               Avatars::active};
 constexpr Mode kHelpedClosed{Body::finished, Shown::no, false, true, false, false, Avatars::plain};
+// Level-locked: chosen by no record type, only by `show_level_locked`.
+constexpr Mode kLevelLocked{Body::common, Shown::yes,        false, false, true,
+                            false,        Avatars::unchanged};
 
 // The row of the display-mode table for the record; nothing for a type the
 // table does not know (the box keeps its drawing).
@@ -58,6 +68,7 @@ const Mode* mode_of(const BoxRecord& r, bool own) {
       return r.need_apply_help == true ? &kNeedApplyHelp : &kHelpedClosed;
     case BoxType::help_unable:
       return &kHelp;
+    case BoxType::need_apply_help:
     case BoxType::none:
       break;
   }
@@ -198,8 +209,11 @@ void PlatformBox::draw_avatar(Part shown, Part target) const {
 }
 
 void PlatformBox::draw() {
-  const Mode* mode = mode_of(*record_, list_.scope().own());
-  if (!mode) return;
+  if (const Mode* mode = mode_of(*record_, list_.scope().own())) draw(*mode);
+}
+
+void PlatformBox::draw(const DisplayMode& m) {
+  const Mode* mode = &m;
   switch (mode->body) {
     case Body::common:
       set_body("slot_common");
@@ -229,6 +243,32 @@ void PlatformBox::draw() {
     case Avatars::unchanged:
       break;
   }
+}
+
+void PlatformBox::show_level_locked() {
+  draw(kLevelLocked);
+  if (!record_->required_level) return;
+  show(Part::lock_icon, true);
+  show(Part::needed_level_icon, true);
+  if (auto w = part(Part::needed_level)) {
+    w->set("caption", script::Value(script::number_to_text(*record_->required_level)));
+    w->set("visible", script::Value(true));
+  }
+}
+
+void PlatformBox::show_level_locked_popup() {
+  core::Layer& layer = list_.scope().layer;
+  const std::string text = layer.host().framework().strings().load(
+      "*MoraWillBeAvailableAtLevel", "Will be available at level {level}");
+  const std::string level =
+      record_->required_level ? script::number_to_text(*record_->required_level) : "";
+  show_popup_text(layer, get_widget(), ui::replace_field(text, "level", level).text);
+}
+
+void PlatformBox::set_need_apply_help() {
+  record_->type = BoxType::need_apply_help;
+  list_.set_active_box(this);
+  set_box_selected(true);
 }
 
 void PlatformBox::press() {

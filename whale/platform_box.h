@@ -39,6 +39,9 @@ struct BoxPosition {
 
 class PlatformBox {
  public:
+  // How a display mode draws the box's parts.
+  struct DisplayMode;
+
   // Nothing without a record or without the dialog's widget "box_" +
   // wagon + place.
   static std::unique_ptr<PlatformBox> make(PlatformBoxList& list, BoxRef record,
@@ -57,6 +60,17 @@ class PlatformBox {
   // The type change after a successful load.
   void close_box();
   void show_waiting_on_slot(bool waiting);
+  // The level-locked display mode, which no record type selects: a grey
+  // open box with its item, and, for a record with `required_level`, the
+  // lock and the level it needs. The dialog itself never shows it.
+  void show_level_locked();
+  // The text pop-up of the level-locked mode over the box: "Will be
+  // available at level {level}".
+  void show_level_locked_popup();
+  // The type change to "need_apply_help" with activation and selection; no
+  // display mode draws that type, so the box keeps its drawing. The dialog
+  // itself never makes it.
+  void set_need_apply_help();
 
   const BoxRef& get_order_data() const { return record_; }
   script::TableRef get_rewards() const;
@@ -95,6 +109,7 @@ class PlatformBox {
   std::shared_ptr<host::Widget> part(Part p) const;
   void show(Part p, bool visible) const;
   void draw();
+  void draw(const DisplayMode& mode);
   void set_body(std::string_view image) const;
   void make_grey();
   void draw_amounts(bool shown) const;

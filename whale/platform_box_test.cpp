@@ -4,6 +4,8 @@
 #include <map>
 
 #include "core/layer.h"
+#include "whale/platform_box.h"
+#include "whale/platform_dialog.h"
 #include "whale/whale_test_support.h"
 
 namespace moravale::whale::testing {
@@ -25,6 +27,17 @@ class PlatformBoxTest : public WhaleTest {
       if (eq != std::string::npos) out[line.substr(4, eq - 4)] = line.substr(eq + 3);
     }
     return out;
+  }
+  // The box at a wagon and place of the open dialog.
+  PlatformBox* box(int wagon, int place) {
+    auto d = dialog();
+    auto mediator =
+        d ? script::object_as<PlatformDialog>(d->scripting_object().get("dlg")) : nullptr;
+    EXPECT_NE(mediator, nullptr);
+    PlatformBoxList* list = mediator ? mediator->box_list() : nullptr;
+    PlatformBox* found = list ? list->box_at(wagon, place) : nullptr;
+    EXPECT_NE(found, nullptr);
+    return found;
   }
   static std::string one_slot_offer(std::string_view slot) {
     return R"({"state": "active", "process_end": 1767229200, "orders": {
@@ -194,6 +207,119 @@ TEST_F(PlatformBoxTest, TheActiveBoxStaysWhenAnotherBoxsLoadEnds) {
   EXPECT_THAT(since(from, "set goods_image.texture_name"),
               Not(Contains("set goods_image.texture_name = wheat_icon")));
   EXPECT_EQ(last_values().at("goods_image.texture_name"), "corn_icon");
+}
+
+TEST_F(PlatformBoxTest, TheLevelLockedModeShowsTheLockOnlyWithARequiredLevel) {
+  struct Row {
+    const char* name;
+    bool friends_farm;  // a help box of corn there needs level 5
+    std::map<std::string, std::string> expected;
+    std::vector<std::string> untouched;
+  };
+  const std::map<std::string, std::string> common = {
+      {"main_box.image_name", "slot_common"}, {"box_gray_panel.visible", "true"},
+      {"count_need.visible", "false"},        {"count_exist.visible", "false"},
+      {"completed_icon.visible", "false"},    {"box_icon.visible", "true"},
+      {"box_help_mark.visible", "false"},     {"box_neighborhodd_help_mark.visible", "false"}};
+  const Row rows[] = {
+      {"with a required level",
+       true,
+       {{"lock_icon.visible", "true"},
+        {"needed_level_icon.visible", "true"},
+        {"needed_level.caption", "5"},
+        {"needed_level.visible", "true"}},
+       {}},
+      {"without one", false, {}, {"lock_icon", "needed_level_icon", "needed_level"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    config = {};
+    SetUp();
+    config.host.player.level = 3;
+    config.host.whale.locomotive = json(R"({"state": "active", "process_end": 1767229200,
+        "orders": {"2": {"item_id": 58, "quantity": 2, "slots": [{"id": "58_1", "state": 0}]}},
+        "rewards": {"fill_locomotive_slot": []}})");
+    config.host.whale.help_data = json(R"({"locomotive_slot:58_1": {"status": 0}})");
+    if (row.friends_farm) {
+      config.host.player.owner_id = "2002";
+      config.host.whale.platform->help_is_needed = true;
+    }
+    start();
+    open_dialog();
+    PlatformBox* b = box(2, 1);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->get_order_data()->type, row.friends_farm ? BoxType::help_unable : BoxType::help);
+    const std::size_t from = journal().lines().size();
+    b->show_level_locked();
+    const auto values = last_values();
+    auto expected = common;
+    expected.insert(row.expected.begin(), row.expected.end());
+    for (const auto& [key, value] : expected) {
+      SCOPED_TRACE(key);
+      auto it = values.find(key);
+      ASSERT_NE(it, values.end());
+      EXPECT_EQ(it->second, value);
+    }
+    for (const std::string& tag : row.untouched)
+      EXPECT_THAT(since(from, "set " + tag + "."), IsEmpty());
+    // The mode belongs to no type: the record keeps its own.
+    EXPECT_EQ(b->get_order_data()->type, row.friends_farm ? BoxType::help_unable : BoxType::help);
+  }
+}
+
+TEST_F(PlatformBoxTest, TheLevelLockedPopUpNamesTheRequiredLevel) {
+  struct Row {
+    const char* name;
+    bool friends_farm;
+    const char* text;
+  };
+  for (const Row& row : {Row{"required level 5", true, "Will be available at level 5"},
+                         Row{"no required level", false, "Will be available at level "}}) {
+    SCOPED_TRACE(row.name);
+    config = {};
+    SetUp();
+    config.host.player.level = 3;
+    config.host.whale.locomotive = json(R"({"state": "active", "process_end": 1767229200,
+        "orders": {"2": {"item_id": 58, "quantity": 2, "slots": [{"id": "58_1", "state": 0}]}},
+        "rewards": {"fill_locomotive_slot": []}})");
+    config.host.whale.help_data = json(R"({"locomotive_slot:58_1": {"status": 0}})");
+    if (row.friends_farm) {
+      config.host.player.owner_id = "2002";
+      config.host.whale.platform->help_is_needed = true;
+    }
+    start();
+    open_dialog();
+    PlatformBox* b = box(2, 1);
+    ASSERT_NE(b, nullptr);
+    const std::size_t from = journal().lines().size();
+    b->show_level_locked_popup();
+    const auto shown = since(from, "dialogs.show_popup box_21_1 ");
+    EXPECT_THAT(shown, ElementsAre("dialogs.show_popup box_21_1 {alert_text=\"" +
+                                   std::string(row.text) + "\",type=4}"));
+  }
+}
+
+TEST_F(PlatformBoxTest, TheNeedApplyHelpTypeChangeSelectsTheBoxAndKeepsItsDrawing) {
+  config.host.whale.locomotive =
+      json(one_slot_offer(R"({"id": "57_1", "state": 0}, {"id": "57_2", "state": 0})"));
+  start();
+  open_dialog();
+  PlatformBox* second = box(1, 2);
+  ASSERT_NE(second, nullptr);
+  const std::size_t from = journal().lines().size();
+  second->set_need_apply_help();
+  EXPECT_EQ(second->get_order_data()->type, BoxType::need_apply_help);
+  EXPECT_EQ(box_type_name(second->get_order_data()->type), "need_apply_help");
+  EXPECT_TRUE(second->is_selected());
+  EXPECT_FALSE(box(1, 1)->is_selected());
+  // The first box was deselected and redrawn; the second one keeps its look.
+  EXPECT_THAT(since(from, "set box_12_2"), IsEmpty());
+  EXPECT_THAT(since(from, "set main_box.image_name"),
+              ElementsAre("set main_box.image_name = slot_common"));
+  // Neither loaded, nor to load, nor waiting for its help.
+  EXPECT_FALSE(second->is_closed());
+  EXPECT_FALSE(second->is_available());
+  EXPECT_FALSE(second->is_need_apply_help());
 }
 
 }  // namespace

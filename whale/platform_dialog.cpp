@@ -74,6 +74,7 @@ class PlatformDialogModule final : public ui::DialogModule {
     const script::TableRef data = host.whale_native().get_locomotive_data();
     scope_.departure_time = data ? number_of(data->get("process_end")) : std::nullopt;
     dlg_ = PlatformDialog::create(scope_);
+    env().set("dlg", script::Value(script::ObjectRef(dlg_)));
     dlg_->init();
     dlg_->update();
     host.framework().sound().play_sample("Whale_water_splash");

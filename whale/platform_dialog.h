@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "host/script/module_table.h"
+#include "host/script/value.h"
 #include "host/widget.h"
 #include "whale/locomotive_data.h"
 #include "whale/platform_notifier.h"
@@ -34,9 +35,11 @@ class PlatformBoxList;
 class PlatformOfferPanel;
 class SendTrainButton;
 
-class PlatformDialog : public std::enable_shared_from_this<PlatformDialog> {
+// The dialog environment holds it as `dlg` while the dialog lives.
+class PlatformDialog : public script::Object, public std::enable_shared_from_this<PlatformDialog> {
  public:
   explicit PlatformDialog(PlatformScope& scope);
+  std::string_view class_name() const override { return "platform_dialog"; }
   ~PlatformDialog();
   PlatformDialog(const PlatformDialog&) = delete;
   PlatformDialog& operator=(const PlatformDialog&) = delete;

@@ -22,6 +22,13 @@ void register_modules(core::Layer& layer, script::ModuleTable& table) {
     load.env.set("whale", script::Value(script::ObjectRef(whale)));
     return script::Value();
   });
+  // The base vehicle table, for a host that loads it itself: a table of its
+  // own (with its own type names), sharing the offer with the whale.
+  table.register_module("train_logic", [&layer, shared](script::ModuleLoad& load) {
+    auto train = layer.adopt(std::make_shared<Train>(layer, shared->offer));
+    load.env.set("train", script::Value(script::ObjectRef(train)));
+    return script::Value();
+  });
   // The offer libraries are compiled in as well; a dialog that loads them
   // only needs them present.
   for (std::string_view name : {"process_locomotive_data", "mora_process_locomotive_data"}) {
