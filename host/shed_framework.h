@@ -71,8 +71,8 @@ class ShedFramework {
 
   // --- `framework.country_view` ----------------------------------------------
   // `send_consumables_statistics(rewards, source, flag)`.
-  virtual void send_consumables_statistics(const script::TableRef& rewards,
-                                           std::string_view source, bool flag) = 0;
+  virtual void send_consumables_statistics(const script::TableRef& rewards, std::string_view source,
+                                           bool flag) = 0;
   // `update_top_gui`: the top interface is drawn again.
   virtual void update_top_gui() = 0;
 

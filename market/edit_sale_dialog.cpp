@@ -154,15 +154,17 @@ class EditSaleDialog final : public ui::DialogModule {
       script::TableRef object = services().get_object_info_by_type_id(product);
       auto path = object ? object->get_string("shop_image_path") : std::nullopt;
       if (!object) {
-        log_line(layer(),
-                 {kPrefix, "not found object info for product_id=", script::number_to_text(product)});
+        log_line(
+            layer(),
+            {kPrefix, "not found object info for product_id=", script::number_to_text(product)});
       } else {
         if (path) icon->set("texture_name", Value(*path));
         icon->set_ready_progress_as_indicator();
       }
     }
     if (info->count) {
-      set_caption(find("items_count"), script::number_to_text(*info->count) + std::string(kCountMark));
+      set_caption(find("items_count"),
+                  script::number_to_text(*info->count) + std::string(kCountMark));
     }
     if (info->price) {
       set_caption(find("coins_count"), services().format_thousands_separator(*info->price));
@@ -235,9 +237,8 @@ class EditSaleDialog final : public ui::DialogModule {
     if (market().is_advertising_slot(*s)) {
       if (market().is_published_slot(*s)) {
         if (in_newspaper) {
-          in_newspaper->set("caption",
-                            Value(fw.formats().format_time_as_flash(market().get_adv_time(*s),
-                                                                    true, false)));
+          in_newspaper->set("caption", Value(fw.formats().format_time_as_flash(
+                                           market().get_adv_time(*s), true, false)));
           in_newspaper->set("visible", Value(true));
         }
         const double life = market().life_interval();

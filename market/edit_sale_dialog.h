@@ -38,7 +38,8 @@ enum class AdvertState { waiting_for_publication, in_newspaper, free_advert, wai
 
 // The state from the three tests.
 constexpr AdvertState advert_state(bool advertised, bool published, bool free_with_rights) {
-  if (advertised) return published ? AdvertState::in_newspaper : AdvertState::waiting_for_publication;
+  if (advertised)
+    return published ? AdvertState::in_newspaper : AdvertState::waiting_for_publication;
   return free_with_rights ? AdvertState::free_advert : AdvertState::waiting_for_free;
 }
 

@@ -12,9 +12,9 @@
 #include "core/game.h"
 #include "core/layer.h"
 #include "core/services/friends.h"
-#include "host/npc_orders.h"
 #include "host/commands.h"
 #include "host/market.h"
+#include "host/npc_orders.h"
 #include "host/script/error.h"
 #include "host/shed_framework.h"
 #include "market/market_log.h"
@@ -176,8 +176,8 @@ class NewspaperDialog final : public ui::DialogModule {
     }
 
     WidgetRef table = find("table");
-    const Value hide(weak_action<NewspaperDialog>(
-        [](NewspaperDialog& n) { n.fw().dialogs().hide_popup(); }));
+    const Value hide(
+        weak_action<NewspaperDialog>([](NewspaperDialog& n) { n.fw().dialogs().hide_popup(); }));
     if (table) {
       table->set_delegate(cells());
       table->set("set_cancel_popup_callback", hide);
@@ -354,14 +354,16 @@ class NewspaperDialog final : public ui::DialogModule {
       img->set("action", Value(visit));
     }
     if (!info) return;
-    touch->set("press_action", Value(weak_action<NewspaperDialog>([weak_touch, info](NewspaperDialog& n) {
-                 if (ui::UiUtils* ui = n.layer().ui_utils()) ui->show_popup(weak_touch.lock(), info);
+    touch->set("press_action",
+               Value(weak_action<NewspaperDialog>([weak_touch, info](NewspaperDialog& n) {
+                 if (ui::UiUtils* ui = n.layer().ui_utils())
+                   ui->show_popup(weak_touch.lock(), info);
                })));
-    touch->set("release_action", Value(weak_action<NewspaperDialog>(
-                                     [ad, weak_touch](NewspaperDialog& n) {
-                                       n.fw().dialogs().hide_popup();
-                                       n.visit_market_by_user_id(ad, weak_touch.lock());
-                                     })));
+    touch->set("release_action",
+               Value(weak_action<NewspaperDialog>([ad, weak_touch](NewspaperDialog& n) {
+                 n.fw().dialogs().hide_popup();
+                 n.visit_market_by_user_id(ad, weak_touch.lock());
+               })));
   }
 
   // The advertiser's portrait and help mark from the ad's extra record; a
@@ -420,9 +422,8 @@ class NewspaperDialog final : public ui::DialogModule {
     }
     if (locked) {
       if (!update_after_text_) update_after_text_ = load("*MoraUpdateAfter", "Update after %s");
-      std::string text =
-          with_text(*update_after_text_,
-                    fw().formats().format_time_as_flash(kRefreshLock - delta, true, false));
+      std::string text = with_text(*update_after_text_, fw().formats().format_time_as_flash(
+                                                            kRefreshLock - delta, true, false));
       if (text != shown_lock_text_) {
         if (WidgetRef w = refresh_label_.lock()) w->set("caption", Value(text));
         shown_lock_text_ = std::move(text);
@@ -494,7 +495,8 @@ class NewspaperDialog final : public ui::DialogModule {
       return;
     }
     // The list holds one offer at most: a renewed one replaces it.
-    std::erase_if(*ads_info_, [](const Entry& e) { return std::holds_alternative<MaterialOffer>(e); });
+    std::erase_if(*ads_info_,
+                  [](const Entry& e) { return std::holds_alternative<MaterialOffer>(e); });
     ads_info_->insert(ads_info_->begin(), Entry(std::move(*offer)));
   }
 
@@ -529,8 +531,9 @@ class NewspaperDialog final : public ui::DialogModule {
   void create_material_promotion(const WidgetRef& cell, const MaterialOffer& offer) {
     layer().host().framework().json_ui_manager().build_from_resource(kOfferLayout, cell);
     std::weak_ptr<host::Widget> weak_cell = cell;
-    auto confirm = weak_action<NewspaperDialog>(
-        [offer, weak_cell](NewspaperDialog& n) { n.on_offer_container_click_action(weak_cell.lock(), offer); });
+    auto confirm = weak_action<NewspaperDialog>([offer, weak_cell](NewspaperDialog& n) {
+      n.on_offer_container_click_action(weak_cell.lock(), offer);
+    });
     if (WidgetRef container = cell->find_child("offer_container", true, false)) {
       container->set("action", Value(confirm));
     }
@@ -539,14 +542,17 @@ class NewspaperDialog final : public ui::DialogModule {
       std::weak_ptr<host::Widget> weak_touch = touch;
       touch->set("long_touch_action",
                  Value(weak_action<NewspaperDialog>([weak_touch, info](NewspaperDialog& n) {
-                   if (ui::UiUtils* ui = n.layer().ui_utils()) ui->show_popup(weak_touch.lock(), info);
+                   if (ui::UiUtils* ui = n.layer().ui_utils())
+                     ui->show_popup(weak_touch.lock(), info);
                  })));
-      touch->set("long_release_action", Value(weak_action<NewspaperDialog>(
-                                            [](NewspaperDialog& n) { n.fw().dialogs().hide_popup(); })));
+      touch->set("long_release_action", Value(weak_action<NewspaperDialog>([](NewspaperDialog& n) {
+                   n.fw().dialogs().hide_popup();
+                 })));
       touch->set("release_action", Value(confirm));
     }
     auto caption = [&](std::string_view tag, std::string text) {
-      if (WidgetRef w = cell->find_child(tag, true, false)) w->set("caption", Value(std::move(text)));
+      if (WidgetRef w = cell->find_child(tag, true, false))
+        w->set("caption", Value(std::move(text)));
     };
     caption("discaunt_text_label", script::number_to_text(offer.sale_percent) + "%");
     caption("items_amount", "x" + script::number_to_text(offer.count));
@@ -610,14 +616,16 @@ class NewspaperDialog final : public ui::DialogModule {
       return Value();
     }));
 
-    auto box = h.cclasses().create_scriptable_dialog(fw().windows().desktop(), "ui_message_box.lua");
+    auto box =
+        h.cclasses().create_scriptable_dialog(fw().windows().desktop(), "ui_message_box.lua");
     if (!box) {
       layer().print("error in message_box dialog");
       return;
     }
     script::Env& p = box->scripting_object();
     p.set("dlg_title", Value(load("*BestPrice", "Offer of the day!")));
-    p.set("dlg_text", Value(load("*MoraDailyDealText", "Want to take advantage of this special offer?")));
+    p.set("dlg_text",
+          Value(load("*MoraDailyDealText", "Want to take advantage of this special offer?")));
     p.set("btn1_text", Value(load("*BuyForButton", "Buy for")));
     p.set("btn1_big_text", Value(script::number_to_text(offer.price)));
     p.set("btn1_big_text_value", Value(offer.price));
@@ -632,9 +640,8 @@ class NewspaperDialog final : public ui::DialogModule {
     p.set("items_list_text", Value(texts));
     p.set("on_blur", Value(true));
     p.set("with_close", Value(true));
-    p.set("btn1_callback", Value(weak_action<NewspaperDialog>([command, offer](NewspaperDialog& n) {
-            n.buy(command, offer);
-          })));
+    p.set("btn1_callback", Value(weak_action<NewspaperDialog>(
+                               [command, offer](NewspaperDialog& n) { n.buy(command, offer); })));
     box->do_modal();
   }
 

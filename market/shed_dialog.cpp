@@ -115,7 +115,8 @@ class ShedDialog final : public ui::BarnSiloTabWidget {
     auto d = dialog();
     if (!d) return;
     if (!shed_controller_) {
-      log_line(layer(), {kPrefix, "no shed controller for ", storage_name(shed_type().value_or(StorageType::barn))});
+      log_line(layer(), {kPrefix, "no shed controller for ",
+                         storage_name(shed_type().value_or(StorageType::barn))});
     }
     if (shed_controller_) d->set("caption", Value(shed_controller_->description()));
     WidgetRef table = find("items_table");
@@ -158,6 +159,10 @@ class ShedDialog final : public ui::BarnSiloTabWidget {
   }
 
   void fill_upgrade_widget() {
+    if (!dialog()) {
+      log_line(layer(), {kPrefix, "the dialog has closed: the materials are not refilled"});
+      return;
+    }
     if (!shed_controller_) return;
     // The panel may be refilled after a purchase: keep the controller
     // alive through the host's calls.
@@ -168,9 +173,9 @@ class ShedDialog final : public ui::BarnSiloTabWidget {
       table->update_content();
     }
     if (WidgetRef label = find("increase_label")) {
-      label->set("caption", Value(ui::format_progress_text(
-                                load("*MoraBarnSiloUpgrade", "Increase to %d"),
-                                shed->next_shed_capacity())));
+      label->set("caption",
+                 Value(ui::format_progress_text(load("*MoraBarnSiloUpgrade", "Increase to %d"),
+                                                shed->next_shed_capacity())));
     }
     if (WidgetRef label = find("button_label")) {
       label->set("caption", Value(load("*MoraInvitationsOkButton", "Ok")));

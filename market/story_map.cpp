@@ -36,7 +36,9 @@ constexpr double kGlowHeight = 0.6;
 constexpr int kLoopFrames = 25;
 constexpr int kIntroFrames = 24;
 
-std::optional<host::Rect> rect_of_widget(const WidgetRef& w) { return w ? w->rect() : std::nullopt; }
+std::optional<host::Rect> rect_of_widget(const WidgetRef& w) {
+  return w ? w->rect() : std::nullopt;
+}
 
 WidgetRef find_in(const std::shared_ptr<host::Dialog>& d, std::string_view tag) {
   return d ? d->find_child(tag, true, false) : nullptr;
@@ -152,7 +154,8 @@ class MapRoomDialog final : public ui::DialogModule {
           latest = name;
           ++found_count;
         }
-        if (new_unlock && name == *new_unlock) fade_in(find_in(dialog(), "element_" + number), i + 1 == shown);
+        if (new_unlock && name == *new_unlock)
+          fade_in(find_in(dialog(), "element_" + number), i + 1 == shown);
       }
       if (found_count == shown) show_full_map();
       if (latest) {
@@ -188,8 +191,8 @@ class MapRoomDialog final : public ui::DialogModule {
     auto d = dialog();
     WidgetRef top = fw().windows().top_desktop();
     if (!d || !top) return;
-    WidgetRef button = fw().json_ui_manager().create_widget(
-        d, "vexa_button", top->rect().value_or(host::Rect{}));
+    WidgetRef button =
+        fw().json_ui_manager().create_widget(d, "vexa_button", top->rect().value_or(host::Rect{}));
     if (!button) return;
     button->set("tag", Value("scrn_btn"));
     button->set("action", Value(weak_action<MapRoomDialog>([](MapRoomDialog& m) {
@@ -251,8 +254,7 @@ class MapPieceDialog final : public ui::DialogModule {
 
     const double part = param_number("showing_part").value_or(kDefaultPart);
     if (WidgetRef image = find("map_image")) {
-      image->set("texture_name",
-                 Value("artefact_0" + script::number_to_text(part) + suffix));
+      image->set("texture_name", Value("artefact_0" + script::number_to_text(part) + suffix));
       image->set("stretch", Value(true));
       host::Rect r = image->rect().value_or(host::Rect{});
       if (auto size = host::rect_of(image->get("image_size"))) {

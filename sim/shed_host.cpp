@@ -188,8 +188,8 @@ std::shared_ptr<host::RoomMapController> SimShed::new_room_map_controller(double
 void SimShed::play_sprite_frames(const std::shared_ptr<host::Widget>& widget,
                                  const std::vector<std::string>& frames, bool loop,
                                  script::Function on_end) {
-  journal_.add("sprite " + tag_of(widget) + " plays " + std::to_string(frames.size()) +
-               " frames " + (frames.empty() ? "" : frames.front() + ".." + frames.back()) +
+  journal_.add("sprite " + tag_of(widget) + " plays " + std::to_string(frames.size()) + " frames " +
+               (frames.empty() ? "" : frames.front() + ".." + frames.back()) +
                (loop ? " looping" : " once"));
   if (!loop && on_end) {
     sprite_ends_.emplace_back(tick_ + static_cast<std::int64_t>(frames.size()), std::move(on_end));
@@ -268,8 +268,7 @@ void SimShed::buy_offer() {
     config_.npc.barn_quantity[department] += count;
     stock[type_name] = Value(stock[type_name].as_number().value_or(0) + count);
     config_.rewards["gold"] -= price;
-    journal_.add("server: " + num(count) + " " + type_name + " bought for " + num(price) +
-                 " gold");
+    journal_.add("server: " + num(count) + " " + type_name + " bought for " + num(price) + " gold");
     break;
   }
   offer->set("state", Value(1));

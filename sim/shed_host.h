@@ -65,9 +65,7 @@ class SimPromotionsObject final : public host::PromotionsObject {
   const ShedConfig& config_;
 };
 
-class SimShed final : public host::ShedFramework,
-                      public host::Crc32Utils,
-                      public SimCommandServer {
+class SimShed final : public host::ShedFramework, public host::Crc32Utils, public SimCommandServer {
  public:
   SimShed(Journal& journal, HostConfig& config, SimUi& ui);
 

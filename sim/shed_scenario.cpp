@@ -117,26 +117,27 @@ constexpr HostKey kHostKeys[] = {
 Step parse_open_shed(const json& j, const std::string& path) {
   const Fields f(j, path, {"open_shed"});
   const std::string tab = string(*f.find("open_shed"), f.path("open_shed"));
-  return Step{"open_shed", "open_shed " + tab, [tab](SimLayer& sim) {
-                auto& fw = sim.host().framework();
-                auto dialog =
-                    sim.host().cclasses().create_scriptable_dialog(fw.windows().desktop(), "ui_shed.lua");
-                if (!dialog) return;
-                const ShedConfig& shed = sim.host().host_config().shed;
-                script::Env& env = dialog->scripting_object();
-                env.set("default_active_tab", script::Value(tab));
-                if (shed.barn_controller) {
-                  env.set("barn_controller",
-                          script::Value(script::ObjectRef(
-                              sim.host().shed().make_controller(*shed.barn_controller))));
-                }
-                if (shed.silo_controller) {
-                  env.set("silo_controller",
-                          script::Value(script::ObjectRef(
-                              sim.host().shed().make_controller(*shed.silo_controller))));
-                }
-                sim.host().ui().dispatch([&] { dialog->do_modal(); });
-              }};
+  return Step{
+      "open_shed", "open_shed " + tab, [tab](SimLayer& sim) {
+        auto& fw = sim.host().framework();
+        auto dialog =
+            sim.host().cclasses().create_scriptable_dialog(fw.windows().desktop(), "ui_shed.lua");
+        if (!dialog) return;
+        const ShedConfig& shed = sim.host().host_config().shed;
+        script::Env& env = dialog->scripting_object();
+        env.set("default_active_tab", script::Value(tab));
+        if (shed.barn_controller) {
+          env.set("barn_controller",
+                  script::Value(
+                      script::ObjectRef(sim.host().shed().make_controller(*shed.barn_controller))));
+        }
+        if (shed.silo_controller) {
+          env.set("silo_controller",
+                  script::Value(
+                      script::ObjectRef(sim.host().shed().make_controller(*shed.silo_controller))));
+        }
+        sim.host().ui().dispatch([&] { dialog->do_modal(); });
+      }};
 }
 
 // The player taps `widget` inside the widget tagged `tap_in` (newest dialog
