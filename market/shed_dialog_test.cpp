@@ -39,8 +39,8 @@ class ShedDialogTest : public testing::ShedTest {
     }};
     h.market.barn = {{"wheat", Value(40)}, {"nails", Value(5)}, {"planks", Value(1)}};
     h.market.silo = {{"corn", Value(30)}};
-    h.object_infos["planks"] = Value(testing::params({{"type_name", Value("planks")},
-                                            {"price_in_megabucks", Value(3)}}));
+    h.object_infos["planks"] =
+        Value(testing::params({{"type_name", Value("planks")}, {"price_in_megabucks", Value(3)}}));
     sim::ShedControllerDecl barn;
     barn.department = "barn";
     barn.description = "Barn";
@@ -58,12 +58,12 @@ class ShedDialogTest : public testing::ShedTest {
     auto p = testing::params({{"default_active_tab", Value(tab)}});
     const auto& shed = host().host_config().shed;
     if (shed.barn_controller) {
-      p->set("barn_controller", Value(script::ObjectRef(
-                                    host().shed().make_controller(*shed.barn_controller))));
+      p->set("barn_controller",
+             Value(script::ObjectRef(host().shed().make_controller(*shed.barn_controller))));
     }
     if (shed.silo_controller) {
-      p->set("silo_controller", Value(script::ObjectRef(
-                                    host().shed().make_controller(*shed.silo_controller))));
+      p->set("silo_controller",
+             Value(script::ObjectRef(host().shed().make_controller(*shed.silo_controller))));
     }
     return open("ui_shed.lua", p);
   }
@@ -170,8 +170,7 @@ TEST_F(ShedDialogTest, TheInactiveUpgradeShowsTheTooltipWithTheBoatmansLevel) {
     begin();
     auto d = open_shed("silo");
     journal().clear();
-    host().ui().dispatch(
-        [&] { d->scripting_object().call("on_upgrade_button_unactive_action"); });
+    host().ui().dispatch([&] { d->scripting_object().call("on_upgrade_button_unactive_action"); });
     EXPECT_EQ(lines("show_tooltip ").size(), 1u);
     EXPECT_EQ(lines("show_tooltip ").at(0).rfind(std::string("show_tooltip ") + c.text, 0), 0u)
         << lines("show_tooltip ").at(0);
@@ -181,7 +180,8 @@ TEST_F(ShedDialogTest, TheInactiveUpgradeShowsTheTooltipWithTheBoatmansLevel) {
 TEST_F(ShedDialogTest, AMaterialBoughtAfterTheDialogClosedRefillsNothing) {
   begin();
   open_shed("silo");
-  auto buy = in("ui_shed_upgrade_cell_1", "buy_missing_material_button")->get("action").as_function();
+  auto buy =
+      in("ui_shed_upgrade_cell_1", "buy_missing_material_button")->get("action").as_function();
   ASSERT_TRUE(buy);
   ASSERT_TRUE(host().ui().close("ui_shed"));
   sim().tick();
@@ -208,8 +208,8 @@ TEST_F(StorageFullDialogTest, TheUpgradeRunsTheHostsActionThenCloses) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
     begin();
-    auto p = testing::params({{"dlg_description", Value("The barn is full")},
-                              {"dlg_model", Value("barn.png")}});
+    auto p = testing::params(
+        {{"dlg_description", Value("The barn is full")}, {"dlg_model", Value("barn.png")}});
     if (c.with_callback) p->set("upgrade_button_callback", callback("upgrade"));
     ASSERT_NE(open("ui_shed_overfill.lua", p), nullptr);
     EXPECT_EQ(w("dscription_label")->get("caption").to_text(), "The barn is full");

@@ -16,8 +16,8 @@ void ShedTest::begin() {
   journal().clear();
 }
 
-std::shared_ptr<sim::SimDialog> ShedTest::open(std::string_view file,
-                                               const script::TableRef& p, bool top_desktop) {
+std::shared_ptr<sim::SimDialog> ShedTest::open(std::string_view file, const script::TableRef& p,
+                                               bool top_desktop) {
   auto& fw = host().framework();
   auto parent = top_desktop ? fw.windows().top_desktop() : fw.windows().desktop();
   auto d = host().cclasses().create_scriptable_dialog(parent, file);
