@@ -19,8 +19,8 @@
 namespace moravale::market {
 namespace {
 
-using script::Value;
 using nlohmann::json;
+using script::Value;
 
 constexpr double kNow = 1767225600;
 
@@ -85,10 +85,10 @@ class NewspaperTest : public testing::ShedTest {
     ShedTest::SetUp();
     auto& h = config.host;
     h.object_infos["nails"] = Value(testing::params({{"type_name", Value("nails")},
-                                                    {"type_id", Value(120)},
-                                                    {"shop_image_path", Value("nails.png")},
-                                                    {"shed_department", Value("barn")},
-                                                    {"price_in_gold", Value(3)}}));
+                                                     {"type_id", Value(120)},
+                                                     {"shop_image_path", Value("nails.png")},
+                                                     {"shed_department", Value("barn")},
+                                                     {"price_in_gold", Value(3)}}));
     h.npc.barn_capacity = {{"barn", 100}};
     h.npc.barn_quantity = {{"barn", 50}};
     h.rewards["gold"] = 100;
@@ -106,11 +106,12 @@ class NewspaperTest : public testing::ShedTest {
     config.host.shed.newspaper_answers = {a};
   }
   void offer(double sale = 30, double state = 0, double end = kNow + 3600) {
-    config.host.shed.promotions = sim::from_json(json{
-        {"materials",
-         {{"offers", json::array({{{"item_id", 120}, {"count", 10}, {"sale_percent", sale},
-                                   {"state", state}}})},
-          {"offer_time_end", end}}}});
+    config.host.shed.promotions = sim::from_json(
+        json{{"materials",
+              {{"offers",
+                json::array(
+                    {{{"item_id", 120}, {"count", 10}, {"sale_percent", sale}, {"state", state}}})},
+               {"offer_time_end", end}}}});
   }
   std::shared_ptr<sim::SimDialog> open_news() { return open("ui_mailbox_dlg.lua"); }
   // The layouts built into the table's cells, in order.
@@ -136,7 +137,8 @@ TEST_F(NewspaperTest, BelowLevelThreeTheMessageShowsAndNothingIsFetched) {
   config.host.player.level = 2;
   begin();
   open_news();
-  EXPECT_TRUE(journal().contains("strings.load *TolvMailboxNotAvailable -> Mailbox is available on %d level"));
+  EXPECT_TRUE(journal().contains(
+      "strings.load *TolvMailboxNotAvailable -> Mailbox is available on %d level"));
   EXPECT_EQ(lines("create ui_message_box.lua").size(), 1u);
   EXPECT_TRUE(journal().contains("delay_destroy_dialog ui_mailbox_dlg"));
   EXPECT_EQ(sent(), 0u);
@@ -220,10 +222,11 @@ TEST_F(NewspaperTest, AnAnswerFailingValidationLeavesThePreferencesAndTheStubs) 
     sim().ticks(3);
     EXPECT_TRUE(journal().contains(c.log));
     EXPECT_TRUE(lines("preferences.set_").empty());
-    EXPECT_EQ(cells(), "newspaper_waiting_container,newspaper_waiting_container,"
-                       "newspaper_waiting_container,newspaper_waiting_container,"
-                       "newspaper_waiting_container,newspaper_waiting_container,"
-                       "newspaper_waiting_container,newspaper_waiting_container");
+    EXPECT_EQ(cells(),
+              "newspaper_waiting_container,newspaper_waiting_container,"
+              "newspaper_waiting_container,newspaper_waiting_container,"
+              "newspaper_waiting_container,newspaper_waiting_container,"
+              "newspaper_waiting_container,newspaper_waiting_container");
   }
 }
 
@@ -426,18 +429,19 @@ TEST_F(NewspaperTest, TheStorageAndTheGoldAreTestedBeforeAnythingIsSent) {
 
 TEST_F(NewspaperTest, AnOfferEndedAtOpeningIsRefreshedAndOneEndingWhileOpenClosesTheNewspaper) {
   offer(30, 0, kNow - 10);
-  config.host.shed.refreshed_promotions = sim::from_json(json{
-      {"materials",
-       {{"offers", json::array({{{"item_id", 120}, {"count", 5}, {"sale_percent", 0}}})},
-        {"offer_time_end", kNow + 2}}}});
+  config.host.shed.refreshed_promotions = sim::from_json(
+      json{{"materials",
+            {{"offers", json::array({{{"item_id", 120}, {"count", 5}, {"sale_percent", 0}}})},
+             {"offer_time_end", kNow + 2}}}});
   config.host.commands["kel_scriptable_command"].ticks = 3;
   begin();
   open_news();
   sim().ticks(2);
   EXPECT_TRUE(journal().contains(
       "schedule kel_scriptable_command \"promo_refresh_sale_order\" 0 only_head=\"1\""));
-  EXPECT_EQ(cells(), "newspaper_waiting_container,newspaper_waiting_container,"
-                     "newspaper_waiting_container,newspaper_waiting_container")
+  EXPECT_EQ(cells(),
+            "newspaper_waiting_container,newspaper_waiting_container,"
+            "newspaper_waiting_container,newspaper_waiting_container")
       << "stubs while the refresh runs";
   sim().ticks(3);
   EXPECT_EQ(cells(), "newspaper_offer_container,adv_cell,adv_cell,adv_cell");
@@ -449,8 +453,8 @@ TEST_F(NewspaperTest, AnOfferEndedAtOpeningIsRefreshedAndOneEndingWhileOpenClose
 TEST_F(NewspaperTest, AFailedRefreshShowsNoOfferForTheDialogsLife) {
   offer(30, 0, kNow - 10);
   config.host.commands["kel_scriptable_command"].result = sim::CommandOutcome::Result::fail;
-  config.host.shed.refreshed_promotions = sim::from_json(json{
-      {"materials", {{"offers", json::array({{{"item_id", 120}, {"count", 5}}})}}}});
+  config.host.shed.refreshed_promotions = sim::from_json(
+      json{{"materials", {{"offers", json::array({{{"item_id", 120}, {"count", 5}}})}}}});
   begin();
   open_news();
   sim().ticks(3);
