@@ -80,8 +80,8 @@ TEST_F(MapRoomTest, TheLastSortedUnlockComesFirstAndTheTextIsTheLastFoundInThatO
 }
 
 TEST_F(MapRoomTest, OnlyTheFirstSixOfTheShownOrderAreUsed) {
-  config.host.object_infos[unlock(6)] = Value(testing::params(
-      {{"type_name", Value(unlock(6))}, {"sort_order", Value(70)}}));
+  config.host.object_infos[unlock(6)] =
+      Value(testing::params({{"type_name", Value(unlock(6))}, {"sort_order", Value(70)}}));
   config.host.shed.map_unlocks->push_back(Value(unlock(6)));
   begin();
   open_room();
