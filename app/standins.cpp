@@ -37,6 +37,7 @@ class StandInStoryQuests final : public StandIn, public services::StoryQuests {
  public:
   using StandIn::StandIn;
   void update_needing_quests() override {}
+  void reset_need_show_map() override {}
 };
 
 // A stand-in for a contract that has no operations yet.

@@ -6,6 +6,15 @@
 // allocations per call ("allocs") must be 0. BM_EnvCallReference is the same
 // environment call into a function that does nothing.
 //
+// BM_NewspaperTimerIdle calls the newspaper's `on_timer` with its ads shown,
+// outside the refresh lock, nothing pending: allocations per call must be
+// 0, and nothing is written to the host.
+//
+// BM_NewspaperOrderAndFingerprint orders n ads of k products and writes
+// their fingerprint text, from a copy of the list; BM_AdsItemsScanReference
+// copies the list and scans it once per product (n x k comparisons), the
+// bound the order must stay within.
+//
 // BM_SaleGoodsList builds the goods list (records read, the event filter,
 // the sellable filter, the order by stored count) for n stock items; it
 // should grow as n log n. BM_SortReference sorts n (count, position) pairs
@@ -21,6 +30,7 @@
 
 #include "alloc_counter.h"
 #include "core/layer.h"
+#include "market/newspaper_ads.h"
 #include "market/sale_dialog.h"
 #include "sim/sim_host.h"
 #include "sim/sim_layer.h"
@@ -166,6 +176,107 @@ void BM_SortReference(benchmark::State& state) {
   state.SetComplexityN(n);
 }
 BENCHMARK(BM_SortReference)->Arg(1000)->Arg(10000)->Complexity(benchmark::oNLogN);
+
+// An open newspaper showing twelve ads, its answer taken.
+struct OpenNewspaper {
+  moravale::sim::SimLayer sim{config()};
+  std::shared_ptr<moravale::sim::SimDialog> newspaper;
+  static moravale::sim::SimConfig config() {
+    moravale::sim::SimConfig c;
+    c.host.player.level = 10;
+    c.host.npc.allow_start_new_npc = false;
+    auto ads = moravale::script::Table::make();
+    for (int i = 0; i < 12; ++i) {
+      auto product = moravale::script::Table::make();
+      product->set("item_id", Value(57 + i % 3));
+      product->set("count", Value(5));
+      product->set("price", Value(20));
+      auto ad = moravale::script::Table::make();
+      ad->set("id", Value(100 + i));
+      ad->set("user_id", Value(std::to_string(2000 + i)));
+      ad->set("product", Value(product));
+      ads->push(Value(ad));
+    }
+    auto data = moravale::script::Table::make();
+    data->set("ads", Value(ads));
+    data->set("next_update_time", Value(c.host.server_time + 600));
+    auto response = moravale::script::Table::make();
+    response->set("name", Value("newspaper_ads"));
+    response->set("data", Value(data));
+    auto responses = moravale::script::Table::make();
+    responses->push(Value(response));
+    c.host.shed.newspaper_answers.push_back({Value(responses), std::string("[]")});
+    return c;
+  }
+  OpenNewspaper() {
+    sim.start();
+    auto& fw = sim.host().framework();
+    auto d = sim.host().cclasses().create_scriptable_dialog(fw.windows().desktop(),
+                                                            "ui_mailbox_dlg.lua");
+    sim.host().ui().dispatch([&] { d->do_modal(); });
+    sim.ticks(5);
+    newspaper = sim.host().ui().find_dialog("ui_mailbox_dlg");
+    sim.journal().clear();
+  }
+};
+
+void BM_NewspaperTimerIdle(benchmark::State& state) {
+  OpenNewspaper open;
+  if (!open.newspaper) {
+    state.SkipWithError("no newspaper");
+    return;
+  }
+  moravale::script::Env& env = open.newspaper->scripting_object();
+  double tick = 1000;
+  const std::uint64_t before = moravale::bench::allocation_count();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(env.call_with("on_timer", tick));
+    tick += 50;
+  }
+  state.counters["allocs"] =
+      benchmark::Counter(static_cast<double>(moravale::bench::allocation_count() - before),
+                         benchmark::Counter::kAvgIterations);
+  if (!open.sim.journal().lines().empty()) state.SkipWithError("the idle timer wrote to the host");
+}
+BENCHMARK(BM_NewspaperTimerIdle);
+
+std::vector<moravale::market::NewspaperAd> random_ads(int n, int k) {
+  std::mt19937 random(11);
+  std::vector<moravale::market::NewspaperAd> ads(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    auto& a = ads[static_cast<std::size_t>(i)];
+    a.id = std::to_string(100000 + i);
+    a.item_id = static_cast<double>(random() % static_cast<unsigned>(k));
+    a.count = 1;
+    a.price = 1;
+  }
+  return ads;
+}
+
+void BM_NewspaperOrderAndFingerprint(benchmark::State& state) {
+  const auto ads = random_ads(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) {
+    auto copy = ads;
+    moravale::market::sort_ads_info(copy);
+    std::string text = moravale::market::ads_fingerprint_text(copy);
+    benchmark::DoNotOptimize(text.data());
+  }
+}
+BENCHMARK(BM_NewspaperOrderAndFingerprint)->Args({1000, 100})->Args({2000, 100})->Args({1000, 200});
+
+void BM_AdsItemsScanReference(benchmark::State& state) {
+  const int k = static_cast<int>(state.range(1));
+  const auto ads = random_ads(static_cast<int>(state.range(0)), k);
+  for (auto _ : state) {
+    auto copy = ads;
+    std::size_t hits = 0;
+    for (int item = 0; item < k; ++item) {
+      for (const auto& a : copy) hits += a.item_id == item ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(hits);
+  }
+}
+BENCHMARK(BM_AdsItemsScanReference)->Args({1000, 100})->Args({2000, 100})->Args({1000, 200});
 
 }  // namespace
 

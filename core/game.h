@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -99,6 +100,9 @@ class Game {
       std::string_view, const std::shared_ptr<host::Widget>&, std::span<const std::string>)>;
   NpcWidgetFactory create_npc_widget;
   NpcWidgetFactory create_npc_for_quests_widget;
+  // The newspaper ads the player opened a market from (`selected_item_ids`),
+  // by ad id, for the game's run; made on first use.
+  std::optional<std::set<std::string>> selected_item_ids;
 
   void parse_game_state(const script::Value& state);
   void parse_server_response(const script::Value& state);

@@ -26,6 +26,7 @@
 #include "host/ratings.h"
 #include "host/scripting_server.h"
 #include "host/tutorial_kit.h"
+#include "host/shed_framework.h"
 #include "host/video_settings.h"
 #include "host/whale_framework.h"
 #include "host/whale_native.h"
@@ -76,6 +77,8 @@ class Host {
   virtual FieldScenery& field_scenery() = 0;
   // The services the tutorial's guidance kit uses beyond the common ones.
   virtual TutorialKitHost& tutorial_kit() = 0;
+  // What the shed, newspaper and story map dialogs use beyond the common ones.
+  virtual ShedFramework& shed_framework() = 0;
 };
 
 }  // namespace moravale::host

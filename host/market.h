@@ -90,6 +90,30 @@ class Market {
   virtual bool is_enought_gold_for_adv() = 0;
   // Pays the advert price and ends the wait.
   virtual void accelerate_adv_timer() = 0;
+
+  // An offer of the own market and its advert. `callback` is passed on as
+  // the caller gave it (it may be null).
+  // True while the slot's offer is advertised, published or waiting.
+  virtual bool is_advertising_slot(int slot) = 0;
+  // Seconds: the advert time left while published, an advert's duration
+  // otherwise.
+  virtual double get_adv_time(int slot) = 0;
+  // The server time (s) at which the slot's advert ends.
+  virtual double get_adv_death_time(int slot) = 0;
+  // Advertises the slot's offer with the free advert.
+  virtual void advertise_slot(int slot, script::Function callback) = 0;
+  // Pays for ending the wait for the next free advert (the edit dialog's form).
+  virtual void accelerate_adv_timer(int slot) = 0;
+  // True when the offer can be withdrawn now.
+  virtual bool is_cancel_available(int slot) = 0;
+  // Withdraws the offer; the goods go back to their storage.
+  virtual void remove_product_from_slot(int slot, script::Function callback) = 0;
+  // True when the storage has room for the slot's goods.
+  virtual bool is_enough_free_space_in_barn(int slot) = 0;
+  // The gold price of withdrawing an offer.
+  virtual double delete_slot_price() = 0;
+  // Keeps the slot's takings before its offer is cancelled.
+  virtual void save_slot_rewards(int slot) = 0;
 };
 
 // `get_tolv_event_manager` of `game.native`, as the stock tables filter it.

@@ -3,6 +3,7 @@
 // records whose fields may be missing or of another type.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "host/script/table.h"
@@ -22,6 +23,22 @@ class ShedController : public script::Object {
   virtual std::vector<script::TableRef> get_upgrade_need_objects() = 0;
   // The number of cells of the materials table.
   virtual int need_material_upgrade_size() = 0;
+
+  // What the shed dialog reads and calls.
+  // `department`: the storage type, "barn" or "silo".
+  virtual std::string department() = 0;
+  // `description`: the storage's title.
+  virtual std::string description() = 0;
+  // `is_max_level`: the storage has no further level.
+  virtual bool is_max_level() = 0;
+  // `ready_to_upgrade`: every material of the next level is held.
+  virtual bool ready_to_upgrade() = 0;
+  // `next_shed_capacity`: the capacity after the next upgrade.
+  virtual double next_shed_capacity() = 0;
+  // `fill_upgrade_need_object()`: recomputes the materials of the next level.
+  virtual void fill_upgrade_need_object() = 0;
+  // `on_update()`: performs the upgrade.
+  virtual void on_update() = 0;
 };
 
 }  // namespace moravale::host

@@ -148,6 +148,8 @@ TEST_F(MarketBoardTest, AFreeBoxOpensTheSaleDialogAndABusyItemBoxTheEditPath) {
   journal().clear();
   ASSERT_TRUE(tap_box(2));
   EXPECT_TRUE(journal().contains("create ui_market_sale_edit.lua on desktop"));
+  host().ui().close("ui_market_sale_edit");
+  sim().tick();
   // A busy slot whose record holds nothing opens neither dialog.
   host().market().sim_market().own_slots()[3] = sim::MarketSlotDecl{};
   host().market().sim_market().own_slots()[3].busy = true;

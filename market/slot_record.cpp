@@ -31,6 +31,8 @@ std::optional<SlotRecord> SlotRecord::from(core::Layer& layer, std::string_view 
   r.is_buyed = field(layer, prefix, t, "is_buyed", ValueType::boolean).truthy();
   if (auto id = field(layer, prefix, t, "buyer_id", ValueType::string).as_string())
     r.buyer_id = std::move(*id);
+  if (auto d = field(layer, prefix, t, "shed_department", ValueType::string).as_string())
+    r.shed_department = std::move(*d);
   return r;
 }
 

@@ -22,6 +22,8 @@ struct SlotRecord {
   std::optional<double> price;
   bool is_buyed = false;
   std::optional<std::string> buyer_id;
+  // The storage department the goods return to.
+  std::optional<std::string> shed_department;
 
   // Nothing without a record; `prefix` begins the log lines.
   static std::optional<SlotRecord> from(core::Layer& layer, std::string_view prefix,

@@ -1,5 +1,6 @@
 #include "sim/market.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "sim/commands.h"
@@ -38,6 +39,7 @@ script::TableRef slot_record_of(const MarketSlotDecl& slot) {
   t->set("price", Value(slot.price));
   t->set("is_buyed", Value(slot.is_buyed));
   if (!slot.buyer_id.empty()) t->set("buyer_id", Value(slot.buyer_id));
+  if (!slot.shed_department.empty()) t->set("shed_department", Value(slot.shed_department));
   return t;
 }
 
@@ -231,6 +233,80 @@ void SimMarket::on_command_answer(const SimCommand& command, bool ok) {
   }
   journal_.add("market: markets arrive for " + std::string(*ids) +
                " (with slots: " + (with_data.empty() ? "none" : with_data) + ")");
+}
+
+// --- The edit dialog's members.
+
+MarketSlotDecl* SimMarket::own_mut(int index) {
+  if (index < 0 || index >= static_cast<int>(own_.size())) return nullptr;
+  return &own_[static_cast<std::size_t>(index)];
+}
+
+bool SimMarket::is_advertising_slot(int slot) {
+  const MarketSlotDecl* s = own(slot);
+  return s && (s->advertising || s->published);
+}
+
+double SimMarket::get_adv_time(int slot) {
+  const MarketSlotDecl* s = own(slot);
+  if (s && s->published) return std::max(0.0, s->adv_death_time - server_time());
+  return market().life_interval;
+}
+
+double SimMarket::get_adv_death_time(int slot) {
+  const MarketSlotDecl* s = own(slot);
+  return s ? s->adv_death_time : 0;
+}
+
+void SimMarket::advertise_slot(int slot, script::Function callback) {
+  journal_.add("market.advertise_slot " + std::to_string(slot) +
+               (callback ? " with a callback" : ""));
+  if (MarketSlotDecl* s = own_mut(slot)) s->advertising = true;
+  next_free_ad_time_ = server_time() + market().free_ad_interval;
+}
+
+void SimMarket::accelerate_adv_timer(int slot) {
+  journal_.add("market.accelerate_adv_timer " + std::to_string(slot) + " for " +
+               n(std::abs(market().adv_price)) + " gold");
+  gold() -= std::abs(market().adv_price);
+  next_free_ad_time_ = server_time();
+}
+
+bool SimMarket::is_enough_free_space_in_barn(int slot) {
+  const MarketSlotDecl* s = own(slot);
+  if (!s) return false;
+  const bool silo = s->shed_department == "silo";
+  const auto& stock = silo ? market().silo : market().barn;
+  double held = 0;
+  for (const auto& [name, count] : stock) held += count.as_number().value_or(0);
+  const double capacity = silo ? market().silo_capacity : market().barn_capacity;
+  return capacity - held >= s->count;
+}
+
+bool SimMarket::is_cancel_available(int slot) {
+  return own(slot) && is_enough_free_space_in_barn(slot) && gold() >= market().delete_slot_price;
+}
+
+void SimMarket::remove_product_from_slot(int slot, script::Function callback) {
+  journal_.add("market.remove_product_from_slot " + std::to_string(slot) +
+               (callback ? " with a callback" : ""));
+  MarketSlotDecl* s = own_mut(slot);
+  if (!s) return;
+  gold() -= market().delete_slot_price;
+  for (const auto& [name, info] : config_.object_infos) {
+    auto t = info.as_table();
+    if (t && t->get_number("type_id") == s->product_id) {
+      auto& stock = s->shed_department == "silo" ? market().silo : market().barn;
+      const double held = stock[name].as_number().value_or(0);
+      stock[name] = Value(held + s->count);
+      break;
+    }
+  }
+  *s = MarketSlotDecl{};
+}
+
+void SimMarket::save_slot_rewards(int slot) {
+  journal_.add("market.save_slot_rewards " + std::to_string(slot));
 }
 
 }  // namespace moravale::sim

@@ -54,6 +54,16 @@ class SimMarket final : public host::Market {
   double adv_price() override { return market().adv_price; }
   bool is_enought_gold_for_adv() override;
   void accelerate_adv_timer() override;
+  bool is_advertising_slot(int slot) override;
+  double get_adv_time(int slot) override;
+  double get_adv_death_time(int slot) override;
+  void advertise_slot(int slot, script::Function callback) override;
+  void accelerate_adv_timer(int slot) override;
+  bool is_cancel_available(int slot) override;
+  void remove_product_from_slot(int slot, script::Function callback) override;
+  bool is_enough_free_space_in_barn(int slot) override;
+  double delete_slot_price() override { return market().delete_slot_price; }
+  void save_slot_rewards(int slot) override;
 
   // Simulation side.
   // A completed fetch delivers the requested owners' markets.
@@ -82,6 +92,7 @@ class SimMarket final : public host::Market {
   };
   MarketConfig& market() { return config_.market; }
   const MarketSlotDecl* own(int index) const;
+  MarketSlotDecl* own_mut(int index);
   const MarketSlotDecl* friend_slot(std::string_view owner_id, int index) const;
   void answer(const Purchase& purchase);
   double& gold() { return config_.rewards["gold"]; }

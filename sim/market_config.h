@@ -31,6 +31,12 @@ struct MarketSlotDecl {
   script::Value record;
   // The host gives no record for the slot.
   bool no_record = false;
+  // The storage department the goods return to ("" : none in the record).
+  std::string shed_department;
+  // The offer's advert waits for publication (a published one is
+  // advertised too), and the server time at which a published advert ends.
+  bool advertising = false;
+  double adv_death_time = 0;
 };
 
 struct MarketConfig {
@@ -58,6 +64,8 @@ struct MarketConfig {
   double free_ad_interval = 3600;
   double life_interval = 86400;
   double adv_price = -5;
+  // The gold price of withdrawing an offer.
+  double delete_slot_price = 2;
 
   // The barn and the silo: stored counts by type name (a value that is no
   // number is the host's broken answer), capacities, and whether the host

@@ -30,6 +30,9 @@ constexpr Binding<MarketSlotDecl> kSlotKeys[] = {
     {"buyer_id", member<&MarketSlotDecl::buyer_id>},
     {"record", read_record},
     {"no_record", member<&MarketSlotDecl::no_record>},
+    {"shed_department", member<&MarketSlotDecl::shed_department>},
+    {"advertising", member<&MarketSlotDecl::advertising>},
+    {"adv_death_time", member<&MarketSlotDecl::adv_death_time>},
 };
 
 std::vector<MarketSlotDecl> slot_list(const json& v, const std::string& path) {
@@ -90,6 +93,7 @@ constexpr Binding<MarketConfig> kMarketKeys[] = {
     {"free_ad_interval", member<&MarketConfig::free_ad_interval>},
     {"life_interval", member<&MarketConfig::life_interval>},
     {"adv_price", member<&MarketConfig::adv_price>},
+    {"delete_slot_price", member<&MarketConfig::delete_slot_price>},
     {"barn", values<&MarketConfig::barn>},
     {"silo", values<&MarketConfig::silo>},
     {"barn_capacity", member<&MarketConfig::barn_capacity>},

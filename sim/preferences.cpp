@@ -140,6 +140,41 @@ void SimPreferences::set_int(std::string_view section, std::string_view key, int
   save_file();
 }
 
+namespace {
+
+// A stored text as the journal shows it: quoted, long ones shortened.
+std::string shown_text(std::string_view text) {
+  constexpr std::size_t kShown = 60;
+  if (text.size() <= kShown) return "\"" + std::string(text) + "\"";
+  return "\"" + std::string(text.substr(0, kShown)) + "...\" (" + std::to_string(text.size()) +
+         " bytes)";
+}
+
+}  // namespace
+
+std::string SimPreferences::get_string(std::string_view section, std::string_view key,
+                                       std::string_view default_value) {
+  std::string value(default_value);
+  if (auto s = store_->find(std::string(section)); s != store_->end()) {
+    if (auto k = s->second.find(std::string(key)); k != s->second.end()) {
+      if (auto text = k->second.as_string()) value = std::string(*text);
+    }
+  }
+  journal_.add("preferences.get_string " + std::string(section) + " " + std::string(key) + " -> " +
+               shown_text(value));
+  return value;
+}
+
+void SimPreferences::set_string(std::string_view section, std::string_view key,
+                                std::string_view value) {
+  journal_.add("preferences.set_string " + std::string(section) + " " + std::string(key) + " " +
+               shown_text(value));
+  (*store_)[std::string(section)][std::string(key)] = script::Value(std::string(value));
+  save_file();
+}
+
+void SimPreferences::commit_changes() { journal_.add("preferences.commit_changes"); }
+
 void SimPreferences::load_file() {
   if (!file_) return;
   const std::string& path = *file_;

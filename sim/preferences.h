@@ -43,6 +43,14 @@ class SimPreferences final : public host::Preferences {
   int get_int(std::string_view section, std::string_view key, int default_value) override;
   // Journals "preferences.set_int <section> <key> <value>".
   void set_int(std::string_view section, std::string_view key, int value) override;
+  // Journals "preferences.get_string <section> <key> -> <text>" (the text
+  // quoted, shortened past 60 characters).
+  std::string get_string(std::string_view section, std::string_view key,
+                         std::string_view default_value) override;
+  // Journals "preferences.set_string <section> <key> <text>" (likewise).
+  void set_string(std::string_view section, std::string_view key, std::string_view value) override;
+  // Journals "preferences.commit_changes"; every change is kept at once.
+  void commit_changes() override;
 
   sim::Preferences& store() { return *store_; }
   const std::shared_ptr<sim::Preferences>& shared_store() const { return store_; }

@@ -21,6 +21,7 @@
 #include "sim/market_scenario.h"
 #include "sim/runtime_scenario.h"
 #include "sim/scenario_kinds.h"
+#include "sim/shed_scenario.h"
 #include "sim/sim_layer.h"
 #include "sim/tutorial_kit_scenario.h"
 #include "sim/ui_scenario.h"
@@ -385,10 +386,18 @@ constexpr StepKind kGenericSteps[] = {
 // sim/<subsystem>_scenario.cpp. A new subsystem is one more line here, in the
 // order the list of step kinds shows it.
 using SubsystemScenario = ScenarioKinds (*)();
+// clang-format off
 constexpr SubsystemScenario kSubsystems[] = {
-    runtime_scenario, ui_scenario,    visitors_scenario,     camera_scenario,
-    market_scenario,  whale_scenario, tutorial_kit_scenario,
+    runtime_scenario,
+    ui_scenario,
+    visitors_scenario,
+    camera_scenario,
+    market_scenario,
+    whale_scenario,
+    tutorial_kit_scenario,
+    shed_scenario,
 };
+// clang-format on
 
 struct Registry {
   std::vector<StepKind> steps;

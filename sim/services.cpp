@@ -83,6 +83,14 @@ void SimDialogs::check_gold_and_buy_resources(double total, const script::TableR
     return;
   }
   gold -= total;
+  // The goods bought go into the barn.
+  if (shopping_list) {
+    shopping_list->for_each([&](const script::Key& k, const script::Value& count) {
+      const std::string name = script::key_value(k).to_text();
+      config_.market.barn[name] = script::Value(config_.market.barn[name].as_number().value_or(0) +
+                                                count.as_number().value_or(0));
+    });
+  }
   if (on_success) ui_.dispatch([&] { on_success(); });
 }
 

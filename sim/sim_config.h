@@ -15,6 +15,7 @@
 #include "sim/market_config.h"
 #include "sim/npc_config.h"
 #include "sim/tutorial_kit_config.h"
+#include "sim/shed_config.h"
 #include "sim/whale_config.h"
 
 namespace moravale::sim {
@@ -210,6 +211,7 @@ struct HostConfig {
   WhaleConfig whale;
   // The tutorial kit's host pieces.
   TutorialKitConfig tutorial_kit;
+  ShedConfig shed;
 };
 
 struct BundleSetup {

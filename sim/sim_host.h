@@ -19,6 +19,7 @@
 #include "sim/random.h"
 #include "sim/ratings.h"
 #include "sim/scripting.h"
+#include "sim/shed_host.h"
 #include "sim/sim_config.h"
 #include "sim/tutorial_kit_host.h"
 #include "sim/ui.h"
@@ -83,6 +84,7 @@ class SimHost final : public host::Host {
   host::WhaleFramework& whale_framework() override { return whale_; }
   host::FieldScenery& field_scenery() override { return whale_; }
   host::TutorialKitHost& tutorial_kit() override { return tutorial_kit_; }
+  host::ShedFramework& shed_framework() override { return shed_; }
 
   // One host tick before the game logic: the clock moves on, due command
   // answers arrive, and the script threads are resumed.
@@ -120,6 +122,8 @@ class SimHost final : public host::Host {
   SimWhale& whale() { return whale_; }
   // The tutorial kit's host side: its cursor, arcs, dialogs and camera writes.
   SimTutorialKit& kit() { return tutorial_kit_; }
+  // The shed controllers, the newspaper's server, promotions and the story map.
+  SimShed& shed() { return shed_; }
 
  private:
   struct Services;
@@ -144,19 +148,23 @@ class SimHost final : public host::Host {
   // The server of the whale's commands; it passes every answer to `npc_world_` first.
   SimWhale whale_;
   SimTutorialKit tutorial_kit_;
+  SimShed shed_;
   // The server's side of the commands: the visitor world through the whale,
   // then the market.
   class CommandServers final : public SimCommandServer {
    public:
-    CommandServers(SimWhale& whale, SimMarketServices& market) : whale_(whale), market_(market) {}
+    CommandServers(SimWhale& whale, SimMarketServices& market, SimShed& shed)
+        : whale_(whale), market_(market), shed_(shed) {}
     void on_command_answer(const SimCommand& command, bool ok) override {
       whale_.on_command_answer(command, ok);
       market_.on_command_answer(command, ok);
+      shed_.on_command_answer(command, ok);
     }
 
    private:
     SimWhale& whale_;
     SimMarketServices& market_;
+    SimShed& shed_;
   };
   CommandServers servers_;
   // Tells `servers_` each answer.

@@ -219,6 +219,14 @@ void SimWidget::on_create() {
 void SimWidget::make_cells(int count) {
   const double h = get("cell_height").as_number().value_or(kCellHeight);
   const double w = rect().value_or(kDefaultWidgetRect).w;
+  // A table built again drops the cells it had.
+  for (const auto& cell : cells_) {
+    auto old = std::dynamic_pointer_cast<SimWidget>(cell);
+    if (!old || old->destroyed()) continue;
+    remove_child(old.get());
+    old->parent_.reset();
+    old->mark_destroyed();
+  }
   cells_.clear();
   for (int i = 0; i < count; ++i) {
     if (auto cell = delegate_->create_cell(i, host::Rect{0, i * h, w, h})) cells_.push_back(cell);
@@ -231,14 +239,6 @@ void SimWidget::update_content() {
     return;
   }
   // The host asks the delegate again: the old cells go, new ones come.
-  for (const auto& cell : cells_) {
-    auto old = std::dynamic_pointer_cast<SimWidget>(cell);
-    if (!old) continue;
-    remove_child(old.get());
-    old->parent_.reset();
-    old->mark_destroyed();
-  }
-  cells_.clear();
   delegate_->set_owner(std::dynamic_pointer_cast<host::Widget>(shared_from_this()));
   const int count = delegate_->get_cell_count();
   ui_.journal().add("update_content " + tag_text() + " cells=" + std::to_string(count));

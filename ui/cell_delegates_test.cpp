@@ -27,6 +27,13 @@ class MemoryShedController final : public host::ShedController {
   int shed_items_size() override { return items_size; }
   std::vector<script::TableRef> get_upgrade_need_objects() override { return materials; }
   int need_material_upgrade_size() override { return materials_size; }
+  std::string department() override { return "barn"; }
+  std::string description() override { return ""; }
+  bool is_max_level() override { return false; }
+  bool ready_to_upgrade() override { return false; }
+  double next_shed_capacity() override { return 0; }
+  void fill_upgrade_need_object() override {}
+  void on_update() override {}
 
   std::vector<script::TableRef> content;
   int items_size = 0;

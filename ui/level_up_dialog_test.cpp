@@ -115,6 +115,7 @@ class CountingQuests final : public core::Listener, public services::StoryQuests
   std::string_view class_name() const override { return "mora_npc_order_quests"; }
   core::Callbacks callbacks() const override { return {}; }
   void update_needing_quests() override { ++updates; }
+  void reset_need_show_map() override {}
   int updates = 0;
 };
 

@@ -12,6 +12,8 @@ class StoryQuests {
   // and territory cluster the next quests wait for; returns at once while
   // the story quests are switched off.
   virtual void update_needing_quests() = 0;
+  // Clears the flag that a received map unlock is still to be shown.
+  virtual void reset_need_show_map() = 0;
 };
 
 }  // namespace moravale::services
