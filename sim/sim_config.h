@@ -14,8 +14,8 @@
 #include "host/script/value.h"
 #include "sim/market_config.h"
 #include "sim/npc_config.h"
-#include "sim/tutorial_kit_config.h"
 #include "sim/shed_config.h"
+#include "sim/tutorial_kit_config.h"
 #include "sim/whale_config.h"
 
 namespace moravale::sim {
