@@ -420,7 +420,9 @@ TEST(SimHostTest, TracksParseIntoTheGivenPointsOrLeaveThemAsTheyWere) {
     EXPECT_EQ(parse_track_into(row.text, points), row.ok);
     EXPECT_EQ(points.size(), row.points);
     EXPECT_EQ(points.front(), (Point3{0, 0, 0}));
-    if (row.ok) EXPECT_EQ(parse_track(row.text)->size() + 1, row.points);
+    if (row.ok) {
+      EXPECT_EQ(parse_track(row.text)->size() + 1, row.points);
+    }
   }
 }
 

@@ -33,6 +33,36 @@ TEST_F(NpcVisualTest, ParkedVisitorsIdleBetweenPausesAndWalks) {
   EXPECT_TRUE(npc->is_active());
 }
 
+TEST_F(NpcVisualTest, IdleRoundsGoOnWalkingEachTrackInTurn) {
+  start();
+  auto npc = arrive("druvo");
+  ASSERT_TRUE(npc);
+  ASSERT_TRUE(tick_until([&] { return npc->is_active(); }));
+  // Four rounds: the three walks of the place in turn, then the first again.
+  int rounds = 0;
+  int last = npc->move_counter;
+  ASSERT_TRUE(tick_until(
+      [&] {
+        if (npc->move_counter != last) {
+          last = npc->move_counter;
+          ++rounds;
+        }
+        return rounds == 4;
+      },
+      5000));
+  const auto walks = lines("open_file_from_bundle druvo_npc_track_walk_");
+  ASSERT_THAT(walks, SizeIs(4));
+  const std::string place = walks[0].substr(walks[0].size() - 7, 2);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(walks[static_cast<std::size_t>(i)], "open_file_from_bundle druvo_npc_track_walk_" +
+                                                      place + std::to_string(i % 3 + 1) + ".xml");
+  }
+  // A pause before each walk.
+  EXPECT_THAT(lines("npc druvo_1: queue wait"), SizeIs(4));
+  EXPECT_TRUE(npc->is_active());
+}
+
 TEST_F(NpcVisualTest, AnEffectReplacesTheBubbleAndAnOfferShowsItsImage) {
   start();
   auto npc = arrive("druvo");
