@@ -55,7 +55,8 @@ class LeadersDialog;
 
 class LeadersDelegate final : public host::CellDelegate {
  public:
-  LeadersDelegate(std::weak_ptr<LeadersDialog> dialog, Page page) : dialog_(std::move(dialog)), page_(page) {}
+  LeadersDelegate(std::weak_ptr<LeadersDialog> dialog, Page page)
+      : dialog_(std::move(dialog)), page_(page) {}
   void set_owner(const WidgetRef& owner) override { table_ = owner; }
   int get_cell_count() override;
   WidgetRef create_cell(int index, const host::Rect& rect) override;
@@ -105,7 +106,8 @@ class LeadersDialog final : public ui::DialogModule {
     }
     set_caption(cell, "position_label", level_text(level));
     set_caption(cell, "tickets_sum_label", plain_number(e.rating));
-    set_change_marks(cell, page == Page::friends ? Value(e.diff) : h.ratings().get_rating_diff(e.player_id));
+    set_change_marks(
+        cell, page == Page::friends ? Value(e.diff) : h.ratings().get_rating_diff(e.player_id));
     if (auto visit = cell->find_child("visit_button")) {
       if (e.player_id == h.native().user_id()) {
         visit->set("visible", Value(false));
@@ -169,9 +171,9 @@ class LeadersDialog final : public ui::DialogModule {
       std::string_view pressed;
       std::string_view normal;
     };
-    const TabLook looks[] = {{"tab_container0", "ui_leaders_friends_pressed", "ui_leaders_friends"},
-                             {"tab_container1", "ui_leaders_all_friends_pressed",
-                              "ui_leaders_all_friends"}};
+    const TabLook looks[] = {
+        {"tab_container0", "ui_leaders_friends_pressed", "ui_leaders_friends"},
+        {"tab_container1", "ui_leaders_all_friends_pressed", "ui_leaders_all_friends"}};
     for (std::size_t i = 0; i < 2; ++i) {
       auto container = d->find_child(looks[i].container);
       if (!container) continue;
@@ -252,10 +254,12 @@ class LeadersDialog final : public ui::DialogModule {
     }
     if (const std::optional<double> own = h.ratings().locomotive_rating())
       friends_.push_back({h.native().user_id(), *own, 0, Value()});
-    std::stable_sort(friends_.begin(), friends_.end(),
-                     [](const LeaderEntry& a, const LeaderEntry& b) { return a.rating > b.rating; });
+    std::stable_sort(
+        friends_.begin(), friends_.end(),
+        [](const LeaderEntry& a, const LeaderEntry& b) { return a.rating > b.rating; });
     daily_change();
-    if (auto list = build_table(container, "*TolvBestFriendsPlayers")) show_rows(list, Page::friends);
+    if (auto list = build_table(container, "*TolvBestFriendsPlayers"))
+      show_rows(list, Page::friends);
     fill_own_panel(friends_, Page::friends);
   }
 
@@ -304,7 +308,8 @@ class LeadersDialog final : public ui::DialogModule {
     const std::int64_t n = list ? list->length() : 0;
     for (std::int64_t i = 1; i <= n; ++i) {
       const TableRef t = list->get(i).as_table();
-      const std::optional<std::string> id = t ? script::text_or_number(t->get("player_id")) : std::nullopt;
+      const std::optional<std::string> id =
+          t ? script::text_or_number(t->get("player_id")) : std::nullopt;
       if (!id) {
         log("skipped a global entry without player_id");
         continue;
@@ -352,7 +357,8 @@ class LeadersDialog final : public ui::DialogModule {
     if (!tag) return shown;
     const std::string open = "<" + std::string(*tag) + ">";
     const std::string close = "</" + std::string(*tag) + ">";
-    if (plain.find(open) != std::string::npos || plain.find(close) != std::string::npos) return shown;
+    if (plain.find(open) != std::string::npos || plain.find(close) != std::string::npos)
+      return shown;
     return wrap_in_place_tag(*tag, shown);
   }
 

@@ -97,7 +97,7 @@ class TopRatingsRewardDialog final : public ui::DialogModule {
     }
     const Value take = Value(weak_action<TopRatingsRewardDialog>(&TopRatingsRewardDialog::take));
     if (auto button = d->find_child("get_reward_button")) button->set("action", take);
-    env().set("close_button_action", take);
+    d->set("close_button_action", take);
     if (param_flag("is_consolation_reward")) {
       ui.set_caption("text1",
                      fw.strings().load("*MoraTopRaitingsRewardDlgConsolationReward",
@@ -126,12 +126,12 @@ class TopRatingsRewardDialog final : public ui::DialogModule {
     }
     core::Layer& l = layer();
     const TableRef simple = simple_;
-    h.ratings().show_artifacts_drop_on_screen(converted, from, 0, script::Function([&l, simple](
-                                                                                     script::Args) {
-      l.host().ratings().pay_deferred_rewards(simple);
-      l.host().ratings().update_top_gui();
-      return Value();
-    }));
+    h.ratings().show_artifacts_drop_on_screen(converted, from, 0,
+                                              script::Function([&l, simple](script::Args) {
+                                                l.host().ratings().pay_deferred_rewards(simple);
+                                                l.host().ratings().update_top_gui();
+                                                return Value();
+                                              }));
     d->end_dialog();
   }
 
@@ -190,8 +190,9 @@ class RewardsListDelegate final : public host::CellDelegate {
     const std::vector<host::RewardRange>* rewards = nullptr;
     if (!consolation) {
       const PlaceGroup& g = data_->groups[i];
-      caption = g.first == g.last ? format_place(layer_, g.first)
-                                  : format_place(layer_, g.first) + "-" + format_place(layer_, g.last);
+      caption = g.first == g.last
+                    ? format_place(layer_, g.first)
+                    : format_place(layer_, g.first) + "-" + format_place(layer_, g.last);
       mine = data_->place && within(*data_->place, g.first, g.last);
       rewards = &g.rewards;
     } else {
@@ -255,7 +256,8 @@ class TopRatingsRewardsListDialog final : public ui::DialogModule {
     // Copies: the lists the opener gave stay as they are.
     std::vector<host::RewardRange> rewards = ranges_from_value(param("rewards_list"), &skipped);
     data->consolation = ranges_from_value(param("promotional_rewards_list"), &skipped);
-    if (skipped > 0) log("skipped " + std::to_string(skipped) + " reward entries without type_name");
+    if (skipped > 0)
+      log("skipped " + std::to_string(skipped) + " reward entries without type_name");
     data->has_consolation = !data->consolation.empty();
     if (data->has_consolation) rewards.push_back(data->consolation.front());
     const std::optional<double> place = param_number("top_place");
@@ -331,7 +333,7 @@ class TopRatingsInfoDialog final : public ui::DialogModule {
 void register_season_reward_dialogs(core::Layer& layer, script::ModuleTable& table) {
   ui::register_dialog_module<TopRatingsRewardDialog>(table, layer, "ui_top_ratings_reward");
   ui::register_dialog_module<TopRatingsRewardsListDialog>(table, layer,
-                                                         "ui_top_ratings_rewards_list");
+                                                          "ui_top_ratings_rewards_list");
   ui::register_dialog_module<TopRatingsInfoDialog>(table, layer, "ui_top_ratings_info");
 }
 

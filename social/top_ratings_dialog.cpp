@@ -148,8 +148,7 @@ class UserInfoPanel {
         label->set("caption", Value(plain_number(-*delta)));
     }
     // 3. Place.
-    if (auto number = w->find_child("number_label"))
-      number->set("caption", Value(place_text(own)));
+    if (auto number = w->find_child("number_label")) number->set("caption", Value(place_text(own)));
     // 4. Avatar.
     if (auto photo = w->find_child("user_photo")) ask_avatar(photo);
     // 5. Rating.
@@ -192,9 +191,8 @@ class UserInfoPanel {
       services::TopRatings* logic = shared_->logic();
       const std::optional<std::string> action =
           logic ? logic->get_user_ratings_info(top_name_).rewards_action : std::nullopt;
-      const auto config = logic && action && !action->empty()
-                              ? logic->get_top_from_config(top_name_)
-                              : nullptr;
+      const auto config =
+          logic && action && !action->empty() ? logic->get_top_from_config(top_name_) : nullptr;
       if (config) {
         const std::vector<host::RewardRange> ranges = config->get_rewards_for_action(*action);
         if (!ranges.empty() && *place_ > ranges.back().max_value)
@@ -220,7 +218,8 @@ class UserInfoPanel {
           widget->set("item_id", Value(id));
           widget->layout_controls();
           const script::TableRef info = script::arg(args, 0).as_table();
-          const std::optional<std::string> url = info ? info->get_string("avatar_url") : std::nullopt;
+          const std::optional<std::string> url =
+              info ? info->get_string("avatar_url") : std::nullopt;
           if (url && !url->empty()) widget->set("reset_avatar_widget", Value(*url));
           return Value();
         }));
@@ -269,9 +268,8 @@ class TopTable {
     set_rows(rows);
     auto place = tab_panel ? tab_panel->find_child("top_table_place") : nullptr;
     if (!place) return;
-    auto created =
-        shared_->layer.host().framework().json_ui_manager().create_from_resource(
-            "ui_top_ratings_table", place);
+    auto created = shared_->layer.host().framework().json_ui_manager().create_from_resource(
+        "ui_top_ratings_table", place);
     auto list = created ? created->find_child("top_table") : nullptr;
     if (!created || !list) return;
     list_ = list;
@@ -491,9 +489,11 @@ class DialogTabs : public std::enable_shared_from_this<DialogTabs> {
     auto label = label_.lock();
     if (!label) return;
     const double interval = controls_[static_cast<std::size_t>(index)].interval;
-    label->set("caption", Value(interval > 0 ? shared_->layer.host().framework().formats()
-                                                   .format_time_as_flash(interval, false, false)
-                                             : std::string()));
+    label->set(
+        "caption",
+        Value(interval > 0 ? shared_->layer.host().framework().formats().format_time_as_flash(
+                                 interval, false, false)
+                           : std::string()));
   }
 
   void fill_user_info(int slot, Control& c, const WidgetRef& panel, const TopCacheEntry& entry) {
@@ -515,9 +515,8 @@ class DialogTabs : public std::enable_shared_from_this<DialogTabs> {
     auto widget = shared_->layer.host().framework().json_ui_manager().create_from_resource(
         "ui_top_ratings_user_info_panel", place);
     if (!widget) return;
-    c.user_panel = std::make_shared<UserInfoPanel>(shared_, widget, std::move(record),
-                                                   info.position, entry.top_name,
-                                                   PanelKind::own_panel);
+    c.user_panel = std::make_shared<UserInfoPanel>(
+        shared_, widget, std::move(record), info.position, entry.top_name, PanelKind::own_panel);
     filter_->add_checkbox(widget, slot, c.table);
   }
 

@@ -78,7 +78,8 @@ std::vector<CurrentReward> RewardPanel::current_rewards(core::Layer& layer, cons
   std::vector<CurrentReward> out;
   if (place) {
     for (const host::RewardRange& r : lists.rewards) {
-      if (within(*place, r.min_value, r.max_value)) out.push_back({r.min_quantity, r.type_name, {}});
+      if (within(*place, r.min_value, r.max_value))
+        out.push_back({r.min_quantity, r.type_name, {}});
     }
   }
   if (!out.empty()) return out;
@@ -89,7 +90,8 @@ std::vector<CurrentReward> RewardPanel::current_rewards(core::Layer& layer, cons
     out.push_back({first.min_quantity, first.type_name, thousands(layer, last) + "+"});
     return out;
   }
-  layer.print(std::string(kPrefix) + "get_current_rewards_info - we are not in any reward interval");
+  layer.print(std::string(kPrefix) +
+              "get_current_rewards_info - we are not in any reward interval");
   return out;
 }
 
@@ -109,7 +111,8 @@ void RewardPanel::fill_data() {
   fill_state();
 }
 
-std::optional<host::Rect> RewardPanel::layout_rect(int i, const std::shared_ptr<host::Widget>& slot) {
+std::optional<host::Rect> RewardPanel::layout_rect(int i,
+                                                   const std::shared_ptr<host::Widget>& slot) {
   auto it = layout_rects_.find(i);
   if (it != layout_rects_.end()) return it->second;
   const std::optional<host::Rect> r = slot->rect();
@@ -173,10 +176,10 @@ void RewardPanel::fill_reward_info() {
   if (config && place_) {
     for (const auto& [first_place, last_place] : config->get_rating_groups()) {
       if (!within(*place_, first_place, last_place)) continue;
-      caption->set("caption", Value(first_place == last_place
-                                        ? thousands(layer_, first_place)
-                                        : thousands(layer_, first_place) + "-" +
-                                              thousands(layer_, last_place)));
+      caption->set("caption",
+                   Value(first_place == last_place ? thousands(layer_, first_place)
+                                                   : thousands(layer_, first_place) + "-" +
+                                                         thousands(layer_, last_place)));
       return;
     }
   }
@@ -248,8 +251,8 @@ void RewardPanel::on_timer() {
   const double left = std::ceil(progress_end_time_ - native.get_server_time_sec());
   if (left > 0) {
     if (auto label = time_label_.lock()) {
-      label->set("caption",
-                 Value(layer_.host().framework().formats().format_time_as_flash(left, true, false)));
+      label->set("caption", Value(layer_.host().framework().formats().format_time_as_flash(
+                                left, true, false)));
     }
     return;
   }

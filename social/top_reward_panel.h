@@ -49,8 +49,9 @@ class RewardPanel : public std::enable_shared_from_this<RewardPanel> {
  public:
   // `create_user_reward_panel`: the panel over `widget` for `top`, filled at
   // once.
-  static std::shared_ptr<RewardPanel> create(core::Layer& layer, std::shared_ptr<host::Widget> widget,
-                                             std::string top, std::optional<double> place,
+  static std::shared_ptr<RewardPanel> create(core::Layer& layer,
+                                             std::shared_ptr<host::Widget> widget, std::string top,
+                                             std::optional<double> place,
                                              std::function<void()> timer_end);
 
   // Fills the whole panel: rewards, countdown, state.
