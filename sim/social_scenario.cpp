@@ -45,7 +45,8 @@ void read_rewards(const json& v, const std::string& path, RatingTopDecl& top) {
     const std::string p = child(path, action);
     if (!list.is_array()) fail(p + " must be an array");
     std::vector<host::RewardRange>& out = top.rewards[action];
-    for (std::size_t i = 0; i < list.size(); ++i) read_range(list[i], element(p, i), out.emplace_back());
+    for (std::size_t i = 0; i < list.size(); ++i)
+      read_range(list[i], element(p, i), out.emplace_back());
   }
 }
 
@@ -83,7 +84,9 @@ void read_season(const json& v, const std::string& path, RatingsHostConfig& c) {
   read_object(v, path, kSeasonKeys, c.config.emplace());
 }
 
-void read_body(const json& v, const std::string& path, TopFileAnswer& a) { a.body = payload(v, path); }
+void read_body(const json& v, const std::string& path, TopFileAnswer& a) {
+  a.body = payload(v, path);
+}
 
 constexpr Binding<TopFileAnswer> kTopFileKeys[] = {
     {"body", read_body},
@@ -173,10 +176,9 @@ Step parse_game_friend_step(const json& j, const std::string& path) {
 Step parse_locomotive_rating_step(const json& j, const std::string& path) {
   const Fields f(j, path, {"locomotive_rating"});
   const double rating = number(j.at("locomotive_rating"), f.path("locomotive_rating"));
-  return Step{"locomotive_rating", "locomotive_rating " + script::number_to_text(rating),
-              [rating](SimLayer& sim) {
-                sim.host().sim_ratings().player_locomotive_rating = rating;
-              }};
+  return Step{
+      "locomotive_rating", "locomotive_rating " + script::number_to_text(rating),
+      [rating](SimLayer& sim) { sim.host().sim_ratings().player_locomotive_rating = rating; }};
 }
 
 Step parse_day_step(const json& j, const std::string& path) {

@@ -196,7 +196,10 @@ class RewardsListDelegate final : public host::CellDelegate {
       mine = data_->place && within(*data_->place, g.first, g.last);
       rewards = &g.rewards;
     } else {
-      const double last = data_->groups.empty() ? 0 : data_->groups.back().last;
+      // The consolation cell works with the last group; without one it
+      // stays empty.
+      if (data_->groups.empty()) return cell;
+      const double last = data_->groups.back().last;
       caption = format_place(layer_, last + 1) + "+";
       mine = data_->place && *data_->place > last;
       rewards = &data_->consolation;
