@@ -29,12 +29,12 @@ std::vector<host::RewardRange> SimRatingConfigEntry::get_rewards_for_action(
   return it == rewards.end() ? std::vector<host::RewardRange>{} : it->second;
 }
 
-SimRatings::SimRatings(Journal& journal, const HostConfig& config, SimUi& ui)
+SimRatings::SimRatings(Journal& journal, const HostConfig& host_config, SimUi& ui)
     : journal_(journal), ui_(ui) {
-  const RatingsHostConfig& c = config.ratings;
+  const RatingsHostConfig& c = host_config.ratings;
   ratings_info = c.ratings_info;
   if (c.config) {
-    SimRatingsConfig& season = this->config.emplace();
+    SimRatingsConfig& season = config.emplace();
     season.delta = c.config->delta_time;
     for (const RatingTopDecl& top : c.config->tops) {
       auto e = std::make_shared<SimRatingConfigEntry>();

@@ -64,7 +64,7 @@ class SimUi;
 
 class SimRatings final : public host::Ratings {
  public:
-  SimRatings(Journal& journal, const HostConfig& config, SimUi& ui);
+  SimRatings(Journal& journal, const HostConfig& host_config, SimUi& ui);
 
   script::Value get_ratings_info_str() override { return ratings_info; }
   const host::RatingsConfig* user_ratings_config() override { return config ? &*config : nullptr; }

@@ -103,9 +103,9 @@ TEST_F(LeadersTest, TheFriendsPageRanksPlayingFriendsWithTheirChangeSinceTheLast
   // The friend of rating 0 and the one without a game record are left out;
   // 2001 is seen for the first time; a name holding a place tag is not
   // wrapped again.
-  EXPECT_THAT(rows(from), ElementsAre("<first>Tom &amp; Jerry</first> 30 0",
-                                      "<second>Sunny Acres</second> 20 -1 (own)",
-                                      "&lt;third&gt;Pine 12 +2"));
+  EXPECT_THAT(rows(from),
+              ElementsAre("<first>Tom &amp; Jerry</first> 30 0",
+                          "<second>Sunny Acres</second> 20 -1 (own)", "&lt;third&gt;Pine 12 +2"));
   EXPECT_EQ(panel("number_label").to_text(), "2");
   EXPECT_EQ(stored("friend_locomotive_top_position_last_refresh_", "date"), 5);
   EXPECT_EQ(stored("friend_last_known_loco_top_position_", "2003"), 3);
@@ -158,7 +158,8 @@ TEST_F(LeadersTest, ThePageOfAllPlayersWaitsForTheListAndCachesPlainNames) {
   EXPECT_FALSE(d->find_child("waiting")->get("visible").truthy());
   // A change that is no number shows no mark; the entry without an id is
   // left out.
-  EXPECT_THAT(rows(from), ElementsAre("<first>Far</first> 900 0", "<second>Sunny Acres</second> 20 -3 (own)"));
+  EXPECT_THAT(rows(from),
+              ElementsAre("<first>Far</first> 900 0", "<second>Sunny Acres</second> 20 -3 (own)"));
   EXPECT_THAT(since(from, "framework.add_user_to_cache"),
               ElementsAre("framework.add_user_to_cache 3001 \"Far\" 40",
                           "framework.add_user_to_cache 1001 \"Sunny Acres\" 1"));
@@ -207,7 +208,8 @@ TEST_F(LeadersTest, TheTabsShowWhichPageIsActive) {
   EXPECT_EQ(first->parent(), d->find_child("background_tab"));
   EXPECT_EQ(first->find_child("background")->get("image_name").to_text(),
             "ui_leaders_friends_pressed_ipad");
-  EXPECT_EQ(second->find_child("shadow")->get("image_name").to_text(), "ui_leaders_all_friends_ipad");
+  EXPECT_EQ(second->find_child("shadow")->get("image_name").to_text(),
+            "ui_leaders_all_friends_ipad");
   EXPECT_TRUE(first->find_child("background")->get("visible").truthy());
   EXPECT_FALSE(second->find_child("background")->get("visible").truthy());
   host().sim_ratings().activate_tab("ui_leaders", 1);

@@ -72,8 +72,7 @@ TEST_F(RewardDialogTest, ShowsTheFirstPrizeAndTheConsolationText) {
     // Plain digits, no thousands separator.
     EXPECT_THAT(since(from, "set reward_amount.caption"),
                 ElementsAre("set reward_amount.caption = 1500"));
-    EXPECT_THAT(since(from, "set text1.caption"),
-                SizeIs(c.consolation_text ? 1u : 0u));
+    EXPECT_THAT(since(from, "set text1.caption"), SizeIs(c.consolation_text ? 1u : 0u));
     host().ui().close("ui_top_ratings_reward");
     sim().ticks(3);
   }
@@ -85,8 +84,7 @@ TEST_F(RewardDialogTest, ReceiveFliesTheWholeListAndPaysItWhenItLands) {
   ASSERT_TRUE(d);
   const std::size_t from = mark();
   ASSERT_TRUE(host().ui().press("get_reward_button"));
-  EXPECT_THAT(since(from, "country_view.register_artifacts_list"),
-              ElementsAre(HasSubstr("coins") ));
+  EXPECT_THAT(since(from, "country_view.register_artifacts_list"), ElementsAre(HasSubstr("coins")));
   EXPECT_THAT(since(from, "country_view.show_artifacts_drop_on_screen"),
               ElementsAre("country_view.show_artifacts_drop_on_screen "
                           "{1={min_quantity=300,type_name=\"coins\"},2={min_quantity=1500,"
@@ -208,10 +206,7 @@ TEST_F(RewardsListTest, GroupsShowTheirRewardsAndThePlayersGroupIsMarked) {
   };
   const Case cases[] = {
       {"place 10", "10", false, {"1: 50 20", "2-3: 70", "4-10*: 70"}},
-      {"place 11 with consolation",
-       "11",
-       true,
-       {"1: 50 20", "2-3: 70", "4-10: 70 9", "11+*: 9"}},
+      {"place 11 with consolation", "11", true, {"1: 50 20", "2-3: 70", "4-10: 70 9", "11+*: 9"}},
       {"place 11 without consolation", "11", false, {"1: 50 20", "2-3: 70", "4-10: 70"}},
       {"no place", "0", true, {"1: 50 20", "2-3: 70", "4-10: 70 9", "11+: 9"}},
       {"place 1", "1", false, {"1*: 50 20", "2-3: 70", "4-10: 70"}},
@@ -223,10 +218,10 @@ TEST_F(RewardsListTest, GroupsShowTheirRewardsAndThePlayersGroupIsMarked) {
             ? R"([{"min_value": 5, "max_value": 100000, "type_name": "coins", "min_quantity": 9}])"
             : "[]";
     const std::size_t from = mark();
-    auto d = open("ui_top_ratings_rewards_list",
-                  std::string(R"({"top_name": "weekly", "top_place": )") + c.place +
-                      R"(, "rewards_list": )" + kRanges +
-                      R"(, "promotional_rewards_list": )" + promo + "}");
+    auto d =
+        open("ui_top_ratings_rewards_list", std::string(R"({"top_name": "weekly", "top_place": )") +
+                                                c.place + R"(, "rewards_list": )" + kRanges +
+                                                R"(, "promotional_rewards_list": )" + promo + "}");
     ASSERT_TRUE(d);
     EXPECT_EQ(cells(from), c.cells);
     host().ui().press("back_button");
@@ -286,8 +281,9 @@ TEST_F(RewardsListTest, TheCountdownEndsTheDialogAtTheSeasonsEnd) {
   const std::size_t from = mark();
   sim().tick();
   sim().tick();
-  EXPECT_THAT(since(from, "set time_label.caption"),
-              ElementsAre("set time_label.caption = 00:00:02", "set time_label.caption = 00:00:01"));
+  EXPECT_THAT(
+      since(from, "set time_label.caption"),
+      ElementsAre("set time_label.caption = 00:00:02", "set time_label.caption = 00:00:01"));
   EXPECT_TRUE(dialog("ui_top_ratings_rewards_list"));
   sim().tick();
   EXPECT_THAT(since(from, "end_dialog ui_top_ratings_rewards_list"), SizeIs(1));

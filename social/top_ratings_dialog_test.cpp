@@ -16,7 +16,6 @@ namespace {
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using ::testing::Not;
 using ::testing::SizeIs;
 
 // Tops "weekly" (slot 1), "season" (slot 2) and "cup" (slot 3); a top file
@@ -80,9 +79,10 @@ TEST_F(TopRatingsDialogTest, TheFirstTwoSlotsBecomeTabsAndFillWhenBothHalvesHave
   ASSERT_TRUE(d);
   EXPECT_THAT(since(from, "print top_ratings_logic: get_from_server"),
               ElementsAre("print top_ratings_logic: get_from_server for weekly,season,cup"));
-  EXPECT_THAT(since(from, "create_from_resource ui_top_ratings_tab"),
-              ElementsAre("create_from_resource ui_top_ratings_tab_with_rewards under tab_panel_place",
-                          "create_from_resource ui_top_ratings_tab under tab_panel_place"));
+  EXPECT_THAT(
+      since(from, "create_from_resource ui_top_ratings_tab"),
+      ElementsAre("create_from_resource ui_top_ratings_tab_with_rewards under tab_panel_place",
+                  "create_from_resource ui_top_ratings_tab under tab_panel_place"));
   sim().tick();
   // The download alone fills nothing yet.
   EXPECT_THAT(since(from, "create_from_resource ui_top_ratings_table "), IsEmpty());
@@ -117,7 +117,9 @@ TEST_F(TopRatingsDialogTest, EmptySlotsHideTheirTabsAndTheRestAreCentred) {
     open_filled();
     EXPECT_EQ(prop("usual_top_button", "visible").as_bool().value_or(true), c.usual_shown);
     EXPECT_EQ(prop("season_top_button", "visible").as_bool().value_or(true), c.season_shown);
-    if (c.season_x) EXPECT_EQ(host::rect_of(prop("season_top_button", "rect"))->x, *c.season_x);
+    if (c.season_x) {
+      EXPECT_EQ(host::rect_of(prop("season_top_button", "rect"))->x, *c.season_x);
+    }
     EXPECT_THAT(since(from, "print top_ratings_logic: get_from_server"),
                 SizeIs(c.fetches ? 1u : 0u));
     // Tab 1 stays the pressed tab, shown or not.
@@ -137,11 +139,12 @@ TEST_F(TopRatingsDialogTest, RowsCarryCupsTagsBackgroundsAndVisits) {
   // The own panel: the name as the farm has it, the place and the cup,
   // without tags.
   EXPECT_THAT(names, Contains("set player_name_label.caption = Sunny Acres"));
-  EXPECT_THAT(since(from, "set cup_icon.image_name"),
-              ElementsAre("set cup_icon.image_name = nil", "set cup_icon.image_name = icon_cup_golden",
-                          "set cup_icon.image_name = icon_cup_silver",
-                          "set cup_icon.image_name = icon_cup_bronze",
-                          "set cup_icon.image_name = icon_cup_bronze"));
+  EXPECT_THAT(
+      since(from, "set cup_icon.image_name"),
+      ElementsAre("set cup_icon.image_name = nil", "set cup_icon.image_name = icon_cup_golden",
+                  "set cup_icon.image_name = icon_cup_silver",
+                  "set cup_icon.image_name = icon_cup_bronze",
+                  "set cup_icon.image_name = icon_cup_bronze"));
   EXPECT_THAT(since(from, "set cell_bg.visible"), SizeIs(2));
   // Rows of others visit; the player's own row and panel do not.
   EXPECT_THAT(since(from, "set cell_press.action"),
@@ -177,7 +180,8 @@ TEST_F(TopRatingsDialogTest, TheOwnPanelShowsThePlayersFigures) {
     open_filled();
     std::vector<std::string> names = lines("set player_name_label.caption");
     EXPECT_EQ(names.back(), "set player_name_label.caption = " + c.farm);
-    EXPECT_THAT(lines("set number_label.caption"), Contains("set number_label.caption = " + c.place));
+    EXPECT_THAT(lines("set number_label.caption"),
+                Contains("set number_label.caption = " + c.place));
   }
 }
 
@@ -188,8 +192,10 @@ TEST_F(TopRatingsDialogTest, APlaceBeyondTheLastRangeShowsItsEndWithAPlus) {
   const std::size_t from = mark();
   open("ui_top_ratings");
   sim().tick();
-  exchange(R"([{"name": "ratings_info", "data": {"weekly": {"user": 250, "reset_at": 1767830400}}}])");
-  EXPECT_THAT(since(from, "set number_label.caption"), ElementsAre("set number_label.caption = 100+"));
+  exchange(
+      R"([{"name": "ratings_info", "data": {"weekly": {"user": 250, "reset_at": 1767830400}}}])");
+  EXPECT_THAT(since(from, "set number_label.caption"),
+              ElementsAre("set number_label.caption = 100+"));
   // From the state's last place: 9 - 250.
   EXPECT_THAT(since(from, "set position_down_lbl.caption"),
               ElementsAre("set position_down_lbl.caption = 241"));
@@ -207,7 +213,8 @@ TEST_F(TopRatingsDialogTest, TheFriendsOnlyFilterSwitchesEveryTab) {
               ElementsAre("set friends_only_checkbox_check.visible = true",
                           "set friends_only_checkbox_check.visible = true"));
   ASSERT_TRUE(host().ui().press("friends_only_checkbox", "press_action"));
-  EXPECT_THAT(since(from, "update_content top_table"), Contains("update_content top_table cells=4"));
+  EXPECT_THAT(since(from, "update_content top_table"),
+              Contains("update_content top_table cells=4"));
   // A new delivery turns the filter off again.
   ASSERT_TRUE(host().ui().press("friends_only_checkbox", "press_action"));
   const std::size_t refill = mark();
@@ -227,7 +234,8 @@ TEST_F(TopRatingsDialogTest, AReopenedDialogFillsAtOnceFromTheCache) {
   const std::vector<std::string> all = since(from);
   const auto table = std::find(all.begin(), all.end(),
                                "create_from_resource ui_top_ratings_table under top_table_place");
-  const auto post = std::find(all.begin(), all.end(), "callback ui_top_ratings.on_post_init_dialog");
+  const auto post =
+      std::find(all.begin(), all.end(), "callback ui_top_ratings.on_post_init_dialog");
   EXPECT_LT(table, post);
   EXPECT_THAT(since(from, "print top_ratings_logic: get_from_server"), IsEmpty());
 }

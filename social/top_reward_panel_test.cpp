@@ -57,9 +57,9 @@ class RewardPanelTest : public SocialTest {
     start();
   }
   void action(std::string_view name) {
-    host().sim_ratings().ratings_info = json(
-        R"({"weekly": {"reset_at": 1767226205, "prize_got": true, "rewards_action": ")" +
-        std::string(name) + R"("}})");
+    host().sim_ratings().ratings_info =
+        json(R"({"weekly": {"reset_at": 1767226205, "prize_got": true, "rewards_action": ")" +
+             std::string(name) + R"("}})");
   }
   std::shared_ptr<RewardPanel> make(std::optional<double> place) {
     widget_ = host().framework().json_ui_manager().create_from_resource(
@@ -186,9 +186,10 @@ TEST_F(RewardPanelTest, AMissingPrizeAfterTheResultsWaitsForTheReward) {
   sim().tick();
   auto panel = make(7);
   EXPECT_EQ(panel->state(), RewardPanelState::wait_reward_state);
-  EXPECT_TRUE(journal().contains("set in_progress_info_label.caption = You deserve a reward, it "
-                                 "already have. Sloths. According snowdrifts. Sooner or later "
-                                 "they will reach!"));
+  EXPECT_TRUE(
+      journal().contains("set in_progress_info_label.caption = You deserve a reward, it "
+                         "already have. Sloths. According snowdrifts. Sooner or later "
+                         "they will reach!"));
   host().sim_ratings().ratings_info = json(
       R"({"weekly": {"reset_at": 1767225600, "prize_got": true, "rewards_action": "weekly"}})");
   panel->on_timer();
