@@ -45,7 +45,7 @@ constexpr LoadRow kLoadOrder[] = {
     {Load::script, "mora_npc_widget_for_quests"},
     {Load::script, "generic_animators"},
     {Load::script, "whale_logic", "whale", bind<&Field::train>, Listen::after_load},
-    {Load::script, "top_ratings_logic", "top_logic", {}, Listen::last},
+    {Load::script, "top_ratings_logic", "top_logic", bind<&Game::top_logic>, Listen::last},
     {Load::request, "cinema_logic", "game_cinema_logic", bind<&Game::cinema_logic>},
     {Load::script, "npc_boatman", "npc_boatman", {}, Listen::after_load},
     {Load::script, "npc_advisor", "npc_advisor", {}, Listen::after_load, Skip::marketing_build},

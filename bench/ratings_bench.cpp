@@ -2,7 +2,10 @@
 // exchange of 20 responses that `top_logic` does not read, beside the bare
 // walk over the same list (the reference); and a top file of 3 tops taken
 // into the cache at a growing number of rows, beside decoding nothing but
-// the rows' ids (the reference). Heap allocations per iteration: "allocs".
+// the rows' ids (the reference); and the top ratings dialog opened from the
+// cache with one tab of a growing number of rows, beside the same dialog
+// with an empty tab (the reference, 0 rows). Heap allocations per
+// iteration: "allocs".
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -12,6 +15,7 @@
 #include "core/layer.h"
 #include "host/script/table.h"
 #include "sim/sim_layer.h"
+#include "sim/ui.h"
 #include "social/top_logic.h"
 
 namespace {
@@ -131,6 +135,69 @@ void BM_ReadRowIds(benchmark::State& state) {
   state.SetComplexityN(rows);
 }
 BENCHMARK(BM_ReadRowIds)->Arg(25)->Arg(50)->Arg(100)->Arg(150)->Complexity(benchmark::oN);
+
+// The dialog opened with the cache filled: one tab of `rows` rows built
+// (cells, names, cups, avatars asked for), then closed.
+void top_tab(benchmark::State& state, int rows) {
+  moravale::sim::SimLayer sim;
+  auto& ratings = sim.host().sim_ratings();
+  ratings.top_url = "http://tops/file.json";
+  auto file = top_file(rows);
+  ratings.top_file.body = Value(file);
+  auto entry = std::make_shared<moravale::sim::SimRatingConfigEntry>();
+  entry->name = "A";
+  entry->order = 0;
+  entry->interval = 604800000;
+  entry->lifetime = 1e12;
+  ratings.config.emplace().entries = {entry};
+  auto info = Table::make();
+  auto own = Table::make();
+  own->set("rating", Value(5));
+  info->set("A", Value(own));
+  ratings.ratings_info = Value(info);
+  sim.start();
+  auto logic = moravale::script::object_as<moravale::social::TopLogic>(
+      sim.layer().globals().get("top_logic"));
+  logic->get_tops({"A"}, [](const moravale::social::TopCache&) {});
+  ratings.advance();
+  auto answer = Table::make();
+  answer->set("name", Value("ratings_info"));
+  auto data = Table::make();
+  auto place = Table::make();
+  place->set("user", Value(500));
+  data->set("A", Value(place));
+  answer->set("data", Value(data));
+  auto responses = Table::make();
+  responses->push(Value(answer));
+  ratings.responses = Value(responses);
+  logic->parse_server_response_end(Value());
+  ratings.responses = Value();
+  auto& ui = sim.host().ui();
+  auto desktop = sim.host().framework().windows().desktop();
+  const std::uint64_t before = moravale::bench::allocation_count();
+  for (auto _ : state) {
+    auto dialog = sim.host().cclasses().create_scriptable_dialog(desktop, "ui_top_ratings.lua");
+    ui.dispatch([&] { dialog->do_modal(); });
+    state.PauseTiming();
+    ui.dispatch([&] { dialog->end_dialog(); });
+    dialog.reset();
+    ui.flush();
+    sim.journal().clear();
+    state.ResumeTiming();
+  }
+  report_allocs(state, before);
+  if (ui.find_dialog("ui_top_ratings")) state.SkipWithError("the dialog did not close");
+}
+
+void BM_TopTabBuilt(benchmark::State& state) {
+  top_tab(state, static_cast<int>(state.range(0)));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_TopTabBuilt)->Arg(25)->Arg(50)->Arg(100)->Complexity(benchmark::oN);
+
+// Reference: the same dialog with an empty tab.
+void BM_TopDialogEmptyTab(benchmark::State& state) { top_tab(state, 0); }
+BENCHMARK(BM_TopDialogEmptyTab);
 
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include "core/services/story_quests.h"
 #include "core/services/task_quests.h"
 #include "core/services/territory.h"
+#include "core/services/top_ratings.h"
 #include "core/services/tutorial.h"
 #include "core/services/whale.h"
 #include "host/enums.h"
@@ -91,6 +92,8 @@ class Game {
   std::shared_ptr<services::OrderBoard> orders_strategy;
   std::shared_ptr<runtime::FactoryFader> factory_fader;
   std::shared_ptr<services::RewardVideos> cinema_logic;
+  // `top_logic`, the seasonal tops.
+  std::shared_ptr<services::TopRatings> top_logic;
   // The loading task factory (module `tolv_preloader`).
   std::shared_ptr<runtime::PreloadFactory> preload_factory;
   // The character portrait factories (`create_npc_widget`,

@@ -1,7 +1,9 @@
 // The host's side of the seasonal ratings: the player's rating entries and
 // the season configuration, the top file's download, the responses of the
-// last server exchange, and the reward display that holds season rewards
-// back until their dialog pays them.
+// last server exchange, the reward display that holds season rewards back
+// until their dialog pays them, and what the ratings dialogs and the
+// delivery leaderboard ask of the host (names, flights, the top players
+// service, the calendar day, the leaderboard's tab frame).
 #pragma once
 
 #include <memory>
@@ -11,6 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "host/dialog.h"
+#include "host/geometry.h"
+#include "host/script/table.h"
 #include "host/script/value.h"
 
 namespace moravale::host {
@@ -96,6 +101,43 @@ class Ratings {
   // `dialogs.show_top_reward_dialog`: the host opens `ui_top_ratings_reward`.
   virtual void show_top_reward_dialog(std::string_view top, const script::Value& rewards,
                                       bool consolation, double counter) = 0;
+
+  // --- The ratings dialogs -------------------------------------------------
+  // `kel.inet_utils.base64_decode_all`: standard base64 decoding; nothing
+  // when `text` is no base64.
+  virtual std::optional<std::string> base64_decode_all(std::string_view text) = 0;
+  // `country_view.show_artifacts_drop_on_screen`: the registered rewards fly
+  // from the screen point; `done` runs once the flight has ended.
+  virtual void show_artifacts_drop_on_screen(const script::TableRef& rewards, const Point& point,
+                                             double flag, script::Function done) = 0;
+  // `dialogs.show_top_players_dialog`: the host opens `ui_top_ratings`.
+  virtual void show_top_players_dialog() = 0;
+
+  // --- The delivery leaderboard --------------------------------------------
+  // `locomotive_rating` of `game.native`: nothing when the player has none.
+  virtual std::optional<double> locomotive_rating() = 0;
+  // `get_game_friend`: a friend's game record (`locomotive_rating`); null
+  // when the host has none.
+  virtual script::TableRef get_game_friend(std::string_view user_id) = 0;
+  // The top players service's `get_locomotive_rating_list`: the list as it
+  // stands (entries with `player_id`, `rating`, `level`; possibly empty).
+  // When the list has not been fetched yet the host fetches it and calls
+  // `callback` (when given) once it has.
+  virtual script::Value get_locomotive_rating_list(script::Function callback) = 0;
+  // `get_rating_diff`: the player's change of place, a number or a text.
+  virtual script::Value get_rating_diff(std::string_view user_id) = 0;
+  // `framework.add_user_to_cache`.
+  virtual void add_user_to_cache(std::string_view user_id, std::string_view name,
+                                 const script::Value& level) = 0;
+  // `day_no` of `kstl_time_game`: the number of the current calendar day.
+  virtual double day_no() = 0;
+  // The tab frame of a dialog: `add_tab` adds a tab button (its container
+  // "tab_container" and the tab's number from 0, built from the frame's
+  // `tab_layout`) for the page `page`; activating a tab makes the host call
+  // the module's `create_page` with the page's name and the page container.
+  virtual void add_tab(const std::shared_ptr<Dialog>& dialog, std::string_view text,
+                       std::string_view page) = 0;
+  virtual void activate_tab(const std::shared_ptr<Dialog>& dialog, int index) = 0;
 };
 
 }  // namespace moravale::host

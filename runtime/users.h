@@ -112,8 +112,8 @@ class Users : public script::Object,
   void cache_friends() override;
   // The environment's collections as they stand; null when one holds no
   // table.
-  script::TableRef all_friends() const;
-  script::TableRef friends_list() const;
+  script::TableRef all_friends() const override;
+  script::TableRef friends_list() const override;
   script::TableRef get_friends_not_in_game() const;
   // The id at place `idx` (from 1) of `friends_not_in_game`, or nothing.
   std::optional<std::string> get_friends_not_in_game_id_by_index(std::int64_t idx) const;

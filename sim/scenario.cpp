@@ -24,6 +24,7 @@
 #include "sim/shed_scenario.h"
 #include "sim/sim_layer.h"
 #include "sim/tutorial_kit_scenario.h"
+#include "sim/social_scenario.h"
 #include "sim/ui_scenario.h"
 #include "sim/visitors_scenario.h"
 #include "sim/whale_scenario.h"
@@ -396,6 +397,7 @@ constexpr SubsystemScenario kSubsystems[] = {
     whale_scenario,
     tutorial_kit_scenario,
     shed_scenario,
+    social_scenario,
 };
 // clang-format on
 

@@ -16,6 +16,7 @@
 #include "sim/npc_config.h"
 #include "sim/shed_config.h"
 #include "sim/tutorial_kit_config.h"
+#include "sim/ratings_config.h"
 #include "sim/whale_config.h"
 
 namespace moravale::sim {
@@ -212,6 +213,8 @@ struct HostConfig {
   // The tutorial kit's host pieces.
   TutorialKitConfig tutorial_kit;
   ShedConfig shed;
+  // The seasonal tops and the delivery leaderboard.
+  RatingsHostConfig ratings;
 };
 
 struct BundleSetup {

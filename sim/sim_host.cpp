@@ -386,7 +386,7 @@ SimHost::SimHost(SimConfig config)
                  [this](const script::ModuleTable& modules) { fill_bundle(modules); }),
       ui_(journal_, config_.host, scripting_),
       camera_(journal_, config_.host, ui_),
-      ratings_(journal_),
+      ratings_(journal_, config_.host, ui_),
       npc_world_(journal_, config_.host, clock_, bundle_),
       market_(journal_, config_.host, clock_, ui_),
       whale_(journal_, config_.host, ui_, npc_world_),

@@ -397,18 +397,23 @@ bool TopLogic::is_wait_for_reward(std::string_view top) const {
 void TopLogic::parse_server_response_end(const script::Value& /*state*/) {
   const script::TableRef responses = host_.get_responses().as_table();
   if (!responses) return;
-  const std::int64_t length = responses->length();
-  for (std::int64_t i = 1; i <= length; ++i) {
-    const script::TableRef answer = responses->get(i).as_table();
-    if (!answer) continue;
-    // Read in place: copying the name out would allocate for every
-    // response of every exchange.
+  // Walked in place, in list order: most exchanges hold only responses
+  // this listener does not read, and copying each response out of the list
+  // would cost more than looking at its name.
+  std::int64_t next = 1;
+  responses->for_each([&](const script::Key& key, const script::Value& item) {
+    const std::int64_t* index = std::get_if<std::int64_t>(&key);
+    if (index == nullptr || *index != next) return;
+    ++next;
+    if (item.type() != script::ValueType::table) return;
+    const script::TableRef answer = item.as_table();
+    // Read in place: copying the name out would allocate for a long one.
     std::optional<std::string_view> name;
-    answer->for_each([&](const script::Key& key, const script::Value& value) {
-      const std::string* field = std::get_if<std::string>(&key);
-      if (field && *field == "name") name = value.as_string();
+    answer->for_each([&](const script::Key& field, const script::Value& value) {
+      const std::string* text = std::get_if<std::string>(&field);
+      if (text != nullptr && *text == "name") name = value.as_string();
     });
-    if (!name) continue;
+    if (!name) return;
     if (*name == "ratings_info") {
       log("parse_server_response - ratings_info response found");
       on_get_user_top_specific_data_complete(answer->get("data"));
@@ -419,7 +424,7 @@ void TopLogic::parse_server_response_end(const script::Value& /*state*/) {
       log("parse_server_response - ratings reward (consolation prize) response found");
       process_reward_response("consolation_reward", answer);
     }
-  }
+  });
 }
 
 void TopLogic::process_reward_response(std::string_view kind, const script::TableRef& answer) {

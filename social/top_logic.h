@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/listener.h"
+#include "core/services/top_ratings.h"
 #include "host/ratings.h"
 #include "host/script/module_table.h"
 #include "host/script/table.h"
@@ -25,66 +26,14 @@ class Layer;
 
 namespace moravale::social {
 
-// One row of a top as the top file gives it; figures that are no number are
-// absent.
-struct TopRow {
-  std::string user_id;
-  // Base64 text; absent when the file gives no text.
-  std::optional<std::string> farm_name;
-  std::optional<double> rating;
-  std::optional<double> delta_position;
-  std::optional<double> position;
-  script::Value level;
-  script::Value client_data;
-};
+using services::RatingEntry;
+using services::ReadyCallback;
+using services::TopCache;
+using services::TopCacheEntry;
+using services::TopRow;
+using services::UserRatingsInfo;
 
-struct TopCacheEntry {
-  std::string top_name;
-  std::vector<TopRow> top_list;
-  // Index into `top_list` of the player's own row.
-  std::optional<std::size_t> own_row;
-  std::optional<double> user_top_place;
-  std::optional<double> reset_at;
-
-  const TopRow* user_info_from_top_table() const { return own_row ? &top_list[*own_row] : nullptr; }
-};
-
-struct TopCache {
-  std::map<std::string, TopCacheEntry, std::less<>> entries;
-  // Server seconds at which both halves of a fetch had last ended.
-  std::optional<double> cached_data_time;
-
-  const TopCacheEntry* find(std::string_view top) const {
-    auto it = entries.find(top);
-    return it == entries.end() ? nullptr : &it->second;
-  }
-};
-
-// The player's record in one top, from the host's player state.
-struct RatingEntry {
-  std::optional<double> rating;
-  std::optional<double> last_place;
-  std::optional<double> reset_at;
-  std::optional<std::string> rewards_action;
-  std::optional<bool> prize_got;
-  std::optional<double> prize_got_time;
-};
-
-// The player's figures in one top, merged from the cache and the state.
-struct UserRatingsInfo {
-  std::optional<double> rating;
-  std::optional<double> position;
-  std::optional<double> delta_position;
-  std::optional<std::string> rewards_action;
-  std::optional<bool> prize_got;
-  std::optional<double> prize_got_time;
-};
-
-// Called with the live cache (read only): it only grows while the caller
-// holds it.
-using ReadyCallback = std::function<void(const TopCache&)>;
-
-class TopLogic final : public core::Listener {
+class TopLogic final : public core::Listener, public services::TopRatings {
  public:
   static constexpr std::size_t kMaxTopAmount = 3;
   static constexpr std::size_t kMaxUserAmount = 100;
@@ -95,23 +44,23 @@ class TopLogic final : public core::Listener {
 
   // Exactly `kMaxTopAmount` names, "" for a slot without an active top; an
   // empty list when the player state holds no rating map.
-  std::vector<std::string> get_active_top_names();
+  std::vector<std::string> get_active_top_names() override;
   // Answers `ready` from the cache at once, or when a fetch completes.
   // With a `context`, `ready` is called only while the context lives.
   void get_tops(const std::vector<std::string>& names, std::weak_ptr<const void> context,
-                ReadyCallback ready);
+                ReadyCallback ready) override;
   void get_tops(const std::vector<std::string>& names, ReadyCallback ready);
-  void reset_cache();
+  void reset_cache() override;
 
-  UserRatingsInfo get_user_ratings_info(std::string_view top);
-  std::optional<RatingEntry> get_user_ratings_info_parsed(std::string_view top);
-  std::shared_ptr<const host::RatingConfigEntry> get_top_from_config(std::string_view top);
-  double get_progress_end_time(std::string_view top);
-  double get_progress_length(std::string_view top);
+  UserRatingsInfo get_user_ratings_info(std::string_view top) override;
+  std::optional<RatingEntry> get_user_ratings_info_parsed(std::string_view top) override;
+  std::shared_ptr<const host::RatingConfigEntry> get_top_from_config(std::string_view top) override;
+  double get_progress_end_time(std::string_view top) override;
+  double get_progress_length(std::string_view top) override;
   double get_progress_end_time_with_recalc_time(std::string_view top);
   double get_progress_length_with_recalc_time(std::string_view top);
   double get_top_recalc_time();
-  double get_generate_top_time() const { return timestamp_; }
+  double get_generate_top_time() const override { return timestamp_; }
 
   // The host's waiting-for-reward flags.
   void wait_for_reward(std::string_view top) { set_wait_for_reward(top, true); }

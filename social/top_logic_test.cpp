@@ -366,6 +366,9 @@ script::Value reward(const char* name, script::Value id, script::Value rewards) 
 }
 
 TEST_F(TopLogicTest, RewardAnswersGiveOneDialogEach) {
+  // The host asks for the dialog but cannot make it: only what `top_logic`
+  // itself does shows.
+  host().host_config().uncreatable_dialogs.insert("ui_top_ratings_reward");
   begin();
   logic().wait_for_reward("A");
   const script::Value usual =

@@ -19,6 +19,11 @@ class FriendDirectory {
   // The host's record of any user id (friend, bot friend, the player, a
   // stranger); null when the host knows none.
   virtual script::TableRef get_user_info(std::string_view user_id) const = 0;
+  // `all_friends` (user id -> the host's friend record) and `friends_list`
+  // (ids of friends who play) of this copy as they stand; null when one
+  // holds no table.
+  virtual script::TableRef all_friends() const = 0;
+  virtual script::TableRef friends_list() const = 0;
 };
 
 // The copy of the directory that `env` loaded; null when it loaded none.
