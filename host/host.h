@@ -21,6 +21,7 @@
 #include "host/log.h"
 #include "host/market.h"
 #include "host/platform.h"
+#include "host/profile.h"
 #include "host/ranch_milestone_controller.h"
 #include "host/random.h"
 #include "host/ratings.h"
@@ -73,6 +74,8 @@ class Host {
   virtual WhaleFramework& whale_framework() = 0;
   // The static scenery of `game.field.native`.
   virtual FieldScenery& field_scenery() = 0;
+  // What only the social and profile dialogs use.
+  virtual ProfileServices& profile_services() = 0;
 };
 
 }  // namespace moravale::host

@@ -19,6 +19,7 @@
 #include "sim/json_fields.h"
 #include "sim/json_value.h"
 #include "sim/market_scenario.h"
+#include "sim/profile_scenario.h"
 #include "sim/runtime_scenario.h"
 #include "sim/scenario_kinds.h"
 #include "sim/sim_layer.h"
@@ -387,6 +388,7 @@ using SubsystemScenario = ScenarioKinds (*)();
 constexpr SubsystemScenario kSubsystems[] = {
     runtime_scenario, ui_scenario,     visitors_scenario,
     camera_scenario,  market_scenario, whale_scenario,
+    profile_scenario,  // the social and profile dialogs
 };
 
 struct Registry {

@@ -16,6 +16,7 @@
 #include "sim/journal.h"
 #include "sim/market_services.h"
 #include "sim/npc_world.h"
+#include "sim/profile_host.h"
 #include "sim/random.h"
 #include "sim/ratings.h"
 #include "sim/scripting.h"
@@ -81,6 +82,7 @@ class SimHost final : public host::Host {
   host::WhaleNative& whale_native() override { return whale_; }
   host::WhaleFramework& whale_framework() override { return whale_; }
   host::FieldScenery& field_scenery() override { return whale_; }
+  host::ProfileServices& profile_services() override { return profile_; }
 
   // One host tick before the game logic: the clock moves on, due command
   // answers arrive, and the script threads are resumed.
@@ -116,6 +118,8 @@ class SimHost final : public host::Host {
   SimMarketServices& market() { return market_; }
   // The delivery whale's host side and the server's part of its offer.
   SimWhale& whale() { return whale_; }
+  // The host services of the social and profile dialogs.
+  SimProfile& profile() { return profile_; }
 
  private:
   struct Services;
@@ -130,6 +134,7 @@ class SimHost final : public host::Host {
   SimClock clock_;
   SimRandom random_;
   SimBundle bundle_;
+  SimProfile profile_;
   // Fills `bundle_` from the config when the layer installs its modules.
   SimScriptingServer scripting_;
   SimUi ui_;
