@@ -141,7 +141,8 @@ class ProfileServices {
   // --- The neighbourhood and the host's friends panel
   // Null when the host has no neighbourhood service.
   virtual NeighborhoodService* neighborhood_manager() = 0;
-  virtual void add_tab(const std::shared_ptr<Widget>& panel, const std::shared_ptr<Widget>& tab) = 0;
+  virtual void add_tab(const std::shared_ptr<Widget>& panel,
+                       const std::shared_ptr<Widget>& tab) = 0;
   // Asks the panel to activate the tab; the panel reports the change with
   // its notification.
   virtual void activate_tab(const std::shared_ptr<Widget>& panel, std::string_view tab_name) = 0;

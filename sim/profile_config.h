@@ -75,9 +75,8 @@ struct ProfileConfig {
   std::map<std::string, std::string> support_metadata;
   // The languages offered, those announced, and the current one's index.
   bool language_controller = true;
-  std::vector<LanguageDecl> languages = {{"en", "English", "flag_en"},
-                                         {"de", "Deutsch", "flag_de"},
-                                         {"fr", "Francais", "flag_fr"}};
+  std::vector<LanguageDecl> languages = {
+      {"en", "English", "flag_en"}, {"de", "Deutsch", "flag_de"}, {"fr", "Francais", "flag_fr"}};
   std::vector<LanguageDecl> unavailable_languages;
   int current_language = 0;
   // The name filter `censure_filter`: whether it exists, and what it makes

@@ -64,7 +64,10 @@ class SimProfile::Neighborhoods final : public host::NeighborhoodService {
 class SimProfile::Settings final : public host::SettingsController {
  public:
   Settings(Journal& journal, const ProfileConfig& config)
-      : journal_(journal), config_(config), sound_on_(config.sound_on), music_on_(config.music_on) {}
+      : journal_(journal),
+        config_(config),
+        sound_on_(config.sound_on),
+        music_on_(config.music_on) {}
   bool has(std::string_view member) override {
     return !config_.settings_missing.contains(std::string(member));
   }
@@ -235,9 +238,12 @@ std::string SimProfile::tolower(std::string_view text) {
     const unsigned cp = ((c & 0x1Fu) << 6) | (d & 0x3Fu);
     unsigned lower = cp;
     if ((c & 0xE0u) == 0xC0u) {
-      if ((cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) || (cp >= 0x391 && cp <= 0x3AB)) lower = cp + 0x20;
-      else if (cp >= 0x410 && cp <= 0x42F) lower = cp + 0x20;
-      else if (cp >= 0x400 && cp <= 0x40F) lower = cp + 0x50;
+      if ((cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) || (cp >= 0x391 && cp <= 0x3AB))
+        lower = cp + 0x20;
+      else if (cp >= 0x410 && cp <= 0x42F)
+        lower = cp + 0x20;
+      else if (cp >= 0x400 && cp <= 0x40F)
+        lower = cp + 0x50;
       if (lower != cp && lower < 0x800) {
         out[i] = static_cast<char>(0xC0u | (lower >> 6));
         out[i + 1] = static_cast<char>(0x80u | (lower & 0x3Fu));
@@ -338,9 +344,8 @@ script::TableRef SimProfile::get_rewards(const script::TableRef& object_info, do
 
 void SimProfile::show_artifacts_drop_on_screen(const script::TableRef& rewards,
                                                const host::Point& point) {
-  journal_.add("country_view.show_artifacts_drop_on_screen " +
-               describe(script::Value(rewards)) + " at " + script::number_to_text(point.x) + "," +
-               script::number_to_text(point.y));
+  journal_.add("country_view.show_artifacts_drop_on_screen " + describe(script::Value(rewards)) +
+               " at " + script::number_to_text(point.x) + "," + script::number_to_text(point.y));
 }
 
 std::vector<PanelNotification> SimProfile::take_panel_notifications() {

@@ -60,8 +60,7 @@ class SimProfile final : public host::ProfileServices {
   host::NeighborhoodService* neighborhood_manager() override;
   void add_tab(const std::shared_ptr<host::Widget>& panel,
                const std::shared_ptr<host::Widget>& tab) override;
-  void activate_tab(const std::shared_ptr<host::Widget>& panel,
-                    std::string_view tab_name) override;
+  void activate_tab(const std::shared_ptr<host::Widget>& panel, std::string_view tab_name) override;
   double get_tab_index(const std::shared_ptr<host::Widget>& panel,
                        std::string_view tab_name) override;
   void set_cancel_popup_callback(const std::shared_ptr<host::Widget>& spinboard,

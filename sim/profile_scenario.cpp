@@ -153,12 +153,11 @@ std::string quoted_text(std::string_view text) {
   return out + "\"";
 }
 
-
 void notify(SimLayer& sim, const std::string& event_id, double value) {
   sim.journal().add("friends_panel sends " + event_id + " " + script::number_to_text(value));
   sim.host().ui().dispatch([&] {
-    sim.layer().game().on_notification_received(
-        script::Value(kPanelProvider), script::Value(event_id), script::Value(value));
+    sim.layer().game().on_notification_received(script::Value(kPanelProvider),
+                                                script::Value(event_id), script::Value(value));
   });
 }
 
@@ -173,7 +172,8 @@ Step parse_panel_step(const json& j, const std::string& path) {
                   // The host builds its panel anew: the old one and every
                   // widget in it are destroyed first.
                   auto desktop = sim.host().framework().windows().desktop();
-                  if (auto old = desktop->find_child("ui_friends_panel", true, false)) old->destroy();
+                  if (auto old = desktop->find_child("ui_friends_panel", true, false))
+                    old->destroy();
                   sim.host().framework().json_ui_manager().build_from_resource(
                       "ui_friends_panel", desktop->create_child({0, 0, 1024, 768}));
                   return notify(sim, "created", 0);
@@ -206,28 +206,28 @@ Step parse_type_step(const json& j, const std::string& path) {
   const std::string tag = string(j.at("type_text"), f.path("type_text"));
   if (!f.find("text")) fail(f.path("text") + " is required");
   const std::string text = string(*f.find("text"), f.path("text"));
-  return Step{"type_text", "type_text " + tag + " " + quoted_text(text), [tag, text](SimLayer& sim) {
-                auto field = sim.host().ui().find_on_screen(tag);
-                if (!field || !field->pressable()) {
-                  sim.journal().add("type_text " + tag + " refused: " +
-                                    std::string(field ? refusal_text(field->input_refusal())
-                                                      : "no such widget"));
-                  return;
-                }
-                field->init_prop("text", script::Value());
-                const script::Function callback =
-                    field->get("text_change_callback").as_function();
-                if (callback) {
-                  const script::Value self{script::ObjectRef(field)};
-                  sim.host().ui().dispatch([&] { script::call(callback, self, text); });
-                }
-                if (field->destroyed()) return;
-                const script::Value put_back = field->get("text");
-                field->set("caption", put_back.as_string() ? put_back : script::Value(text));
-                if (const script::Function changed = field->get("text_changed_action").as_function()) {
-                  sim.host().ui().dispatch([&] { changed(script::Args()); });
-                }
-              }};
+  return Step{
+      "type_text", "type_text " + tag + " " + quoted_text(text), [tag, text](SimLayer& sim) {
+        auto field = sim.host().ui().find_on_screen(tag);
+        if (!field || !field->pressable()) {
+          sim.journal().add(
+              "type_text " + tag + " refused: " +
+              std::string(field ? refusal_text(field->input_refusal()) : "no such widget"));
+          return;
+        }
+        field->init_prop("text", script::Value());
+        const script::Function callback = field->get("text_change_callback").as_function();
+        if (callback) {
+          const script::Value self{script::ObjectRef(field)};
+          sim.host().ui().dispatch([&] { script::call(callback, self, text); });
+        }
+        if (field->destroyed()) return;
+        const script::Value put_back = field->get("text");
+        field->set("caption", put_back.as_string() ? put_back : script::Value(text));
+        if (const script::Function changed = field->get("text_changed_action").as_function()) {
+          sim.host().ui().dispatch([&] { changed(script::Args()); });
+        }
+      }};
 }
 
 Step parse_keyboard_step(const json& j, const std::string& path) {
@@ -236,19 +236,19 @@ Step parse_keyboard_step(const json& j, const std::string& path) {
   if (what != "show" && what != "hide") fail(f.path("keyboard") + " must be \"show\" or \"hide\"");
   if (!f.find("field")) fail(f.path("field") + " is required");
   const std::string tag = string(*f.find("field"), f.path("field"));
-  return Step{"keyboard", "keyboard " + what + " field=" + tag, [what, tag](SimLayer& sim) {
-                auto field = sim.host().ui().find_on_screen(tag);
-                const script::Function action =
-                    field ? field->get(what == "show" ? "keyboard_show_action"
-                                                      : "keyboard_hide_action")
-                                .as_function()
-                          : script::Function();
-                if (!action) {
-                  sim.journal().add("keyboard " + what + " " + tag + " -> no action");
-                  return;
-                }
-                sim.host().ui().dispatch([&] { action(script::Args()); });
-              }};
+  return Step{
+      "keyboard", "keyboard " + what + " field=" + tag, [what, tag](SimLayer& sim) {
+        auto field = sim.host().ui().find_on_screen(tag);
+        const script::Function action =
+            field ? field->get(what == "show" ? "keyboard_show_action" : "keyboard_hide_action")
+                        .as_function()
+                  : script::Function();
+        if (!action) {
+          sim.journal().add("keyboard " + what + " " + tag + " -> no action");
+          return;
+        }
+        sim.host().ui().dispatch([&] { action(script::Args()); });
+      }};
 }
 
 // A wheel scrolled to `scroll` (its horizontal offset): at rest, or still
@@ -281,24 +281,25 @@ Step parse_wall_post_step(const json& j, const std::string& path) {
   const std::string raw = string(j.at("build_wall_post"), f.path("build_wall_post"));
   std::optional<std::string> client;
   if (const json* c = f.find("client_string")) client = string(*c, f.path("client_string"));
-  return Step{"build_wall_post",
-              "build_wall_post " + quoted_text(raw) + (client ? " client_string=" + *client : ""),
-              [raw, client](SimLayer& sim) {
-                const script::Value args[] = {script::Value(raw),
-                                              client ? script::Value(*client) : script::Value()};
-                std::optional<script::Value> post;
-                sim.host().ui().dispatch(
-                    [&] { post = sim.layer().globals().call("build_wall_post", script::Args(args)); });
-                script::TableRef t = post ? post->as_table() : nullptr;
-                if (!t) {
-                  sim.journal().add("build_wall_post -> nil");
-                  return;
-                }
-                std::string line = "build_wall_post ->";
-                for (const char* key : {"post_caption", "post_message", "post_name", "post_description"})
-                  line += std::string(" ") + key + "=" + quoted_text(t->get_string(key).value_or(""));
-                sim.journal().add(line);
-              }};
+  return Step{
+      "build_wall_post",
+      "build_wall_post " + quoted_text(raw) + (client ? " client_string=" + *client : ""),
+      [raw, client](SimLayer& sim) {
+        const script::Value args[] = {script::Value(raw),
+                                      client ? script::Value(*client) : script::Value()};
+        std::optional<script::Value> post;
+        sim.host().ui().dispatch(
+            [&] { post = sim.layer().globals().call("build_wall_post", script::Args(args)); });
+        script::TableRef t = post ? post->as_table() : nullptr;
+        if (!t) {
+          sim.journal().add("build_wall_post -> nil");
+          return;
+        }
+        std::string line = "build_wall_post ->";
+        for (const char* key : {"post_caption", "post_message", "post_name", "post_description"})
+          line += std::string(" ") + key + "=" + quoted_text(t->get_string(key).value_or(""));
+        sim.journal().add(line);
+      }};
 }
 
 // A tap on a button that is shown and enabled but inactive: the host runs
@@ -306,30 +307,33 @@ Step parse_wall_post_step(const json& j, const std::string& path) {
 Step parse_tap_inactive_step(const json& j, const std::string& path) {
   const Fields f(j, path, {"tap_inactive"});
   const std::string tag = string(j.at("tap_inactive"), f.path("tap_inactive"));
-  return Step{"tap_inactive", "tap_inactive " + tag, [tag](SimLayer& sim) {
-                auto w = sim.host().ui().find_on_screen(tag);
-                const InputRefusal why = w ? w->input_refusal() : InputRefusal::destroyed;
-                if (!w || why != InputRefusal::inactive || w->get("active").as_bool() != false) {
-                  sim.journal().add("tap_inactive " + tag + " refused: " +
-                                    (w ? (why == InputRefusal::none ? std::string("active")
-                                                                    : std::string(refusal_text(why)))
-                                       : std::string("no such widget")));
-                  return;
-                }
-                const script::Function action = w->get("unactive_action").as_function();
-                if (!action) {
-                  sim.journal().add("tap_inactive " + tag + " -> no action");
-                  return;
-                }
-                sim.host().ui().dispatch([&] { action(script::Args()); });
-              }};
+  return Step{
+      "tap_inactive", "tap_inactive " + tag, [tag](SimLayer& sim) {
+        auto w = sim.host().ui().find_on_screen(tag);
+        const InputRefusal why = w ? w->input_refusal() : InputRefusal::destroyed;
+        if (!w || why != InputRefusal::inactive || w->get("active").as_bool() != false) {
+          sim.journal().add("tap_inactive " + tag + " refused: " +
+                            (w ? (why == InputRefusal::none ? std::string("active")
+                                                            : std::string(refusal_text(why)))
+                               : std::string("no such widget")));
+          return;
+        }
+        const script::Function action = w->get("unactive_action").as_function();
+        if (!action) {
+          sim.journal().add("tap_inactive " + tag + " -> no action");
+          return;
+        }
+        sim.host().ui().dispatch([&] { action(script::Args()); });
+      }};
 }
 
 constexpr StepKind kSteps[] = {
     {"tap_inactive", parse_tap_inactive_step},
     {"build_wall_post", parse_wall_post_step},
-    {"friends_panel", parse_panel_step}, {"cancel_popup", parse_cancel_popup_step},
-    {"type_text", parse_type_step},           {"keyboard", parse_keyboard_step},
+    {"friends_panel", parse_panel_step},
+    {"cancel_popup", parse_cancel_popup_step},
+    {"type_text", parse_type_step},
+    {"keyboard", parse_keyboard_step},
     {"spinboard", parse_spinboard_step},
 };
 

@@ -114,7 +114,8 @@ class AgeWheelDelegate final : public host::CellDelegate {
     layer_.host().framework().json_ui_manager().build_from_resource("ui_ask_age_cell", cell);
     cell->set_rect(rect);
     set_if(cell, "age_label", "caption", Value(age_wheel_cells()[static_cast<std::size_t>(index)]));
-    if (cells_.size() <= static_cast<std::size_t>(index)) cells_.resize(static_cast<std::size_t>(index) + 1);
+    if (cells_.size() <= static_cast<std::size_t>(index))
+      cells_.resize(static_cast<std::size_t>(index) + 1);
     cells_[static_cast<std::size_t>(index)] = cell;
     return cell;
   }
@@ -226,8 +227,10 @@ class AgeDialog final : public ProfileDialog {
     }
     set_play(!locked_, locked_ ? kGrey : kDarkBlue);
     const bool has_number = selected_age().has_value();
-    if (!locked_ && !has_number) set_lock(true);
-    else if (locked_ && has_number) set_lock(false);
+    if (!locked_ && !has_number)
+      set_lock(true);
+    else if (locked_ && has_number)
+      set_lock(false);
   }
 
   void play() {

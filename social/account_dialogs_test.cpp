@@ -14,17 +14,16 @@ using testing::widget;
 class AccountChoiceTest : public testing::ProfileTest {
  protected:
   void SetUp() override {
-    declare("ui_chose_account_dlg", {widget("chose_ac_desc"), widget("accept_btn"),
-                                     widget("discard_btn"), widget("net_lvl_lbl"),
-                                     widget("cur_lvl_lbl")});
+    declare("ui_chose_account_dlg",
+            {widget("chose_ac_desc"), widget("accept_btn"), widget("discard_btn"),
+             widget("net_lvl_lbl"), widget("cur_lvl_lbl")});
   }
 };
 
 TEST_F(AccountChoiceTest, FillsTheNetworkNameAndLevels) {
   begin();
-  open("ui_chose_account_dlg", {{"net_name", Value("Game Center")},
-                                {"new_level", Value(31)},
-                                {"cur_level", Value("4")}});
+  open("ui_chose_account_dlg",
+       {{"net_name", Value("Game Center")}, {"new_level", Value(31)}, {"cur_level", Value("4")}});
   EXPECT_EQ(caption("chose_ac_desc"),
             "Account Game Center associated with a different playing field . What progress would "
             "you like to continue?");
@@ -39,11 +38,10 @@ TEST_F(AccountChoiceTest, ExactlyOneCallbackRunsWhateverIsPressed) {
     std::vector<std::string> inputs;  // "close" is the frame's close button
     const char* ran;
   };
-  for (const Row& row : {Row{"accept", {"accept_btn"}, "accept"},
-                         Row{"discard", {"discard_btn"}, "discard"},
-                         Row{"close button", {"close"}, "discard"},
-                         Row{"accept, then discard and close", {"accept_btn", "discard_btn", "close"},
-                             "accept"}}) {
+  for (const Row& row :
+       {Row{"accept", {"accept_btn"}, "accept"}, Row{"discard", {"discard_btn"}, "discard"},
+        Row{"close button", {"close"}, "discard"},
+        Row{"accept, then discard and close", {"accept_btn", "discard_btn", "close"}, "accept"}}) {
     SCOPED_TRACE(row.name);
     begin();
     open("ui_chose_account_dlg",
@@ -91,7 +89,8 @@ class AgeGateTest : public testing::ProfileTest {
  protected:
   void SetUp() override {
     declare("ui_ask_age",
-            {widget("age_spinboard", {0, 0, 250, 60}, {{"cell_width", Value(40)}, {"item_spacing", Value(10)}}),
+            {widget("age_spinboard", {0, 0, 250, 60},
+                    {{"cell_width", Value(40)}, {"item_spacing", Value(10)}}),
              widget("play_button", {}, {{"action", Value("")}}, {widget("play_button_label")}),
              widget("selector_green"), widget("selector_red"), widget("frame")});
   }
@@ -126,11 +125,11 @@ TEST_F(AgeGateTest, PlayFollowsTheRestingCell) {
     bool active;
   };
   // Step 50: cell n sits at (n - 2) * 50.
-  for (const Row& row : {Row{"20", 19 * 50, true, true}, Row{"21", 21 * 50, true, true},
-                         Row{"the dash", 20 * 50, true, false}, Row{"age 1", 0, true, true},
-                         Row{"age 99", 99 * 50, true, true},
-                         Row{"an empty end cell", 100 * 50, true, false},
-                         Row{"still moving over 35", 35 * 50, false, false}}) {
+  for (const Row& row :
+       {Row{"20", 19 * 50, true, true}, Row{"21", 21 * 50, true, true},
+        Row{"the dash", 20 * 50, true, false}, Row{"age 1", 0, true, true},
+        Row{"age 99", 99 * 50, true, true}, Row{"an empty end cell", 100 * 50, true, false},
+        Row{"still moving over 35", 35 * 50, false, false}}) {
     SCOPED_TRACE(row.name);
     begin();
     open("ui_ask_age");

@@ -129,12 +129,12 @@ class FarmNameDialog final : public ProfileDialog {
       field->set("caption", Value(name));
       field->set("text_change_callback", Value(call_later("on_farm_text_change")));
       field->set("keyboard_show_action", Value(weak_action<FarmNameDialog>([](auto& self) {
-                    if (auto dlg = self.dialog()) dlg->set_rect(self.keyboard_rect_);
-                  })));
+                   if (auto dlg = self.dialog()) dlg->set_rect(self.keyboard_rect_);
+                 })));
       field->set("keyboard_hide_action", Value(weak_action<FarmNameDialog>([](auto& self) {
-                    auto dlg = self.dialog();
-                    if (dlg && self.need_center_) dlg->set_rect(self.resting_rect_);
-                  })));
+                   auto dlg = self.dialog();
+                   if (dlg && self.need_center_) dlg->set_rect(self.resting_rect_);
+                 })));
       host().framework().windows().set_focused(field);
     }
     caption_if("Title_label", text("*MoraNameYourFarmText", "Choose a name for your camp:"));
@@ -205,8 +205,10 @@ class FarmNameDialog final : public ProfileDialog {
     host::Host& h = l.host();
     if (h.profile_services().has_censure_filter()) name = h.profile_services().censure(name);
     const Value arg(name);
-    std::shared_ptr<host::Command> command = h.cclasses().new_command(kRenameCommand, Args(&arg, 1));
-    if (!command) throw script::ScriptError("not found command class " + std::string(kRenameCommand));
+    std::shared_ptr<host::Command> command =
+        h.cclasses().new_command(kRenameCommand, Args(&arg, 1));
+    if (!command)
+      throw script::ScriptError("not found command class " + std::string(kRenameCommand));
     // The answer arrives after the dialog has gone: neither callback
     // touches it.
     command->append_complete_callback(Function([&h](Args) {

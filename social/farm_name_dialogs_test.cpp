@@ -17,9 +17,8 @@ constexpr char kRenameEvent[] = "fire_quest_event tutorial:rename 1";
 class FarmNameTest : public testing::ProfileTest {
  protected:
   void SetUp() override {
-    declare("ui_ask_farm_rename",
-            {widget("btn1", {}, {{"action", Value("on_btn1_action")}}),
-             widget("btn2", {}, {{"action", Value("on_btn2_action")}})});
+    declare("ui_ask_farm_rename", {widget("btn1", {}, {{"action", Value("on_btn1_action")}}),
+                                   widget("btn2", {}, {{"action", Value("on_btn2_action")}})});
     declare("ui_name_your_farm",
             {widget("edit_name", {}, {{"max_length", Value(10)}}),
              widget("btn_ok", {}, {{"action", Value("on_btn_ok_action")}}),
@@ -27,7 +26,9 @@ class FarmNameTest : public testing::ProfileTest {
              widget("theme_frame_cover_background", {0, 0, 800, 300})});
     config.host.player.player_farm_name = "";
   }
-  void open_prompt() { open("ui_ask_farm_rename_dlg", {{"close_callback", recorder("prompt closed")}}); }
+  void open_prompt() {
+    open("ui_ask_farm_rename_dlg", {{"close_callback", recorder("prompt closed")}});
+  }
   // The player types `text` into the name field (the callback sees the old
   // caption, as on the host).
   void type(const std::string& text) {
@@ -50,9 +51,9 @@ TEST_F(FarmNameTest, ThePromptFiresTheRenameEventOnceWhateverTheAnswer) {
     std::vector<const char*> presses;
     bool closes_prompt_with_frame = false;
   };
-  for (const Row& row : {Row{"declined", {"btn2"}}, Row{"accepted, then cancelled", {"btn1", "btn_cancel"}},
-                         Row{"accepted, then OK", {"btn1", "btn_ok"}},
-                         Row{"closed by its frame", {}, true}}) {
+  for (const Row& row :
+       {Row{"declined", {"btn2"}}, Row{"accepted, then cancelled", {"btn1", "btn_cancel"}},
+        Row{"accepted, then OK", {"btn1", "btn_ok"}}, Row{"closed by its frame", {}, true}}) {
     SCOPED_TRACE(row.name);
     make();
     sim().start();
@@ -164,10 +165,10 @@ TEST_F(FarmNameTest, TheProposedNameFallsBackToTheNetworkNameThenTheDefault) {
     bool has_default;
     std::string proposed;
   };
-  for (const Row& row : {Row{"own farm name", "Oak Hill", "Ann", true, "Oak Hill"},
-                         Row{"network user name", "", "Ann", true, "Ann"},
-                         Row{"host default", "", "", true, "My Farm"},
-                         Row{"no default", "", "", false, ""}}) {
+  for (const Row& row :
+       {Row{"own farm name", "Oak Hill", "Ann", true, "Oak Hill"},
+        Row{"network user name", "", "Ann", true, "Ann"},
+        Row{"host default", "", "", true, "My Farm"}, Row{"no default", "", "", false, ""}}) {
     SCOPED_TRACE(row.name);
     config.host.player.player_farm_name = row.farm;
     config.host.profile.user_name = row.user;

@@ -35,9 +35,9 @@ class AddFriendsMenu final : public ProfileDialog {
   void press_feedback(std::string_view tag, void (AddFriendsMenu::*route)()) {
     WidgetRef button = find(tag);
     if (!button) return;
-    const Value argv[] = {Value(script::ObjectRef(button)), Value(),
-                          Value(weak_action<AddFriendsMenu>(
-                              [route](AddFriendsMenu& self) { (self.*route)(); }))};
+    const Value argv[] = {
+        Value(script::ObjectRef(button)), Value(),
+        Value(weak_action<AddFriendsMenu>([route](AddFriendsMenu& self) { (self.*route)(); }))};
     call("set_scales_on_press", Args(argv));
   }
 
@@ -114,8 +114,8 @@ class AddFriendsMenu final : public ProfileDialog {
   void neighbours_route() {
     if (routed_) return;
     routed_ = true;
-    auto invite = host().cclasses().create_scriptable_dialog(
-        host().framework().windows().desktop(), "ui_invite_friends.lua");
+    auto invite = host().cclasses().create_scriptable_dialog(host().framework().windows().desktop(),
+                                                             "ui_invite_friends.lua");
     if (invite) invite->do_modal();
     close();
   }
@@ -165,9 +165,8 @@ class InviteListDialog final : public ProfileDialog {
     const std::string id = candidate->id;
     std::weak_ptr<host::Widget> weak_cell = cell;
     set_if(cell, "check_touch", "action",
-           Value(weak_action<InviteListDialog>([id, weak_cell](InviteListDialog& self) {
-             self.toggle(id, weak_cell.lock());
-           })));
+           Value(weak_action<InviteListDialog>(
+               [id, weak_cell](InviteListDialog& self) { self.toggle(id, weak_cell.lock()); })));
     set_if(cell, "check", "visible", Value(candidate->check));
     set_if(cell, "name", "caption", Value(candidate->name));
     if (WidgetRef avatar = cell->find_child("avatar", true, false)) {
@@ -186,7 +185,8 @@ class InviteListDialog final : public ProfileDialog {
     for (const std::string& id : script::strings_of(env().get("friends_not_in_game").as_table())) {
       script::TableRef record = friends.find_friend(id);
       if (!record) continue;
-      const bool from_secondary = record->get("is_from_gc").truthy() || record->get("is_from_gs").truthy();
+      const bool from_secondary =
+          record->get("is_from_gc").truthy() || record->get("is_from_gs").truthy();
       if (from_secondary != secondary) continue;
       InvitationCandidate candidate;
       candidate.id = id;
@@ -223,9 +223,9 @@ class InviteListDialog final : public ProfileDialog {
                  })));
       const Value keep_editing(true);
       Function search = call_later("on_search_button_action");
-      field->set("text_changed_action", Value(Function([search, keep_editing](Args) {
-                   return search(Args(&keep_editing, 1));
-                 })));
+      field->set(
+          "text_changed_action",
+          Value(Function([search, keep_editing](Args) { return search(Args(&keep_editing, 1)); })));
     }
   }
 
@@ -243,8 +243,8 @@ class InviteListDialog final : public ProfileDialog {
     if (!list_.toggle(*candidate)) {
       auto box = script::Table::make();
       box->set("dlg_title", Value(text("*Error", "Error")));
-      box->set("dlg_text",
-               Value(text("*TolvFriendLimitInvite", "You can not select more then 50 friends at once")));
+      box->set("dlg_text", Value(text("*TolvFriendLimitInvite",
+                                      "You can not select more then 50 friends at once")));
       box->set("button_text", Value(text("*TolvOk", "Ok")));
       host().framework().dialogs().show_message_box(box);
       return;
@@ -322,8 +322,8 @@ void InvitationList::add(InvitationCandidate candidate) {
 }
 
 int InvitationList::selected_count() const {
-  return static_cast<int>(std::count_if(candidates_.begin(), candidates_.end(),
-                                        [](const auto& c) { return c.check; }));
+  return static_cast<int>(
+      std::count_if(candidates_.begin(), candidates_.end(), [](const auto& c) { return c.check; }));
 }
 
 const InvitationCandidate* InvitationList::shown(int row) const {

@@ -44,7 +44,8 @@ class MemberListModule final : public core::Listener {
 };
 
 // The member list of one built tab, the delegate of its spinboard.
-class MemberList final : public host::CellDelegate, public std::enable_shared_from_this<MemberList> {
+class MemberList final : public host::CellDelegate,
+                         public std::enable_shared_from_this<MemberList> {
  public:
   MemberList(core::Layer& layer, std::weak_ptr<host::Widget> panel)
       : layer_(layer), panel_(std::move(panel)) {}
@@ -171,8 +172,7 @@ class MemberList final : public host::CellDelegate, public std::enable_shared_fr
     set_if(bubble, "friend_name", "caption", Value(name));
     set_if(bubble, "friend_level", "caption",
            Value(m.level ? script::number_to_text(*m.level) : std::string()));
-    const host::Rect panel_screen =
-        host::rect_of(panel->get("screen_rect")).value_or(host::Rect{});
+    const host::Rect panel_screen = host::rect_of(panel->get("screen_rect")).value_or(host::Rect{});
     host::Rect r = bubble->rect().value_or(host::Rect{});
     r.x = touch.x + 0.5 * touch.w - panel_screen.x - 0.5 * r.w;
     r.y = touch.h;
@@ -198,7 +198,8 @@ class NeighborhoodTab final : public core::Listener,
                                 const Value& value) override {
     const std::optional<std::string_view> provider = provider_id.as_string();
     if (!provider || *provider != kProvider) return;
-    host::NeighborhoodService* neighborhoods = layer_.host().profile_services().neighborhood_manager();
+    host::NeighborhoodService* neighborhoods =
+        layer_.host().profile_services().neighborhood_manager();
     if (!neighborhoods) return;
     const script::TableRef own = neighborhoods->own_neighborhood();
     if (!neighborhoods->is_neighborhood_valid(own) || !own) return;
@@ -268,8 +269,7 @@ class NeighborhoodTab final : public core::Listener,
     list_ = std::make_shared<MemberList>(layer_, panel);
     list_->init(users);
     WidgetRef content = child_of(panel, "friens_content_placeholder");
-    const host::Rect content_rect =
-        content ? content->rect().value_or(host::Rect{}) : host::Rect{};
+    const host::Rect content_rect = content ? content->rect().value_or(host::Rect{}) : host::Rect{};
     if (WidgetRef parent = content ? content->parent() : nullptr) {
       if (WidgetRef spinboard = ui.create_from_resource("mora_neigborhoods_spinboard", parent)) {
         spinboard_ = spinboard;
@@ -339,7 +339,8 @@ std::vector<Member> prepare_members(const script::TableRef& users, std::string_v
 
 void setup_socnet_icon(core::Layer& layer, const MemberCell& cell, std::string_view user_id) {
   host::ProfileServices& p = layer.host().profile_services();
-  const std::optional<std::string> gc = p.get_social_network_code(host::kel::kel_network_game_center);
+  const std::optional<std::string> gc =
+      p.get_social_network_code(host::kel::kel_network_game_center);
   const std::optional<std::string> gs =
       p.get_social_network_code(host::kel::kel_network_google_play_services);
   if (!gc || !gs) {

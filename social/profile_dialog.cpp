@@ -39,7 +39,7 @@ void ProfileDialog::shorten_frame_cover(const CoverShortening& by, std::string_v
     return;
   }
   const host::Device& device = layer().host().device();
-  const double amount = device.is_tablet()                              ? by.tablet
+  const double amount = device.is_tablet()                               ? by.tablet
                         : device.is_phone_6() || device.is_phone_6plus() ? by.phone_6
                                                                          : by.phone;
   host::Rect r = cover->rect().value_or(host::Rect{});

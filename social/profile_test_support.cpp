@@ -22,7 +22,8 @@ sim::WidgetDecl widget(std::string tag, std::vector<double> rect,
 }
 
 std::shared_ptr<sim::SimDialog> ProfileTest::open(
-    const std::string& module, std::initializer_list<std::pair<const char*, script::Value>> params) {
+    const std::string& module,
+    std::initializer_list<std::pair<const char*, script::Value>> params) {
   std::shared_ptr<sim::SimDialog> d;
   host().ui().dispatch([&] {
     d = host().ui().create_dialog(host().ui().desktop(), module + ".lua");

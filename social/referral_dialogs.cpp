@@ -31,19 +31,18 @@ class ReferralDialog final : public ProfileDialog {
     bind("on_init_dialog", &ReferralDialog::on_init_dialog);
     bind("on_btn1_action", &ReferralDialog::invite);
     bind("on_btn2_action", &ReferralDialog::decline);
-    bind("on_window_button_action", &ReferralDialog::close);
+    bind("on_window_button_action", &ReferralDialog::leave);
   }
 
  private:
   // The referral's friend: the id the visitor controller took from its
   // referral record and handed over as `friend_id`.
-  std::string friend_id() const {
-    return script::text_or_number(param("friend_id")).value_or("");
-  }
+  std::string friend_id() const { return script::text_or_number(param("friend_id")).value_or(""); }
 
   std::string reward_amount() {
     host::Framework& fw = host().framework();
-    script::TableRef info = fw.object_factory().get_object_info_by_type_name("gold_referrer_reward");
+    script::TableRef info =
+        fw.object_factory().get_object_info_by_type_name("gold_referrer_reward");
     if (!info) return "1";
     script::TableRef rewards = profile().get_rewards(info, 0, "extract");
     if (!rewards) return "1";
@@ -109,9 +108,8 @@ class ReferralDialog final : public ProfileDialog {
 
   void store_day() {
     host::ProfileServices& p = profile();
-    host().framework().preferences().set_int(
-        "last_generate_referral_id_date_" + p.get_user_id(), "day",
-        static_cast<int>(p.day_no()));
+    host().framework().preferences().set_int("last_generate_referral_id_date_" + p.get_user_id(),
+                                             "day", static_cast<int>(p.day_no()));
   }
 
   void invite() {
@@ -146,6 +144,14 @@ class ReferralDialog final : public ProfileDialog {
     delegate_call("on_btn2_action");
     host().native().npc_orders().set_new_referral_id("");
     store_day();
+    close();
+  }
+
+  // A tap outside the card leaves the referral as it was; a button pressed
+  // in the same moment no longer acts.
+  void leave() {
+    if (answered_) return;
+    answered_ = true;
     close();
   }
 

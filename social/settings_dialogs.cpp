@@ -50,8 +50,8 @@ struct OptionRow {
 };
 
 constexpr OptionRow kNotificationRows[] = {
-    {"crops", "Crops"},         {"animals", "Animals"},     {"events", "Events"},
-    {"friends", "Friends"},     {"factories", "Factories"}, {"buildings", "Buildings"},
+    {"crops", "Crops"},     {"animals", "Animals"},     {"events", "Events"},
+    {"friends", "Friends"}, {"factories", "Factories"}, {"buildings", "Buildings"},
 };
 constexpr OptionRow kAdvancedRows[] = {{"DoubleTapToDonate", "Double tap to donate"}};
 constexpr std::string_view kOptionsSection = "settings";
@@ -385,13 +385,11 @@ class SettingsDialog final : public ProfileDialog {
     mark_btn_pressed("help_btn", "help_icon", d,
                      weak_action(&SettingsDialog::on_help_button_pressed));
     mark_btn_pressed("notification_btn", "notification_icon", d,
-                     weak_action<SettingsDialog>([](SettingsDialog& self) {
-                       self.open_options("notification");
-                     }));
+                     weak_action<SettingsDialog>(
+                         [](SettingsDialog& self) { self.open_options("notification"); }));
     mark_btn_pressed("advanced_button", "advanced_icon", d,
-                     weak_action<SettingsDialog>([](SettingsDialog& self) {
-                       self.open_options("advanced_options");
-                     }));
+                     weak_action<SettingsDialog>(
+                         [](SettingsDialog& self) { self.open_options("advanced_options"); }));
     mark_btn_pressed("music", "music_icon", d,
                      weak_action(&SettingsDialog::on_music_volume_changed));
     mark_btn_pressed("sound", "sound_icon", d,
@@ -455,8 +453,8 @@ class SettingsDialog final : public ProfileDialog {
     btn->set("press_action", Value(Function([weak_icon, suffix, shift, scale](Args) {
                if (auto i = weak_icon.lock()) {
                  const std::string name = i->get("image_name").as_string().value_or("");
-                 i->set("image_name",
-                        Value(suffix.get_image_with_ext(suffix.clear_image_ext(name) + "_pressed")));
+                 i->set("image_name", Value(suffix.get_image_with_ext(suffix.clear_image_ext(name) +
+                                                                      "_pressed")));
                }
                scale(0.9);
                shift(1);
@@ -589,8 +587,8 @@ class SettingsDialog final : public ProfileDialog {
       key = ui::replace_field("*SettingsDisabled{network}", "network", net.key_name).text;
       default_text = "{network_name} has been disabled.";
       action = Function([services, type](Args) {
-        services->connect_to_secondary_network(host::kel::kel_network_type::kel_network_facebook_guest,
-                                               type);
+        services->connect_to_secondary_network(
+            host::kel::kel_network_type::kel_network_facebook_guest, type);
         return Value();
       });
     } else if (disconnect) {
@@ -633,9 +631,9 @@ class SettingsDialog final : public ProfileDialog {
     const bool connected =
         networks && networks->current_network() == host::kel::kel_network_facebook;
     if (WidgetRef label = find("facebook_btn_label")) {
-      const std::string loaded = connected
-                                     ? text("*MoraSocNetDisconnectButtonName", "{soc_net} connected")
-                                     : text(kSocNetConnectKey, "{soc_net} disconnected");
+      const std::string loaded =
+          connected ? text("*MoraSocNetDisconnectButtonName", "{soc_net} connected")
+                    : text(kSocNetConnectKey, "{soc_net} disconnected");
       label->set("outline_color",
                  color_value(connected ? kConnectedOutline : kDisconnectedOutline));
       if (connected) set_if(d, "facebook_btn_bg_active", "visible", Value(true));

@@ -183,13 +183,13 @@ void register_sharing(core::Layer& layer, script::ModuleTable& table) {
     auto builder = layer.adopt(std::make_shared<ShareBuilder>(layer));
     std::weak_ptr<ShareBuilder> weak = builder;
     load.env.set(kBuilder, Value(script::ObjectRef(builder)));
-    load.env.set("build_wall_post", Value(Function([weak](Args args) {
-                   auto self = weak.lock();
-                   if (!self) return Value();
-                   const std::string raw = script::text_or_number(script::arg(args, 0)).value_or("");
-                   return wall_post_value(
-                       self->build_wall_post(raw, script::arg(args, 1).as_string()));
-                 })));
+    load.env.set(
+        "build_wall_post", Value(Function([weak](Args args) {
+          auto self = weak.lock();
+          if (!self) return Value();
+          const std::string raw = script::text_or_number(script::arg(args, 0)).value_or("");
+          return wall_post_value(self->build_wall_post(raw, script::arg(args, 1).as_string()));
+        })));
     return Value();
   });
 }

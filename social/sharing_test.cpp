@@ -57,11 +57,13 @@ TEST(PreviewFitTest, KeepsTheScreensShape) {
 class ShareDialogTest : public testing::ProfileTest {
  protected:
   void SetUp() override {
-    declare("ui_shed_upgrade_share",
-            {widget("share_btn"), widget("upgrade_shed_text", {}, {{"caption", Value("layout text")}}),
-             widget("bg", {}, {{"image_name", Value("layout_bg")}})});
+    declare(
+        "ui_shed_upgrade_share",
+        {widget("share_btn"), widget("upgrade_shed_text", {}, {{"caption", Value("layout text")}}),
+         widget("bg", {}, {{"image_name", Value("layout_bg")}})});
   }
-  std::shared_ptr<sim::SimDialog> open_share(std::initializer_list<std::pair<const char*, Value>> p) {
+  std::shared_ptr<sim::SimDialog> open_share(
+      std::initializer_list<std::pair<const char*, Value>> p) {
     return open("ui_shed_upgrade_share", p);
   }
 };
@@ -74,10 +76,9 @@ TEST_F(ShareDialogTest, PublishesOnlyWithAnActionAnItemAndAWall) {
     bool wall;
     bool publishes;
   };
-  for (const Row& row : {Row{"all there", true, true, true, true},
-                         Row{"no item", true, false, true, false},
-                         Row{"no action", false, true, true, false},
-                         Row{"no wall", true, true, false, false}}) {
+  for (const Row& row :
+       {Row{"all there", true, true, true, true}, Row{"no item", true, false, true, false},
+        Row{"no action", false, true, true, false}, Row{"no wall", true, true, false, false}}) {
     SCOPED_TRACE(row.name);
     config.host.profile.can_send_to_wall = row.wall;
     begin();
@@ -126,14 +127,16 @@ TEST_F(ShareDialogTest, TheHostBuildsAWallPostThroughTheGlobalFunction) {
   begin();
   host().ui().dispatch([&] { layer().load_script("social_share_builder.lua"); });
   const Value args[] = {Value("raw\n\nbody"), Value("level_post")};
-  const Value post = layer().globals().call("build_wall_post", script::Args(args)).value_or(Value());
+  const Value post =
+      layer().globals().call("build_wall_post", script::Args(args)).value_or(Value());
   ASSERT_TRUE(post.as_table());
   EXPECT_EQ(post.as_table()->get_string("post_name"), "I grew!");
   EXPECT_EQ(post.as_table()->get_string("post_description"), "raw\n\nbody");
 }
 
 TEST_F(ShareDialogTest, ThePhotoCaptionHoldsTheFarmNameAndAtMostAHundredCharacters) {
-  declare("ui_share_screenshot", {widget("caption_edit"), widget("screenshot_image", {0, 0, 400, 300})});
+  declare("ui_share_screenshot",
+          {widget("caption_edit"), widget("screenshot_image", {0, 0, 400, 300})});
   config.host.player.farm_name = "Oak Hill";
   begin();
   open("ui_share_screenshot");

@@ -92,8 +92,7 @@ class StatisticsDialog final : public ProfileDialog {
     if (name.empty()) name = ui.tr_ru("*TolvStatisticsFarmIs") + owner_name(home, owner);
     ui.set_caption("farm_name", name, d);
     ui.set_caption("day_run_wagon_count", number_text(p.get_daily_board_orders()), d);
-    const std::optional<double> friends =
-        call("get_friends_count").value_or(Value()).as_number();
+    const std::optional<double> friends = call("get_friends_count").value_or(Value()).as_number();
     ui.set_caption("friends_count", number_text(friends.value_or(0)), d);
     ui.set_caption("day_visit_count", number_text(p.get_daily_visits()), d);
     ui.set_caption("shop_profit_value", number_text(p.get_daily_market_income()), d);
