@@ -59,7 +59,11 @@ TEST_F(InvitationListTest, SelectAllWalksTheFirstOfTheListUpToTheLimit) {
   for (const Row& r : {
            Row{"on with 50 selected changes nothing", {}, true, 50, first50},
            Row{"off unselects all", {}, false, 0, {}},
-           Row{"45 selected, the first 5 among them", {46, 47, 48, 49, 50}, true, 45, {1, 2, 3, 4, 5}},
+           Row{"45 selected, the first 5 among them",
+               {46, 47, 48, 49, 50},
+               true,
+               45,
+               {1, 2, 3, 4, 5}},
        }) {
     SCOPED_TRACE(r.name);
     InvitationList list = make_list(70, services());
@@ -89,9 +93,10 @@ TEST_F(InvitationListTest, SearchIsACaseInsensitiveSubstringAndKeepsTheSelection
     const char* filter;
     std::vector<std::string> shown;
   };
-  for (const Row& r : {Row{"ann", {"Anna Berg", "JOANNA Lee"}}, Row{"ANN", {"Anna Berg", "JOANNA Lee"}},
-                       Row{"änn", {"Ännchen", "Zoë ÄNN"}}, Row{"", {"Anna Berg", "JOANNA Lee", "Bob", "Ännchen", "Zoë ÄNN"}},
-                       Row{"xyz", {}}}) {
+  for (const Row& r :
+       {Row{"ann", {"Anna Berg", "JOANNA Lee"}}, Row{"ANN", {"Anna Berg", "JOANNA Lee"}},
+        Row{"änn", {"Ännchen", "Zoë ÄNN"}},
+        Row{"", {"Anna Berg", "JOANNA Lee", "Bob", "Ännchen", "Zoë ÄNN"}}, Row{"xyz", {}}}) {
     SCOPED_TRACE(r.filter);
     list.search(r.filter, services());
     EXPECT_EQ(list.friends_for_show(), r.shown);
@@ -122,15 +127,17 @@ class InvitationDialogsTest : public testing::ProfileTest {
  protected:
   void SetUp() override {
     declare("ui_invite_soc_friends",
-            {widget("friends_table", {0, 0, 400, 600}), widget("check_all", {}, {{"visible", Value(true)}}),
-             widget("check_all_touch"), widget("no_friends_for_invite_message", {}, {{"visible", Value(false)}}),
+            {widget("friends_table", {0, 0, 400, 600}),
+             widget("check_all", {}, {{"visible", Value(true)}}), widget("check_all_touch"),
+             widget("no_friends_for_invite_message", {}, {{"visible", Value(false)}}),
              widget("friends_not_found", {}, {{"visible", Value(false)}}), widget("edit_field"),
              widget("invite_button", {}, {{"action", Value("on_invite_button_action")}})});
     declare("ui_invite_soc_friends_cell",
-            {widget("friend_cell", {}, {}, {widget("check_touch"), widget("check"), widget("name"), widget("avatar")})});
-    declare("ui_add_friends_dlg", {widget("invite_neighbors"), widget("invite_facebook"), widget("invite_gc"),
-                                   widget("title_label"), widget("image_gc"), widget("google_plus_icon"),
-                                   widget("label_gc")});
+            {widget("friend_cell", {}, {},
+                    {widget("check_touch"), widget("check"), widget("name"), widget("avatar")})});
+    declare("ui_add_friends_dlg", {widget("invite_neighbors"), widget("invite_facebook"),
+                                   widget("invite_gc"), widget("title_label"), widget("image_gc"),
+                                   widget("google_plus_icon"), widget("label_gc")});
   }
   void add_friend(const std::string& id, const std::string& name, bool gc, bool in_game = false) {
     auto f = script::Table::make();
@@ -156,7 +163,8 @@ TEST_F(InvitationDialogsTest, TheListTakesFriendsOfTheRequestedKindAndInvitesThe
     SCOPED_TRACE(gc ? "secondary" : "social");
     begin();
     if (gc) {
-      open("ui_invite_soc_friends", {{"need_GC_friends", Value(true)}, {"whence_opened", Value("menu")}});
+      open("ui_invite_soc_friends",
+           {{"need_GC_friends", Value(true)}, {"whence_opened", Value("menu")}});
     } else {
       open("ui_invite_soc_friends", {{"whence_opened", Value("menu")}});
     }
@@ -167,8 +175,9 @@ TEST_F(InvitationDialogsTest, TheListTakesFriendsOfTheRequestedKindAndInvitesThe
     });
     sim().tick();
     EXPECT_EQ(lines("friends_manager."),
-              (std::vector<std::string>{gc ? "friends_manager.secondary_invite_friend_with_whence_param 22 menu"
-                                           : "friends_manager.social_invite_friend_with_whence_param 11,33 menu"}));
+              (std::vector<std::string>{
+                  gc ? "friends_manager.secondary_invite_friend_with_whence_param 22 menu"
+                     : "friends_manager.social_invite_friend_with_whence_param 11,33 menu"}));
   }
 }
 
@@ -214,15 +223,55 @@ TEST_F(InvitationDialogsTest, TheMenuRoutesBySecondaryNetworkState) {
     bool closes;
   };
   for (const Row& r : {
-           Row{"Game Center, not logged", {5, 2, 13}, {}, {}, {}, "invite_gc", "dialogs.connect_to_gamecenter", true},
-           Row{"Google Play, disconnect allowed", {13}, {}, {}, {13}, "invite_gc",
-               "dialogs.show_disconnect_from_nested_network_dialog 13", true},
-           Row{"Game Center logged in", {2}, {}, {2}, {}, "invite_gc", "create ui_invite_soc_friends.lua on desktop", true},
-           Row{"Google Play logged in", {13, 2}, {}, {13}, {}, "invite_gc",
-               "friends_manager.google_play_show_invite_friends_with_whence_param shop", true},
-           Row{"disabled", {2}, {2}, {2}, {}, "invite_gc", "dialogs.show_connect_to_guest_dialog", true},
+           Row{"Game Center, not logged",
+               {5, 2, 13},
+               {},
+               {},
+               {},
+               "invite_gc",
+               "dialogs.connect_to_gamecenter",
+               true},
+           Row{"Google Play, disconnect allowed",
+               {13},
+               {},
+               {},
+               {13},
+               "invite_gc",
+               "dialogs.show_disconnect_from_nested_network_dialog 13",
+               true},
+           Row{"Game Center logged in",
+               {2},
+               {},
+               {2},
+               {},
+               "invite_gc",
+               "create ui_invite_soc_friends.lua on desktop",
+               true},
+           Row{"Google Play logged in",
+               {13, 2},
+               {},
+               {13},
+               {},
+               "invite_gc",
+               "friends_manager.google_play_show_invite_friends_with_whence_param shop",
+               true},
+           Row{"disabled",
+               {2},
+               {2},
+               {2},
+               {},
+               "invite_gc",
+               "dialogs.show_connect_to_guest_dialog",
+               true},
            Row{"no secondary network", {5}, {}, {}, {}, "invite_gc", nullptr, false},
-           Row{"social network not logged in", {}, {}, {}, {}, "invite_facebook", "dialogs.connect_to_facebook", true},
+           Row{"social network not logged in",
+               {},
+               {},
+               {},
+               {},
+               "invite_facebook",
+               "dialogs.connect_to_facebook",
+               true},
        }) {
     SCOPED_TRACE(r.name);
     config.host.profile.secondary_networks = r.networks;
@@ -234,7 +283,9 @@ TEST_F(InvitationDialogsTest, TheMenuRoutesBySecondaryNetworkState) {
     journal().clear();
     release(r.button);
     sim().tick();
-    if (r.line) EXPECT_TRUE(journal().contains(r.line));
+    if (r.line) {
+      EXPECT_TRUE(journal().contains(r.line));
+    }
     EXPECT_EQ(host().ui().find_dialog("ui_add_friends") == nullptr, r.closes);
     for (const auto& d : host().ui().open_dialogs()) host().ui().dispatch([&] { d->end_dialog(); });
     sim().tick();

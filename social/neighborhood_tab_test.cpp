@@ -27,10 +27,10 @@ script::TableRef users(std::initializer_list<script::TableRef> list) {
 }
 
 TEST(MembersTest, OthersByLevelHighestFirstWithoutALevelLast) {
-  const auto members = prepare_members(
-      users({user("1001", 9), user("a", 12), user(std::nullopt, 50), user("b", 30), user("c", std::nullopt),
-             user("d", 7)}),
-      "1001");
+  const auto members =
+      prepare_members(users({user("1001", 9), user("a", 12), user(std::nullopt, 50), user("b", 30),
+                             user("c", std::nullopt), user("d", 7)}),
+                      "1001");
   std::vector<std::string> ids;
   for (const auto& m : members) ids.push_back(m.id);
   EXPECT_EQ(ids, (std::vector<std::string>{"b", "a", "d", "c"}));
@@ -41,15 +41,17 @@ class NeighborhoodTest : public testing::ProfileTest {
   void SetUp() override {
     declare("ui_friends_panel",
             {widget("friends_button", {0, 0, 100, 40}), widget("tab_placeholder", {10, 0, 90, 40}),
-             widget("content", {0, 40, 600, 140}, {}, {widget("friens_content_placeholder", {0, 0, 600, 140})}),
+             widget("content", {0, 40, 600, 140}, {},
+                    {widget("friens_content_placeholder", {0, 0, 600, 140})}),
              widget("friend_bubble", {0, 0, 200, 120}, {{"visible", Value(false)}})});
     declare("mora_neigborhoods_tab",
-            {widget("tab_button", {0, 0, 90, 40}), widget("spacer", {0, 0, 6, 40}), widget("tab_background_activ"),
-             widget("tab_background_unactiv")});
+            {widget("tab_button", {0, 0, 90, 40}), widget("spacer", {0, 0, 6, 40}),
+             widget("tab_background_activ"), widget("tab_background_unactiv")});
     declare("ui_friends_panel_cell",
-            {widget("exclamation_mark_icon"), widget("friend_level"), widget("avatar"), widget("buddies_marker"),
-             widget("touch_rect", {0, 0, 60, 60}),
-             widget("socnet_icon", {}, {}, {widget("icon_facebook"), widget("icon_gc"), widget("icon_google")})});
+            {widget("exclamation_mark_icon"), widget("friend_level"), widget("avatar"),
+             widget("buddies_marker"), widget("touch_rect", {0, 0, 60, 60}),
+             widget("socnet_icon", {}, {},
+                    {widget("icon_facebook"), widget("icon_gc"), widget("icon_google")})});
     config.host.profile.neighborhood_manager = true;
     config.host.profile.neighborhood_users =
         Value(users({user("1001", 9), user("2001", 12), user("2002", 30), user("2003", 7)}));
@@ -124,7 +126,8 @@ TEST_F(NeighborhoodTest, CreatedBuildsTheTabWithCellsByLevel) {
   EXPECT_FALSE(visible("mora_neigborhoods_spinboard"));
   EXPECT_EQ(prop("tab_button", "active"), Value(false));
   // Tab button 90 wide, gap 6, index 2: 10 + 96 * 2.
-  EXPECT_EQ(testing::describe_rect(host().ui().find_on_screen("mora_neigborhoods_tab")->rect()), "202,0,90,40");
+  EXPECT_EQ(testing::describe_rect(host().ui().find_on_screen("mora_neigborhoods_tab")->rect()),
+            "202,0,90,40");
   EXPECT_TRUE(journal().contains("friends_panel.add_tab ui_friends_panel mora_neigborhoods_tab"));
 }
 
@@ -138,16 +141,42 @@ TEST_F(NeighborhoodTest, NotificationsActOnlyForThePanelsValidNeighbourhood) {
     bool shown;
   };
   for (const Row& r : {
-           Row{"activated", {{"created", 0}, {"ui_neigborhoods_tab", 1}}, "mora_ui_friends_panel", true, true, true},
-           Row{"value 0 changes nothing", {{"created", 0}, {"ui_neigborhoods_tab", 1}, {"ui_neigborhoods_tab", 0}},
-               "mora_ui_friends_panel", true, true, true},
-           Row{"another tab deactivates", {{"created", 0}, {"ui_neigborhoods_tab", 1}, {"friends", 1}},
-               "mora_ui_friends_panel", true, true, false},
-           Row{"on_end_hide changes nothing", {{"created", 0}, {"ui_neigborhoods_tab", 1}, {"on_end_hide", 1}},
-               "mora_ui_friends_panel", true, true, true},
+           Row{"activated",
+               {{"created", 0}, {"ui_neigborhoods_tab", 1}},
+               "mora_ui_friends_panel",
+               true,
+               true,
+               true},
+           Row{"value 0 changes nothing",
+               {{"created", 0}, {"ui_neigborhoods_tab", 1}, {"ui_neigborhoods_tab", 0}},
+               "mora_ui_friends_panel",
+               true,
+               true,
+               true},
+           Row{"another tab deactivates",
+               {{"created", 0}, {"ui_neigborhoods_tab", 1}, {"friends", 1}},
+               "mora_ui_friends_panel",
+               true,
+               true,
+               false},
+           Row{"on_end_hide changes nothing",
+               {{"created", 0}, {"ui_neigborhoods_tab", 1}, {"on_end_hide", 1}},
+               "mora_ui_friends_panel",
+               true,
+               true,
+               true},
            Row{"another provider", {{"created", 0}}, "another", true, false, false},
-           Row{"not a valid neighbourhood", {{"created", 0}}, "mora_ui_friends_panel", false, false, false},
-           Row{"activated before it is built", {{"ui_neigborhoods_tab", 1}}, "mora_ui_friends_panel", true, false,
+           Row{"not a valid neighbourhood",
+               {{"created", 0}},
+               "mora_ui_friends_panel",
+               false,
+               false,
+               false},
+           Row{"activated before it is built",
+               {{"ui_neigborhoods_tab", 1}},
+               "mora_ui_friends_panel",
+               true,
+               false,
                false},
        }) {
     SCOPED_TRACE(r.name);
@@ -208,7 +237,8 @@ TEST_F(NeighborhoodTest, PlayerInfoFillsTheCellAndTheBubble) {
   EXPECT_EQ(cell_prop(0, "avatar", "reset_avatar_widget"), Value("http://a/2002.png"));
   EXPECT_EQ(cell_prop(0, "icon_gc", "visible"), Value(true)) << "a Game Center friend";
   EXPECT_EQ(cell_prop(1, "buddies_marker", "visible"), Value(true));
-  EXPECT_EQ(cell_prop(1, "avatar", "reset_avatar_widget"), Value("")) << "an empty avatar keeps the default";
+  EXPECT_EQ(cell_prop(1, "avatar", "reset_avatar_widget"), Value(""))
+      << "an empty avatar keeps the default";
   EXPECT_EQ(cell_prop(1, "icon_gc", "visible"), Value(false)) << "a pure neighbour";
   EXPECT_EQ(cell_prop(2, "icon_facebook", "visible"), Value(true)) << "the player is on Facebook";
   tap_cell(0);

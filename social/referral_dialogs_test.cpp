@@ -47,11 +47,12 @@ class ReferralTest : public testing::ProfileTest {
     auto delegate = script::Table::make();
     sim::Journal* j = &journal();
     for (const char* name : {"on_btn1_action", "on_btn2_action"}) {
-      delegate->set(name, Value(script::Function([j, name, delegate_ptr = delegate.get()](script::Args a) {
-                      const bool self = script::arg(a, 0).as_table().get() == delegate_ptr;
-                      j->add(std::string("delegate ") + name + (self ? " (itself)" : " (no argument)"));
-                      return Value();
-                    })));
+      delegate->set(
+          name, Value(script::Function([j, name, delegate_ptr = delegate.get()](script::Args a) {
+            const bool self = script::arg(a, 0).as_table().get() == delegate_ptr;
+            j->add(std::string("delegate ") + name + (self ? " (itself)" : " (no argument)"));
+            return Value();
+          })));
     }
     open("ui_referral_npc_dlg", {{"friend_id", Value("201")},
                                  {"is_GC_friend", Value(gc)},
@@ -67,9 +68,10 @@ TEST_F(ReferralTest, TheCardShowsTheFriendAndTheGoldAmount) {
     script::TableRef rewards;
     const char* amount;
   };
-  for (const Row& r : {Row{"coins then gold", true, list({reward("coins", 500), reward("gold", 15)}), "15"},
-                       Row{"no gold entry", true, list({reward("coins", 500)}), "1"},
-                       Row{"no reward type", false, nullptr, "1"}}) {
+  for (const Row& r :
+       {Row{"coins then gold", true, list({reward("coins", 500), reward("gold", 15)}), "15"},
+        Row{"no gold entry", true, list({reward("coins", 500)}), "1"},
+        Row{"no reward type", false, nullptr, "1"}}) {
     SCOPED_TRACE(r.name);
     config.host.object_infos.erase("gold_referrer_reward");
     if (r.has_type) {
@@ -89,14 +91,17 @@ TEST_F(ReferralTest, TheCardShowsTheFriendAndTheGoldAmount) {
 }
 
 TEST_F(ReferralTest, PanelsMoveByHalfTheDesktopsSurplusRoundedUp) {
-  config.host.layouts["ui_referral_npc_dlg"].widgets.push_back(widget("person_image", {0, 0, 10, 10}));
+  config.host.layouts["ui_referral_npc_dlg"].widgets.push_back(
+      widget("person_image", {0, 0, 10, 10}));
   begin();
   // The desktop is 1024 x 768, the dialog 800 x 600 (101 taller would be 51).
   open_card(false);
   EXPECT_TRUE(journal().contains("set tail.rect = {1=392,2=124,3=20,4=20}"));
   EXPECT_TRUE(journal().contains("print can not find widget \ttail_shadow"));
-  EXPECT_EQ(testing::describe_rect(host().ui().find_dialog("ui_referral_npc_dlg")->rect()), "0,0,1024,768");
-  EXPECT_EQ(testing::describe_rect(host().ui().find_on_screen("window_button")->rect()), "0,0,1024,768");
+  EXPECT_EQ(testing::describe_rect(host().ui().find_dialog("ui_referral_npc_dlg")->rect()),
+            "0,0,1024,768");
+  EXPECT_EQ(testing::describe_rect(host().ui().find_on_screen("window_button")->rect()),
+            "0,0,1024,768");
 }
 
 TEST_F(ReferralTest, InviteAndDeclineActOnceEach) {
@@ -112,17 +117,44 @@ TEST_F(ReferralTest, InviteAndDeclineActOnceEach) {
     const char* delegate_line;
   };
   for (const Row& r : {
-           Row{"social friend", "btn1", false, {}, true,
-               {"friends_manager.social_invite_friend_with_whence_param 201 invite_friend_npc"}, true, true,
+           Row{"social friend",
+               "btn1",
+               false,
+               {},
+               true,
+               {"friends_manager.social_invite_friend_with_whence_param 201 invite_friend_npc"},
+               true,
+               true,
                "delegate on_btn1_action (itself)"},
-           Row{"secondary friend, Google Play logged in", "btn1", true, {13}, true,
-               {"friends_manager.google_play_show_invite_friends_with_whence_param invite_friend_npc"}, true, true,
+           Row{"secondary friend, Google Play logged in",
+               "btn1",
+               true,
+               {13},
+               true,
+               {"friends_manager.google_play_show_invite_friends_with_whence_param "
+                "invite_friend_npc"},
+               true,
+               true,
                "delegate on_btn1_action (itself)"},
-           Row{"secondary friend, not logged in", "btn1", true, {}, true,
-               {"friends_manager.secondary_invite_friend_with_whence_param 201 invite_friend_npc"}, true, true,
+           Row{"secondary friend, not logged in",
+               "btn1",
+               true,
+               {},
+               true,
+               {"friends_manager.secondary_invite_friend_with_whence_param 201 invite_friend_npc"},
+               true,
+               true,
                "delegate on_btn1_action (itself)"},
            Row{"no friends manager", "btn1", false, {}, false, {}, true, false, nullptr},
-           Row{"declined", "btn2", false, {}, true, {}, false, true, "delegate on_btn2_action (itself)"},
+           Row{"declined",
+               "btn2",
+               false,
+               {},
+               true,
+               {},
+               false,
+               true,
+               "delegate on_btn2_action (itself)"},
            Row{"tap outside", "window_button", false, {}, true, {}, true, false, nullptr},
        }) {
     SCOPED_TRACE(r.name);
@@ -141,7 +173,9 @@ TEST_F(ReferralTest, InviteAndDeclineActOnceEach) {
     EXPECT_EQ(lines("preferences.set_int last_generate_referral_id_date_1001 day 20454").size(),
               r.day_stored ? 1u : 0u);
     EXPECT_EQ(lines("delegate ").size(), r.delegate_line ? 1u : 0u);
-    if (r.delegate_line) EXPECT_TRUE(journal().contains(r.delegate_line));
+    if (r.delegate_line) {
+      EXPECT_TRUE(journal().contains(r.delegate_line));
+    }
     EXPECT_EQ(host().ui().find_dialog("ui_referral_npc_dlg"), nullptr);
   }
 }
@@ -149,10 +183,13 @@ TEST_F(ReferralTest, InviteAndDeclineActOnceEach) {
 class ReferralRewardTest : public testing::ProfileTest {
  protected:
   void SetUp() override {
-    declare("ui_cross_promo_own_reward",
-            {widget("reward_bg_1", {}, {{"visible", Value(false)}}, {widget("reward_1", {20, 30, 80, 80})}),
-             widget("text_label"), widget("reward_button", {100, 500, 200, 60}, {{"action", Value("on_reward_button_action")}})});
-    config.host.object_infos["coins"] = Value(info({{"shop_image_path", Value("coins_icon")}, {"hidden", Value(true)}}));
+    declare("ui_cross_promo_own_reward", {widget("reward_bg_1", {}, {{"visible", Value(false)}},
+                                                 {widget("reward_1", {20, 30, 80, 80})}),
+                                          widget("text_label"),
+                                          widget("reward_button", {100, 500, 200, 60},
+                                                 {{"action", Value("on_reward_button_action")}})});
+    config.host.object_infos["coins"] =
+        Value(info({{"shop_image_path", Value("coins_icon")}, {"hidden", Value(true)}}));
     config.host.object_infos["gold"] = Value(info({{"shop_image_path", Value("gold_icon")}}));
     config.host.object_infos["exp"] = Value(info({{"shop_image_path", Value("exp_icon")}}));
   }
@@ -160,10 +197,12 @@ class ReferralRewardTest : public testing::ProfileTest {
 
 TEST_F(ReferralRewardTest, ShowsAndFliesTheFirstVisibleRewardOnce) {
   begin();
-  open("ui_referral_reward", {{"referral_id", Value("3001")},
-                              {"rewards", Value(list({reward("coins", 100), reward("gold", 5), reward("exp", 7)}))}});
+  open("ui_referral_reward",
+       {{"referral_id", Value("3001")},
+        {"rewards", Value(list({reward("coins", 100), reward("gold", 5), reward("exp", 7)}))}});
   EXPECT_EQ(lines("country_view.register_artifacts_list"),
-            (std::vector<std::string>{"country_view.register_artifacts_list {1={min_quantity=5,type_name=\"gold\"}}"}));
+            (std::vector<std::string>{
+                "country_view.register_artifacts_list {1={min_quantity=5,type_name=\"gold\"}}"}));
   EXPECT_EQ(caption("reward_label"), "5");
   EXPECT_EQ(prop("reward_image", "texture_name"), Value("gold_icon"));
   host().ui().dispatch([&] {
@@ -187,8 +226,8 @@ TEST_F(ReferralRewardTest, ARewardThatNeverFliesIsCancelledWhenTheDialogEnds) {
     SCOPED_TRACE(r.name);
     if (!r.has_button) config.host.layouts["ui_cross_promo_own_reward"].widgets.pop_back();
     begin();
-    auto d = open("ui_referral_reward", {{"referral_id", Value("3001")},
-                                         {"rewards", Value(list({reward("gold", 5)}))}});
+    auto d = open("ui_referral_reward",
+                  {{"referral_id", Value("3001")}, {"rewards", Value(list({reward("gold", 5)}))}});
     ASSERT_TRUE(d);
     if (r.host_closes) {
       host().ui().dispatch([&] { d->end_dialog(); });

@@ -23,8 +23,9 @@ TEST(SettingsTextTest, ImageSuffixesAndTheSafePlaceholder) {
     const char* text;
     const char* filled;
   };
-  for (const Row& row : {Row{"RATE \"%s\"!", "RATE \"Moravale\"!"}, Row{"%s and %s", "Moravale and %s"},
-                         Row{"100%% %d %s", "100% %d Moravale"}, Row{"no placeholder %", "no placeholder %"}}) {
+  for (const Row& row :
+       {Row{"RATE \"%s\"!", "RATE \"Moravale\"!"}, Row{"%s and %s", "Moravale and %s"},
+        Row{"100%% %d %s", "100% %d Moravale"}, Row{"no placeholder %", "no placeholder %"}}) {
     SCOPED_TRACE(row.text);
     EXPECT_EQ(fill_text_placeholder(row.text, "Moravale"), row.filled);
   }
@@ -34,10 +35,16 @@ class SettingsTest : public testing::ProfileTest {
  protected:
   void SetUp() override {
     std::vector<sim::WidgetDecl> widgets = {
-        widget("sound", {0, 0, 80, 80}, {}, {widget("sound_icon", {10, 10, 60, 60}, {{"image_name", Value("snd")}}), widget("scale_widget")}),
-        widget("music", {0, 0, 80, 80}, {}, {widget("music_icon", {10, 10, 60, 60}, {{"image_name", Value("mus")}})}),
-        widget("help_btn", {0, 0, 160, 80}, {}, {widget("help_icon", {10, 10, 60, 60}, {{"image_name", Value("help")}})}),
-        widget("facebook_btn", {0, 0, 80, 80}, {}, {widget("facebook_icon"), widget("facebook_btn_label"), widget("facebook_btn_bg_active", {}, {{"visible", Value(false)}})}),
+        widget("sound", {0, 0, 80, 80}, {},
+               {widget("sound_icon", {10, 10, 60, 60}, {{"image_name", Value("snd")}}),
+                widget("scale_widget")}),
+        widget("music", {0, 0, 80, 80}, {},
+               {widget("music_icon", {10, 10, 60, 60}, {{"image_name", Value("mus")}})}),
+        widget("help_btn", {0, 0, 160, 80}, {},
+               {widget("help_icon", {10, 10, 60, 60}, {{"image_name", Value("help")}})}),
+        widget("facebook_btn", {0, 0, 80, 80}, {},
+               {widget("facebook_icon"), widget("facebook_btn_label"),
+                widget("facebook_btn_bg_active", {}, {{"visible", Value(false)}})}),
         widget("info_label"),
         widget("game_center_btn", {}, {}, {widget("game_center_icon"), widget("text")}),
         widget("google_plus_btn", {}, {}, {widget("google_play_icon"), widget("text")}),
@@ -47,7 +54,9 @@ class SettingsTest : public testing::ProfileTest {
     declare("ui_settings_dlg", widgets);
     declare("ui_settings_dlg_ios", widgets);
   }
-  std::string image(const std::string& tag) { return prop(tag, "image_name").as_string().value_or(""); }
+  std::string image(const std::string& tag) {
+    return prop(tag, "image_name").as_string().value_or("");
+  }
   void tap(const std::string& tag) {
     ASSERT_TRUE(host().ui().press(tag, "press_action"));
     ASSERT_TRUE(host().ui().press(tag, "release_action"));
@@ -103,14 +112,38 @@ TEST_F(SettingsTest, TheSecondaryNetworkButtonFollowsTheNetworksState) {
     const char* release_line;
   };
   for (const Row& row : {
-           Row{"disabled and disconnectable", 13, {13}, {13}, {}, "google_plus_btn",
-               "Google Play has been disabled.", "dialogs.connect_to_secondary_network 12 13"},
-           Row{"disconnect allowed", 13, {}, {13}, {}, "google_plus_btn", "Connecting to Google Play ...",
+           Row{"disabled and disconnectable",
+               13,
+               {13},
+               {13},
+               {},
+               "google_plus_btn",
+               "Google Play has been disabled.",
+               "dialogs.connect_to_secondary_network 12 13"},
+           Row{"disconnect allowed",
+               13,
+               {},
+               {13},
+               {},
+               "google_plus_btn",
+               "Connecting to Google Play ...",
                "dialogs.show_disconnect_from_nested_network_dialog 13"},
-           Row{"logged in", 13, {}, {}, {13}, "google_plus_btn", "Google Play is being used.",
+           Row{"logged in",
+               13,
+               {},
+               {},
+               {13},
+               "google_plus_btn",
+               "Google Play is being used.",
                "dialogs.connect_to_google_service"},
-           Row{"Game Center, not logged", 2, {}, {}, {}, "game_center_btn",
-               "Log in to Game Center to save your progress.", "dialogs.connect_to_gamecenter"},
+           Row{"Game Center, not logged",
+               2,
+               {},
+               {},
+               {},
+               "game_center_btn",
+               "Log in to Game Center to save your progress.",
+               "dialogs.connect_to_gamecenter"},
        }) {
     SCOPED_TRACE(row.name);
     config.host.profile.secondary_logged_network = row.logged_network;
@@ -174,14 +207,17 @@ TEST_F(SettingsTest, TheSupportBadgeFollowsTheCount) {
     std::optional<std::string> count;
     bool shown;
   };
-  for (const Row& row : {Row{"3", true}, Row{"0", false}, Row{"", false}, Row{std::nullopt, false}}) {
+  for (const Row& row :
+       {Row{"3", true}, Row{"0", false}, Row{"", false}, Row{std::nullopt, false}}) {
     SCOPED_TRACE(row.count.value_or("absent"));
     config.host.profile.support_metadata.clear();
     if (row.count) config.host.profile.support_metadata["notification_count"] = *row.count;
     begin();
     open("ui_settings_dlg");
     EXPECT_EQ(visible("new_icon"), row.shown);
-    if (row.count) EXPECT_EQ(caption("new_messages_counter"), *row.count);
+    if (row.count) {
+      EXPECT_EQ(caption("new_messages_counter"), *row.count);
+    }
   }
 }
 
@@ -201,10 +237,12 @@ TEST_F(SettingsTest, HelpShowsTheSupportPageOnlyWithPromotions) {
 class LanguageTest : public testing::ProfileTest {
  protected:
   void SetUp() override {
-    config.host.profile.unavailable_languages = {{"pl", "Polski", "flag_pl"}, {"tr", "Turkce", "flag_tr"}};
+    config.host.profile.unavailable_languages = {{"pl", "Polski", "flag_pl"},
+                                                 {"tr", "Turkce", "flag_tr"}};
     declare("ui_languages_table", {widget("languages_table", {0, 0, 400, 300})});
-    declare("ui_languages_table_cell", {widget("cell"), widget("cell_gray", {}, {{"visible", Value(false)}}),
-                                        widget("check_image"), widget("flag"), widget("language_lbl")});
+    declare("ui_languages_table_cell",
+            {widget("cell"), widget("cell_gray", {}, {{"visible", Value(false)}}),
+             widget("check_image"), widget("flag"), widget("language_lbl")});
   }
   std::shared_ptr<sim::SimWidget> row(const std::string& name) {
     return host().ui().find_on_screen("ui_languages_table_cell_" + name);
@@ -265,8 +303,10 @@ TEST_F(LanguageTest, AnotherLanguageSelectsUpdatesTheFlagRestartsAndCloses) {
     EXPECT_EQ(lines("language_controller.select_language").size(), r.restarts ? 1u : 0u);
     if (r.with_settings && r.restarts) {
       const auto& all = journal().lines();
-      const auto select = std::find(all.begin(), all.end(), "language_controller.select_language 2");
-      const auto flag = std::find(all.begin(), all.end(), "set settings_language.image_name = flag_fr");
+      const auto select =
+          std::find(all.begin(), all.end(), "language_controller.select_language 2");
+      const auto flag =
+          std::find(all.begin(), all.end(), "set settings_language.image_name = flag_fr");
       const auto restart = std::find(all.begin(), all.end(), "framework.restart_game");
       EXPECT_LT(select, flag);
       EXPECT_LT(flag, restart);
@@ -284,7 +324,8 @@ class OptionsTest : public testing::ProfileTest {
             {widget("advanced_options_table", {0, 60, 400, 200}), widget("title", {0, 0, 400, 40}),
              widget("btn_save", {}, {{"action", Value("on_btn_save_action")}}),
              widget("btn_cancel", {}, {{"action", Value("on_btn_cancel_action")}})});
-    declare("ui_advanced_options_cell", {widget("field_name"), widget("check_image"), widget("check_touch_widget")});
+    declare("ui_advanced_options_cell",
+            {widget("field_name"), widget("check_image"), widget("check_touch_widget")});
   }
   std::vector<std::shared_ptr<host::Widget>> rows() {
     return host().ui().find_on_screen("advanced_options_table")->cells();
@@ -302,8 +343,10 @@ TEST_F(OptionsTest, NotificationRowsInOrderAndTheAdvancedRow) {
   begin();
   open("ui_advanced_options_dlg", {{"dlg_type", Value("notification")}});
   std::vector<std::string> labels;
-  for (const auto& r : rows()) labels.push_back(r->find_child("field_name")->get("caption").as_string().value_or(""));
-  EXPECT_EQ(labels, (std::vector<std::string>{"Crops", "Animals", "Events", "Friends", "Factories", "Buildings"}));
+  for (const auto& r : rows())
+    labels.push_back(r->find_child("field_name")->get("caption").as_string().value_or(""));
+  EXPECT_EQ(labels, (std::vector<std::string>{"Crops", "Animals", "Events", "Friends", "Factories",
+                                              "Buildings"}));
   EXPECT_EQ(testing::describe_rect(host().ui().find_on_screen("advanced_options_table")->rect()),
             "0,70,400,340");
   EXPECT_TRUE(journal().contains("set title.caption = Notifications"));
@@ -311,7 +354,8 @@ TEST_F(OptionsTest, NotificationRowsInOrderAndTheAdvancedRow) {
   sim().tick();
   open("ui_advanced_options_dlg", {{"dlg_type", Value("advanced_options")}});
   ASSERT_EQ(rows().size(), 1u);
-  EXPECT_EQ(rows()[0]->find_child("field_name")->get("caption").as_string(), "Double tap to donate");
+  EXPECT_EQ(rows()[0]->find_child("field_name")->get("caption").as_string(),
+            "Double tap to donate");
 }
 
 TEST_F(OptionsTest, SaveWritesOnlyWhatChanged) {
@@ -321,11 +365,11 @@ TEST_F(OptionsTest, SaveWritesOnlyWhatChanged) {
     const char* leave;  // the button that ends the dialog
     std::vector<std::string> written;
   };
-  for (const Row& r : {Row{"nothing changed", {}, "btn_save", {}},
-                       Row{"crops off", {0}, "btn_save", {"preferences.set_int settings crops_notify 0"}},
-                       Row{"off and on again", {2, 2}, "btn_save", {}},
-                       Row{"cancelled", {0, 1}, "btn_cancel", {}},
-                       Row{"closed", {0}, "close", {}}}) {
+  for (const Row& r :
+       {Row{"nothing changed", {}, "btn_save", {}},
+        Row{"crops off", {0}, "btn_save", {"preferences.set_int settings crops_notify 0"}},
+        Row{"off and on again", {2, 2}, "btn_save", {}}, Row{"cancelled", {0, 1}, "btn_cancel", {}},
+        Row{"closed", {0}, "close", {}}}) {
     SCOPED_TRACE(r.name);
     begin();
     open("ui_advanced_options_dlg", {{"dlg_type", Value("notification")}});

@@ -12,9 +12,11 @@ using testing::widget;
 class StatisticsTest : public testing::ProfileTest {
  protected:
   void SetUp() override {
-    declare("ui_statistics", {widget("farm_name"), widget("day_run_wagon_count"), widget("friends_count"),
-                              widget("day_visit_count"), widget("shop_profit_value"), widget("likes_count"),
-                              widget("star_count"), widget("rename_btn", {}, {{"action", Value("on_rename_button_action")}})});
+    declare("ui_statistics",
+            {widget("farm_name"), widget("day_run_wagon_count"), widget("friends_count"),
+             widget("day_visit_count"), widget("shop_profit_value"), widget("likes_count"),
+             widget("star_count"),
+             widget("rename_btn", {}, {{"action", Value("on_rename_button_action")}})});
     config.host.profile.daily_friends = 5;
     config.host.profile.daily_subscriptions = 2;
     config.host.profile.daily_board_orders = 3;
@@ -46,11 +48,12 @@ TEST_F(StatisticsTest, FillsTheLabelsOfTheFarmOnScreen) {
   network_user->set("level", Value(40));
   for (const Row& r : {
            Row{"home, named", "1001", "Oak Hill", "", "Oak Hill", "2", "17"},
-           Row{"home, unnamed, no translation", "1001", "", "", "*TolvStatisticsFarmIsAda Park", "2", "17"},
+           Row{"home, unnamed, no translation", "1001", "", "", "*TolvStatisticsFarmIsAda Park",
+               "2", "17"},
            Row{"visited friend, unnamed", "2002", "", "Farm of ", "Farm of Bo Stone", "8", "22"},
-           Row{"visited bot", "-42", "", "Farm of ", "Farm of Granny", "8", "?"},
-           Row{"visited stranger the network knows", "3003", "", "", "*TolvStatisticsFarmIsunknown_user", "8",
-               "40"},
+           Row{"visited bot, no level anywhere", "-42", "", "Farm of ", "Farm of Granny", "8", "1"},
+           Row{"visited stranger the network knows", "3003", "", "",
+               "*TolvStatisticsFarmIsunknown_user", "8", "40"},
            Row{"visited stranger nobody knows", "4004", "Far", "", "Far", "8", "1"},
        }) {
     SCOPED_TRACE(r.name);
@@ -67,7 +70,7 @@ TEST_F(StatisticsTest, FillsTheLabelsOfTheFarmOnScreen) {
     EXPECT_EQ(caption("farm_name"), r.shown_name);
     EXPECT_EQ(caption("friends_count"), r.friends);
     EXPECT_EQ(caption("day_run_wagon_count"), "3");
-    if (r.level != "?") EXPECT_EQ(caption("star_count"), r.level);
+    EXPECT_EQ(caption("star_count"), r.level);
     journal().clear();
     ASSERT_TRUE(host().ui().press("rename_btn"));
     EXPECT_EQ(journal().contains("create ui_name_your_farm.lua on desktop"), r.owner == "1001");
