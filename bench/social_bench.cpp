@@ -1,15 +1,15 @@
-// The social and profile dialogs on the simulated host. The neighbourhood
-// tab's `on_notification_received` for another provider, beside a listener
-// that does nothing (the reference); and the invitation list's search over
-// 1,000 and more candidates, beside the bare walk that finds the filter in
-// each lower-case name (the reference). Heap allocations per iteration:
-// "allocs".
+// The social and profile dialogs on the simulated host. The hub's fan-out
+// of a notification of another provider to the neighbourhood tab, beside the
+// same fan-out to a listener that does nothing (the reference); and the invitation list's search
+// over 1,000 and more candidates, beside the bare walk that finds the filter in each lower-case
+// name (the reference). Heap allocations per iteration: "allocs".
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
 #include "alloc_counter.h"
+#include "core/game_controller.h"
 #include "core/layer.h"
 #include "core/listener.h"
 #include "sim/sim_layer.h"
@@ -35,13 +35,19 @@ class NoopListener final : public moravale::core::Listener {
   void on_notification_received(const Value&, const Value&, const Value&) override {}
 };
 
-void notify(benchmark::State& state, moravale::core::Listener& listener) {
+// The hub's fan-out of one notification of another provider to `listener`
+// alone.
+void notify(benchmark::State& state, const std::shared_ptr<moravale::core::Listener>& listener) {
+  moravale::core::GameController hub;
+  hub.add_listener(listener);
   const Value provider("country_provider_id");
   const Value event("country_field_changed_event");
   const Value value(1);
   const std::uint64_t before = moravale::bench::allocation_count();
   for (auto _ : state) {
-    listener.on_notification_received(provider, event, value);
+    hub.fan_out(
+        moravale::core::Callback::on_notification_received,
+        [&](moravale::core::Listener& l) { l.on_notification_received(provider, event, value); });
     benchmark::ClobberMemory();
   }
   report_allocs(state, before);
@@ -57,14 +63,12 @@ void BM_TabNotificationOtherProvider(benchmark::State& state) {
     state.SkipWithError("no neighbourhood tab");
     return;
   }
-  notify(state, *tab);
+  notify(state, tab);
 }
 BENCHMARK(BM_TabNotificationOtherProvider);
 
 void BM_NoopListenerNotification(benchmark::State& state) {
-  NoopListener noop;
-  moravale::core::Listener& listener = noop;
-  notify(state, listener);
+  notify(state, std::make_shared<NoopListener>());
 }
 BENCHMARK(BM_NoopListenerNotification);
 
