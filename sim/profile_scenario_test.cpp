@@ -56,7 +56,8 @@ TEST(ProfileScenarioTest, BadInputNamesTheField) {
       {R"({"steps": [{"friends_panel": "shown"}]})",
        "steps[0].friends_panel must be \"created\", \"on_end_hide\", \"deliver\" or \"rebuild\""},
       {R"({"steps": [{"type_text": "edit_name"}]})", "steps[0].text is required"},
-      {R"({"steps": [{"keyboard": "up", "field": "f"}]})", "steps[0].keyboard must be \"show\" or \"hide\""},
+      {R"({"steps": [{"keyboard": "up", "field": "f"}]})",
+       "steps[0].keyboard must be \"show\" or \"hide\""},
       {R"({"steps": [{"keyboard": "show"}]})", "steps[0].field is required"},
       {R"({"steps": [{"spinboard": "wheel"}]})", "steps[0].scroll is required"},
   };

@@ -124,12 +124,16 @@ class ReferralDialog final : public ProfileDialog {
     host::FriendInvitations* manager = profile().friends_manager();
     if (!manager) return;
     const std::string id = friend_id();
-    if (param_flag("is_GC_friend")) {
-      if (profile().is_secondary_network_logged(host::kel::kel_network_google_play_services)) {
-        manager->google_play_show_invite_friends_with_whence_param(kWhence);
-      } else {
-        manager->secondary_invite_friend_with_whence_param(id, kWhence);
-      }
+    const bool google_play =
+        param_flag("is_GC_friend") &&
+        profile().is_secondary_network_logged(host::kel::kel_network_google_play_services);
+    if (google_play) {
+      manager->google_play_show_invite_friends_with_whence_param(kWhence);
+    } else if (id.empty()) {
+      // A referral without a friend names nobody to invite.
+      layer().print("[ui_referral_npc_dlg] no friend id to invite");
+    } else if (param_flag("is_GC_friend")) {
+      manager->secondary_invite_friend_with_whence_param(id, kWhence);
     } else {
       manager->social_invite_friend_with_whence_param(id, kWhence);
     }

@@ -90,6 +90,16 @@ TEST_F(ReferralTest, TheCardShowsTheFriendAndTheGoldAmount) {
   }
 }
 
+TEST_F(ReferralTest, AReferralWithoutAFriendIdInvitesNobody) {
+  begin();
+  open("ui_referral_npc_dlg", {{"friend_id", Value("")}, {"is_GC_friend", Value(false)}});
+  ASSERT_TRUE(host().ui().press("btn1"));
+  sim().tick();
+  EXPECT_TRUE(lines("friends_manager.").empty());
+  EXPECT_TRUE(journal().contains("print [ui_referral_npc_dlg] no friend id to invite"));
+  EXPECT_EQ(host().ui().find_dialog("ui_referral_npc_dlg"), nullptr);
+}
+
 TEST_F(ReferralTest, PanelsMoveByHalfTheDesktopsSurplusRoundedUp) {
   config.host.layouts["ui_referral_npc_dlg"].widgets.push_back(
       widget("person_image", {0, 0, 10, 10}));

@@ -317,6 +317,18 @@ TEST_F(LanguageTest, AnotherLanguageSelectsUpdatesTheFlagRestartsAndCloses) {
   }
 }
 
+TEST_F(LanguageTest, AnIndexOutOfRangeOnlyCloses) {
+  begin();
+  auto d = open("ui_settings_select_lang");
+  const Value index(7);
+  host().ui().dispatch(
+      [&] { d->scripting_object().call("on_select_language", script::Args(&index, 1)); });
+  sim().tick();
+  EXPECT_TRUE(lines("language_controller.select_language").empty());
+  EXPECT_FALSE(journal().contains("framework.restart_game"));
+  EXPECT_EQ(host().ui().find_dialog("ui_settings_select_lang"), nullptr);
+}
+
 class OptionsTest : public testing::ProfileTest {
  protected:
   void SetUp() override {
