@@ -70,14 +70,6 @@ constexpr StandInRow kStandIns[] = {
     {"cinema_logic", "", {}, false, {}, make<StandInFor<services::RewardVideos>>},
     {"npc_boatman", "npc_boatman", {C::process, C::on_object_clicked, C::on_field_reset}},
     {"npc_advisor", "npc_advisor", {C::process, C::on_field_reset, C::on_notification_received}},
-    {"mora_neigborhoods_spinboard_delegate", "", {}, true},
-    // The tab requests its member list delegate first, which registers
-    // itself while loading; so these two are the first two listeners.
-    {"mora_neigborhoods_tab",
-     "mora_neigborhoods_tab",
-     {C::on_notification_received},
-     true,
-     "mora_neigborhoods_spinboard_delegate"},
 };
 
 }  // namespace

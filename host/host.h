@@ -21,6 +21,7 @@
 #include "host/log.h"
 #include "host/market.h"
 #include "host/platform.h"
+#include "host/profile.h"
 #include "host/ranch_milestone_controller.h"
 #include "host/random.h"
 #include "host/ratings.h"
@@ -79,6 +80,8 @@ class Host {
   virtual TutorialKitHost& tutorial_kit() = 0;
   // What the shed, newspaper and story map dialogs use beyond the common ones.
   virtual ShedFramework& shed_framework() = 0;
+  // What only the social and profile dialogs use.
+  virtual ProfileServices& profile_services() = 0;
 };
 
 }  // namespace moravale::host

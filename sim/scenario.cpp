@@ -19,6 +19,7 @@
 #include "sim/json_fields.h"
 #include "sim/json_value.h"
 #include "sim/market_scenario.h"
+#include "sim/profile_scenario.h"
 #include "sim/runtime_scenario.h"
 #include "sim/scenario_kinds.h"
 #include "sim/shed_scenario.h"
@@ -398,6 +399,7 @@ constexpr SubsystemScenario kSubsystems[] = {
     tutorial_kit_scenario,
     shed_scenario,
     social_scenario,
+    profile_scenario,
 };
 // clang-format on
 

@@ -17,6 +17,7 @@
 #include "sim/shed_config.h"
 #include "sim/tutorial_kit_config.h"
 #include "sim/ratings_config.h"
+#include "sim/profile_config.h"
 #include "sim/whale_config.h"
 
 namespace moravale::sim {
@@ -215,6 +216,8 @@ struct HostConfig {
   ShedConfig shed;
   // The seasonal tops and the delivery leaderboard.
   RatingsHostConfig ratings;
+  // The host services of the social and profile dialogs.
+  ProfileConfig profile;
 };
 
 struct BundleSetup {

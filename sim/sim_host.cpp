@@ -382,6 +382,7 @@ SimHost::SimHost(SimConfig config)
     : config_(std::move(config)),
       clock_(config_.host.tick_ms),
       random_(journal_, config_.seed),
+      profile_(journal_, config_.host),
       scripting_(journal_, bundle_, host_bundle_modules(journal_),
                  [this](const script::ModuleTable& modules) { fill_bundle(modules); }),
       ui_(journal_, config_.host, scripting_),

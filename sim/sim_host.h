@@ -16,6 +16,7 @@
 #include "sim/journal.h"
 #include "sim/market_services.h"
 #include "sim/npc_world.h"
+#include "sim/profile_host.h"
 #include "sim/random.h"
 #include "sim/ratings.h"
 #include "sim/scripting.h"
@@ -85,6 +86,7 @@ class SimHost final : public host::Host {
   host::FieldScenery& field_scenery() override { return whale_; }
   host::TutorialKitHost& tutorial_kit() override { return tutorial_kit_; }
   host::ShedFramework& shed_framework() override { return shed_; }
+  host::ProfileServices& profile_services() override { return profile_; }
 
   // One host tick before the game logic: the clock moves on, due command
   // answers arrive, and the script threads are resumed.
@@ -124,6 +126,8 @@ class SimHost final : public host::Host {
   SimTutorialKit& kit() { return tutorial_kit_; }
   // The shed controllers, the newspaper's server, promotions and the story map.
   SimShed& shed() { return shed_; }
+  // The host services of the social and profile dialogs.
+  SimProfile& profile() { return profile_; }
 
  private:
   struct Services;
@@ -138,6 +142,7 @@ class SimHost final : public host::Host {
   SimClock clock_;
   SimRandom random_;
   SimBundle bundle_;
+  SimProfile profile_;
   // Fills `bundle_` from the config when the layer installs its modules.
   SimScriptingServer scripting_;
   SimUi ui_;
