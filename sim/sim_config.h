@@ -14,10 +14,10 @@
 #include "host/script/value.h"
 #include "sim/market_config.h"
 #include "sim/npc_config.h"
+#include "sim/profile_config.h"
+#include "sim/ratings_config.h"
 #include "sim/shed_config.h"
 #include "sim/tutorial_kit_config.h"
-#include "sim/ratings_config.h"
-#include "sim/profile_config.h"
 #include "sim/whale_config.h"
 
 namespace moravale::sim {
