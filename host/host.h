@@ -25,6 +25,7 @@
 #include "host/random.h"
 #include "host/ratings.h"
 #include "host/scripting_server.h"
+#include "host/territory.h"
 #include "host/video_settings.h"
 #include "host/whale_framework.h"
 #include "host/whale_native.h"
@@ -73,6 +74,8 @@ class Host {
   virtual WhaleFramework& whale_framework() = 0;
   // The static scenery of `game.field.native`.
   virtual FieldScenery& field_scenery() = 0;
+  // The territory, the unlock and build dialogs' host calls.
+  virtual TerritoryServices& territory_services() = 0;
 };
 
 }  // namespace moravale::host

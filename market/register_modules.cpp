@@ -4,6 +4,7 @@
 #include "market/market_board.h"
 #include "market/new_friend_slot_dialog.h"
 #include "market/sale_dialog.h"
+#include "market/territory_fences.h"
 #include "ui/barn_silo_tabwidget.h"
 
 namespace moravale::market {
@@ -14,6 +15,7 @@ void register_modules(core::Layer& layer, script::ModuleTable& table) {
   register_market_board(layer, table);
   register_new_friend_slot_dialog(layer, table);
   register_sale_dialog(layer, table);
+  register_territory_fences(layer, table);
 }
 
 }  // namespace moravale::market

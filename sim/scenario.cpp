@@ -25,6 +25,7 @@
 #include "sim/ui_scenario.h"
 #include "sim/visitors_scenario.h"
 #include "sim/whale_scenario.h"
+#include "sim/territory_scenario.h"
 
 namespace moravale::sim {
 namespace {
@@ -387,6 +388,7 @@ using SubsystemScenario = ScenarioKinds (*)();
 constexpr SubsystemScenario kSubsystems[] = {
     runtime_scenario, ui_scenario,     visitors_scenario,
     camera_scenario,  market_scenario, whale_scenario,
+    territory_scenario,
 };
 
 struct Registry {

@@ -14,6 +14,7 @@
 #include "host/script/value.h"
 #include "sim/market_config.h"
 #include "sim/npc_config.h"
+#include "sim/territory_config.h"
 #include "sim/whale_config.h"
 
 namespace moravale::sim {
@@ -207,6 +208,8 @@ struct HostConfig {
   MarketConfig market;
   // The delivery whale's offer, platform, players and host services.
   WhaleConfig whale;
+  // The rooms, clusters and layouts of the territory.
+  TerritoryConfig territory;
 };
 
 struct BundleSetup {

@@ -383,7 +383,8 @@ SimHost::SimHost(SimConfig config)
       npc_world_(journal_, config_.host, clock_, bundle_),
       market_(journal_, config_.host, clock_, ui_),
       whale_(journal_, config_.host, ui_, npc_world_),
-      servers_(whale_, market_),
+      territory_(journal_, config_.host),
+      servers_(whale_, market_, territory_),
       cmd_processor_(journal_, config_.host, servers_),
       preference_store_(config_.preference_store
                             ? config_.preference_store

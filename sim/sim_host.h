@@ -20,6 +20,7 @@
 #include "sim/ratings.h"
 #include "sim/scripting.h"
 #include "sim/sim_config.h"
+#include "sim/territory.h"
 #include "sim/ui.h"
 #include "sim/whale_host.h"
 #include "sim/world.h"
@@ -81,6 +82,7 @@ class SimHost final : public host::Host {
   host::WhaleNative& whale_native() override { return whale_; }
   host::WhaleFramework& whale_framework() override { return whale_; }
   host::FieldScenery& field_scenery() override { return whale_; }
+  host::TerritoryServices& territory_services() override { return territory_; }
 
   // One host tick before the game logic: the clock moves on, due command
   // answers arrive, and the script threads are resumed.
@@ -116,6 +118,8 @@ class SimHost final : public host::Host {
   SimMarketServices& market() { return market_; }
   // The delivery whale's host side and the server's part of its offer.
   SimWhale& whale() { return whale_; }
+  // The territory: rooms, clusters, layouts and the fences on the field.
+  SimTerritory& territory() { return territory_; }
 
  private:
   struct Services;
@@ -139,19 +143,23 @@ class SimHost final : public host::Host {
   SimMarketServices market_;
   // The server of the whale's commands; it passes every answer to `npc_world_` first.
   SimWhale whale_;
+  SimTerritory territory_;
   // The server's side of the commands: the visitor world through the whale,
   // then the market.
   class CommandServers final : public SimCommandServer {
    public:
-    CommandServers(SimWhale& whale, SimMarketServices& market) : whale_(whale), market_(market) {}
+    CommandServers(SimWhale& whale, SimMarketServices& market, SimTerritory& territory)
+        : whale_(whale), market_(market), territory_(territory) {}
     void on_command_answer(const SimCommand& command, bool ok) override {
       whale_.on_command_answer(command, ok);
       market_.on_command_answer(command, ok);
+      territory_.on_command_answer(command, ok);
     }
 
    private:
     SimWhale& whale_;
     SimMarketServices& market_;
+    SimTerritory& territory_;
   };
   CommandServers servers_;
   // Tells `servers_` each answer.
