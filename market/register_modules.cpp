@@ -5,6 +5,7 @@
 #include "market/new_friend_slot_dialog.h"
 #include "market/sale_dialog.h"
 #include "market/territory_fences.h"
+#include "market/unlock_cluster_dialog.h"
 #include "ui/barn_silo_tabwidget.h"
 
 namespace moravale::market {
@@ -16,6 +17,7 @@ void register_modules(core::Layer& layer, script::ModuleTable& table) {
   register_new_friend_slot_dialog(layer, table);
   register_sale_dialog(layer, table);
   register_territory_fences(layer, table);
+  register_unlock_cluster_dialog(layer, table);
 }
 
 }  // namespace moravale::market

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/script/table.h"
 #include "sim/json_value.h"
 
 namespace moravale::market::testing {
@@ -35,6 +36,41 @@ void add_territory(sim::HostConfig& host) {
       R"({"type_name": "fence_section", "width": 4, "height": 1, "model_path": "tile_fence_2"})");
   host.object_infos["district_bridge"] =
       value(R"({"type_name": "district_bridge", "cluster_unlock": 3})");
+}
+
+}  // namespace moravale::market::testing
+
+namespace moravale::market::testing {
+
+void add_unlock_stage(sim::HostConfig& host) {
+  script::TableRef cluster =
+      host.territory.rooms[0].as_table()->get_table("clusters")->get(3).as_table();
+  // Stage 1 is the first list.
+  cluster->set("upgrade_action_items", value(R"([[
+      {"type_name": "level", "min_quantity": -5},
+      {"type_name": "wood", "min_quantity": -3},
+      {"type_name": "stone", "min_quantity": -1},
+      {"type_name": "coins", "min_quantity": -100},
+      {"type_name": "bridge_key", "min_quantity": -1},
+      {"type_name": "axe", "min_quantity": 2},
+      {"type_name": "exp", "min_quantity": 5}]])"));
+  host.object_infos["wood"] = value(
+      R"({"type_name": "wood", "type_id": 201, "price_in_megabucks": 2, "shop_image_path": "wood.png", "inventory_types": ["material"]})");
+  host.object_infos["stone"] = value(
+      R"({"type_name": "stone", "type_id": 202, "price_in_megabucks": 5, "shop_image_path": "stone.png"})");
+  host.object_infos["coins"] = value(R"({"type_name": "coins", "type_id": 1})");
+  host.object_infos["exp"] = value(R"({"type_name": "exp", "type_id": 2})");
+  host.object_infos["bridge_key"] =
+      value(R"({"type_name": "bridge_key", "type_id": 300, "item_type": "unlock"})");
+  host.object_infos["axe"] =
+      value(R"({"type_name": "axe", "type_id": 301, "inventory_types": ["tool"]})");
+  host.object_infos["log_between_clusters"] =
+      value(R"({"type_name": "log_between_clusters", "cluster_unlock": 2})");
+  host.territory.interactive_objects["log_between_clusters"] =
+      value(R"({"name": "log_between_clusters", "click_point": [300, 200]})");
+  host.territory.unlockers.insert("bridge_key");
+  host.npc.barn_items["201"] = 1;
+  host.npc.barn_items["202"] = 1;
 }
 
 }  // namespace moravale::market::testing

@@ -23,3 +23,14 @@ void add_territory(sim::HostConfig& host);
 script::Value value(const std::string& json_text);
 
 }  // namespace moravale::market::testing
+
+namespace moravale::market::testing {
+
+// The next stage of cluster 2 costs 3 "wood" (type 201, 2 gold each, a
+// material), 1 "stone" (202, 5 gold), 100 coins and the unlock item
+// "bridge_key" (held), and gives 2 "axe" (a tool) and 5 "exp"; the barn
+// holds 1 wood and 1 stone. The obstacle "log_between_clusters" unlocks
+// cluster 2 and stands on the field.
+void add_unlock_stage(sim::HostConfig& host);
+
+}  // namespace moravale::market::testing
