@@ -5,6 +5,7 @@
 #include "market/register_modules.h"
 #include "runtime/register_modules.h"
 #include "runtime/startup.h"
+#include "shop/register_modules.h"
 #include "social/register_modules.h"
 #include "ui/register_modules.h"
 #include "visitors/register_modules.h"
@@ -41,6 +42,7 @@ void register_all(core::Layer& layer, script::ModuleTable& table) {
   visitors::register_modules(layer, table);
   market::register_modules(layer, table);
   whale::register_modules(layer, table);
+  shop::register_modules(layer, table);
   register_standins(layer, table);
 }
 

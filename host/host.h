@@ -25,6 +25,7 @@
 #include "host/random.h"
 #include "host/ratings.h"
 #include "host/scripting_server.h"
+#include "host/shop.h"
 #include "host/territory.h"
 #include "host/video_settings.h"
 #include "host/whale_framework.h"
@@ -76,6 +77,8 @@ class Host {
   virtual FieldScenery& field_scenery() = 0;
   // The territory, the unlock and build dialogs' host calls.
   virtual TerritoryServices& territory_services() = 0;
+  // The real-money store, the offers and the bank's host calls.
+  virtual ShopServices& shop_services() = 0;
 };
 
 }  // namespace moravale::host

@@ -42,8 +42,8 @@ class TerritoryStatistics {
                                           double price, std::string_view type_name) = 0;
   virtual void send_statistics_gain_missed_on_cluster_unlocked(std::string_view type_name,
                                                                double quantity) = 0;
-  virtual void send_statistics_consumables_spend(std::string_view place,
-                                                 std::string_view type_name, double count) = 0;
+  virtual void send_statistics_consumables_spend(std::string_view place, std::string_view type_name,
+                                                 double count) = 0;
   virtual void send_statistics_consumables_spend_with_subtype(std::string_view place,
                                                               std::string_view subtype,
                                                               std::string_view type_name,
@@ -111,9 +111,6 @@ class TerritoryServices {
   // `scene_view.show_build_complete_fx(object_id)`, `show_build_fx(position)`.
   virtual void show_build_complete_fx(double object_id) = 0;
   virtual void show_build_fx(const script::Value& position) = 0;
-  // `dialogs.show_buy_coins_for_gold(price, flag)`: the offer to buy coins
-  // for premium currency.
-  virtual void show_buy_coins_for_gold(double price, bool flag) = 0;
 };
 
 }  // namespace moravale::host

@@ -1,6 +1,7 @@
 #include "market/register_modules.h"
 
 #include "market/barn_helper.h"
+#include "market/confirm_build_dialog.h"
 #include "market/market_board.h"
 #include "market/new_friend_slot_dialog.h"
 #include "market/sale_dialog.h"
@@ -18,6 +19,7 @@ void register_modules(core::Layer& layer, script::ModuleTable& table) {
   register_sale_dialog(layer, table);
   register_territory_fences(layer, table);
   register_unlock_cluster_dialog(layer, table);
+  register_confirm_build_dialog(layer, table);
 }
 
 }  // namespace moravale::market

@@ -171,8 +171,8 @@ void TerritoryFences::create_field_objects(const script::TableRef& room, double 
 
 void TerritoryFences::add_cluster_item(std::string_view type_name, double room_id,
                                        double cluster_id, double x, double y,
-                                       const std::vector<std::string>& model_names,
-                                       double rotation, int corner_type, std::optional<int> index) {
+                                       const std::vector<std::string>& model_names, double rotation,
+                                       int corner_type, std::optional<int> index) {
   const ClusterItemKey key{room_id, x, y};
   auto [it, inserted] = index_.try_emplace(key, items_.size());
   if (inserted) {
@@ -200,7 +200,8 @@ void TerritoryFences::add_cluster_item(std::string_view type_name, double room_i
     item.corner_type = corner_type;
   } else if (item.corner_type == 2 && corner_type == 0 && even) {
     item.models.push_back({std::string(row->half_section), rotation});
-    if (rotation != item.rotation) item.models.push_back({std::string(row->half_section), rotation + 2});
+    if (rotation != item.rotation)
+      item.models.push_back({std::string(row->half_section), rotation + 2});
   } else if (item.corner_type == 1 && corner_type == 0 && even) {
     item.models.push_back({std::string(row->half_section), rotation + 2});
   }

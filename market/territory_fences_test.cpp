@@ -33,8 +33,8 @@ class TerritoryFencesTest : public moravale::testing::SimLayerTest {
   std::vector<std::string> field() {
     std::vector<std::string> out;
     for (const sim::StaticObject& o : host().territory().static_objects()) {
-      out.push_back(o.type_name + " " + script::number_to_text(o.cluster_id) + " " + o.model +
-                    " " + script::number_to_text(o.x) + "," + script::number_to_text(o.y) + " " +
+      out.push_back(o.type_name + " " + script::number_to_text(o.cluster_id) + " " + o.model + " " +
+                    script::number_to_text(o.x) + "," + script::number_to_text(o.y) + " " +
                     script::number_to_text(o.rotation));
     }
     return out;
@@ -115,8 +115,8 @@ TEST_F(TerritoryFencesTest, RoomsAndHostRecordsThatGiveNoScenery) {
        0},
       {"no rooms configuration", [](sim::HostConfig& h) { h.territory.rooms_config = false; }, 0},
       {"unknown room", [](sim::HostConfig& h) { h.territory.rooms.clear(); }, 0},
-      {"no layout service",
-       [](sim::HostConfig& h) { h.territory.cluster_field_config = false; }, 0},
+      {"no layout service", [](sim::HostConfig& h) { h.territory.cluster_field_config = false; },
+       0},
       {"no field layout name",
        [](sim::HostConfig& h) { h.territory.rooms[0].as_table()->set("field_config", Value("")); },
        0},

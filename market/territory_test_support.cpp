@@ -22,10 +22,9 @@ void add_territory(sim::HostConfig& host) {
            ", \"y\": " + std::to_string(y) + ", \"rotation\": " + std::to_string(rotation) +
            ", \"show_if_unavilable\": " + (shown ? "true" : "false") + "}";
   };
-  host.territory.layouts[0][1] =
-      value("[" + entry("fence_post", 19, 0, 1, true) + "," +
-            entry("fence_section", 5, 0, 0, true) + "," + entry("fence_section", 7, 0, 0, false) +
-            "," + entry("ghost", 9, 0, 0, true) + "]");
+  host.territory.layouts[0][1] = value(
+      "[" + entry("fence_post", 19, 0, 1, true) + "," + entry("fence_section", 5, 0, 0, true) +
+      "," + entry("fence_section", 7, 0, 0, false) + "," + entry("ghost", 9, 0, 0, true) + "]");
   host.territory.layouts[0][2] = value("[" + entry("fence_post", 19, 0, 3, true) + "," +
                                        entry("fence_section", 25, 0, 0, true) + "]");
   host.territory.layouts[0][3] = value("[" + entry("fence_section", 0, 12, 0, true) + "]");

@@ -232,8 +232,8 @@ class UnlockClusterDialog final : public ui::DialogModule {
     const std::optional<std::string> use_text = param_string("use_object_text");
     if (unlock_mode_ && !use_text)
       return load("*MoraUnlockClusterDialogTitle", "TERRITORY EXPANSION");
-    TableRef info = use_text ? info_of(*use_text)
-                             : info_of(cluster_->get_string("type_name").value_or(""));
+    TableRef info =
+        use_text ? info_of(*use_text) : info_of(cluster_->get_string("type_name").value_or(""));
     return info ? info->get_string("description").value_or("") : "";
   }
 
@@ -326,11 +326,11 @@ class UnlockClusterDialog final : public ui::DialogModule {
     const double need = -item.quantity;
     const std::string have_text = script::number_to_text(have);
     const std::string need_text = script::number_to_text(need);
-    utils().set_caption("item_quantity_label",
-                        have < need ? "<red>" + have_text + "</red>/<base_color>" + need_text +
-                                          "</base_color>"
-                                    : have_text + "/" + need_text,
-                        cell);
+    utils().set_caption(
+        "item_quantity_label",
+        have < need ? "<red>" + have_text + "</red>/<base_color>" + need_text + "</base_color>"
+                    : have_text + "/" + need_text,
+        cell);
     if (WidgetRef alert = cell->find_child("item_alert_widget", true, false)) {
       std::weak_ptr<host::Widget> weak = alert;
       core::Layer* l = &layer();
@@ -373,11 +373,10 @@ class UnlockClusterDialog final : public ui::DialogModule {
     const bool use_text = param_string("use_object_text").has_value();
     WidgetRef button = d->find_child(kButton, true, false);
     if (total > 0) {
-      utils().set_caption(
-          "count_lbl",
-          ui::replace_fields(load("*MoraSpecialOfferAccorns", "{count} {mb_icon}"),
-                             {{"count", total}}),
-          d);
+      utils().set_caption("count_lbl",
+                          ui::replace_fields(load("*MoraSpecialOfferAccorns", "{count} {mb_icon}"),
+                                             {{"count", total}}),
+                          d);
       utils().set_caption("buy_lbl", load("*MoraBuy", "Buy"), d);
       utils().show("count_lbl", true, d);
       utils().show("buy_lbl", true, d);
@@ -424,10 +423,8 @@ class UnlockClusterDialog final : public ui::DialogModule {
       h().framework().dialogs().show_not_enought_gold_dialog(total);
       return;
     }
-    const Value args[] = {Value(ids), Value(h().native().room_id()),
-                          Value(h().native().user_id())};
-    std::shared_ptr<host::Command> command =
-        h().cclasses().new_command(kCreateItemsCommand, args);
+    const Value args[] = {Value(ids), Value(h().native().room_id()), Value(h().native().user_id())};
+    std::shared_ptr<host::Command> command = h().cclasses().new_command(kCreateItemsCommand, args);
     if (!command) {
       log({"unknown command class", " ", kCreateItemsCommand});
       return;
@@ -438,10 +435,8 @@ class UnlockClusterDialog final : public ui::DialogModule {
     h().framework().country_view().register_artifacts_list(rewards);
     purchase_pending_ = true;
     set_button_active(false);
-    command->append_complete_callback(
-        weak_action<UnlockClusterDialog>([rewards, missing](UnlockClusterDialog& self) {
-          self.on_bought(rewards, missing);
-        }));
+    command->append_complete_callback(weak_action<UnlockClusterDialog>(
+        [rewards, missing](UnlockClusterDialog& self) { self.on_bought(rewards, missing); }));
     command->append_error_callback(
         weak_action<UnlockClusterDialog>([rewards](UnlockClusterDialog& self) {
           self.h().framework().country_view().cancel_artifacts_list(rewards);

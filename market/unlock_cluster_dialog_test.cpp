@@ -39,7 +39,8 @@ class UnlockClusterTest : public moravale::testing::SimLayerTest {
   std::shared_ptr<sim::SimWidget> w(std::string_view tag) { return host().ui().find(tag); }
   std::string caption(std::string_view tag) {
     auto widget = w(tag);
-    return widget ? std::string(widget->get("caption").as_string().value_or("<none>")) : "<no widget>";
+    return widget ? std::string(widget->get("caption").as_string().value_or("<none>"))
+                  : "<no widget>";
   }
   bool dialog_open() { return host().ui().find_dialog("ui_unlock_cluster") != nullptr; }
   std::vector<std::string> scheduled() {
@@ -101,9 +102,13 @@ TEST_F(UnlockClusterTest, OpeningsThatCloseAtOnce) {
        "print [ui_unlock_cluster] some unlocks do not exist"},
       {"gains only", R"({"cluster_id": 1, "is_unlock_cluster": true})",
        [](sim::HostConfig& h) {
-         h.territory.rooms[0].as_table()->get_table("clusters")->get(2).as_table()->set(
-             "upgrade_action_items",
-             testing::value(R"([[{"type_name": "exp", "min_quantity": 5}]])"));
+         h.territory.rooms[0]
+             .as_table()
+             ->get_table("clusters")
+             ->get(2)
+             .as_table()
+             ->set("upgrade_action_items",
+                   testing::value(R"([[{"type_name": "exp", "min_quantity": 5}]])"));
        },
        "print [ui_unlock_cluster] items list is empty"},
   };
@@ -138,14 +143,16 @@ TEST_F(UnlockClusterTest, BuysTheMissingUnitsOnceThenUnlocksAndDropsTheRewards) 
     host().ui().press("unlock_cluster_button");
   });
   EXPECT_EQ(scheduled(), (std::vector<std::string>{"tolv_create_items_command 201,201 0 1001"}));
-  EXPECT_TRUE(journal().contains("country_view.register_artifacts_list {1={min_quantity=-4,type_name=\"gold\"}}"));
+  EXPECT_TRUE(journal().contains(
+      "country_view.register_artifacts_list {1={min_quantity=-4,type_name=\"gold\"}}"));
   sim().tick();
   EXPECT_EQ(scheduled().back(), "tolv_upgrade_room_cluster_command 0 2 0");
-  EXPECT_EQ(lines("statistics.send_statistics_spent_gold"),
-            (std::vector<std::string>{
-                "statistics.send_statistics_spent_gold territory_unlock_material room_0_2 4 wood"}));
-  EXPECT_TRUE(journal().contains(
-      "statistics.send_statistics_gain_missed_on_cluster_unlocked wood 2"));
+  EXPECT_EQ(
+      lines("statistics.send_statistics_spent_gold"),
+      (std::vector<std::string>{
+          "statistics.send_statistics_spent_gold territory_unlock_material room_0_2 4 wood"}));
+  EXPECT_TRUE(
+      journal().contains("statistics.send_statistics_gain_missed_on_cluster_unlocked wood 2"));
   EXPECT_TRUE(journal().contains("fire_quest_event cluster:unlock_cluster 1"));
   sim().tick();
   EXPECT_FALSE(dialog_open()) << "the unlock ends the dialog at once";
@@ -153,14 +160,15 @@ TEST_F(UnlockClusterTest, BuysTheMissingUnitsOnceThenUnlocksAndDropsTheRewards) 
   // the obstacle, the notification is posted.
   EXPECT_TRUE(journal().contains(
       "field.remove_clustered_static_objects_by_field_tag cluster_static_object 2 -> 2 removed"));
-  EXPECT_TRUE(journal().contains("tolv_interactive_effects.show_fx_for_rect butterflies 20,0,20,5"));
+  EXPECT_TRUE(
+      journal().contains("tolv_interactive_effects.show_fx_for_rect butterflies 20,0,20,5"));
   const std::string rewards =
       "{1={min_quantity=-3,type_name=\"wood\"},2={min_quantity=-1,type_name=\"stone\"},3={min_"
       "quantity=-100,type_name=\"coins\"},4={min_quantity=2,type_name=\"axe\"},5={min_quantity=5,"
       "type_name=\"exp\"}}";
   EXPECT_TRUE(journal().contains("country_view.register_artifacts_list " + rewards));
-  EXPECT_TRUE(journal().contains("country_view.show_artifacts_drop_on_screen " + rewards +
-                                 " at 300,200"));
+  EXPECT_TRUE(
+      journal().contains("country_view.show_artifacts_drop_on_screen " + rewards + " at 300,200"));
   EXPECT_EQ(lines("notify_center"),
             (std::vector<std::string>{"notify_center.fire_event cluster_event "
                                       "cluster_unlocked_event 0 2"}));
@@ -256,8 +264,8 @@ TEST_F(UnlockClusterTest, BackIsRefusedDuringTheTerritoryTutorial) {
   EXPECT_TRUE(host().ui().back("ui_unlock_cluster"));
   sim().tick();
   EXPECT_TRUE(dialog_open());
-  EXPECT_TRUE(
-      journal().contains("print [ui_unlock_cluster] can't close unlock cluster dlg during tutorial"));
+  EXPECT_TRUE(journal().contains(
+      "print [ui_unlock_cluster] can't close unlock cluster dlg during tutorial"));
   EXPECT_TRUE(host().ui().close("ui_unlock_cluster"));
   sim().tick();
   EXPECT_FALSE(dialog_open());
@@ -283,10 +291,15 @@ TEST_F(UnlockClusterTest, TablesByTheNumberOfItems) {
       const std::string type = "good" + std::to_string(i);
       config.host.object_infos[type] = testing::value(
           R"({"type_name": ")" + type + R"(", "type_id": )" + std::to_string(400 + i) + "}");
-      costs += std::string(i ? "," : "") + R"({"type_name": ")" + type + R"(", "min_quantity": -1})";
+      costs +=
+          std::string(i ? "," : "") + R"({"type_name": ")" + type + R"(", "min_quantity": -1})";
     }
-    config.host.territory.rooms[0].as_table()->get_table("clusters")->get(2).as_table()->set(
-        "upgrade_action_items", testing::value("[[" + costs + "]]"));
+    config.host.territory.rooms[0]
+        .as_table()
+        ->get_table("clusters")
+        ->get(2)
+        .as_table()
+        ->set("upgrade_action_items", testing::value("[[" + costs + "]]"));
     start();
     open(R"({"cluster_id": 1, "is_unlock_cluster": true})");
     for (const auto& [tag, cells] : row.tables) {
@@ -306,22 +319,19 @@ TEST_F(UnlockClusterTest, RestoreSendsThePutAndCompletesABuildWithoutBuildTime) 
   };
   const Row rows[] = {
       {"a stage with build time", "[null, 60]", {"tolv_put_command 77 0"}, false},
-      {"no build time",
-       "[]",
-       {"tolv_put_command 77 0", "kel_complete_build_command 77 0"},
-       true},
+      {"no build time", "[]", {"tolv_put_command 77 0", "kel_complete_build_command 77 0"}, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     config = {};
     SetUp();
-    config.host.object_infos["old_mill"] = testing::value(
-        std::string(R"({"type_name": "old_mill", "description": "An old mill",
+    config.host.object_infos["old_mill"] =
+        testing::value(std::string(R"({"type_name": "old_mill", "description": "An old mill",
             "restore_action_items": [{"type_name": "wood", "min_quantity": -1}],
             "complete_action_items": [[], [{"type_name": "exp", "min_quantity": 3}],
                                       [{"type_name": "exp", "min_quantity": 9}]],
             "stage_lengths": )") +
-        row.stage_lengths + "}");
+                       row.stage_lengths + "}");
     config.host.territory.objects.push_back(testing::value(
         R"({"id": 77, "type_name": "old_mill", "state": 1, "rect": [10, 10, 4, 4]})"));
     start();

@@ -21,11 +21,12 @@
 #include "sim/market_scenario.h"
 #include "sim/runtime_scenario.h"
 #include "sim/scenario_kinds.h"
+#include "sim/shop_scenario.h"
 #include "sim/sim_layer.h"
+#include "sim/territory_scenario.h"
 #include "sim/ui_scenario.h"
 #include "sim/visitors_scenario.h"
 #include "sim/whale_scenario.h"
-#include "sim/territory_scenario.h"
 
 namespace moravale::sim {
 namespace {
@@ -386,9 +387,8 @@ constexpr StepKind kGenericSteps[] = {
 // order the list of step kinds shows it.
 using SubsystemScenario = ScenarioKinds (*)();
 constexpr SubsystemScenario kSubsystems[] = {
-    runtime_scenario, ui_scenario,     visitors_scenario,
-    camera_scenario,  market_scenario, whale_scenario,
-    territory_scenario,
+    runtime_scenario, ui_scenario,    visitors_scenario,  camera_scenario,
+    market_scenario,  whale_scenario, territory_scenario, shop_scenario,
 };
 
 struct Registry {

@@ -14,6 +14,7 @@
 #include "host/script/value.h"
 #include "sim/market_config.h"
 #include "sim/npc_config.h"
+#include "sim/shop_config.h"
 #include "sim/territory_config.h"
 #include "sim/whale_config.h"
 
@@ -210,6 +211,8 @@ struct HostConfig {
   WhaleConfig whale;
   // The rooms, clusters and layouts of the territory.
   TerritoryConfig territory;
+  // The real-money store, the offers and the bank.
+  ShopConfig shop;
 };
 
 struct BundleSetup {

@@ -19,6 +19,7 @@
 #include "sim/random.h"
 #include "sim/ratings.h"
 #include "sim/scripting.h"
+#include "sim/shop.h"
 #include "sim/sim_config.h"
 #include "sim/territory.h"
 #include "sim/ui.h"
@@ -83,6 +84,7 @@ class SimHost final : public host::Host {
   host::WhaleFramework& whale_framework() override { return whale_; }
   host::FieldScenery& field_scenery() override { return whale_; }
   host::TerritoryServices& territory_services() override { return territory_; }
+  host::ShopServices& shop_services() override { return shop_; }
 
   // One host tick before the game logic: the clock moves on, due command
   // answers arrive, and the script threads are resumed.
@@ -120,6 +122,8 @@ class SimHost final : public host::Host {
   SimWhale& whale() { return whale_; }
   // The territory: rooms, clusters, layouts and the fences on the field.
   SimTerritory& territory() { return territory_; }
+  // The real-money store, the offers and the bank's host side.
+  SimShop& shop() { return shop_; }
 
  private:
   struct Services;
@@ -167,6 +171,7 @@ class SimHost final : public host::Host {
   // The config's shared store, or a new one seeded by `preferences`.
   std::shared_ptr<Preferences> preference_store_;
   Preferences& preferences_;
+  SimShop shop_;
   // Its scene view follows `camera_`; the ranch milestone goes on `npc_world_`'s field.
   SimWorld world_;
   SimCClasses cclasses_;

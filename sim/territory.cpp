@@ -93,8 +93,7 @@ void SimTerritory::add_locked_building_by_cluster(std::string_view type_name, do
 void SimTerritory::remove_clustered_static_objects_by_field_tag(std::string_view tag,
                                                                 double cluster_id) {
   const std::size_t before = static_objects_.size();
-  std::erase_if(static_objects_,
-                [&](const StaticObject& o) { return o.cluster_id == cluster_id; });
+  std::erase_if(static_objects_, [&](const StaticObject& o) { return o.cluster_id == cluster_id; });
   add("field.remove_clustered_static_objects_by_field_tag " + text(tag) + " " + num(cluster_id) +
       " -> " + std::to_string(before - static_objects_.size()) + " removed");
 }
@@ -151,8 +150,8 @@ void SimTerritory::show_artifacts_drop_on_screen(const TableRef& rewards,
 }
 
 void SimTerritory::show_fx_for_rect(std::string_view name, const host::Rect& rect) {
-  journal_.add("tolv_interactive_effects.show_fx_for_rect " + text(name) + " " + num(rect.x) +
-               "," + num(rect.y) + "," + num(rect.w) + "," + num(rect.h));
+  journal_.add("tolv_interactive_effects.show_fx_for_rect " + text(name) + " " + num(rect.x) + "," +
+               num(rect.y) + "," + num(rect.w) + "," + num(rect.h));
 }
 
 void SimTerritory::show_build_complete_fx(double object_id) {
@@ -163,16 +162,10 @@ void SimTerritory::show_build_fx(const Value& position) {
   journal_.add("scene_view.show_build_fx " + describe(position));
 }
 
-void SimTerritory::show_buy_coins_for_gold(double price, bool flag) {
-  journal_.add("dialogs.show_buy_coins_for_gold " + num(price) + (flag ? " true" : " false"));
-}
-
 void SimTerritory::on_command_answer(const SimCommand& command, bool ok) {
   if (!ok) return;
   const auto& args = command.args();
-  auto arg = [&](std::size_t i) {
-    return i < args.size() ? args[i].as_number().value_or(0) : 0.0;
-  };
+  auto arg = [&](std::size_t i) { return i < args.size() ? args[i].as_number().value_or(0) : 0.0; };
   const std::string_view name = command.class_name();
   if (name == "tolv_create_items_command") {
     const std::string ids =

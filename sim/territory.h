@@ -83,7 +83,6 @@ class SimTerritory final : public host::TerritoryServices, public SimCommandServ
   void show_fx_for_rect(std::string_view name, const host::Rect& rect) override;
   void show_build_complete_fx(double object_id) override;
   void show_build_fx(const script::Value& position) override;
-  void show_buy_coins_for_gold(double price, bool flag) override;
 
   // The server: a completed command changes the territory's state first.
   void on_command_answer(const SimCommand& command, bool ok) override;
