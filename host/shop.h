@@ -77,10 +77,8 @@ class ShopStatistics {
   virtual void send_custom_event(std::string_view user_id, std::string_view event,
                                  const script::TableRef& args) = 0;
   virtual void send_statistics(std::string_view event, std::string_view second,
-                               std::string_view third, std::string_view fourth,
-                               double value) = 0;
-  virtual void send_statistics_sale_window_open(std::string_view kind,
-                                                std::string_view detail) = 0;
+                               std::string_view third, std::string_view fourth, double value) = 0;
+  virtual void send_statistics_sale_window_open(std::string_view kind, std::string_view detail) = 0;
   virtual void send_statistics_special_offer_dlg_opened() = 0;
   virtual void send_statistics_special_offer_buy() = 0;
 };

@@ -46,12 +46,9 @@ struct Build {
   double price_coins = 0;
   std::string object_type;
   bool cmd_was_send = false;
-  std::weak_ptr<host::Dialog> dialog;
 };
 
-void log(core::Layer& layer, std::string_view message) {
-  log_line(layer, {kPrefix, message});
-}
+void log(core::Layer& layer, std::string_view message) { log_line(layer, {kPrefix, message}); }
 
 // Rewards registered at the confirmation and where they fly from.
 struct PutRewards {
@@ -72,8 +69,7 @@ void send_put(const std::shared_ptr<Build>& build, std::optional<PutRewards> rew
   command->append_complete_callback(script::Function([build, rewards](script::Args) {
     core::Layer& layer = *build->layer;
     host::Host& host = layer.host();
-    if (rewards)
-      host.shop_services().show_artifacts_drop_on_screen(rewards->list, rewards->from);
+    if (rewards) host.shop_services().show_artifacts_drop_on_screen(rewards->list, rewards->from);
     TableRef object = host.territory_services().get_object_by_id(build->object_id);
     TableRef info;
     if (object) {
@@ -91,7 +87,8 @@ void send_put(const std::shared_ptr<Build>& build, std::optional<PutRewards> rew
     return Value();
   }));
   command->append_error_callback(script::Function([build, rewards](script::Args) {
-    if (rewards) build->layer->host().framework().country_view().cancel_artifacts_list(rewards->list);
+    if (rewards)
+      build->layer->host().framework().country_view().cancel_artifacts_list(rewards->list);
     return Value();
   }));
   h.framework().cmd_processor().schedule(command, 0);
@@ -100,7 +97,8 @@ void send_put(const std::shared_ptr<Build>& build, std::optional<PutRewards> rew
 // `run_cmd`: the put goes once per opening.
 void run_cmd(const std::shared_ptr<Build>& build, std::optional<PutRewards> rewards) {
   if (build->cmd_was_send) {
-    if (rewards) build->layer->host().framework().country_view().cancel_artifacts_list(rewards->list);
+    if (rewards)
+      build->layer->host().framework().country_view().cancel_artifacts_list(rewards->list);
     return;
   }
   build->cmd_was_send = true;
@@ -153,7 +151,6 @@ class ConfirmBuildDialog final : public ui::DialogModule {
     if (!d) return;
     d->load_content(kModule);
     build_->cmd_was_send = false;
-    build_->dialog = d;
     read_params();
     if (std::optional<std::string> model = param_string("dlg_model"))
       utils().set_image_name("barn_image", *model, d);
@@ -196,8 +193,7 @@ class ConfirmBuildDialog final : public ui::DialogModule {
       if (!object) log(layer(), "no field object " + script::number_to_text(build_->object_id));
       if (TableRef list = info ? info->get_table("put_rewards") : nullptr) {
         h().framework().country_view().register_artifacts_list(list);
-        const host::Rect r =
-            host::rect_of(button->get("screen_rect")).value_or(host::Rect{});
+        const host::Rect r = host::rect_of(button->get("screen_rect")).value_or(host::Rect{});
         rewards = PutRewards{list, r.center()};
       }
       button->set("action", Value());

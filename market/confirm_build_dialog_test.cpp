@@ -22,18 +22,17 @@ class ConfirmBuildTest : public moravale::testing::SimLayerTest {
     config.host.object_infos["bridge"] = testing::value(
         R"({"type_name": "bridge", "produce": "bridge",
             "put_rewards": [{"type_name": "exp", "min_quantity": 15}]})");
-    config.host.territory.objects.push_back(testing::value(
-        R"({"id": 41, "type_name": "bridge", "state": 0, "position": [12, 7, 0]})"));
+    config.host.territory.objects.push_back(
+        testing::value(R"({"id": 41, "type_name": "bridge", "state": 0, "position": [12, 7, 0]})"));
     config.host.shop.coin_items =
         testing::value(R"([{"product_id": "coins_1", "amount": 1000, "price": 0.99}])");
   }
   void open(const std::string& params_json) {
     host().ui().dispatch([&] {
       auto d = host().ui().create_dialog(host().ui().desktop(), "ui_confirm_build.lua");
-      testing::value(params_json).as_table()->for_each(
-          [&](const script::Key& k, const Value& v) {
-            d->scripting_object().set(std::get<std::string>(k), v);
-          });
+      testing::value(params_json).as_table()->for_each([&](const script::Key& k, const Value& v) {
+        d->scripting_object().set(std::get<std::string>(k), v);
+      });
       d->do_modal();
     });
   }
@@ -68,10 +67,10 @@ TEST_F(ConfirmBuildTest, ConfirmingRegistersTheRewardsAndFliesThemOnceTheServerA
   sim().tick();
   EXPECT_EQ(lines("country_view.show_artifacts_drop_on_screen").size(), 1u);
   EXPECT_TRUE(journal().contains("scene_view.show_build_fx {1=12,2=7,3=0}"));
-  EXPECT_EQ(lines("statistics.send_statistics_coins_spending"),
-            (std::vector<std::string>{
-                "statistics.send_statistics_coins_spending \"bridge\" gold_build "
-                "\"resources_building\" 200"}));
+  EXPECT_EQ(
+      lines("statistics.send_statistics_coins_spending"),
+      (std::vector<std::string>{"statistics.send_statistics_coins_spending \"bridge\" gold_build "
+                                "\"resources_building\" 200"}));
   EXPECT_FALSE(host().ui().find_dialog("ui_confirm_build"));
 }
 
@@ -127,7 +126,8 @@ TEST_F(ConfirmBuildTest, ShortOfCoinsTheBankPurchaseResumesTheBuildOnce) {
   // The player buys 1000 coins in the bank: the pending action builds.
   auto cell = host().ui().find("money_cell_1");
   ASSERT_NE(cell, nullptr);
-  host().ui().dispatch([&] { cell->find_child("premium_container")->get("release_action").as_function()(); });
+  host().ui().dispatch(
+      [&] { cell->find_child("premium_container")->get("release_action").as_function()(); });
   host().ui().dispatch([&] { host().shop().complete_store_purchase(); });
   sim().tick();
   EXPECT_EQ(puts().size(), 1u);

@@ -157,15 +157,18 @@ void TerritoryFences::create_field_objects(const script::TableRef& room, double 
     if (!entry || !entry->get("show_if_unavilable").truthy()) continue;
     std::optional<std::string> item_class = entry->get_string("item_class");
     if (!item_class) continue;
+    // An entry whose place is no number is the host's broken record: skipped.
+    const std::optional<double> x = entry->get_number("x");
+    const std::optional<double> y = entry->get_number("y");
+    const Value rotation = entry->get("rotation");
+    if (!x || !y || (!rotation.is_nil() && !rotation.as_number())) continue;
     TableRef info = h.framework().object_factory().get_object_info_by_type_name(*item_class);
     if (!info) continue;
-    const double x = entry->get_number("x").value_or(0);
-    const double y = entry->get_number("y").value_or(0);
     models[0] = info->get_string("model_path").value_or("");
     add_cluster_item(*item_class, room_id, cluster_id,
-                     x + info->get_number("width").value_or(0) * 0.5,
-                     y + info->get_number("height").value_or(0) * 0.5, models,
-                     entry->get_number("rotation").value_or(0), 0);
+                     *x + info->get_number("width").value_or(0) * 0.5,
+                     *y + info->get_number("height").value_or(0) * 0.5, models,
+                     rotation.as_number().value_or(0), 0);
   }
 }
 

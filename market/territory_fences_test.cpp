@@ -168,6 +168,28 @@ TEST_F(TerritoryFencesTest, RoomsAndHostRecordsThatGiveNoScenery) {
   }
 }
 
+TEST_F(TerritoryFencesTest, BrokenHostRecordsAreSkipped) {
+  // Entries whose place or rotation is no number, a cluster without a
+  // numeric id and an available id that is a text.
+  config.host.territory.layouts[0][3] = testing::value(R"([
+      {"item_class": "fence_section", "x": "far", "y": 1, "show_if_unavilable": true},
+      {"item_class": "fence_section", "x": 1, "show_if_unavilable": true},
+      {"item_class": "fence_section", "x": 1, "y": 1, "rotation": "left", "show_if_unavilable": true},
+      {"item_class": "fence_section", "x": 1, "y": 20, "show_if_unavilable": true},
+      "not a record"])");
+  config.host.territory.rooms[0]
+      .as_table()
+      ->get_table("clusters")
+      ->push(testing::value(R"({"id": "four", "rect": [0, 0, 99, 99]})"));
+  start();
+  host().host_config().navigation.unlocked_clusters[0] = {};
+  parse();
+  std::vector<std::string> placed = field();
+  EXPECT_EQ(placed.size(), 4u);
+  EXPECT_EQ(placed.back(), "fence_section 3 tile_fence_2 3,20.5 0")
+      << "only the whole entry of cluster 3, rotation 0 when absent";
+}
+
 TEST_F(TerritoryFencesTest, CornerPiecesMergeTheirModels) {
   struct Row {
     const char* name;

@@ -148,7 +148,14 @@ class UnlockClusterDialog final : public ui::DialogModule {
     fire("tutorial:build_bridge_dlg_opened");
     auto d = dialog();
     if (!d) return;
+    // Everything the purchase, unlock and restore use later is read now:
+    // their answers may come after the dialog has gone.
+    dialog_ = d;
     unlock_mode_ = param_flag("is_unlock_cluster");
+    open_object_ = param_string("open_object_type_name");
+    sound_object_ = param_string("sound_object_type_name");
+    use_text_ = param_string("use_object_text");
+    ok_cb_ = param_function("ok_cb");
     const Value cluster_id = param("cluster_id");
     if (!cluster_id.is_nil()) {
       cluster_ = cluster_by_id(cluster_id);
@@ -229,7 +236,7 @@ class UnlockClusterDialog final : public ui::DialogModule {
   double cluster_id() const { return cluster_->get_number("id").value_or(0); }
 
   std::string title() {
-    const std::optional<std::string> use_text = param_string("use_object_text");
+    const std::optional<std::string>& use_text = use_text_;
     if (unlock_mode_ && !use_text)
       return load("*MoraUnlockClusterDialogTitle", "TERRITORY EXPANSION");
     TableRef info =
@@ -272,7 +279,7 @@ class UnlockClusterDialog final : public ui::DialogModule {
   }
 
   void play_sound(std::string_view action) {
-    const std::optional<std::string> type = param_string("sound_object_type_name");
+    const std::optional<std::string>& type = sound_object_;
     if (!type) return;
     TableRef info = info_of(*type);
     if (!info) return;
@@ -370,7 +377,7 @@ class UnlockClusterDialog final : public ui::DialogModule {
   void set_button(const WidgetRef& d) {
     double total = 0;
     missing_items(total);
-    const bool use_text = param_string("use_object_text").has_value();
+    const bool use_text = use_text_.has_value();
     WidgetRef button = d->find_child(kButton, true, false);
     if (total > 0) {
       utils().set_caption("count_lbl",
@@ -410,6 +417,7 @@ class UnlockClusterDialog final : public ui::DialogModule {
     // A purchase already on its way: the button is inactive, but taps that
     // arrived together still reach it.
     if (!update_finished_ || purchase_pending_) return;
+    auto d = dialog_.lock();
     double total = 0;
     std::vector<Missing> missing = missing_items(total);
     std::string ids;
@@ -435,29 +443,35 @@ class UnlockClusterDialog final : public ui::DialogModule {
     h().framework().country_view().register_artifacts_list(rewards);
     purchase_pending_ = true;
     set_button_active(false);
-    command->append_complete_callback(weak_action<UnlockClusterDialog>(
-        [rewards, missing](UnlockClusterDialog& self) { self.on_bought(rewards, missing); }));
-    command->append_error_callback(
-        weak_action<UnlockClusterDialog>([rewards](UnlockClusterDialog& self) {
-          self.h().framework().country_view().cancel_artifacts_list(rewards);
-          self.purchase_pending_ = false;
-          self.set_button_active(true);
+    // The answer is handled whether or not the dialog is still there.
+    auto self = std::static_pointer_cast<UnlockClusterDialog>(shared_from_this());
+    WidgetRef button = d ? d->find_child(kButton, true, false) : nullptr;
+    const host::Point from =
+        (button ? host::rect_of(button->get("screen_rect")).value_or(host::Rect{}) : host::Rect{})
+            .center();
+    command->append_complete_callback(
+        script::Function([self, rewards, missing, from](script::Args) {
+          self->on_bought(rewards, missing, from);
+          return Value();
         }));
+    command->append_error_callback(script::Function([self, rewards](script::Args) {
+      self->h().framework().country_view().cancel_artifacts_list(rewards);
+      self->purchase_pending_ = false;
+      self->set_button_active(true);
+      return Value();
+    }));
     h().framework().cmd_processor().schedule(command, 0);
   }
 
   void set_button_active(bool active) {
-    auto d = dialog();
+    auto d = dialog_.lock();
     if (WidgetRef button = d ? d->find_child(kButton, true, false) : nullptr)
       button->set("active", Value(active));
   }
 
-  void on_bought(const TableRef& rewards, const std::vector<Missing>& missing) {
-    auto d = dialog();
-    WidgetRef button = d ? d->find_child(kButton, true, false) : nullptr;
-    const host::Rect r =
-        button ? host::rect_of(button->get("screen_rect")).value_or(host::Rect{}) : host::Rect{};
-    t().show_artifacts_drop_on_screen(rewards, r.center());
+  void on_bought(const TableRef& rewards, const std::vector<Missing>& missing,
+                 const host::Point& from) {
+    t().show_artifacts_drop_on_screen(rewards, from);
     purchase_pending_ = false;
     set_button_active(true);
     update_finished_ = false;
@@ -479,7 +493,7 @@ class UnlockClusterDialog final : public ui::DialogModule {
       log({"room info is empty"});
       return;
     }
-    auto d = dialog();
+    auto d = dialog_.lock();
     if (room->is_cluster_unlocked(cluster_id())) {
       log({"cluster already unlocked"});
       if (d) d->end_dialog();
@@ -490,9 +504,9 @@ class UnlockClusterDialog final : public ui::DialogModule {
     sent->cluster = cluster_;
     sent->cluster_id = cluster_id();
     sent->room_id = h().native().room_id();
-    sent->ok_cb = param_function("ok_cb");
+    sent->ok_cb = ok_cb_;
     TableRef obstacle;
-    if (std::optional<std::string> name = param_string("open_object_type_name")) {
+    if (const std::optional<std::string>& name = open_object_) {
       TableRef info = info_of(*name);
       sent->obstacle = *name;
       sent->obstacle_matches = info && info->get_number("cluster_unlock") == sent->cluster_id;
@@ -505,7 +519,7 @@ class UnlockClusterDialog final : public ui::DialogModule {
     play_sound("complete");
     TableRef sound_object;
     double sound_height = 0;
-    const std::optional<std::string> sound_type = param_string("sound_object_type_name");
+    const std::optional<std::string>& sound_type = sound_object_;
     if (sound_type) {
       sound_object = t().get_first_object_by_type_name(*sound_type);
       if (TableRef info = info_of(*sound_type))
@@ -653,10 +667,15 @@ class UnlockClusterDialog final : public ui::DialogModule {
 
   void close() {
     fire("cluster:close_unlock_cluster_dlg");
-    if (auto d = dialog()) d->end_dialog();
+    if (auto d = dialog_.lock()) d->end_dialog();
   }
 
+  std::weak_ptr<host::Dialog> dialog_;
   bool unlock_mode_ = false;
+  std::optional<std::string> open_object_;
+  std::optional<std::string> sound_object_;
+  std::optional<std::string> use_text_;
+  script::Function ok_cb_;
   TableRef cluster_;
   std::vector<Entry> needed_;
   bool update_finished_ = false;

@@ -205,6 +205,29 @@ TEST_F(UnlockClusterTest, AFailedPurchaseLetsThePlayerTapAgain) {
   EXPECT_EQ(scheduled().size(), 2u);
 }
 
+TEST_F(UnlockClusterTest, APurchaseAnsweredAfterTheDialogClosedStillGoesOn) {
+  start();
+  open_cluster_2();
+  sim().tick();
+  ASSERT_TRUE(host().ui().press("unlock_cluster_button"));
+  ASSERT_TRUE(host().ui().close("ui_unlock_cluster"));
+  EXPECT_FALSE(dialog_open());
+  sim().tick();
+  // The gold flies from where the button was, and the unlock is sent with
+  // what the dialog had read.
+  EXPECT_TRUE(
+      journal().contains("country_view.show_artifacts_drop_on_screen "
+                         "{1={min_quantity=-4,type_name=\"gold\"}} at 50,20"));
+  EXPECT_EQ(scheduled().back(), "tolv_upgrade_room_cluster_command 0 2 0");
+  sim().tick();
+  EXPECT_TRUE(
+      journal().contains("country_view.show_artifacts_drop_on_screen {1={min_quantity=-3,"
+                         "type_name=\"wood\"},2={min_quantity=-1,type_name=\"stone\"},3={"
+                         "min_quantity=-100,type_name=\"coins\"},4={min_quantity=2,type_"
+                         "name=\"axe\"},5={min_quantity=5,type_name=\"exp\"}} at 300,200"));
+  EXPECT_TRUE(lines("error").empty());
+}
+
 TEST_F(UnlockClusterTest, GoldBelowTheWholePriceOpensTheGoldOffer) {
   config.host.rewards["gold"] = 3;
   start();

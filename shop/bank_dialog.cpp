@@ -113,8 +113,7 @@ class BankDialog final : public ui::DialogModule {
     d->load_content("money_dlg");
     TableRef coins = controller_ ? controller_->fill_coins_money_items() : nullptr;
     TableRef bucks = controller_ ? controller_->fill_buks_money_items() : nullptr;
-    if (!coins || coins->length() == 0 || !bucks || bucks->length() == 0)
-      log({"no barter items"});
+    if (!coins || coins->length() == 0 || !bucks || bucks->length() == 0) log({"no barter items"});
     WidgetRef table = d->find_child("table", true, false);
     if (!table) {
       log({"not found table"});
@@ -179,8 +178,8 @@ class BankDialog final : public ui::DialogModule {
       TableRef item = items->get(i).as_table();
       if (!item) continue;
       const double amount = item->get_number("amount").value_or(0);
-      out.push_back({amount == sale_amount ? EntryType::flash_sale : EntryType::ordinary, item,
-                     amount});
+      out.push_back(
+          {amount == sale_amount ? EntryType::flash_sale : EntryType::ordinary, item, amount});
     }
     std::stable_sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) {
       if (a.type != b.type) return a.type < b.type;
@@ -193,12 +192,12 @@ class BankDialog final : public ui::DialogModule {
     auto d = dialog();
     if (!d) return;
     utils().show("theme_frame_cover_background", false, d);
-    const std::array<std::string_view, 4> labels{"acorn_text", "shell_text",
-                                                 "acorn_text_inactive", "shell_text_inactive"};
+    const std::array<std::string_view, 4> labels{"acorn_text", "shell_text", "acorn_text_inactive",
+                                                 "shell_text_inactive"};
     if (std::all_of(labels.begin(), labels.end(),
                     [&](std::string_view t) { return d->find_child(t, true, false) != nullptr; })) {
-      const std::string acorns = ui::replace_fields(
-          "{mb_icon} {count}", {{"count", load("*MoraAcorns", "Acorns")}});
+      const std::string acorns =
+          ui::replace_fields("{mb_icon} {count}", {{"count", load("*MoraAcorns", "Acorns")}});
       const std::string shell =
           ui::replace_fields("{mb_icon} {count}", {{"count", load("*MoraShell", "Shell")}});
       utils().set_caption("acorn_text", acorns, d);
@@ -317,8 +316,7 @@ class BankDialog final : public ui::DialogModule {
       return std::nullopt;
     }
     host::MoneyBarter* barter = shop().money_barter();
-    std::string text =
-        barter ? barter->get_price(item->get_string("product_id").value_or("")) : "";
+    std::string text = barter ? barter->get_price(item->get_string("product_id").value_or("")) : "";
     if (text.empty()) {
       std::optional<double> price = item->get_number("price");
       return "$" + (price ? shop().format_thousands_separator(*price) : std::string());
@@ -343,14 +341,13 @@ class BankDialog final : public ui::DialogModule {
     if (TableRef list = networks->get_secondary_networks()) {
       for (std::int64_t i = 1, n = list->length(); i <= n && !network_; ++i) {
         std::optional<double> type = list->get(i).as_number();
-        if (type && (*type == static_cast<double>(kel_network_type::kel_network_game_center) ||
-                     *type == static_cast<double>(
-                                  kel_network_type::kel_network_google_play_services)))
+        if (type &&
+            (*type == static_cast<double>(kel_network_type::kel_network_game_center) ||
+             *type == static_cast<double>(kel_network_type::kel_network_google_play_services)))
           network_ = *type;
       }
     }
-    const double google =
-        static_cast<double>(kel_network_type::kel_network_google_play_services);
+    const double google = static_cast<double>(kel_network_type::kel_network_google_play_services);
     if (network_ == google && !started && !networks->is_secondary_network_logged(google))
       shop().connect_to_google_service();
   }
@@ -360,8 +357,7 @@ class BankDialog final : public ui::DialogModule {
   static void on_purchase_completed(BankState& state) {
     core::Layer& l = *state.layer;
     if (host::ShopStatistics* stats = l.host().shop_services().statistics())
-      stats->send_statistics("donat_gain", "real", "not_action", "donate",
-                             state.item_amout_chosen);
+      stats->send_statistics("donat_gain", "real", "not_action", "donate", state.item_amout_chosen);
     if (state.ended) return;
     state.bought = true;
     if (auto d = state.dialog.lock()) d->end_dialog();

@@ -50,9 +50,10 @@ TEST_F(BankTest, OpensThePremiumTabInAmountOrderWithTheFlashSaleFirst) {
   start();
   journal().clear();
   open("ui_money.lua");
-  EXPECT_EQ(lines("statistics.send_custom_event"),
-            (std::vector<std::string>{"statistics.send_custom_event 1001 bucks {subtype1=\"window\","
-                                      "subtype2=\"payments\",subtype3=\"show\",user_level=12}"}));
+  EXPECT_EQ(
+      lines("statistics.send_custom_event"),
+      (std::vector<std::string>{"statistics.send_custom_event 1001 bucks {subtype1=\"window\","
+                                "subtype2=\"payments\",subtype3=\"show\",user_level=12}"}));
   EXPECT_EQ(amounts(), (std::vector<std::string>{"50 {mb_icon}", "10{mb_icon}", "120{mb_icon}"}))
       << "six places, three packs";
   // The flash-sale cell shows the flash-sale record's price: no store text,
@@ -65,11 +66,30 @@ TEST_F(BankTest, OpensThePremiumTabInAmountOrderWithTheFlashSaleFirst) {
   EXPECT_EQ(host().ui().find_dialog("ui_money")->get("caption"), Value("Buy acorns"));
 
   ASSERT_TRUE(host().ui().press("switch_to_shell"));
-  EXPECT_EQ(amounts(), (std::vector<std::string>{"1,000{mb_icon}", "5,000{mb_icon}",
-                                                 "12,000{mb_icon}"}));
+  EXPECT_EQ(amounts(),
+            (std::vector<std::string>{"1,000{mb_icon}", "5,000{mb_icon}", "12,000{mb_icon}"}));
   EXPECT_EQ(caption_in("money_cell_1", "items_price_label"), "0,99 €");
   EXPECT_EQ(host().ui().find_dialog("ui_money")->scripting_object().get("coins_dialog"),
             Value(true));
+}
+
+TEST_F(BankTest, TheFlashSaleCellBuysTheFlashSaleRecord) {
+  testing::add_flash_sale(config.host, 1767229200);
+  start();
+  open("ui_money.lua");
+  journal().clear();
+  ASSERT_TRUE(tap("money_cell_1", "premium_container"));
+  EXPECT_EQ(lines("framework.set_bonus_display_amount"),
+            (std::vector<std::string>{"framework.set_bonus_display_amount gold_flash 0"}));
+  EXPECT_TRUE(journal().contains("buy_money_controller.buy gold_flash -> true"));
+}
+
+TEST_F(BankTest, WithoutAPremiumSaleEveryPackIsOrdinary) {
+  testing::add_flash_sale(config.host, 1767229200);
+  config.host.shop.flash_sale_info.as_table()->set("type", Value(1));
+  start();
+  open("ui_money.lua");
+  EXPECT_EQ(amounts(), (std::vector<std::string>{"10{mb_icon}", "50{mb_icon}", "120{mb_icon}"}));
 }
 
 TEST_F(BankTest, PriceTexts) {
@@ -106,11 +126,10 @@ TEST_F(BankTest, APurchaseHandsOverThePendingActionAndEndsTheBank) {
   ASSERT_TRUE(tap("money_cell_2", "premium_container"));
   ASSERT_TRUE(tap("money_cell_1", "premium_container"));
   EXPECT_EQ(lines("buy_money_controller"),
-            (std::vector<std::string>{
-                "buy_money_controller.set_active_handler_callback function",
-                "buy_money_controller.buy coins_2 -> true",
-                "buy_money_controller.set_active_handler_callback function",
-                "buy_money_controller.buy coins_1 -> true"}));
+            (std::vector<std::string>{"buy_money_controller.set_active_handler_callback function",
+                                      "buy_money_controller.buy coins_2 -> true",
+                                      "buy_money_controller.set_active_handler_callback function",
+                                      "buy_money_controller.buy coins_1 -> true"}));
   EXPECT_TRUE(journal().contains("framework.set_bonus_display_amount coins_1 0"));
   host().ui().dispatch([&] { host().shop().complete_store_purchase(); });
   sim().tick();
@@ -185,10 +204,9 @@ TEST_F(BankTest, MissingServicesAreLogged) {
   config.host.shop.statistics = false;
   start();
   open("ui_money.lua");
-  for (const char* line : {"print [ui_money] no networks service",
-                           "print [ui_money] no statistics service",
-                           "print [ui_money] no money barter service",
-                           "print [ui_money] no barter items"})
+  for (const char* line :
+       {"print [ui_money] no networks service", "print [ui_money] no statistics service",
+        "print [ui_money] no money barter service", "print [ui_money] no barter items"})
     EXPECT_TRUE(journal().contains(line)) << line;
   EXPECT_TRUE(amounts().empty());
   EXPECT_TRUE(is_open("ui_money"));

@@ -110,8 +110,8 @@ class FlashSaleDialog final : public ui::DialogModule {
     utils().set_caption("acorns_amount", script::number_to_text(*amount), d);
     const double bought = *amount;
     if (accept)
-      accept->set("action", Value(weak_action<FlashSaleDialog>([product_id, bought](
-                                                                   FlashSaleDialog& self) {
+      accept->set("action",
+                  Value(weak_action<FlashSaleDialog>([product_id, bought](FlashSaleDialog& self) {
                     self.buy_offer(product_id, bought);
                   })));
     if (host::ShopStatistics* stats = shop().statistics()) {
@@ -153,11 +153,10 @@ class FlashSaleDialog final : public ui::DialogModule {
     if (!d || !flash_sale_end_ || over_) return;
     WidgetRef timer = d->find_child("timer", true, false);
     if (!timer) return;
-    const double remaining =
-        *flash_sale_end_ - whole_seconds(h().native().get_server_time_sec());
+    const double remaining = *flash_sale_end_ - whole_seconds(h().native().get_server_time_sec());
     if (remaining > 0) {
-      timer->set("caption", Value(h().framework().formats().format_time_as_flash(remaining, true,
-                                                                                 false)));
+      timer->set("caption",
+                 Value(h().framework().formats().format_time_as_flash(remaining, true, false)));
       return;
     }
     over_ = true;
@@ -191,18 +190,19 @@ class FlashSaleDialog final : public ui::DialogModule {
       self->closed_ = true;
       d->end_dialog();
     };
-    shop().purchase(record, std::make_shared<OnceDelegate>(
-                                [l, amount, finish] {
-                                  on_success_buying(*l, amount);
-                                  if (host::ShopStatistics* s = l->host().shop_services().statistics())
-                                    s->send_statistics_special_offer_buy();
-                                  finish();
-                                },
-                                [l, finish](double status) {
-                                  show_purchase_error(*l, "*NoltBuyError", "Error",
-                                                      "*NoltOKButton", "Ok", status);
-                                  finish();
-                                }));
+    shop().purchase(record,
+                    std::make_shared<OnceDelegate>(
+                        [l, amount, finish] {
+                          on_success_buying(*l, amount);
+                          if (host::ShopStatistics* s = l->host().shop_services().statistics())
+                            s->send_statistics_special_offer_buy();
+                          finish();
+                        },
+                        [l, finish](double status) {
+                          show_purchase_error(*l, "*NoltBuyError", "Error", "*NoltOKButton", "Ok",
+                                              status);
+                          finish();
+                        }));
   }
 
   static void on_success_buying(core::Layer& l, double amount) {
@@ -216,10 +216,10 @@ class FlashSaleDialog final : public ui::DialogModule {
     host::Strings& s = h.framework().strings();
     script::Env& env = box->scripting_object();
     env.set("dlg_title", Value(s.load("*MoraCongratulationsString", "Congratulations!")));
-    env.set("dlg_text", Value(ui::format_progress_text(
-                            s.load("*MoraYouGetMegabucksSuccessfully",
-                                   "You have successfully obtained  %d  megabucks."),
-                            amount)));
+    env.set("dlg_text",
+            Value(ui::format_progress_text(s.load("*MoraYouGetMegabucksSuccessfully",
+                                                  "You have successfully obtained  %d  megabucks."),
+                                           amount)));
     env.set("btn1_ok_type", Value(true));
     env.set("btn1_with_bucks", Value(false));
     env.set("btn1_is_big", Value(false));

@@ -43,24 +43,25 @@ TEST_F(FlashSaleTest, ShowsThePackThePricesAndTheBadge) {
     journal().clear();
     open("ui_special_offer_dlg.lua");
     EXPECT_EQ(caption("discount"), row.badge);
-    EXPECT_EQ(host().ui().find("discount_rate_bg")->get("visible") != Value(false),
-              row.background);
+    EXPECT_EQ(host().ui().find("discount_rate_bg")->get("visible") != Value(false), row.background);
     // No store texts: the pack's dollars, and the ordinary pack's catalogue
     // price without a sign.
     EXPECT_EQ(caption("new_price"), "$ 2.49");
     EXPECT_EQ(caption("old_price"), "4.99");
     EXPECT_EQ(caption("acorns_amount"), "50");
     EXPECT_EQ(caption("timer").empty(), false);
-    EXPECT_EQ(lines("statistics.send_statistics"),
-              (std::vector<std::string>{"statistics.send_statistics_special_offer_dlg_opened",
-                                        "statistics.send_statistics_sale_window_open bucks bucks"}));
+    EXPECT_EQ(
+        lines("statistics.send_statistics"),
+        (std::vector<std::string>{"statistics.send_statistics_special_offer_dlg_opened",
+                                  "statistics.send_statistics_sale_window_open bucks bucks"}));
   }
 }
 
 TEST_F(FlashSaleTest, TheSaleEndsAtTheWholeSecond) {
   config.host.server_time = 1000.5;
-  config.host.shop.promotions.as_table()->get_table("flash_sales")->set("offer_time_end",
-                                                                        Value(1000.2));
+  config.host.shop.promotions.as_table()
+      ->get_table("flash_sales")
+      ->set("offer_time_end", Value(1000.2));
   start();
   journal().clear();
   open("ui_special_offer_dlg.lua", R"({"opened_place_dlg": 2})");
@@ -143,6 +144,21 @@ TEST_F(FlashSaleTest, APurchaseRunsOnceAndEndsTheOffer) {
   }
 }
 
+TEST_F(FlashSaleTest, AnAnswerAfterTheOfferHasGoneStillShowsItsBox) {
+  start();
+  open("ui_special_offer_dlg.lua");
+  ASSERT_TRUE(host().ui().press("accept_offer_button"));
+  ASSERT_TRUE(host().ui().close("ui_special_offer_dlg"));
+  sim().tick();
+  EXPECT_FALSE(is_open("ui_special_offer_dlg"));
+  journal().clear();
+  for (int i = 0; i < 3; ++i) sim().tick();
+  EXPECT_TRUE(is_open("ui_message_box"));
+  EXPECT_EQ(lines("statistics.send_statistics_special_offer_buy").size(), 1u);
+  EXPECT_TRUE(lines("end_dialog").empty());
+  EXPECT_TRUE(lines("error").empty());
+}
+
 TEST_F(FlashSaleTest, BadOffersEndAtOnce) {
   struct Row {
     const char* name;
@@ -157,7 +173,9 @@ TEST_F(FlashSaleTest, BadOffersEndAtOnce) {
          h.shop.promotions.as_table()->get_table("flash_sales")->set("offer_time_end", Value());
        }},
       {"a pack without pairs",
-       [](sim::HostConfig& h) { h.shop.pack_items["gold_flash"].as_table()->set("items", Value()); }},
+       [](sim::HostConfig& h) {
+         h.shop.pack_items["gold_flash"].as_table()->set("items", Value());
+       }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -189,19 +207,19 @@ TEST(OnceDelegateTest, PassesOnTheFirstAnswerOnly) {
 class StarterPackTest : public testing::ShopTest {
  protected:
   void SetUp() override {
-    config.host.shop.promotions = testing::value(
-        R"({"start_pack": {"offer_time_end": )" + std::to_string(kNow + 7200) +
-        R"(, "offers": "starter"}})");
+    config.host.shop.promotions =
+        testing::value(R"({"start_pack": {"offer_time_end": )" + std::to_string(kNow + 7200) +
+                       R"(, "offers": "starter"}})");
     config.host.shop.product_ids = {{"starter", "pack_1"}, {"starter.old", "pack_1_old"}};
     config.host.shop.pack_items["pack_1"] = testing::value(
         R"({"currency": 2.49, "items": [["gold", 50], ["coins", 1000], ["wood", 2], ["nails", 3]]})");
     config.host.shop.pack_items["pack_1_old"] = testing::value(R"({"currency": 9.99})");
     config.host.shop.packs = testing::value(R"([{"product_id": "pack_1", "amount": 1}])");
     for (const char* type : {"gold", "coins", "wood", "nails", "statue"}) {
-      config.host.object_infos[type] = testing::value(
-          std::string(R"({"type_name": ")") + type + R"(", "shop_image_path": ")" + type +
-          R"(.png", "inventory_types": [")" +
-          (std::string(type) == "statue" ? "decor" : "material") + R"("]})");
+      config.host.object_infos[type] =
+          testing::value(std::string(R"({"type_name": ")") + type + R"(", "shop_image_path": ")" +
+                         type + R"(.png", "inventory_types": [")" +
+                         (std::string(type) == "statue" ? "decor" : "material") + R"("]})");
     }
     cells(3);
   }
@@ -212,8 +230,8 @@ class StarterPackTest : public testing::ShopTest {
                             "accept_offer_button", "progress_label", "bg_price"})
       layout.widgets.push_back({tag, std::vector<double>{0, 0, 10, 10}, {}, {}});
     for (int i = 0; i < count; ++i) {
-      sim::WidgetDecl cell{"item_cell_" + std::to_string(i), std::vector<double>{0, 0, 40, 40},
-                           {}, {}};
+      sim::WidgetDecl cell{
+          "item_cell_" + std::to_string(i), std::vector<double>{0, 0, 40, 40}, {}, {}};
       cell.children.push_back({"offer_item_image", std::vector<double>{0, 0, 40, 40}, {}, {}});
       layout.widgets.push_back(cell);
     }
@@ -250,11 +268,16 @@ TEST_F(StarterPackTest, ContentsThatRunOutOfCells) {
     const char* acorns;
   };
   const Row rows[] = {
-      {"three items and gold in two cells", 2,
-       R"([["wood", 1], ["nails", 1], ["statue", 1], ["gold", 5]])", {"wood.png", "nails.png"},
+      {"three items and gold in two cells",
+       2,
+       R"([["wood", 1], ["nails", 1], ["statue", 1], ["gold", 5]])",
+       {"wood.png", "nails.png"},
        "<none>"},
-      {"an unknown first item ends the filling", 3, R"([["ghost", 1], ["wood", 1], ["gold", 5]])",
-       {"<none>", "<none>"}, "<none>"},
+      {"an unknown first item ends the filling",
+       3,
+       R"([["ghost", 1], ["wood", 1], ["gold", 5]])",
+       {"<none>", "<none>"},
+       "<none>"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -293,8 +316,9 @@ TEST_F(StarterPackTest, PricesFromTheStore) {
 }
 
 TEST_F(StarterPackTest, AnOfferAlreadyOverClosesButIsCounted) {
-  config.host.shop.promotions.as_table()->get_table("start_pack")->set("offer_time_end",
-                                                                       Value(kNow - 5));
+  config.host.shop.promotions.as_table()
+      ->get_table("start_pack")
+      ->set("offer_time_end", Value(kNow - 5));
   start();
   open("ui_starter_pack_dlg.lua");
   sim().tick();

@@ -106,7 +106,8 @@ class StarterPackDialog final : public ui::DialogModule {
     show_pack_info(layer(), d, items_);
     set_timer_caption();
     init_buy_button(d);
-    if (WidgetRef price = d->find_child("new_price", true, false)) shop().set_rotate(price, 12, true);
+    if (WidgetRef price = d->find_child("new_price", true, false))
+      shop().set_rotate(price, 12, true);
     utils().show("bg_price", true, d);
     if (host::ShopStatistics* stats = shop().statistics()) {
       stats->send_statistics_sale_window_open("packs", "start");
@@ -226,20 +227,21 @@ class StarterPackDialog final : public ui::DialogModule {
       self->purchasing_ = false;
       self->close_dlg();
     };
-    shop().purchase(record, std::make_shared<OnceDelegate>(
-                                [l, rewards, items, finish] {
-                                  send_starter_pack_statistic(*l, *rewards);
-                                  show_rewards_dialog(*l, items, *rewards);
-                                  finish();
-                                },
-                                [l, rewards, finish](double status) {
-                                  for (const auto& [pos, list] : *rewards)
-                                    l->host().framework().country_view().cancel_artifacts_list(list);
-                                  rewards->clear();
-                                  show_purchase_error(*l, "*TolvSaleError", "The purchase failed.",
-                                                      "*TolvOk", "Ok", status);
-                                  finish();
-                                }));
+    shop().purchase(record,
+                    std::make_shared<OnceDelegate>(
+                        [l, rewards, items, finish] {
+                          send_starter_pack_statistic(*l, *rewards);
+                          show_rewards_dialog(*l, items, *rewards);
+                          finish();
+                        },
+                        [l, rewards, finish](double status) {
+                          for (const auto& [pos, list] : *rewards)
+                            l->host().framework().country_view().cancel_artifacts_list(list);
+                          rewards->clear();
+                          show_purchase_error(*l, "*TolvSaleError", "The purchase failed.",
+                                              "*TolvOk", "Ok", status);
+                          finish();
+                        }));
   }
 
   static void send_starter_pack_statistic(core::Layer& l, const RewardLists& rewards) {
@@ -312,7 +314,8 @@ class PackBonusDialog final : public ui::DialogModule {
     show_pack_info(layer(), d, from_table(param_table("start_pack_items")));
     const Value receive(weak_action(&PackBonusDialog::receive_items));
     d->set("close_button_action", receive);
-    if (WidgetRef button = d->find_child("receive_btn", true, false)) button->set("action", receive);
+    if (WidgetRef button = d->find_child("receive_btn", true, false))
+      button->set("action", receive);
     ui::ui_utils_of(layer()).set_caption(
         "dlg_title",
         layer().host().framework().strings().load("*MoraRewardDlgTitle", "Congratulations!"), d);
@@ -401,18 +404,18 @@ void register_starter_pack(core::Layer& layer, script::ModuleTable& table) {
   table.register_module("ui_starter_pack_common", [&layer](script::ModuleLoad&) {
     TableRef common = script::Table::make();
     core::Layer* l = &layer;
-    common->set("get_start_pack_item_info", Value(script::Function([l](script::Args args) {
-                  TableRef t = args.empty() ? nullptr : args[0].as_table();
-                  std::optional<PackItem> item;
-                  if (t)
-                    item = PackItem{t->get_string("type").value_or(""),
-                                    t->get_number("count").value_or(0)};
-                  const PackItemInfo info = get_start_pack_item_info(*l, item ? &*item : nullptr);
-                  TableRef out = script::Table::make();
-                  out->set("type", Value(info.type));
-                  out->set("count", Value(info.count));
-                  return Value(out);
-                })));
+    common->set(
+        "get_start_pack_item_info", Value(script::Function([l](script::Args args) {
+          TableRef t = args.empty() ? nullptr : args[0].as_table();
+          std::optional<PackItem> item;
+          if (t)
+            item = PackItem{t->get_string("type").value_or(""), t->get_number("count").value_or(0)};
+          const PackItemInfo info = get_start_pack_item_info(*l, item ? &*item : nullptr);
+          TableRef out = script::Table::make();
+          out->set("type", Value(info.type));
+          out->set("count", Value(info.count));
+          return Value(out);
+        })));
     common->set("show_pack_info", Value(script::Function([l](script::Args args) {
                   if (args.size() < 2) return Value();
                   auto widget = script::object_as<host::Widget>(args[0]);

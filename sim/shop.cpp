@@ -74,7 +74,8 @@ void SimShop::purchase(const TableRef& product,
 }
 
 bool SimShop::has_due(std::int64_t tick) const {
-  return std::any_of(iap_.begin(), iap_.end(), [tick](const IapPurchase& p) { return p.due <= tick; });
+  return std::any_of(iap_.begin(), iap_.end(),
+                     [tick](const IapPurchase& p) { return p.due <= tick; });
 }
 
 void SimShop::advance(std::int64_t tick) {
@@ -181,8 +182,7 @@ std::string SimShop::format_thousands_separator(double number) {
 }
 
 void SimShop::set_string(std::string_view section, std::string_view key, const Value& value) {
-  journal_.add("preferences.set_string " + text(section) + " " + text(key) + " " +
-               describe(value));
+  journal_.add("preferences.set_string " + text(section) + " " + text(key) + " " + describe(value));
   preferences_[text(section)][text(key)] = value;
 }
 

@@ -30,9 +30,7 @@ class SimShop final : public host::ShopServices,
       : journal_(journal), config_(config), ui_(ui), preferences_(preferences) {}
 
   // --- host::ShopServices
-  host::MoneyBarter* money_barter() override {
-    return config_.shop.money_barter ? this : nullptr;
-  }
+  host::MoneyBarter* money_barter() override { return config_.shop.money_barter ? this : nullptr; }
   std::shared_ptr<host::BuyMoneyController> new_buy_money_controller(
       host::MoneyBarter& barter) override;
   void purchase(const script::TableRef& product,
