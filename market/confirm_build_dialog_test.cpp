@@ -110,6 +110,28 @@ TEST_F(ConfirmBuildTest, ARoomBuildWithoutAFieldObjectStillSendsThePut) {
   EXPECT_TRUE(journal().contains("print [ui_confirm_build] no field object 999"));
 }
 
+TEST_F(ConfirmBuildTest, PutCompletedShowsTheEffectUnlessTheBuildIsARoom) {
+  for (const char* type : {"building", "room"}) {
+    SCOPED_TRACE(type);
+    config = {};
+    SetUp();
+    start();
+    open(std::string(R"({"dlg_object_id": 41, "dlg_object_type": ")") + type + "\"}");
+    journal().clear();
+    host().ui().dispatch([&] {
+      auto d = host().ui().find_dialog("ui_confirm_build");
+      d->scripting_object()
+          .get("ui_confirm_build_dlg")
+          .as_table()
+          ->get_function("on_put_completed")();
+    });
+    sim().tick();
+    EXPECT_EQ(lines("scene_view.show_build_fx").size(), std::string(type) == "room" ? 0u : 1u);
+    EXPECT_TRUE(journal().contains("fire_quest_event tutorial:build_bridge_dlg_was_opened 1"));
+    EXPECT_FALSE(host().ui().find_dialog("ui_confirm_build"));
+  }
+}
+
 TEST_F(ConfirmBuildTest, ShortOfCoinsTheBankPurchaseResumesTheBuildOnce) {
   start();
   open(R"({"dlg_object_id": 41, "dlg_price_coins": 800, "dlg_price": 800})");

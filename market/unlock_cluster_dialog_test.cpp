@@ -187,6 +187,31 @@ TEST_F(UnlockClusterTest, BuysTheMissingUnitsOnceThenUnlocksAndDropsTheRewards) 
             }));
 }
 
+TEST_F(UnlockClusterTest, TheSoundObjectPlaysAndGivesTheDropPoint) {
+  config.host.npc.barn_items["201"] = 3;
+  config.host.object_infos["bridge_site"] = testing::value(
+      R"({"type_name": "bridge_site", "height": 2,
+          "sounds": {"idle": "site_idle", "complete": "site_done"}})");
+  config.host.territory.objects.push_back(
+      testing::value(R"({"id": 5, "type_name": "bridge_site", "position": [30, 4, 0]})"));
+  start();
+  journal().clear();
+  open(R"({"cluster_id": 2, "is_unlock_cluster": true, "sound_object_type_name": "bridge_site"})");
+  EXPECT_EQ(lines("sound.play_sample"), (std::vector<std::string>{"sound.play_sample site_idle"}));
+  sim().tick();
+  ASSERT_TRUE(host().ui().press("unlock_cluster_button"));
+  EXPECT_EQ(lines("sound.play_sample").back(), "sound.play_sample site_done");
+  sim().tick();
+  sim().tick();
+  // The site's position, 1.5 times its height further along the second axis.
+  const host::Point expected = host().framework().scene_view().world_to_screen({30, 7}, 1);
+  EXPECT_EQ(lines("country_view.show_artifacts_drop_on_screen").size(), 1u);
+  EXPECT_NE(
+      lines("country_view.show_artifacts_drop_on_screen")[0].find(
+          " at " + script::number_to_text(expected.x) + "," + script::number_to_text(expected.y)),
+      std::string::npos);
+}
+
 TEST_F(UnlockClusterTest, AFailedPurchaseLetsThePlayerTapAgain) {
   config.host.commands["tolv_create_items_command"].result = sim::CommandOutcome::Result::fail;
   start();
