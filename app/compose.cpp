@@ -5,6 +5,7 @@
 #include "market/register_modules.h"
 #include "runtime/register_modules.h"
 #include "runtime/startup.h"
+#include "shop/register_modules.h"
 #include "social/register_modules.h"
 #include "tutorial/kit_modules.h"
 #include "ui/register_modules.h"
@@ -43,6 +44,7 @@ void register_all(core::Layer& layer, script::ModuleTable& table) {
   market::register_modules(layer, table);
   whale::register_modules(layer, table);
   tutorial::register_kit_modules(layer, table);
+  shop::register_modules(layer, table);
   register_standins(layer, table);
 }
 

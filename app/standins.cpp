@@ -8,7 +8,6 @@
 #include "core/services/reward_videos.h"
 #include "core/services/story_quests.h"
 #include "core/services/task_quests.h"
-#include "core/services/territory.h"
 #include "core/services/tutorial.h"
 
 namespace moravale::app {
@@ -22,13 +21,6 @@ class StandInTutorial final : public StandIn, public services::Tutorial {
  public:
   using StandIn::StandIn;
   bool use_game_npc(std::string_view /*type*/) override { return true; }
-};
-
-// The territory fences, until they are built: no fences to update.
-class StandInClusters final : public StandIn, public services::ClusterFences {
- public:
-  using StandIn::StandIn;
-  void update_all_clusters() override {}
 };
 
 // The story quests, until they are built: switched off, so there is nothing
@@ -57,7 +49,6 @@ std::shared_ptr<StandIn> make(core::Layer& layer, const StandInRow& row) {
 }
 
 constexpr StandInRow kStandIns[] = {
-    {"tolv_clusters", "tolv_clusters", {}, false, {}, make<StandInClusters>},
     {"mora_tutorial", "", {C::process, C::on_field_reset}, false, {}, make<StandInTutorial>},
     {"mora_npc_order_quests",
      "",

@@ -10,8 +10,13 @@ namespace kel {
 enum class external_bundle_type { game_resources };
 
 // Social networks (`kel_network_type` of `framework`), by the host's
-// numbers; the layer names only the guest account of the main network.
-enum class kel_network_type : int { kel_network_facebook_guest = 12 };
+// numbers; the layer names the guest account of the main network and the
+// two store networks the bank looks for.
+enum class kel_network_type : int {
+  kel_network_game_center = 6,
+  kel_network_google_play_services = 7,
+  kel_network_facebook_guest = 12,
+};
 
 // Kinds of managed resources (`kel_resource_type` of `framework`).
 enum class kel_resource_type { model, texture, sound };

@@ -28,6 +28,8 @@
 #include "host/scripting_server.h"
 #include "host/shed_framework.h"
 #include "host/tutorial_kit.h"
+#include "host/shop.h"
+#include "host/territory.h"
 #include "host/video_settings.h"
 #include "host/whale_framework.h"
 #include "host/whale_native.h"
@@ -82,6 +84,10 @@ class Host {
   virtual ShedFramework& shed_framework() = 0;
   // What only the social and profile dialogs use.
   virtual ProfileServices& profile_services() = 0;
+  // The territory, the unlock and build dialogs' host calls.
+  virtual TerritoryServices& territory_services() = 0;
+  // The real-money store, the offers and the bank's host calls.
+  virtual ShopServices& shop_services() = 0;
 };
 
 }  // namespace moravale::host

@@ -2,6 +2,7 @@
 
 #include "market/barn_helper.h"
 #include "market/edit_sale_dialog.h"
+#include "market/confirm_build_dialog.h"
 #include "market/market_board.h"
 #include "market/new_friend_slot_dialog.h"
 #include "market/newspaper_dialog.h"
@@ -9,6 +10,8 @@
 #include "market/shed_dialog.h"
 #include "market/storage_full_dialog.h"
 #include "market/story_map.h"
+#include "market/territory_fences.h"
+#include "market/unlock_cluster_dialog.h"
 #include "ui/barn_silo_tabwidget.h"
 
 namespace moravale::market {
@@ -24,6 +27,9 @@ void register_modules(core::Layer& layer, script::ModuleTable& table) {
   register_edit_sale_dialog(layer, table);
   register_newspaper_dialog(layer, table);
   register_story_map(layer, table);
+  register_territory_fences(layer, table);
+  register_unlock_cluster_dialog(layer, table);
+  register_confirm_build_dialog(layer, table);
 }
 
 }  // namespace moravale::market

@@ -14,6 +14,13 @@ bool SimTolvRoom::is_cluster_unlocked(double cluster_id) {
   return it != config_.navigation.unlocked_clusters.end() && it->second.contains(cluster_id);
 }
 
+double SimTolvRoom::get_cluster_state(double cluster_id) {
+  auto room = config_.territory.cluster_states.find(room_id_);
+  if (room == config_.territory.cluster_states.end()) return 0;
+  auto it = room->second.find(cluster_id);
+  return it == room->second.end() ? 0 : it->second;
+}
+
 host::TolvRoom* SimGameNative::get_tolv_room(double room_id) {
   if (config_.navigation.rooms_without_record.contains(room_id)) return nullptr;
   auto& room = rooms_[room_id];

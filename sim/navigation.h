@@ -17,6 +17,8 @@ class SimTolvRoom final : public host::TolvRoom {
   SimTolvRoom(const HostConfig& config, double room_id) : config_(config), room_id_(room_id) {}
   // Unlocked when `navigation.unlocked_clusters` lists the cluster for the room.
   bool is_cluster_unlocked(double cluster_id) override;
+  // `territory.cluster_states` of the room, 0 when not listed.
+  double get_cluster_state(double cluster_id) override;
 
  private:
   const HostConfig& config_;

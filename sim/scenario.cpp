@@ -23,9 +23,11 @@
 #include "sim/runtime_scenario.h"
 #include "sim/scenario_kinds.h"
 #include "sim/shed_scenario.h"
+#include "sim/shop_scenario.h"
 #include "sim/sim_layer.h"
 #include "sim/social_scenario.h"
 #include "sim/tutorial_kit_scenario.h"
+#include "sim/territory_scenario.h"
 #include "sim/ui_scenario.h"
 #include "sim/visitors_scenario.h"
 #include "sim/whale_scenario.h"
@@ -400,6 +402,8 @@ constexpr SubsystemScenario kSubsystems[] = {
     shed_scenario,
     social_scenario,
     profile_scenario,
+    territory_scenario,
+    shop_scenario,
 };
 // clang-format on
 

@@ -633,7 +633,10 @@ TEST(ScenarioTest, EventStepsCallTheirEntryPointWithTheirValues) {
        {"step event game.field.on_room_changed room_id=1", "recorder.on_room_changed 1"}},
       {R"({"event": "game.field.parse_game_state", "state": {"level": 3}})",
        {"step event game.field.parse_game_state state={level=3}",
-        "recorder.parse_game_state {level=3}"}},
+        "recorder.parse_game_state {level=3}",
+        // Then the fence update: no room record, so only the removal.
+        "field.remove_static_objects_by_field_tag cluster_static_object -> 0 removed",
+        "field.reset_available_cluster_group_model"}},
       {R"({"event": "game.field.update_clusters"})",
        {"step event game.field.update_clusters", "recorder.on_update_clusters"}},
       {R"({"event": "game.parse_game_state", "state": 2})",

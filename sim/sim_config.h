@@ -18,6 +18,8 @@
 #include "sim/ratings_config.h"
 #include "sim/shed_config.h"
 #include "sim/tutorial_kit_config.h"
+#include "sim/shop_config.h"
+#include "sim/territory_config.h"
 #include "sim/whale_config.h"
 
 namespace moravale::sim {
@@ -218,6 +220,10 @@ struct HostConfig {
   RatingsHostConfig ratings;
   // The host services of the social and profile dialogs.
   ProfileConfig profile;
+  // The rooms, clusters and layouts of the territory.
+  TerritoryConfig territory;
+  // The real-money store, the offers and the bank.
+  ShopConfig shop;
 };
 
 struct BundleSetup {

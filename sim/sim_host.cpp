@@ -393,12 +393,14 @@ SimHost::SimHost(SimConfig config)
       whale_(journal_, config_.host, ui_, npc_world_),
       tutorial_kit_(journal_, config_.host, ui_),
       shed_(journal_, config_.host, ui_),
-      servers_(whale_, market_, shed_),
+      territory_(journal_, config_.host),
+      servers_(whale_, market_, shed_, territory_),
       cmd_processor_(journal_, config_.host, servers_),
       preference_store_(config_.preference_store
                             ? config_.preference_store
                             : std::make_shared<Preferences>(config_.preferences)),
       preferences_(*preference_store_),
+      shop_(journal_, config_.host, ui_, preferences_),
       world_(journal_, config_.host, ui_, camera_, npc_world_.field(), preference_store_,
              config_.preferences_file),
       cclasses_(journal_, config_.host, ui_, camera_, npc_world_, world_),
@@ -463,6 +465,7 @@ void SimHost::begin_tick() {
   if (cmd_processor_.has_due(tick)) ui_.dispatch([&] { cmd_processor_.deliver_due(tick); });
   if (ratings_.has_pending()) ui_.dispatch([&] { ratings_.advance(); });
   market_.advance(tick);
+  if (shop_.has_due(tick)) ui_.dispatch([&] { shop_.advance(tick); });
   camera_.advance(clock_.tick_ms());
   if (scripting_.thread_count() > 0) {
     const double now = clock_.now_seconds();

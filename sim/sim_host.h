@@ -21,8 +21,10 @@
 #include "sim/ratings.h"
 #include "sim/scripting.h"
 #include "sim/shed_host.h"
+#include "sim/shop.h"
 #include "sim/sim_config.h"
 #include "sim/tutorial_kit_host.h"
+#include "sim/territory.h"
 #include "sim/ui.h"
 #include "sim/whale_host.h"
 #include "sim/world.h"
@@ -87,6 +89,8 @@ class SimHost final : public host::Host {
   host::TutorialKitHost& tutorial_kit() override { return tutorial_kit_; }
   host::ShedFramework& shed_framework() override { return shed_; }
   host::ProfileServices& profile_services() override { return profile_; }
+  host::TerritoryServices& territory_services() override { return territory_; }
+  host::ShopServices& shop_services() override { return shop_; }
 
   // One host tick before the game logic: the clock moves on, due command
   // answers arrive, and the script threads are resumed.
@@ -128,6 +132,10 @@ class SimHost final : public host::Host {
   SimShed& shed() { return shed_; }
   // The host services of the social and profile dialogs.
   SimProfile& profile() { return profile_; }
+  // The territory: rooms, clusters, layouts and the fences on the field.
+  SimTerritory& territory() { return territory_; }
+  // The real-money store, the offers and the bank's host side.
+  SimShop& shop() { return shop_; }
 
  private:
   struct Services;
@@ -154,22 +162,26 @@ class SimHost final : public host::Host {
   SimWhale whale_;
   SimTutorialKit tutorial_kit_;
   SimShed shed_;
+  SimTerritory territory_;
   // The server's side of the commands: the visitor world through the whale,
   // then the market.
   class CommandServers final : public SimCommandServer {
    public:
-    CommandServers(SimWhale& whale, SimMarketServices& market, SimShed& shed)
-        : whale_(whale), market_(market), shed_(shed) {}
+    CommandServers(SimWhale& whale, SimMarketServices& market, SimShed& shed,
+                   SimTerritory& territory)
+        : whale_(whale), market_(market), shed_(shed), territory_(territory) {}
     void on_command_answer(const SimCommand& command, bool ok) override {
       whale_.on_command_answer(command, ok);
       market_.on_command_answer(command, ok);
       shed_.on_command_answer(command, ok);
+      territory_.on_command_answer(command, ok);
     }
 
    private:
     SimWhale& whale_;
     SimMarketServices& market_;
     SimShed& shed_;
+    SimTerritory& territory_;
   };
   CommandServers servers_;
   // Tells `servers_` each answer.
@@ -177,6 +189,7 @@ class SimHost final : public host::Host {
   // The config's shared store, or a new one seeded by `preferences`.
   std::shared_ptr<Preferences> preference_store_;
   Preferences& preferences_;
+  SimShop shop_;
   // Its scene view follows `camera_`; the ranch milestone goes on `npc_world_`'s field.
   SimWorld world_;
   SimCClasses cclasses_;
