@@ -1,8 +1,8 @@
 #include "market/register_modules.h"
 
 #include "market/barn_helper.h"
-#include "market/edit_sale_dialog.h"
 #include "market/confirm_build_dialog.h"
+#include "market/edit_sale_dialog.h"
 #include "market/market_board.h"
 #include "market/new_friend_slot_dialog.h"
 #include "market/newspaper_dialog.h"

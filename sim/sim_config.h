@@ -17,9 +17,9 @@
 #include "sim/profile_config.h"
 #include "sim/ratings_config.h"
 #include "sim/shed_config.h"
-#include "sim/tutorial_kit_config.h"
 #include "sim/shop_config.h"
 #include "sim/territory_config.h"
+#include "sim/tutorial_kit_config.h"
 #include "sim/whale_config.h"
 
 namespace moravale::sim {
