@@ -2,6 +2,7 @@
 
 #include "app/load_order.h"
 #include "app/standins.h"
+#include "boatman/register_modules.h"
 #include "market/register_modules.h"
 #include "runtime/register_modules.h"
 #include "runtime/startup.h"
@@ -41,6 +42,7 @@ void register_all(core::Layer& layer, script::ModuleTable& table) {
   visitors::register_modules(layer, table);
   market::register_modules(layer, table);
   whale::register_modules(layer, table);
+  boatman::register_modules(layer, table);
   register_standins(layer, table);
 }
 

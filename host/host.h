@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/application.h"
+#include "host/boatman.h"
 #include "host/cclasses.h"
 #include "host/collection_shop.h"
 #include "host/commands.h"
@@ -73,6 +74,8 @@ class Host {
   virtual WhaleFramework& whale_framework() = 0;
   // The static scenery of `game.field.native`.
   virtual FieldScenery& field_scenery() = 0;
+  // What the boatman needs of the host beyond the common services.
+  virtual BoatmanHost& boatman() = 0;
 };
 
 }  // namespace moravale::host

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/layer.h"
+#include "sim/boatman_scenario.h"
 #include "sim/camera_scenario.h"
 #include "sim/describe.h"
 #include "sim/json_fields.h"
@@ -387,6 +388,7 @@ using SubsystemScenario = ScenarioKinds (*)();
 constexpr SubsystemScenario kSubsystems[] = {
     runtime_scenario, ui_scenario,     visitors_scenario,
     camera_scenario,  market_scenario, whale_scenario,
+    boatman_scenario,  // the boatman
 };
 
 struct Registry {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/script/value.h"
+#include "sim/boatman_config.h"
 #include "sim/market_config.h"
 #include "sim/npc_config.h"
 #include "sim/whale_config.h"
@@ -207,6 +208,8 @@ struct HostConfig {
   MarketConfig market;
   // The delivery whale's offer, platform, players and host services.
   WhaleConfig whale;
+  // The boatman's records, object and search.
+  BoatmanConfig boatman;
 };
 
 struct BundleSetup {

@@ -11,6 +11,7 @@
 
 #include "host/host.h"
 #include "host/kstl_time_game.h"
+#include "sim/boatman_host.h"
 #include "sim/camera.h"
 #include "sim/commands.h"
 #include "sim/journal.h"
@@ -81,6 +82,7 @@ class SimHost final : public host::Host {
   host::WhaleNative& whale_native() override { return whale_; }
   host::WhaleFramework& whale_framework() override { return whale_; }
   host::FieldScenery& field_scenery() override { return whale_; }
+  host::BoatmanHost& boatman() override { return boatman_; }
 
   // One host tick before the game logic: the clock moves on, due command
   // answers arrive, and the script threads are resumed.
@@ -116,6 +118,8 @@ class SimHost final : public host::Host {
   SimMarketServices& market() { return market_; }
   // The delivery whale's host side and the server's part of its offer.
   SimWhale& whale() { return whale_; }
+  // The boatman's host side: his object and records.
+  SimBoatman& sim_boatman() { return boatman_; }
 
  private:
   struct Services;
@@ -139,6 +143,7 @@ class SimHost final : public host::Host {
   SimMarketServices market_;
   // The server of the whale's commands; it passes every answer to `npc_world_` first.
   SimWhale whale_;
+  SimBoatman boatman_;
   // The server's side of the commands: the visitor world through the whale,
   // then the market.
   class CommandServers final : public SimCommandServer {
