@@ -92,12 +92,11 @@ std::optional<host::Rect> desktop_rect(core::Layer& layer) {
 void register_person_widget_config(core::Layer& layer, script::ModuleTable& table) {
   // Loaded into each boatman dialog's environment.
   table.register_module("ui_boatman_person_widget_config", [&layer](script::ModuleLoad& load) {
-    load.env.set("set_person_widget_configs",
-                 script::Value(script::Function([&layer](script::Args args) {
-                   set_person_widget_configs(layer,
-                                             script::object_as<host::Widget>(script::arg(args, 0)));
-                   return script::Value();
-                 })));
+    load.env.set(
+        "set_person_widget_configs", script::Value(script::Function([&layer](script::Args args) {
+          set_person_widget_configs(layer, script::object_as<host::Widget>(script::arg(args, 0)));
+          return script::Value();
+        })));
     load.env.set("is_phone_6", script::Value(script::Function([&layer](script::Args) {
                    return script::Value(is_phone_6(layer));
                  })));

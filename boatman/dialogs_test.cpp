@@ -4,6 +4,7 @@
 #include "boatman/boatman_test_support.h"
 #include "boatman/hire_dialog.h"
 #include "core/layer.h"
+#include "host/script/error.h"
 
 namespace moravale::boatman::testing {
 namespace {
@@ -127,6 +128,17 @@ TEST_F(BoatmanDialogTest, TooLittleGoldForAHireKeepsTheDialogOpenAndSendsNothing
   EXPECT_TRUE(dialog("ui_boatman_hire_dialog"));
   call(d, "on_window_button_action");
   EXPECT_FALSE(dialog("ui_boatman_hire_dialog"));
+}
+
+TEST_F(BoatmanDialogTest, AHireWithoutItsCommandClassRegistersNothing) {
+  config.host.missing_command_classes = {"tolv_boatman_hire_command"};
+  start_standing();
+  auto d = open(&NpcBoatman::show_hire_dialog, "ui_boatman_hire_dialog");
+  auto button = widget(d, "cell_0")->find_existing("cell_button");
+  ASSERT_TRUE(button);
+  const script::Function hire = button->get("action").as_function();
+  EXPECT_THROW(host().ui().dispatch([&] { hire(); }), script::ScriptError);
+  EXPECT_THAT(lines("country_view.register_artifacts_list"), IsEmpty());
 }
 
 TEST_F(BoatmanDialogTest, ThePortraitTakesTheDeviceRowAndLeftEdge) {

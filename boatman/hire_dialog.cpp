@@ -123,8 +123,8 @@ class HireDialog final : public ui::DialogModule {
       rewards = script::Table::make();
     }
     core::Layer& l = layer();
-    l.host().framework().country_view().register_artifacts_list(rewards);
     CommandCallbacks callbacks;
+    callbacks.rewards = rewards;
     callbacks.success = [&l, rewards, gold, days] {
       l.host().boatman().boatman_statistics().send_statistics_spent_gold(
           "boatman", "buy", gold, script::number_to_text(days));
@@ -153,8 +153,8 @@ class HireDialog final : public ui::DialogModule {
     script::Table params;
     params.set("action_name", Value("og_hunter:hire"));
     params.set("banner", Value("img_addr"));
-    params.set("title", Value(framework.strings().load("*MoraHunterHireShareText",
-                                                       "You hired a hunter")));
+    params.set("title",
+               Value(framework.strings().load("*MoraHunterHireShareText", "You hired a hunter")));
     params.set("params", Value(script::Table::make()));
     layer().ui_utils()->open_dialog("ui_shed_upgrade_share.lua", &params);
   }

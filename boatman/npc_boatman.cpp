@@ -380,10 +380,9 @@ void NpcBoatman::collect_reward(host::TolvBoatman& record) {
     log_line(layer_, {kPrefix, "no product rewards"});
     rewards = script::Table::make();
   }
-  auto& view = layer_.host().framework().country_view();
-  view.register_artifacts_list(rewards);
   collecting_reward_ = true;
   CommandCallbacks callbacks;
+  callbacks.rewards = rewards;
   callbacks.success = [this, rewards] {
     collecting_reward_ = false;
     auto& statistics = layer_.host().native().statistics();
@@ -485,6 +484,7 @@ void NpcBoatman::run_npc_command(std::string_view name, std::optional<double> pa
   args.emplace_back(host.native().room_id());
   auto command = host.cclasses().new_command(class_name, script::Args(args));
   if (!command) throw script::ScriptError("not found command class " + class_name);
+  if (callbacks.rewards) host.framework().country_view().register_artifacts_list(callbacks.rewards);
   if (callbacks.success) {
     command->append_complete_callback(script::Function([fn = callbacks.success](script::Args) {
       fn();

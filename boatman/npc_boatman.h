@@ -49,10 +49,14 @@ inline constexpr std::string_view kRestDialog = "ui_boatman_rest_dialog";
 inline constexpr std::string_view kNpcDialog = "ui_boatman_npc_dialog";
 inline constexpr std::string_view kSearchDialog = "ui_boatman_search_dialog";
 
-// The completion and error callbacks of a server command; either may be empty.
+// The completion and error callbacks of a server command (either may be
+// empty), and the reward list the command stands for: registered with the
+// reward display once the command has been made, just before it is sent,
+// so no list is registered for a command that never goes out.
 struct CommandCallbacks {
   std::function<void()> success;
   std::function<void()> error;
+  script::TableRef rewards;
 };
 
 class NpcBoatman final : public core::Listener,

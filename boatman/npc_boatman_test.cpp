@@ -26,16 +26,16 @@ TEST_F(NpcBoatmanTest, TheFirstProcessedTickOnlyRecordsTheNetworkAndTheNextCreat
   sim().ticks(1);
   EXPECT_THAT(lines("mora_boatman_interactive_object.new"),
               ElementsAre("mora_boatman_interactive_object.new boatman_1 boatman"));
-  EXPECT_THAT(lines("boatman_object."),
-              ElementsAre("boatman_object.name = boatman",
-                          "boatman_object.object_info_type_name = wolf",
-                          "boatman_object.scripting = npc_boatman",
-                          "boatman_object.set_transform translate 44,66,0",
-                          "boatman_object.add_timer_bubble_model",
-                          "boatman_object.add_model ready_click_fx ready_fx",
-                          "boatman_object.set_model_visible ready_click_fx false",
-                          "boatman_object.main.set_animation without_wolf loop",
-                          "boatman_object.set_click_callback", "boatman_object.set_loaded_callback"));
+  EXPECT_THAT(
+      lines("boatman_object."),
+      ElementsAre("boatman_object.name = boatman", "boatman_object.object_info_type_name = wolf",
+                  "boatman_object.scripting = npc_boatman",
+                  "boatman_object.set_transform translate 44,66,0",
+                  "boatman_object.add_timer_bubble_model",
+                  "boatman_object.add_model ready_click_fx ready_fx",
+                  "boatman_object.set_model_visible ready_click_fx false",
+                  "boatman_object.main.set_animation without_wolf loop",
+                  "boatman_object.set_click_callback", "boatman_object.set_loaded_callback"));
 }
 
 TEST_F(NpcBoatmanTest, HeStaysAwayUntilTheHostAllowsHimAndThenWalksInOnce) {
@@ -74,8 +74,8 @@ TEST_F(NpcBoatmanTest, TheFirstMatchingRuleDecidesTheState) {
        fisher_state_product_ready},
       {"not hired, nothing found", R"({"is_hire": false, "time_to_free_search": 0})",
        R"({"search_product_id": -1})", fisher_state_no_hire},
-      {"resting", R"({"is_hire": true, "time_to_free_search": 30})",
-       R"({"search_product_id": 0})", fisher_state_rest},
+      {"resting", R"({"is_hire": true, "time_to_free_search": 30})", R"({"search_product_id": 0})",
+       fisher_state_rest},
       {"a product found", R"({"is_hire": true, "time_to_free_search": 0})",
        R"({"search_product_id": 71})", fisher_state_product_ready},
       {"a rest time that is no number counts as none",
@@ -111,7 +111,8 @@ TEST_F(NpcBoatmanTest, EntryEffectsRunOnlyWhenTheStateChanges) {
   process();
   EXPECT_THAT(since(woken, "boatman_object.show_fx"), IsEmpty());
   ASSERT_TRUE(tick_until([&] { return !since(woken, "boatman_object.show_fx").empty(); }));
-  EXPECT_THAT(since(woken, "boatman_object.show_fx"), ElementsAre("boatman_object.show_fx question_fx"));
+  EXPECT_THAT(since(woken, "boatman_object.show_fx"),
+              ElementsAre("boatman_object.show_fx question_fx"));
   EXPECT_THAT(since(woken, "country_view.update_top_gui"), SizeIs(1));
 }
 
@@ -204,8 +205,8 @@ TEST_F(NpcBoatmanTest, EachStateOpensItsDialog) {
        R"({"search_product_id": 0})", "ui_boatman_hire_dialog"},
       {"product ready", R"({"is_hire": true, "time_to_free_search": 0})",
        R"({"search_product_id": 71})", "ui_boatman_npc_dialog"},
-      {"resting", R"({"is_hire": true, "time_to_free_search": 60})",
-       R"({"search_product_id": 0})", "ui_boatman_rest_dialog"},
+      {"resting", R"({"is_hire": true, "time_to_free_search": 60})", R"({"search_product_id": 0})",
+       "ui_boatman_rest_dialog"},
   };
   start_standing();
   for (const Row& row : rows) {
@@ -217,8 +218,8 @@ TEST_F(NpcBoatmanTest, EachStateOpensItsDialog) {
     tap();
     tap();
     EXPECT_THAT(since(from, "fire_quest_event boatman:clicked"), SizeIs(2));
-    EXPECT_THAT(since(from, "create "), ElementsAre("create " + std::string(row.dialog) +
-                                                    ".lua on desktop"));
+    EXPECT_THAT(since(from, "create "),
+                ElementsAre("create " + std::string(row.dialog) + ".lua on desktop"));
     ASSERT_TRUE(dialog(row.dialog));
     host().ui().dispatch([&] { dialog(row.dialog)->end_dialog(); });
     sim().tick();
@@ -410,7 +411,8 @@ TEST_F(NpcBoatmanTest, ARemovedObjectsLateAnimationEndNeverTouchesItsSuccessor) 
   ASSERT_TRUE(tick_until([&] { return sim_boatman().object() != first; }));
   const std::size_t from = mark();
   // The first object's walk ends now; the new one stays on its empty berth.
-  ASSERT_TRUE(tick_until([&] { return !since(from, "boatman_object.main: walk_in done").empty(); }));
+  ASSERT_TRUE(
+      tick_until([&] { return !since(from, "boatman_object.main: walk_in done").empty(); }));
   EXPECT_FALSE(boatman().is_stay());
   EXPECT_THAT(since(from, "boatman_object.main.set_animation idle"), IsEmpty());
 }

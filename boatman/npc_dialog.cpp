@@ -86,7 +86,8 @@ class NpcDialog final : public ui::DialogModule {
           image->set_ready_progress_as_indicator();
         }
       } else {
-        log_line(layer(), {kPrefix, "no object info of the product ", script::number_to_text(product)});
+        log_line(layer(),
+                 {kPrefix, "no object info of the product ", script::number_to_text(product)});
       }
       if (WidgetRef count = cell->find_child("count_label", true, false)) {
         count->set("caption", Value(script::number_to_text(group->count)));
@@ -132,9 +133,9 @@ class NpcDialog final : public ui::DialogModule {
         log_line(layer(), {kPrefix, "no buy cost list"});
         rewards = script::Table::make();
       }
-      host.framework().country_view().register_artifacts_list(rewards);
       core::Layer& l = layer();
       CommandCallbacks callbacks;
+      callbacks.rewards = rewards;
       callbacks.success = [&l, rewards, price = group.price, type_name = product_type_name_] {
         l.host().framework().fire_quest_event("tutorial:boatman_buy_product", 1);
         l.host().boatman().boatman_statistics().send_statistics_gold_spend_st3("boatman", price,
@@ -182,10 +183,10 @@ class NpcDialog final : public ui::DialogModule {
     if (!d || !record) return;
     const std::optional<double> hire_time = record->hire_time();
     if (!hire_time) log_line(layer(), {kPrefix, "hire_time is not a number"});
-    const std::string text = ui::replace_fields(
-        layer().host().framework().strings().load("*MoraBoatmanTimerText",
-                                                  "Search available: {time}"),
-        {{"time", flash_time(layer(), hire_time.value_or(0))}});
+    const std::string text =
+        ui::replace_fields(layer().host().framework().strings().load("*MoraBoatmanTimerText",
+                                                                     "Search available: {time}"),
+                           {{"time", flash_time(layer(), hire_time.value_or(0))}});
     layer().ui_utils()->set_caption("timer_label", text, d);
   }
 

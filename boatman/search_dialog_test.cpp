@@ -152,8 +152,8 @@ TEST_F(SearchDialogTest, TheDialogGoesOnceTheHireHasRunOut) {
 }
 
 TEST_F(SearchDialogTest, TheSiloTabListsTheSellableGoods) {
-  config.host.object_infos["hay"] =
-      json(R"({"type_name": "hay", "type_id": 58, "shop_image_path": "hay_icon", "inventory_types": ["material"]})");
+  config.host.object_infos["hay"] = json(
+      R"({"type_name": "hay", "type_id": 58, "shop_image_path": "hay_icon", "inventory_types": ["material"]})");
   config.host.boatman.silo_items = {{"wheat", "hay"}};
   open_search();
   run(widget("tab_silo_widget"));

@@ -20,16 +20,17 @@ script::TableRef table_in(script::Value& holder) {
   return holder.as_table();
 }
 
-void merge(script::Value& holder, const script::Value& fields) {
+void merge(script::Value& holder, const script::Value& fields,
+           const std::vector<std::string>& removed) {
   const script::TableRef changes = fields.as_table();
   if (!changes) {
     holder = script::Value();
     return;
   }
   const script::TableRef record = table_in(holder);
-  changes->for_each([&](const script::Key& key, const script::Value& value) {
-    record->set_key(key, value);
-  });
+  changes->for_each(
+      [&](const script::Key& key, const script::Value& value) { record->set_key(key, value); });
+  for (const std::string& key : removed) record->set(key, script::Value());
 }
 
 }  // namespace
@@ -45,8 +46,8 @@ void SimBoatmanModel::play(std::string name, bool loop, script::Function callbac
 
 void SimBoatmanModel::set_animation(std::string_view name, bool loop, bool /*flag*/,
                                     script::Function callback) {
-  owner_.boatman().journal().add("boatman_object." + name_ + ".set_animation " +
-                                 std::string(name) + (loop ? " loop" : " once"));
+  owner_.boatman().journal().add("boatman_object." + name_ + ".set_animation " + std::string(name) +
+                                 (loop ? " loop" : " once"));
   queued_.clear();
   play(std::string(name), loop, std::move(callback));
 }
@@ -102,8 +103,8 @@ void SimBoatmanObject::set_scripting(const script::Value& scripting) {
 
 void SimBoatmanObject::set_transform(const host::Matrix4x4& t) {
   position_ = {t.x(), t.y(), t.z()};
-  boatman_.journal().add("boatman_object.set_transform translate " + num(t.x()) + "," +
-                         num(t.y()) + "," + num(t.z()));
+  boatman_.journal().add("boatman_object.set_transform translate " + num(t.x()) + "," + num(t.y()) +
+                         "," + num(t.z()));
 }
 
 void SimBoatmanObject::add_timer_bubble_model() {
@@ -358,8 +359,13 @@ bool SimBoatman::tap() {
   return o->click();
 }
 
-void SimBoatman::update_record(const script::Value& fields) { merge(config_.boatman.record, fields); }
+void SimBoatman::update_record(const script::Value& fields,
+                               const std::vector<std::string>& removed) {
+  merge(config_.boatman.record, fields, removed);
+}
 
-void SimBoatman::update_info(const script::Value& fields) { merge(config_.boatman.info, fields); }
+void SimBoatman::update_info(const script::Value& fields, const std::vector<std::string>& removed) {
+  merge(config_.boatman.info, fields, removed);
+}
 
 }  // namespace moravale::sim

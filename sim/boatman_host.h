@@ -155,9 +155,7 @@ class SimBoatman final : public host::BoatmanHost,
   std::optional<double> hire_price(int package) override { return entry("hire_price", package); }
   std::optional<double> promotion(int package) override { return entry("promotion", package); }
   script::TableRef get_hire_cost(int package) override { return list("hire_cost", package); }
-  std::optional<double> get_speedup_cost() override {
-    return record()->get_number("speedup_cost");
-  }
+  std::optional<double> get_speedup_cost() override { return record()->get_number("speedup_cost"); }
   void boatman_speed_up() override;
   std::optional<double> hire_time() override { return record()->get_number("hire_time"); }
   script::TableRef get_buy_cost(int group) override { return list("buy_cost", group); }
@@ -182,10 +180,10 @@ class SimBoatman final : public host::BoatmanHost,
   // The player taps the boatman; false when there is none to tap.
   bool tap();
   // The scenario changes a record as the server would: each field of
-  // `fields` replaces the record's (nil removes it); a nil `fields`
-  // removes the whole record.
-  void update_record(const script::Value& fields);
-  void update_info(const script::Value& fields);
+  // `fields` replaces the record's and each of `removed` goes; a nil
+  // `fields` removes the whole record.
+  void update_record(const script::Value& fields, const std::vector<std::string>& removed = {});
+  void update_info(const script::Value& fields, const std::vector<std::string>& removed = {});
   // The newest object made; null before.
   std::shared_ptr<SimBoatmanObject> object() const { return object_.lock(); }
 

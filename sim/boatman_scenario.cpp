@@ -53,14 +53,25 @@ constexpr HostKey kHostKeys[] = {
 
 // --- The steps.
 
-template <void (SimBoatman::*Update)(const script::Value&)>
+template <void (SimBoatman::*Update)(const script::Value&, const std::vector<std::string>&)>
 Step parse_record_step(const json& j, const std::string& path, std::string_view key) {
   const Fields f(j, path, {key});
   const json& v = j.at(std::string(key));
   if (!v.is_null() && !v.is_object()) fail(f.path(key) + " must be an object or null");
   const script::Value fields = payload(v, f.path(key));
-  return Step{std::string(key), std::string(key) + " " + describe(fields),
-              [fields](SimLayer& sim) { (sim.host().sim_boatman().*Update)(fields); }};
+  // A field given as null goes from the record.
+  std::vector<std::string> removed;
+  std::string line = std::string(key) + " " + describe(fields);
+  if (v.is_object()) {
+    for (const auto& [name, value] : v.items()) {
+      if (!value.is_null()) continue;
+      removed.push_back(name);
+      line += " -" + name;
+    }
+  }
+  return Step{std::string(key), line, [fields, removed](SimLayer& sim) {
+                (sim.host().sim_boatman().*Update)(fields, removed);
+              }};
 }
 
 Step parse_boatman_step(const json& j, const std::string& path) {
@@ -144,12 +155,9 @@ Step parse_show_search_step(const json& j, const std::string& path) {
 }
 
 constexpr StepKind kSteps[] = {
-    {"boatman", parse_boatman_step},
-    {"boatman_info", parse_boatman_info_step},
-    {"boatman_host", parse_boatman_host_step},
-    {"tap_boatman", parse_tap_step},
-    {"tap_boatman_cell", parse_tap_cell_step},
-    {"show_search_dialog", parse_show_search_step},
+    {"boatman", parse_boatman_step},           {"boatman_info", parse_boatman_info_step},
+    {"boatman_host", parse_boatman_host_step}, {"tap_boatman", parse_tap_step},
+    {"tap_boatman_cell", parse_tap_cell_step}, {"show_search_dialog", parse_show_search_step},
 };
 
 }  // namespace
