@@ -106,6 +106,20 @@ void BM_IdleTickWithoutTheBoatman(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleTickWithoutTheBoatman);
 
+// The boatman's own share of five ticks: five calls of his `process`, one
+// of them processed, in an unchanged state.
+void BM_BoatmanProcess(benchmark::State& state) {
+  moravale::sim::SimLayer sim(farm());
+  stand(sim);
+  auto boatman = boatman_of(sim);
+  AllocCounter allocs;
+  for (auto _ : state) {
+    for (int i = 0; i < 5; ++i) boatman->process();
+  }
+  allocs.report(state);
+}
+BENCHMARK(BM_BoatmanProcess);
+
 // The search dialog's barn list: the host's 1,000 item types read, the
 // searchable ones kept and sorted by the count held.
 struct ListProbe final : moravale::ui::BarnSiloTabWidget {

@@ -97,10 +97,9 @@ int NpcBoatman::compute_state() {
     return fisher_state_none;
   }
   if (!record || !info) return fisher_state_none;
+  if (record->reward_ready()) return fisher_state_reward_ready;
   const double t = rest_time(*record);
   const double p = product_id(info);
-  const bool reward_ready = record->reward_ready();
-  if (reward_ready) return fisher_state_reward_ready;
   const bool hired = record->is_hire();
   if (t == 0 && p <= 0 && hired) return fisher_state_ready_to_go;
   if (p <= 0 && !hired && t <= 0) return fisher_state_no_hire;

@@ -17,6 +17,8 @@ struct BoatmanConfig {
   // Set by the scenario's `host.boatman` section: without it the host has
   // no boatman class, so existing runs see nothing of him.
   bool enabled = false;
+  // The records as the run starts; afterwards they change through the
+  // host's `update_record` and `update_info` (the scenario steps).
   // `tolv_boatman`: nil when the host has none. Fields: level,
   // reward_ready, time_to_free_search, is_hire, is_product_found,
   // check_empty_slot_for_reward (absent: true), product_obtained_rewards,

@@ -209,7 +209,25 @@ bool SimBoatmanObject::click() {
 // --- The host side ----------------------------------------------------------------------
 
 SimBoatman::SimBoatman(Journal& journal, HostConfig& config, SimUi& ui)
-    : journal_(journal), config_(config), ui_(ui) {}
+    : journal_(journal),
+      config_(config),
+      ui_(ui),
+      record_(config.boatman.record.as_table()),
+      info_(config.boatman.info.as_table()) {
+  refresh();
+}
+
+void SimBoatman::refresh() {
+  hot_ = HotFields{};
+  if (record_) {
+    hot_.reward_ready = record_->get("reward_ready").truthy();
+    hot_.time_to_free_search = record_->get_number("time_to_free_search");
+    hot_.is_hire = record_->get("is_hire").truthy();
+    hot_.is_product_found = record_->get("is_product_found").truthy();
+    hot_.is_out = record_->get("is_out").truthy();
+  }
+  if (info_) hot_.search_product_id = info_->get_number("search_product_id");
+}
 
 double SimBoatman::animation_length(std::string_view name) const {
   auto it = config_.npc.animation_ms.find(std::string(name));
@@ -276,6 +294,7 @@ void SimBoatman::release_capture(const std::shared_ptr<host::Widget>& widget) {
 
 void SimBoatman::set_is_out(bool out) {
   record()->set("is_out", script::Value(out));
+  refresh();
   journal_.add(std::string("tolv_boatman.is_out = ") + (out ? "true" : "false"));
 }
 
@@ -294,12 +313,14 @@ void SimBoatman::boatman_speed_up() {
   journal_.add("tolv_boatman.boatman_speed_up (" + num(cost) + " gold)");
   config_.npc.gold -= cost;
   record()->set("time_to_free_search", script::Value(0));
+  refresh();
 }
 
 void SimBoatman::cancel_product(double product_type_id) {
   journal_.add("tolv_boatman.cancel_product " + num(product_type_id));
   if (script::Table* search = info()) search->set("search_product_id", script::Value(0));
   record()->set("is_product_found", script::Value(false));
+  refresh();
 }
 
 void SimBoatman::search_product(double product_type_id, script::Function completion) {
@@ -362,10 +383,14 @@ bool SimBoatman::tap() {
 void SimBoatman::update_record(const script::Value& fields,
                                const std::vector<std::string>& removed) {
   merge(config_.boatman.record, fields, removed);
+  record_ = config_.boatman.record.as_table();
+  refresh();
 }
 
 void SimBoatman::update_info(const script::Value& fields, const std::vector<std::string>& removed) {
   merge(config_.boatman.info, fields, removed);
+  info_ = config_.boatman.info.as_table();
+  refresh();
 }
 
 }  // namespace moravale::sim

@@ -137,19 +137,17 @@ class SimBoatman final : public host::BoatmanHost,
 
   // --- host::TolvBoatman
   std::optional<double> level() override { return record()->get_number("level"); }
-  bool reward_ready() override { return record()->get("reward_ready").truthy(); }
-  std::optional<double> time_to_free_search() override {
-    return record()->get_number("time_to_free_search");
-  }
-  bool is_hire() override { return record()->get("is_hire").truthy(); }
-  bool is_product_found() override { return record()->get("is_product_found").truthy(); }
+  bool reward_ready() override { return hot_.reward_ready; }
+  std::optional<double> time_to_free_search() override { return hot_.time_to_free_search; }
+  bool is_hire() override { return hot_.is_hire; }
+  bool is_product_found() override { return hot_.is_product_found; }
   bool check_empty_slot_for_reward() override {
     return record()->get_bool("check_empty_slot_for_reward").value_or(true);
   }
   script::TableRef get_product_obtained_rewards() override {
     return record()->get_table("product_obtained_rewards");
   }
-  bool is_out() override { return record()->get("is_out").truthy(); }
+  bool is_out() override { return hot_.is_out; }
   void set_is_out(bool out) override;
   std::optional<double> hire_days(int package) override { return entry("hire_days", package); }
   std::optional<double> hire_price(int package) override { return entry("hire_price", package); }
@@ -163,9 +161,7 @@ class SimBoatman final : public host::BoatmanHost,
   void search_product(double product_type_id, script::Function completion) override;
 
   // --- host::BoatmanInfo
-  std::optional<double> search_product_id() override {
-    return info()->get_number("search_product_id");
-  }
+  std::optional<double> search_product_id() override { return hot_.search_product_id; }
   script::TableRef get_group(int group) override;
 
   // --- host::BoatmanStatistics
@@ -194,8 +190,10 @@ class SimBoatman final : public host::BoatmanHost,
   double animation_length(std::string_view name) const;
 
  private:
-  script::Table* record() const { return config_.boatman.record.as_table().get(); }
-  script::Table* info() const { return config_.boatman.info.as_table().get(); }
+  // The records as the config holds them, kept at hand so that the
+  // boatman's tick reads them without copying a reference each time.
+  script::Table* record() const { return record_.get(); }
+  script::Table* info() const { return info_.get(); }
   std::optional<double> entry(std::string_view list_name, int index);
   script::TableRef list(std::string_view list_name, int index);
   script::TableRef items(const std::optional<std::vector<std::string>>& names);
@@ -207,6 +205,21 @@ class SimBoatman final : public host::BoatmanHost,
   std::vector<std::pair<std::int64_t, std::function<void()>>> due_;
   std::weak_ptr<SimBoatmanObject> object_;
   std::vector<std::shared_ptr<SimBoatmanObject>> objects_;
+  // The fields the boatman reads on every processed tick, as a host keeps
+  // them natively; read again from the records after every change.
+  struct HotFields {
+    bool reward_ready = false;
+    std::optional<double> time_to_free_search;
+    bool is_hire = false;
+    bool is_product_found = false;
+    bool is_out = false;
+    std::optional<double> search_product_id;
+  };
+  void refresh();
+
+  script::TableRef record_;
+  script::TableRef info_;
+  HotFields hot_;
 };
 
 }  // namespace moravale::sim
