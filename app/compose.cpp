@@ -2,6 +2,7 @@
 
 #include "app/load_order.h"
 #include "app/standins.h"
+#include "boatman/register_modules.h"
 #include "market/register_modules.h"
 #include "runtime/register_modules.h"
 #include "runtime/startup.h"
@@ -45,6 +46,7 @@ void register_all(core::Layer& layer, script::ModuleTable& table) {
   whale::register_modules(layer, table);
   tutorial::register_kit_modules(layer, table);
   shop::register_modules(layer, table);
+  boatman::register_modules(layer, table);
   register_standins(layer, table);
 }
 

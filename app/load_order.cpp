@@ -47,7 +47,7 @@ constexpr LoadRow kLoadOrder[] = {
     {Load::script, "whale_logic", "whale", bind<&Field::train>, Listen::after_load},
     {Load::script, "top_ratings_logic", "top_logic", bind<&Game::top_logic>, Listen::last},
     {Load::request, "cinema_logic", "game_cinema_logic", bind<&Game::cinema_logic>},
-    {Load::script, "npc_boatman", "npc_boatman", {}, Listen::after_load},
+    {Load::script, "npc_boatman", "npc_boatman", bind<&Game::npc_boatman>, Listen::after_load},
     {Load::script, "npc_advisor", "npc_advisor", {}, Listen::after_load, Skip::marketing_build},
     {Load::script, "hard_update_checker"},
     {Load::script, "announce_trees_checker"},

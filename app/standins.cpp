@@ -59,7 +59,6 @@ constexpr StandInRow kStandIns[] = {
     {"mora_npc_order_new_quests", "", {}, false, {}, make<StandInFor<services::TaskQuests>>},
     {"ui_orders_strategy", "", {}, false, {}, make<StandInFor<services::OrderBoard>>},
     {"cinema_logic", "", {}, false, {}, make<StandInFor<services::RewardVideos>>},
-    {"npc_boatman", "npc_boatman", {C::process, C::on_object_clicked, C::on_field_reset}},
     {"npc_advisor", "npc_advisor", {C::process, C::on_field_reset, C::on_notification_received}},
 };
 

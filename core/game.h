@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "core/listener.h"
+#include "core/services/boatman.h"
 #include "core/services/order_board.h"
 #include "core/services/reward_videos.h"
 #include "core/services/story_quests.h"
@@ -94,6 +95,8 @@ class Game {
   std::shared_ptr<services::RewardVideos> cinema_logic;
   // `top_logic`, the seasonal tops.
   std::shared_ptr<services::TopRatings> top_logic;
+  // `npc_boatman`, the boatman.
+  std::shared_ptr<services::Boatman> npc_boatman;
   // The loading task factory (module `tolv_preloader`).
   std::shared_ptr<runtime::PreloadFactory> preload_factory;
   // The character portrait factories (`create_npc_widget`,

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/application.h"
+#include "host/boatman.h"
 #include "host/cclasses.h"
 #include "host/collection_shop.h"
 #include "host/commands.h"
@@ -88,6 +89,8 @@ class Host {
   virtual TerritoryServices& territory_services() = 0;
   // The real-money store, the offers and the bank's host calls.
   virtual ShopServices& shop_services() = 0;
+  // What the boatman needs of the host beyond the common services.
+  virtual BoatmanHost& boatman() = 0;
 };
 
 }  // namespace moravale::host

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/layer.h"
+#include "sim/boatman_scenario.h"
 #include "sim/camera_scenario.h"
 #include "sim/describe.h"
 #include "sim/json_fields.h"
@@ -404,6 +405,7 @@ constexpr SubsystemScenario kSubsystems[] = {
     profile_scenario,
     territory_scenario,
     shop_scenario,
+    boatman_scenario,
 };
 // clang-format on
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/script/value.h"
+#include "sim/boatman_config.h"
 #include "sim/market_config.h"
 #include "sim/npc_config.h"
 #include "sim/profile_config.h"
@@ -224,6 +225,8 @@ struct HostConfig {
   TerritoryConfig territory;
   // The real-money store, the offers and the bank.
   ShopConfig shop;
+  // The boatman's records, object and search.
+  BoatmanConfig boatman;
 };
 
 struct BundleSetup {

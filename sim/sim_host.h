@@ -11,6 +11,7 @@
 
 #include "host/host.h"
 #include "host/kstl_time_game.h"
+#include "sim/boatman_host.h"
 #include "sim/camera.h"
 #include "sim/commands.h"
 #include "sim/journal.h"
@@ -91,6 +92,7 @@ class SimHost final : public host::Host {
   host::ProfileServices& profile_services() override { return profile_; }
   host::TerritoryServices& territory_services() override { return territory_; }
   host::ShopServices& shop_services() override { return shop_; }
+  host::BoatmanHost& boatman() override { return boatman_; }
 
   // One host tick before the game logic: the clock moves on, due command
   // answers arrive, and the script threads are resumed.
@@ -136,6 +138,8 @@ class SimHost final : public host::Host {
   SimTerritory& territory() { return territory_; }
   // The real-money store, the offers and the bank's host side.
   SimShop& shop() { return shop_; }
+  // The boatman's host side: his object and records.
+  SimBoatman& sim_boatman() { return boatman_; }
 
  private:
   struct Services;
@@ -163,6 +167,7 @@ class SimHost final : public host::Host {
   SimTutorialKit tutorial_kit_;
   SimShed shed_;
   SimTerritory territory_;
+  SimBoatman boatman_;
   // The server's side of the commands: the visitor world through the whale,
   // then the market.
   class CommandServers final : public SimCommandServer {
