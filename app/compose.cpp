@@ -6,6 +6,7 @@
 #include "runtime/register_modules.h"
 #include "runtime/startup.h"
 #include "social/register_modules.h"
+#include "tutorial/register_modules.h"
 #include "ui/register_modules.h"
 #include "visitors/register_modules.h"
 #include "whale/register_modules.h"
@@ -41,6 +42,7 @@ void register_all(core::Layer& layer, script::ModuleTable& table) {
   visitors::register_modules(layer, table);
   market::register_modules(layer, table);
   whale::register_modules(layer, table);
+  tutorial::register_modules(layer, table);
   register_standins(layer, table);
 }
 

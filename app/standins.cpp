@@ -9,20 +9,11 @@
 #include "core/services/story_quests.h"
 #include "core/services/task_quests.h"
 #include "core/services/territory.h"
-#include "core/services/tutorial.h"
 
 namespace moravale::app {
 namespace {
 
 using C = core::Callback;
-
-// The tutorial, until it is built: an inactive tutorial, so any visitor
-// type may come.
-class StandInTutorial final : public StandIn, public services::Tutorial {
- public:
-  using StandIn::StandIn;
-  bool use_game_npc(std::string_view /*type*/) override { return true; }
-};
 
 // The territory fences, until they are built: no fences to update.
 class StandInClusters final : public StandIn, public services::ClusterFences {
@@ -57,7 +48,6 @@ std::shared_ptr<StandIn> make(core::Layer& layer, const StandInRow& row) {
 
 constexpr StandInRow kStandIns[] = {
     {"tolv_clusters", "tolv_clusters", {}, false, {}, make<StandInClusters>},
-    {"mora_tutorial", "", {C::process, C::on_field_reset}, false, {}, make<StandInTutorial>},
     {"mora_npc_order_quests",
      "",
      {C::process, C::on_field_reset},

@@ -21,10 +21,12 @@
 #include "host/log.h"
 #include "host/market.h"
 #include "host/platform.h"
+#include "host/quests_processor.h"
 #include "host/ranch_milestone_controller.h"
 #include "host/random.h"
 #include "host/ratings.h"
 #include "host/scripting_server.h"
+#include "host/tutorial_framework.h"
 #include "host/video_settings.h"
 #include "host/whale_framework.h"
 #include "host/whale_native.h"
@@ -73,6 +75,10 @@ class Host {
   virtual WhaleFramework& whale_framework() = 0;
   // The static scenery of `game.field.native`.
   virtual FieldScenery& field_scenery() = 0;
+  // `framework.quests_processor`: the server quests.
+  virtual QuestsProcessor& quests_processor() = 0;
+  // What the tutorial processor uses beyond the common services.
+  virtual TutorialFramework& tutorial_framework() = 0;
 };
 
 }  // namespace moravale::host

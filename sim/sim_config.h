@@ -14,6 +14,7 @@
 #include "host/script/value.h"
 #include "sim/market_config.h"
 #include "sim/npc_config.h"
+#include "sim/tutorial_config.h"
 #include "sim/whale_config.h"
 
 namespace moravale::sim {
@@ -207,6 +208,8 @@ struct HostConfig {
   MarketConfig market;
   // The delivery whale's offer, platform, players and host services.
   WhaleConfig whale;
+  // The quests, the tutorial's host switches and its test stages.
+  TutorialConfig tutorial;
 };
 
 struct BundleSetup {

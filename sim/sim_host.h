@@ -20,6 +20,7 @@
 #include "sim/ratings.h"
 #include "sim/scripting.h"
 #include "sim/sim_config.h"
+#include "sim/tutorial_host.h"
 #include "sim/ui.h"
 #include "sim/whale_host.h"
 #include "sim/world.h"
@@ -81,6 +82,8 @@ class SimHost final : public host::Host {
   host::WhaleNative& whale_native() override { return whale_; }
   host::WhaleFramework& whale_framework() override { return whale_; }
   host::FieldScenery& field_scenery() override { return whale_; }
+  host::QuestsProcessor& quests_processor() override { return tutorial_; }
+  host::TutorialFramework& tutorial_framework() override { return tutorial_; }
 
   // One host tick before the game logic: the clock moves on, due command
   // answers arrive, and the script threads are resumed.
@@ -116,6 +119,8 @@ class SimHost final : public host::Host {
   SimMarketServices& market() { return market_; }
   // The delivery whale's host side and the server's part of its offer.
   SimWhale& whale() { return whale_; }
+  // The quests and the tutorial processor's host services.
+  SimTutorial& tutorial() { return tutorial_; }
 
  private:
   struct Services;
@@ -162,6 +167,8 @@ class SimHost final : public host::Host {
   // Its scene view follows `camera_`; the ranch milestone goes on `npc_world_`'s field.
   SimWorld world_;
   SimCClasses cclasses_;
+  // Quests and the tutorial's host services; hears every quest event.
+  SimTutorial tutorial_;
   // The framework, game-native and the smaller services, over all of the above.
   std::unique_ptr<Services> services_;
 };

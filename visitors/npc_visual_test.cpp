@@ -53,8 +53,19 @@ TEST_F(NpcVisualTest, AVisitorSentAwayDuringAWalkRunsOutFromWhereItStands) {
   EXPECT_FALSE(logic().move_out_visual().contains("druvo"));
 }
 
+// A tutorial run whose stage admits every visitor type (the mailbox stage,
+// waiting for good): the host is in tutorial mode from its first tick.
+void run_tutorial_admitting_every_visitor(sim::SimConfig& config) {
+  for (double done : {10065, 11018, 11020, 10016, 10017}) {
+    config.host.tutorial.quests[done].completed = true;
+  }
+  config.host.tutorial.quests[10019].active = true;
+  config.host.tutorial.stages["mora_tutorial_new_stage_19"].steps.push_back(
+      {"wait_event", script::Value("tutorial:tap_on_mailbox")});
+}
+
 TEST_F(NpcVisualTest, TheImmediateArrivalForcesTheWayInAndSkipsTheLastLeg) {
-  config.host.tutorial_mode = true;
+  run_tutorial_admitting_every_visitor(config);
   start();
   auto npc = arrive("druvo");
   ASSERT_TRUE(npc);
