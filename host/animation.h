@@ -31,6 +31,16 @@ class Animator : public script::Object {
   virtual bool add(std::shared_ptr<Animator> child) = 0;
 };
 
+// What an `animation_animator_translate` (a move of the transform's offset)
+// offers beyond an Animator; reached from the Animator by a cast.
+class TranslateAnimator {
+ public:
+  virtual ~TranslateAnimator() = default;
+  // Sine timing: the offset goes out to the end point and comes back to the
+  // start by the animator's end.
+  virtual void set_sinus_func() = 0;
+};
+
 // `framework.windows.animation`.
 class Animation {
  public:

@@ -27,6 +27,7 @@
 #include "host/ratings.h"
 #include "host/scripting_server.h"
 #include "host/tutorial_framework.h"
+#include "host/tutorial_kit.h"
 #include "host/video_settings.h"
 #include "host/whale_framework.h"
 #include "host/whale_native.h"
@@ -79,6 +80,8 @@ class Host {
   virtual QuestsProcessor& quests_processor() = 0;
   // What the tutorial processor uses beyond the common services.
   virtual TutorialFramework& tutorial_framework() = 0;
+  // The services the tutorial's guidance kit uses beyond the common ones.
+  virtual TutorialKitHost& tutorial_kit() = 0;
 };
 
 }  // namespace moravale::host

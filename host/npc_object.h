@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "host/field_native.h"
@@ -89,6 +90,14 @@ class NpcInteractiveObject : public FieldObject {
   // The tap callback; an empty function removes it.
   virtual void set_click_callback(script::Function callback) = 0;
   virtual void load_sound(std::string_view name) = 0;
+  // The field `npc_type`: the character's object type name.
+  virtual std::string npc_type_name() = 0;
+  // The tap callback set last; empty when there is none.
+  virtual script::Function get_click_callback() = 0;
+  // Taps reach the tap callback without the host's own tap handling, and
+  // back to the host's handling.
+  virtual void set_click_behavior_bypass() = 0;
+  virtual void reset_click_behavior() = 0;
 };
 
 }  // namespace moravale::host

@@ -9,6 +9,7 @@
 #include "sim/describe.h"
 #include "sim/scripting.h"
 #include "sim/sim_host.h"
+#include "sim/tutorial_kit_animators.h"
 #include "sim/ui.h"
 
 namespace moravale::sim {
@@ -300,6 +301,8 @@ void SimAnimation::add_animator(const std::shared_ptr<host::Transform>& transfor
     return;
   }
   journal_.add("animation.add_animator " + t->name() + " " + a->describe());
+  // An animator added again (a loop that re-adds its steps) starts anew.
+  a->reset();
   starting_.push_back(Entry{std::move(t), std::move(a)});
 }
 
@@ -365,7 +368,7 @@ std::shared_ptr<host::Animator> SimAnimation::new_animator(std::string_view clas
   } else if (kind == "event") {
     made = std::make_shared<SimEvent>(args.empty() ? script::Function() : args[0].as_function());
   } else if (kind == "translate") {
-    made = std::make_shared<SimTween>(Channel::offset, pair(0), pair(1), number(2), false);
+    made = std::make_shared<SimTranslate>(pair(0), pair(1), number(2));
   } else if (kind == "translate_from_current") {
     made = std::make_shared<SimTween>(Channel::offset, host::Point{}, pair(0), number(1), true);
   } else if (kind == "scale_from_current") {

@@ -285,6 +285,10 @@ void SimNpcObject::set_click_callback(script::Function callback) {
 
 void SimNpcObject::load_sound(std::string_view name) { say("load_sound " + std::string(name)); }
 
+void SimNpcObject::set_click_behavior_bypass() { say("set_click_behavior_bypass"); }
+
+void SimNpcObject::reset_click_behavior() { say("reset_click_behavior"); }
+
 bool SimNpcObject::tap() {
   if (!on_click_) return false;
   script::Function click = on_click_;

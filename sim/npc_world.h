@@ -115,6 +115,11 @@ class SimNpcObject final : public host::NpcInteractiveObject,
   double current_action_progress() override;
   void set_click_callback(script::Function callback) override;
   void load_sound(std::string_view name) override;
+  std::string npc_type_name() override { return npc_type_; }
+  script::Function get_click_callback() override { return on_click_; }
+  // Journaled; taps reach the tap callback either way here.
+  void set_click_behavior_bypass() override;
+  void reset_click_behavior() override;
 
   // Runs the queued tasks for `ms` more milliseconds.
   void advance(double ms);

@@ -22,6 +22,7 @@
 #include "sim/runtime_scenario.h"
 #include "sim/scenario_kinds.h"
 #include "sim/sim_layer.h"
+#include "sim/tutorial_kit_scenario.h"
 #include "sim/tutorial_scenario.h"
 #include "sim/ui_scenario.h"
 #include "sim/visitors_scenario.h"
@@ -386,8 +387,8 @@ constexpr StepKind kGenericSteps[] = {
 // order the list of step kinds shows it.
 using SubsystemScenario = ScenarioKinds (*)();
 constexpr SubsystemScenario kSubsystems[] = {
-    runtime_scenario, ui_scenario,    visitors_scenario, camera_scenario,
-    market_scenario,  whale_scenario, tutorial_scenario,
+    runtime_scenario, ui_scenario,    visitors_scenario,     camera_scenario,
+    market_scenario,  whale_scenario, tutorial_kit_scenario, tutorial_scenario,
 };
 
 struct Registry {

@@ -7,6 +7,7 @@
 #include "host/script/table.h"
 #include "sim/describe.h"
 #include "sim/sim_host.h"
+#include "sim/tutorial_kit_host.h"
 
 namespace moravale::sim {
 namespace {
@@ -111,6 +112,7 @@ std::shared_ptr<host::Widget> SimJsonUiManager::create_from_resource(
   auto p = std::dynamic_pointer_cast<SimWidget>(parent);
   journal_.add("create_from_resource " + std::string(layout) + " under " + tag_of(parent));
   if (!p) return nullptr;
+  if (auto kit = build_kit_resource(ui_, config_, layout, *p)) return *kit;
   // A resource's root has the size of a default widget here.
   auto child = std::dynamic_pointer_cast<SimWidget>(p->create_child(host::Rect{0, 0, 100, 40}));
   child->init_prop("tag", script::Value(std::string(layout)));

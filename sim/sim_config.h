@@ -15,6 +15,7 @@
 #include "sim/market_config.h"
 #include "sim/npc_config.h"
 #include "sim/tutorial_config.h"
+#include "sim/tutorial_kit_config.h"
 #include "sim/whale_config.h"
 
 namespace moravale::sim {
@@ -210,6 +211,8 @@ struct HostConfig {
   WhaleConfig whale;
   // The quests, the tutorial's host switches and its test stages.
   TutorialConfig tutorial;
+  // The tutorial kit's host pieces.
+  TutorialKitConfig tutorial_kit;
 };
 
 struct BundleSetup {

@@ -389,6 +389,7 @@ SimHost::SimHost(SimConfig config)
       npc_world_(journal_, config_.host, clock_, bundle_),
       market_(journal_, config_.host, clock_, ui_),
       whale_(journal_, config_.host, ui_, npc_world_),
+      tutorial_kit_(journal_, config_.host, ui_),
       servers_(whale_, market_),
       cmd_processor_(journal_, config_.host, servers_),
       preference_store_(config_.preference_store
@@ -469,6 +470,7 @@ void SimHost::begin_tick() {
   world_.tick();
   npc_world_.advance(clock_.tick_ms());
   whale_.advance(clock_.tick_ms());
+  tutorial_kit_.advance(clock_.tick_ms());
   if (ui_.animation().running() > 0) ui_.animation().advance(clock_.tick_ms() / 1000.0);
 }
 

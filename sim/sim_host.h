@@ -21,6 +21,7 @@
 #include "sim/scripting.h"
 #include "sim/sim_config.h"
 #include "sim/tutorial_host.h"
+#include "sim/tutorial_kit_host.h"
 #include "sim/ui.h"
 #include "sim/whale_host.h"
 #include "sim/world.h"
@@ -84,6 +85,7 @@ class SimHost final : public host::Host {
   host::FieldScenery& field_scenery() override { return whale_; }
   host::QuestsProcessor& quests_processor() override { return tutorial_; }
   host::TutorialFramework& tutorial_framework() override { return tutorial_; }
+  host::TutorialKitHost& tutorial_kit() override { return tutorial_kit_; }
 
   // One host tick before the game logic: the clock moves on, due command
   // answers arrive, and the script threads are resumed.
@@ -121,6 +123,8 @@ class SimHost final : public host::Host {
   SimWhale& whale() { return whale_; }
   // The quests and the tutorial processor's host services.
   SimTutorial& tutorial() { return tutorial_; }
+  // The tutorial kit's host side: its cursor, arcs, dialogs and camera writes.
+  SimTutorialKit& kit() { return tutorial_kit_; }
 
  private:
   struct Services;
@@ -144,6 +148,7 @@ class SimHost final : public host::Host {
   SimMarketServices market_;
   // The server of the whale's commands; it passes every answer to `npc_world_` first.
   SimWhale whale_;
+  SimTutorialKit tutorial_kit_;
   // The server's side of the commands: the visitor world through the whale,
   // then the market.
   class CommandServers final : public SimCommandServer {

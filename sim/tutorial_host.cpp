@@ -15,7 +15,11 @@ std::string flag(bool b) { return b ? "true" : "false"; }
 
 SimTutorial::SimTutorial(Journal& journal, HostConfig& config, SimScriptingServer& scripting,
                          SimPreferences& preferences, SimUi& ui)
-    : journal_(journal), config_(config), scripting_(scripting), preferences_(preferences), ui_(ui) {
+    : journal_(journal),
+      config_(config),
+      scripting_(scripting),
+      preferences_(preferences),
+      ui_(ui) {
   register_test_stages(scripting_, journal_, config_.tutorial);
 }
 

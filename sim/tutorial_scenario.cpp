@@ -7,8 +7,10 @@
 #include "core/services/tutorial.h"
 #include "sim/describe.h"
 #include "sim/json_fields.h"
+#include "sim/npc_world.h"
 #include "sim/sim_layer.h"
 #include "sim/tutorial_stages.h"
+#include "tutorial/processor.h"
 
 namespace moravale::sim {
 namespace {
@@ -24,7 +26,9 @@ void read_total_progress(const json& v, const std::string& path, TutorialQuestDe
   q.total_progress = number(v, path);
 }
 
-void read_goal(const json& v, const std::string& path, TutorialQuestDecl& q) { q.goal = number(v, path); }
+void read_goal(const json& v, const std::string& path, TutorialQuestDecl& q) {
+  q.goal = number(v, path);
+}
 
 constexpr Binding<TutorialQuestDecl> kQuestKeys[] = {
     {"started", member<&TutorialQuestDecl::started>},
@@ -71,7 +75,9 @@ void read_texts_prefix(const json& v, const std::string& path, StageDecl& s) {
   s.texts_prefix = payload(v, path);
 }
 
-void read_texts(const json& v, const std::string& path, StageDecl& s) { s.texts = payload(v, path); }
+void read_texts(const json& v, const std::string& path, StageDecl& s) {
+  s.texts = payload(v, path);
+}
 
 constexpr Binding<StageDecl> kStageKeys[] = {
     {"texts_prefix", read_texts_prefix},
@@ -109,11 +115,11 @@ Step parse_quest_event_step(const json& j, const std::string& path) {
   const std::string name = string(j.at("quest_event"), f.path("quest_event"));
   double count = 1;
   f.get("count", count);
-  return Step{"quest_event", "quest_event " + name + " " + script::number_to_text(count),
-              [name, count](SimLayer& sim) {
-                sim.host().ui().dispatch(
-                    [&] { sim.host().framework().fire_quest_event(name, count); });
-              }};
+  return Step{
+      "quest_event", "quest_event " + name + " " + script::number_to_text(count),
+      [name, count](SimLayer& sim) {
+        sim.host().ui().dispatch([&] { sim.host().framework().fire_quest_event(name, count); });
+      }};
 }
 
 Step parse_quest_step(const json& j, const std::string& path) {
@@ -271,11 +277,34 @@ Step parse_tutorial_step(const json& j, const std::string& path) {
               }};
 }
 
+Step parse_tap_tutorial_npc(const json& j, const std::string& path) {
+  const Fields f(j, path, {"tap_tutorial_npc"});
+  const std::string name = string(j.at("tap_tutorial_npc"), f.path("tap_tutorial_npc"));
+  return Step{"tap_tutorial_npc", "tap_tutorial_npc " + name, [name](SimLayer& sim) {
+                auto t = std::dynamic_pointer_cast<tutorial::Processor>(processor(sim));
+                if (!t) return;
+                auto it = t->npc().find(name);
+                auto object =
+                    it == t->npc().end() || !it->second.npc
+                        ? nullptr
+                        : std::dynamic_pointer_cast<SimNpcObject>(it->second.npc->object());
+                if (!object) {
+                  sim.journal().add("tap_tutorial_npc " + name + " -> nothing to tap");
+                  return;
+                }
+                bool tapped = false;
+                sim.host().ui().dispatch([&] { tapped = object->tap(); });
+                sim.journal().add("tap_tutorial_npc " + name +
+                                  (tapped ? " -> tapped" : " -> no tap callback"));
+              }};
+}
+
 constexpr StepKind kSteps[] = {
     {"quest_event", parse_quest_event_step},
     {"quest", parse_quest_step},
     {"gate", parse_gate_step},
     {"tutorial", parse_tutorial_step},
+    {"tap_tutorial_npc", parse_tap_tutorial_npc},
 };
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "sim/describe.h"
 #include "sim/scripting.h"
 #include "tutorial/ctx.h"
-#include "tutorial/kit_port.h"
+#include "tutorial/kit.h"
 #include "tutorial/stage_script.h"
 #include "ui/fader.h"
 
@@ -19,14 +19,43 @@ namespace {
 using tutorial::Ctx;
 
 constexpr std::string_view kOps[] = {
-    "texts",          "allow_tag",        "deny_tag",          "allow_action",
-    "allow_npc",      "allow_interactive", "allow_cluster",    "allowed_state",
-    "add_enabled_cells", "clear_enabled_cells", "need_enabled_cells", "magnet_rate",
-    "register_event", "journal_counter",  "wait_event",        "wait_one_of",
-    "event_callback", "wait_ticks",       "wait_seconds",      "quest_progress",
-    "force_complete_quest", "wait_quest_complete", "pause",    "close_all",
-    "can_reset",      "fader",            "click_action",      "npc",
-    "remove_all_npc", "close_npc_dialog", "raise",
+    "texts",
+    "allow_tag",
+    "deny_tag",
+    "allow_action",
+    "allow_npc",
+    "allow_interactive",
+    "allow_cluster",
+    "allowed_state",
+    "add_enabled_cells",
+    "clear_enabled_cells",
+    "need_enabled_cells",
+    "magnet_rate",
+    "register_event",
+    "journal_counter",
+    "wait_event",
+    "wait_one_of",
+    "event_callback",
+    "wait_ticks",
+    "wait_seconds",
+    "quest_progress",
+    "force_complete_quest",
+    "wait_quest_complete",
+    "pause",
+    "close_all",
+    "can_reset",
+    "fader",
+    "click_action",
+    "npc",
+    "remove_all_npc",
+    "close_npc_dialog",
+    "raise",
+    "wait_click",
+    "npc_action",
+    "arrow_point",
+    "hide_arrow",
+    "kit_dialog",
+    "close_kit_dialog",
 };
 
 std::string text_of(const script::Value& v) { return v.to_text(); }
@@ -80,7 +109,8 @@ class ScriptedStage final : public tutorial::StageScript {
       ctx.allowed_interactive()->set(text_of(arg), script::Value(true));
       note("allow_interactive " + text_of(arg));
     } else if (op == "allow_cluster") {
-      if (const auto key = script::key_of(arg)) ctx.allowed_clusters()->set_key(*key, script::Value(true));
+      if (const auto key = script::key_of(arg))
+        ctx.allowed_clusters()->set_key(*key, script::Value(true));
       note("allow_cluster " + text_of(arg));
     } else if (op == "allowed_state") {
       ctx.allowed_state() = arg.as_number();
@@ -181,6 +211,49 @@ class ScriptedStage final : public tutorial::StageScript {
     } else if (op == "close_npc_dialog") {
       ctx.close_npc_dialog(arg.truthy());
       note("close_npc_dialog " + text_of(arg));
+    } else if (op == "wait_click") {
+      const auto npc = ctx.get_npc(arg.as_table());
+      if (!npc) {
+        note("wait_click: no character");
+        co_return;
+      }
+      note("wait_click " + npc->npc_type());
+      const bool answer = co_await npc->wait_click(&ctx);
+      note(std::string("wait_click -> ") + (answer ? "true" : "false"));
+    } else if (op == "npc_action") {
+      const script::TableRef t = arg.as_table();
+      const auto npc = t ? ctx.get_npc(t->get_table("npc")) : nullptr;
+      const std::string action = t ? t->get("action").to_text() : "";
+      if (!npc || !npc->data || !npc->data->has(action)) {
+        note("npc_action " + action + ": no such character or action");
+        co_return;
+      }
+      npc->do_action(action, [this, action] { note("npc_action " + action + " done"); });
+      note("npc_action " + action);
+    } else if (op == "arrow_point") {
+      const script::TableRef p = arg.as_table();
+      const host::Point point{p ? p->get(1).as_number().value_or(0) : 0,
+                              p ? p->get(2).as_number().value_or(0) : 0};
+      tutorial::Kit& kit = ctx.utils();
+      kit.animate_arrow_pointing(&kit.get_arrow(), point);
+      note("arrow_point " + describe(arg));
+    } else if (op == "hide_arrow") {
+      tutorial::Kit& kit = ctx.utils();
+      kit.stop_and_hide_arrow(kit.get_arrow_nocreate());
+      note("hide_arrow");
+    } else if (op == "kit_dialog") {
+      const script::TableRef t = arg.as_table();
+      tutorial::ExtNpcDialogConfig config;
+      if (t) {
+        config.npc_type = t->get_string("npc_type");
+        config.text = t->get_string("text");
+        config.title = t->get_string("title");
+      }
+      const auto next = ctx.utils().show_ext_npc_dialog(config);
+      note(std::string("kit_dialog -> ") + (next ? "next step widget" : "nothing"));
+    } else if (op == "close_kit_dialog") {
+      ctx.utils().close_ext_npc_dialog(arg.truthy());
+      note("close_kit_dialog " + text_of(arg));
     } else if (op == "raise") {
       note("raise " + text_of(arg));
       throw script::ScriptError(text_of(arg));

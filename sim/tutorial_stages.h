@@ -26,6 +26,10 @@
 //   npc: {config}               get_npc; remove_all_npc: true
 //   close_npc_dialog: bool      its `force`
 //   raise: message              the stage fails with a script error
+//   wait_click: {config}        the character's tap wait (its type allowed)
+//   npc_action: {npc, action}   the character plays one of its actions
+//   arrow_point: [x, y], hide_arrow: true   the kit's arrow
+//   kit_dialog: {npc_type, text, title}, close_kit_dialog: bool
 #pragma once
 
 #include "sim/journal.h"

@@ -15,6 +15,7 @@
 #include "host/script/table.h"
 #include "host/script/task.h"
 #include "host/script/value.h"
+#include "tutorial/kit_npc.h"
 
 namespace moravale::ui {
 class Fader;
@@ -22,8 +23,8 @@ class Fader;
 
 namespace moravale::tutorial {
 
-class KitPort;
-class TutorialNpc;
+class Kit;
+class ScriptedNpc;
 
 // A quest event the stage waits for (`events` of the processor).
 struct EventRecord {
@@ -55,10 +56,10 @@ class EventTable {
 // Where the system dialog puts its text bubble (`bubble_orintation`).
 enum class BubbleOrientation { left, center, right };
 
-class Ctx {
+// The kit's tap waits open the gate's character entries through the
+// KitContext part.
+class Ctx : public KitContext {
  public:
-  virtual ~Ctx() = default;
-
   // --- The permission gate: what the player may touch. Each table may be
   // filled, cleared or replaced by an empty one. Values of `allowed_tags`
   // and `allowed_clusters` are permission values: true, false, or a counted
@@ -113,14 +114,14 @@ class Ctx {
   // --- Characters and dialogs.
   // The character for `config` (`type`, optional `name`), found or made;
   // null when it cannot be made.
-  virtual std::shared_ptr<TutorialNpc> get_npc(const script::TableRef& config) = 0;
+  virtual std::shared_ptr<ScriptedNpc> get_npc(const script::TableRef& config) = 0;
   virtual void remove_all_npc() = 0;
   virtual void close_npc_dialog(bool force) = 0;
   virtual void set_bubble_orientation(BubbleOrientation orientation) = 0;
 
   // --- The fader and the guidance kit.
   virtual ui::Fader& fader() = 0;
-  virtual KitPort& utils() = 0;
+  virtual Kit& utils() = 0;
 };
 
 }  // namespace moravale::tutorial

@@ -73,8 +73,7 @@ double Processor::get_tutorial_quest_progress() {
   const std::optional<host::QuestRecord> q = quest(*current_quest_id_);
   if (!q) return 0;
   if (!q->total_progress) {
-    log("[mora_tutorial] quest " + script::number_to_text(*current_quest_id_) +
-        " has no progress");
+    log("[mora_tutorial] quest " + script::number_to_text(*current_quest_id_) + " has no progress");
     return 0;
   }
   return *q->total_progress;

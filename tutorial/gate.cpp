@@ -78,7 +78,8 @@ std::vector<std::string> Processor::object_tags(const script::Value& object) {
   if (std::optional<std::string> tag = field_of(object, "tag").as_string()) {
     tags.push_back(std::move(*tag));
   } else if (auto widget = script::object_as<host::Widget>(object)) {
-    if (std::optional<std::string> widget_tag = widget->tag()) tags.push_back(std::move(*widget_tag));
+    if (std::optional<std::string> widget_tag = widget->tag())
+      tags.push_back(std::move(*widget_tag));
   }
   return tags;
 }

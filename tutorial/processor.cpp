@@ -8,9 +8,9 @@
 #include "host/script/error.h"
 #include "host/script/module_table.h"
 #include "host/script/scope_exit.h"
+#include "tutorial/stage_script.h"
 #include "ui/fader.h"
 #include "ui/ui_utils.h"
-#include "tutorial/stage_script.h"
 
 namespace moravale::tutorial {
 namespace {
@@ -21,12 +21,10 @@ std::string index_text(std::size_t n) { return std::to_string(n); }
 
 }  // namespace
 
-Processor::Processor(core::Layer& layer, std::span<const StageRecord> stages,
-                     std::unique_ptr<KitPort> kit)
+Processor::Processor(core::Layer& layer, std::span<const StageRecord> stages)
     : layer_(layer),
       quests_(layer.host().quests_processor()),
       stages_(stages.begin(), stages.end()),
-      kit_(std::move(kit)),
       fader_(ui::Fader::create(layer)),
       skiped_stage_(stages_.size(), false),
       failed_stage_(stages_.size(), false),
@@ -90,7 +88,7 @@ bool Processor::skiped_stage(std::size_t stage_num) const {
 
 void Processor::start(std::size_t stage_num) {
   const StageRecord& record = stages_.at(stage_num - 1);
-  if (!camera_) camera_ = kit_->create_camera();
+  if (!camera_) camera_.emplace(utils().create_camera());
   const bool activating = !active_;
   if (activating) fader_->set_hole_all();
 
@@ -177,9 +175,8 @@ void Processor::localise_texts(script::Env& sandbox, std::string_view file) {
   sandbox.set("texts", script::Value(localised));
 }
 
-script::Task<> Processor::run_stage(std::size_t stage_num, bool activating,
-                                    script::EnvRef sandbox, std::shared_ptr<StageScript> body,
-                                    std::uint64_t run) {
+script::Task<> Processor::run_stage(std::size_t stage_num, bool activating, script::EnvRef sandbox,
+                                    std::shared_ptr<StageScript> body, std::uint64_t run) {
   host::TutorialFramework& tf = layer_.host().tutorial_framework();
   if (activating) {
     while (!tf.scroll_zoom_restored()) co_await script::next_tick();
@@ -192,7 +189,7 @@ script::Task<> Processor::run_stage(std::size_t stage_num, bool activating,
   while (tf.is_progress_window_visible() || is_other_reason_delay_start())
     co_await script::next_tick();
   if (activating) tf.close_all_modals();
-  if (ui::UiUtils* utils = layer_.ui_utils()) utils->dont_close_dialog = true;
+  if (ui::UiUtils* toolkit = layer_.ui_utils()) toolkit->dont_close_dialog = true;
 
   std::optional<std::string> raised;
   try {
@@ -232,7 +229,7 @@ void Processor::check_next(std::size_t stage_num) {
 
 void Processor::close_all(bool need_remove_npc) {
   if (!disable_dont_close_dialog_) {
-    if (ui::UiUtils* utils = layer_.ui_utils()) utils->dont_close_dialog = false;
+    if (ui::UiUtils* toolkit = layer_.ui_utils()) toolkit->dont_close_dialog = false;
   }
   fader_->deactivate();
   enabled_ = false;
@@ -244,7 +241,7 @@ void Processor::close_all(bool need_remove_npc) {
   tutorial_was_shown_ = true;
   if (need_remove_npc) remove_all_npc();
   close_npc_dialog(false);
-  kit_->destroy_cursor();
+  utils().destroy_cursor();
   log(std::string(kDebug) + "end tutorial");
 }
 
@@ -324,7 +321,7 @@ bool Processor::use_game_npc(std::string_view type) {
   return use_game_npc_types_ != nullptr && use_game_npc_types_->contains(type);
 }
 
-std::shared_ptr<TutorialNpc> Processor::get_npc(const script::TableRef& config) {
+std::shared_ptr<ScriptedNpc> Processor::get_npc(const script::TableRef& config) {
   if (!config) {
     log("[mora_tutorial:get_npc] no npc config");
     return nullptr;
@@ -342,7 +339,8 @@ std::shared_ptr<TutorialNpc> Processor::get_npc(const script::TableRef& config) 
   auto it = npc_.find(*name);
   if (it == npc_.end()) {
     log("[mora_tutorial:get_npc] there is no npc name: " + *name + " type: " + type.value_or(""));
-    std::shared_ptr<TutorialNpc> made = kit_->create_npc(*name, type.value_or(""), config);
+    std::shared_ptr<ScriptedNpc> made;
+    if (type) made = utils().create_npc(NpcCreateConfig{*type, *name, config});
     if (!made) {
       log("[mora_tutorial:get_npc] can't create npc " + *name);
       return nullptr;
@@ -359,12 +357,13 @@ std::shared_ptr<TutorialNpc> Processor::get_npc(const script::TableRef& config) 
 void Processor::remove_npc_obj(NpcEntry& entry) {
   entry.just_created = false;
   if (!entry.npc) return;
-  const bool walks_out = entry.data && entry.data->has("move_out") && entry.npc->has_action("move_out");
+  const bool walks_out = entry.data && entry.data->has("move_out") && entry.npc->data &&
+                         entry.npc->data->has("move_out");
   if (!walks_out) {
     entry.npc->destroy();
     return;
   }
-  std::weak_ptr<TutorialNpc> weak = entry.npc;
+  std::weak_ptr<ScriptedNpc> weak = entry.npc;
   entry.npc->do_action("move_out", [weak] {
     if (auto npc = weak.lock()) npc->destroy();
   });
@@ -375,10 +374,10 @@ void Processor::remove_all_npc() {
   npc_.clear();
 }
 
-std::shared_ptr<TutorialNpc> Processor::get_npc_from_tutorial(std::string_view name) {
+std::shared_ptr<ScriptedNpc> Processor::get_npc_from_tutorial(std::string_view name) {
   auto it = npc_.find(name);
-  if (it == npc_.end() || !it->second.npc || !it->second.npc->has_scene_object()) return nullptr;
-  std::shared_ptr<TutorialNpc> npc = std::move(it->second.npc);
+  if (it == npc_.end() || !it->second.npc || !it->second.npc->object()) return nullptr;
+  std::shared_ptr<ScriptedNpc> npc = std::move(it->second.npc);
   npc_.erase(it);
   return npc;
 }
@@ -394,7 +393,16 @@ void Processor::close_npc_dialog(bool force) {
   } else {
     dialog->end_dialog();
   }
-  kit_->show_arrow();
+  if (Arrow* arrow = utils().get_arrow_nocreate()) arrow->show();
+}
+
+Kit& Processor::utils() {
+  if (!kit_) kit_ = std::make_unique<Kit>(layer_);
+  return *kit_;
+}
+
+void Processor::set_allowed_npc(std::string_view npc_type, bool allowed) {
+  allowed_npc_->set(npc_type, script::Value(allowed));
 }
 
 }  // namespace moravale::tutorial

@@ -30,7 +30,9 @@
 #include "host/script/env.h"
 #include "host/script/task.h"
 #include "tutorial/ctx.h"
-#include "tutorial/kit_port.h"
+#include "tutorial/kit.h"
+#include "tutorial/kit_camera.h"
+#include "tutorial/kit_npc.h"
 #include "tutorial/stage_list.h"
 
 namespace moravale::core {
@@ -46,7 +48,7 @@ inline constexpr double kDefaultMagnetEffectRate = 0.34;
 
 // A tutorial character the processor keeps by name.
 struct NpcEntry {
-  std::shared_ptr<TutorialNpc> npc;
+  std::shared_ptr<ScriptedNpc> npc;
   // True when the last `get_npc` made it, false when it found it.
   bool just_created = false;
   std::string npc_type;
@@ -59,7 +61,8 @@ class Processor final : public core::Listener,
                         public Ctx,
                         public std::enable_shared_from_this<Processor> {
  public:
-  Processor(core::Layer& layer, std::span<const StageRecord> stages, std::unique_ptr<KitPort> kit);
+  // The processor over `stages`, with its own guidance kit and fader.
+  Processor(core::Layer& layer, std::span<const StageRecord> stages);
   ~Processor() override;
 
   std::string_view class_name() const override { return "mora_tutorial"; }
@@ -164,19 +167,23 @@ class Processor final : public core::Listener,
   void set_can_reset(bool value) override { can_reset_ = value; }
   void set_reopen_shop(bool value) override { reopen_shop_ = value; }
   std::optional<double> current_quest_id() const override { return current_quest_id_; }
-  std::shared_ptr<TutorialNpc> get_npc(const script::TableRef& config) override;
+  std::shared_ptr<ScriptedNpc> get_npc(const script::TableRef& config) override;
   void remove_all_npc() override;
   void close_npc_dialog(bool force) override;
   void set_bubble_orientation(BubbleOrientation orientation) override {
     bubble_orintation_ = orientation;
   }
   ui::Fader& fader() override { return *fader_; }
-  KitPort& utils() override { return *kit_; }
+  // Made on first use (the first stage start at the latest), so a layer
+  // whose tutorial never runs loads none of the kit's resources.
+  Kit& utils() override;
+  // KitContext: a kit tap wait opens (and closes) a character type.
+  void set_allowed_npc(std::string_view npc_type, bool allowed) override;
 
   // --- Characters and the character dialog.
   // Hands the character kept under `name` to the caller and forgets it;
   // null when there is none or its scene object is gone.
-  std::shared_ptr<TutorialNpc> get_npc_from_tutorial(std::string_view name);
+  std::shared_ptr<ScriptedNpc> get_npc_from_tutorial(std::string_view name);
   // The open character dialog, held weakly: one the host destroyed (its own
   // close button) counts as none.
   void set_npc_dialog(const std::shared_ptr<host::Dialog>& dialog) { npc_dialog_ = dialog; }
@@ -196,7 +203,7 @@ class Processor final : public core::Listener,
   bool need_enabled_cells() const { return need_enabled_cells_; }
   const GameNpcTypes* use_game_npc_types() const { return use_game_npc_types_; }
   void set_disable_dont_close_dialog(bool value) { disable_dont_close_dialog_ = value; }
-  const std::shared_ptr<script::Object>& camera() const { return camera_; }
+  const std::optional<KitCamera>& camera() const { return camera_; }
   // Whether a stage thread is owned now.
   bool has_stage_thread() const { return !stage_thread_.done(); }
   // The sandbox of the last stage started; null before.
@@ -228,7 +235,7 @@ class Processor final : public core::Listener,
   // Per record: the build site type of its house ("" for none).
   std::vector<std::string> buildsites_;
   std::vector<std::string> houses_;
-  std::unique_ptr<KitPort> kit_;
+  std::unique_ptr<Kit> kit_;  // see utils()
   std::shared_ptr<ui::Fader> fader_;
 
   bool enabled_ = false;
@@ -251,7 +258,7 @@ class Processor final : public core::Listener,
   std::optional<double> current_quest_id_;
   const GameNpcTypes* use_game_npc_types_ = nullptr;
   BubbleOrientation bubble_orintation_ = BubbleOrientation::left;
-  std::shared_ptr<script::Object> camera_;
+  std::optional<KitCamera> camera_;
   std::map<std::string, NpcEntry, std::less<>> npc_;
   std::weak_ptr<host::Dialog> npc_dialog_;
 

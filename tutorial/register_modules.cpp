@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/layer.h"
-#include "tutorial/kit_bridge.h"
+#include "tutorial/kit_modules.h"
 #include "tutorial/processor.h"
 #include "tutorial/stage_list.h"
 
@@ -11,14 +11,13 @@ namespace moravale::tutorial {
 
 void register_modules(core::Layer& layer, script::ModuleTable& table) {
   table.register_module("mora_tutorial", [&layer](script::ModuleLoad& load) {
-    auto processor = layer.adopt(
-        std::make_shared<Processor>(layer, game_stages(), make_kit_port(layer)));
+    auto processor = layer.adopt(std::make_shared<Processor>(layer, game_stages()));
     const script::Value value{script::ObjectRef(processor)};
-    load.env.set("get_tutorial", script::Value(script::Function([value](script::Args) {
-                   return value;
-                 })));
+    load.env.set("get_tutorial",
+                 script::Value(script::Function([value](script::Args) { return value; })));
     return value;
   });
+  register_kit_modules(layer, table);
 }
 
 }  // namespace moravale::tutorial

@@ -93,6 +93,12 @@ std::shared_ptr<NpcVisual> NpcLogic::active(const std::string& type) const {
 
 // An error raised on the way (a missing command class, a character that
 // cannot be made) ends the tick and reaches the host's call.
+std::optional<std::string> NpcLogic::active_visitor_model(std::string_view npc_type) {
+  auto it = npc_visual_.find(std::string(npc_type));
+  if (it == npc_visual_.end() || !it->second || !it->second->object()) return std::nullopt;
+  return it->second->model();
+}
+
 void NpcLogic::process() {
   if (++tick_counter_ < kActEvery) return;
   tick_counter_ = 0;

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "core/listener.h"
+#include "core/services/visitors.h"
 #include "core/services/whale.h"
 #include "host/commands.h"
 #include "host/dialog.h"
@@ -93,7 +94,9 @@ struct OrderRewards {
   static OrderRewards from(script::TableRef list);
 };
 
-class NpcLogic : public core::Listener, public std::enable_shared_from_this<NpcLogic> {
+class NpcLogic : public core::Listener,
+                 public services::Visitors,
+                 public std::enable_shared_from_this<NpcLogic> {
  public:
   explicit NpcLogic(core::Layer& layer);
   ~NpcLogic() override = default;
@@ -105,6 +108,8 @@ class NpcLogic : public core::Listener, public std::enable_shared_from_this<NpcL
   // The tick; acts on every fifth call.
   void process() override;
   void on_field_reset() override { reset(); }
+  // services::Visitors.
+  std::optional<std::string> active_visitor_model(std::string_view npc_type) override;
 
   // Visitor creation and display.
   void create_new_npc(std::optional<std::string> type = {}, CommandCallbacks callbacks = {});
