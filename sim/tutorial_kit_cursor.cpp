@@ -54,8 +54,13 @@ void SimTutorialCursor::show_cursor() {
 }
 
 void SimTutorialCursor::hide_cursor(std::optional<bool> flag) {
-  step("hide_cursor" + optional_flag(flag), 0,
-       [this] { init_prop("visible", script::Value(false)); });
+  const auto act = [this] { init_prop("visible", script::Value(false)); };
+  if (flag == true) {
+    add("cursor.hide_cursor true");
+    act();
+    return;
+  }
+  step("hide_cursor" + optional_flag(flag), 0, act);
 }
 
 void SimTutorialCursor::queue_mode_on() {
@@ -151,6 +156,11 @@ void SimTutorialCursor::unfade_cursor(double seconds) {
 }
 
 void SimTutorialCursor::fade_cursor(double seconds, std::optional<bool> flag) {
+  if (flag == true) {
+    add("cursor.fade_cursor " + num(seconds) + " true");
+    alpha_ = 0;
+    return;
+  }
   step("fade_cursor " + num(seconds) + optional_flag(flag), seconds, [this] { alpha_ = 0; });
 }
 

@@ -7,7 +7,8 @@
 // first round journals each step as it plays ("cursor.play press 0.05"),
 // later rounds only "cursor.cycle round N". With nothing to play for the
 // downtime action's seconds, the cursor plays that action by itself
-// ("cursor.downtime touch").
+// ("cursor.downtime touch"). `hide_cursor` and `fade_cursor` with their flag
+// true act at once, outside the queue, as stopping a cursor needs.
 #pragma once
 
 #include <cstddef>

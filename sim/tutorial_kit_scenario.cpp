@@ -376,18 +376,18 @@ Step parse_kit_check_room(const json& j, const std::string& path) {
 Step parse_tap_kit_npc(const json& j, const std::string& path) {
   const Fields f(j, path, {"tap_kit_npc"});
   const std::string name = string(j.at("tap_kit_npc"), f.path("tap_kit_npc"));
-  return Step{"tap_kit_npc", "tap_kit_npc " + name, [name](SimLayer& sim) {
-                auto npc = npc_named(sim, name);
-                auto object =
-                    npc ? std::dynamic_pointer_cast<SimNpcObject>(npc->object()) : nullptr;
-                if (!object) {
-                  sim.journal().add("tap_kit_npc " + name + " -> nothing to tap");
-                  return;
-                }
-                bool tapped = false;
-                sim.host().ui().dispatch([&] { tapped = object->tap(); });
-                if (!tapped) sim.journal().add("tap_kit_npc " + name + " -> no tap callback");
-              }};
+  return Step{
+      "tap_kit_npc", "tap_kit_npc " + name, [name](SimLayer& sim) {
+        auto npc = npc_named(sim, name);
+        auto object = npc ? std::dynamic_pointer_cast<SimNpcObject>(npc->object()) : nullptr;
+        if (!object) {
+          sim.journal().add("tap_kit_npc " + name + " -> nothing to tap");
+          return;
+        }
+        bool tapped = false;
+        sim.host().ui().dispatch([&] { tapped = object->tap(); });
+        sim.journal().add("tap_kit_npc " + name + (tapped ? " -> tapped" : " -> no tap callback"));
+      }};
 }
 
 constexpr StepKind kSteps[] = {

@@ -366,7 +366,11 @@ void SimDialog::do_modal() {
       part->init_prop("rect", host::to_value(place));
       add_child(part);
     }
-    if (auto title = find_existing("title")) title->init_prop("caption", get("caption"));
+    // The title bar shows the dialog's caption; without one it keeps the text
+    // the module put there.
+    if (auto title = find_existing("title"); title && !get("caption").is_nil()) {
+      title->init_prop("caption", get("caption"));
+    }
   }
   call("on_post_init_dialog");
 }

@@ -56,7 +56,7 @@ TEST_F(ArrowTest, PointToBobsHalfToAWholeShiftAboveThePointOnceASecond) {
   EXPECT_EQ(offset().x, 70) << "the tip is the middle of the lower edge";
   EXPECT_EQ(offset().y, 220);
   EXPECT_EQ(arrow.get_position().x, 100);
-  sim().ticks(11);  // the bob starts on the first tick; 0.5 s later it is at the top
+  sim().ticks(10);  // 0.5 s: the top of the bob
   EXPECT_NEAR(offset().y, 240, 1e-6);
   sim().ticks(10);
   EXPECT_NEAR(offset().y, 220, 1e-6) << "the sine step comes back where it began";
@@ -84,7 +84,7 @@ TEST_F(ArrowTest, CustomMotionShowsSlidesBackAndForthAndEndsOnceHidden) {
   arrow.hide();
   kit().play_custom_arrow_animation({0, 0}, {0, 50}, -45);
   EXPECT_TRUE(visible()) << "a hidden arrow is shown";
-  sim().ticks(11);
+  sim().ticks(10);
   EXPECT_NEAR(offset().y, 50, 1e-6);
   EXPECT_EQ(transform()->rotation(), -45);
   sim().ticks(10);
@@ -101,7 +101,7 @@ TEST_F(ArrowTest, CustomMotionShowsSlidesBackAndForthAndEndsOnceHidden) {
   kit().animate_arrow_pointing(&arrow, {100, 100});
   EXPECT_EQ(transform()->rotation(), 0);
   EXPECT_TRUE(visible());
-  sim().ticks(11);
+  sim().ticks(10);
   EXPECT_NEAR(offset().y, 140, 1e-6) << "bobbing above its point again";
 }
 

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,20 @@ TEST_F(CursorTest, StopAndHideCursorStopsHidesAndFadesInThatOrder) {
   EXPECT_FALSE(cursor->get("visible").truthy());
 }
 
+TEST_F(CursorTest, StopAndHideLeavesARunningHintHiddenAndFaded) {
+  CursorRef cursor = kit().get_cursor();
+  kit().animate_cursor_pointing({100, 100});
+  sim().ticks(5);
+  kit().stop_and_hide_cursor(cursor);
+  sim().ticks(5);
+  EXPECT_FALSE(cursor->animating());
+  EXPECT_EQ(cursor->get("visible").as_bool(), false);
+  EXPECT_EQ(sim_cursor()->alpha(), 0);
+  kit().animate_cursor_pointing({100, 100});
+  sim().tick();
+  EXPECT_EQ(cursor->get("visible").as_bool(), true) << "the next hint shows it again";
+}
+
 struct SequenceRow {
   const char* name;
   void (*run)(Kit&);
@@ -135,8 +150,11 @@ TEST_F(CursorTest, SequencesQueueTheirStepsWithTheirTimings) {
     const std::size_t m = mark();
     row.run(kit());
     std::vector<std::string> steps = queued_since(m);
-    // Showing a hidden cursor comes first and is not part of the cycle.
-    if (!steps.empty() && steps.front() == "show_cursor") steps.erase(steps.begin());
+    // Showing the hidden cursor comes before the cycle and is not part of it.
+    const auto cycle = std::find(steps.begin(), steps.end(), "begin_cycle -1");
+    const auto show = std::find(steps.begin(), cycle, "show_cursor");
+    EXPECT_NE(show, cycle) << "the hidden cursor is shown";
+    if (show != cycle) steps.erase(show);
     EXPECT_THAT(steps, ElementsAreArray(row.steps));
   }
 }
@@ -179,10 +197,10 @@ TEST_F(CursorTest, ItemDragFollowsPathTwoOrMovesToItsOnePoint) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    ItemsAnimation config{kit().get_cursor(), {{0, 0}, {100, 100}}, row.path2, nullptr, row.time};
-    config.cursor->stop();
+    ItemsAnimation items{kit().get_cursor(), {{0, 0}, {100, 100}}, row.path2, nullptr, row.time};
+    items.cursor->stop();
     const std::size_t m = mark();
-    kit().make_cursor_animation_on_items(config);
+    kit().make_cursor_animation_on_items(items);
     const std::vector<std::string> steps = queued_since(m);
     ASSERT_GE(steps.size(), 8u);
     EXPECT_EQ(steps[3], "move_by_path 2 points 0,0>100,100 0.75 false true");
@@ -193,9 +211,9 @@ TEST_F(CursorTest, ItemDragFollowsPathTwoOrMovesToItsOnePoint) {
 }
 
 TEST_F(CursorTest, GameItemDragJumpsDragsInOneSecondAndHidesEachRound) {
-  ItemsAnimation config{kit().get_cursor(), {{10, 20}, {99, 99}}, {{300, 40}, {1, 1}}, nullptr, {}};
+  ItemsAnimation items{kit().get_cursor(), {{10, 20}, {99, 99}}, {{300, 40}, {1, 1}}, nullptr, {}};
   const std::size_t m = mark();
-  kit().make_cursor_animation_on_items1(config);
+  kit().make_cursor_animation_on_items1(items);
   EXPECT_THAT(queued_since(m),
               ElementsAre("begin_cycle -1", "set_position_on_point 10,20", "show_cursor",
                           "unfade_cursor 0.375", "move_to_point 10,20 0.75",

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/dialog.h"
 #include "host/geometry.h"
@@ -92,6 +93,10 @@ class Kit {
   Arrow* get_arrow_nocreate();
   // The record, built or not.
   Arrow& arrow() { return *arrow_; }
+  // The arrow's widget exists; its visibility while it does.
+  bool has_arrow() const { return arrow_->widget() != nullptr; }
+  void hide_arrow() { arrow_->hide(); }
+  void show_arrow() { arrow_->show(); }
   // Points the arrow at the middle of the object's screen rectangle (not
   // shown) and answers the arrow.
   Arrow& point_to_object(const script::Value& field_object);
@@ -113,6 +118,10 @@ class Kit {
   // A character placed on the field, or null when the game has no object
   // of the type (logged). Throws ScriptError without `npc_type`.
   std::shared_ptr<ScriptedNpc> create_npc(const NpcCreateConfig& config);
+  std::shared_ptr<ScriptedNpc> create_npc(std::string_view npc_name, std::string_view npc_type,
+                                          const script::TableRef& data) {
+    return create_npc({std::string(npc_type), std::string(npc_name), data});
+  }
   // A camera record; throws ScriptError without a field.
   KitCamera create_camera();
   // Waits out the loading screen (0.1 s polls); then, when `room` is not

@@ -59,6 +59,10 @@ class ScriptedNpc : public std::enable_shared_from_this<ScriptedNpc> {
   std::string model() const;
   // The host object; null once it was removed or destroyed.
   std::shared_ptr<host::NpcInteractiveObject> object() const;
+  // Its host object still lives on the field.
+  bool has_scene_object() const { return object() != nullptr; }
+  // The action table holds a step list under `name`.
+  bool has_action(std::string_view name) const { return data && data->get_table(name) != nullptr; }
   // The character object's record (its `object`, `model` and operations).
   const script::TableRef& record() const { return record_; }
 

@@ -137,11 +137,12 @@ TEST_F(KitNpcTest, AnotherActionTakesOverAndTheFirstCompletionNeverRuns) {
 TEST_F(KitNpcTest, MoveInFadesInAndMoveOutFadesOut) {
   auto npc = make();
   npc->do_action("move_in");
-  EXPECT_THAT(lines("npc : fade_in"), ElementsAre("npc : fade_in 1200 ms"));
+  EXPECT_THAT(lines("npc garrow_model: fade_in"), ElementsAre("npc garrow_model: fade_in 1200 ms"));
   sim().ticks(30);
   npc->do_action("move_out");
   sim().ticks(30);
-  EXPECT_THAT(lines("npc : fade_out"), ElementsAre("npc : fade_out 1200 ms"));
+  EXPECT_THAT(lines("npc garrow_model: fade_out"),
+              ElementsAre("npc garrow_model: fade_out 1200 ms"));
 }
 
 TEST_F(KitNpcTest, ActionMissingFromTheTableRaises) {
@@ -267,12 +268,12 @@ TEST_F(KitNpcTest, IdleLoopWalksInTurnAfterWaitsOfFiveToTenSeconds) {
   }
   EXPECT_THAT(walks, ElementsAre("idle_move_1", "idle_move_2", "idle_move_3", "idle_move_1",
                                  "idle_move_2"));
-  for (const std::string& line : lines("npc : queue wait")) {
+  for (const std::string& line : lines("npc garrow_model: queue wait (")) {
     const double ms = std::stod(line.substr(line.find('(') + 1));
     EXPECT_GE(ms, 5001);
     EXPECT_LE(ms, 10000);
   }
-  EXPECT_FALSE(lines("npc : queue wait").empty());
+  EXPECT_FALSE(lines("npc garrow_model: queue wait (").empty());
 }
 
 TEST_F(KitNpcTest, IdleLoopNeedsAWalk) {

@@ -47,10 +47,14 @@ sim::LayoutDecl layout(std::vector<std::string> without = {}) {
       widget("close_button", {-10, -10, 20, 20}),
       widget("skip_button_widget", {10, 10, 100, 40}),
   };
+  const auto keep = [&](const sim::WidgetDecl& d) {
+    return std::find(without.begin(), without.end(), d.tag) == without.end();
+  };
   sim::LayoutDecl decl;
   for (auto& w : all) {
-    if (std::find(without.begin(), without.end(), w.tag) == without.end())
-      decl.widgets.push_back(w);
+    if (!keep(w)) continue;
+    std::erase_if(w.children, [&](const sim::WidgetDecl& c) { return !keep(c); });
+    decl.widgets.push_back(w);
   }
   return decl;
 }
