@@ -188,11 +188,12 @@ constexpr std::string_view kQueries[] = {
     "is_npc_dialog_opened",
 };
 
-Step parse_gate_step(const json& j, const std::string& path) {
-  const Fields f(j, path, {"gate", "object", "action", "cluster", "tag", "object_type", "type"});
-  const std::string query = string(j.at("gate"), f.path("gate"));
+Step parse_ask_step(const json& j, const std::string& path) {
+  const Fields f(j, path,
+                 {"ask_tutorial", "object", "action", "cluster", "tag", "object_type", "type"});
+  const std::string query = string(j.at("ask_tutorial"), f.path("ask_tutorial"));
   if (std::ranges::find(kQueries, query) == std::end(kQueries))
-    fail(f.path("gate") + ": unknown query '" + query + "'");
+    fail(f.path("ask_tutorial") + ": unknown query '" + query + "'");
   script::Value object;
   if (const json* v = f.find("object")) object = payload(*v, f.path("object"));
   std::string action_name = "action_click", tag, object_type, type;
@@ -203,13 +204,13 @@ Step parse_gate_step(const json& j, const std::string& path) {
   const host::kel::kel_action action = action_of(action_name, f.path("action"));
   double cluster = 0;
   f.get("cluster", cluster);
-  std::string line = "gate " + query;
+  std::string line = "ask_tutorial " + query;
   if (!object.is_nil()) line += " object=" + describe(object);
   if (query == "is_action_allowed") line += " action=" + action_name;
   if (query == "is_cluster_allowed") line += " cluster=" + script::number_to_text(cluster);
   if (query == "is_bubble_element_allowed") line += " tag=" + tag + " object_type=" + object_type;
   if (query == "use_game_npc") line += " type=" + type;
-  return Step{"gate", line, [=](SimLayer& sim) {
+  return Step{"ask_tutorial", line, [=](SimLayer& sim) {
                 auto t = processor(sim);
                 if (!t) return;
                 std::string answer;
@@ -247,7 +248,7 @@ Step parse_gate_step(const json& j, const std::string& path) {
                     answer = flag(t->is_npc_dialog_opened());
                   }
                 });
-                sim.journal().add("gate " + query + " -> " + answer);
+                sim.journal().add("tutorial." + query + " -> " + answer);
               }};
 }
 
@@ -302,7 +303,7 @@ Step parse_tap_tutorial_npc(const json& j, const std::string& path) {
 constexpr StepKind kSteps[] = {
     {"quest_event", parse_quest_event_step},
     {"quest", parse_quest_step},
-    {"gate", parse_gate_step},
+    {"ask_tutorial", parse_ask_step},
     {"tutorial", parse_tutorial_step},
     {"tap_tutorial_npc", parse_tap_tutorial_npc},
 };

@@ -157,7 +157,9 @@ class ScriptedStage final : public tutorial::StageScript {
       note("one of the events came: " + answer);
     } else if (op == "event_callback") {
       const std::string name = text_of(arg);
-      ctx.set_event_callback(name, [this, name] { note("callback " + name); });
+      ctx.set_event_callback(name, [&journal = journal_, stage = name_, name] {
+        journal.add("stage " + stage + ": callback " + name);
+      });
       note("event_callback " + name);
     } else if (op == "wait_ticks") {
       const int n = static_cast<int>(arg.as_number().value_or(1));
@@ -228,7 +230,10 @@ class ScriptedStage final : public tutorial::StageScript {
         note("npc_action " + action + ": no such character or action");
         co_return;
       }
-      npc->do_action(action, [this, action] { note("npc_action " + action + " done"); });
+      // The action may end after the run (and this stage) is gone.
+      npc->do_action(action, [&journal = journal_, name = name_, action] {
+        journal.add("stage " + name + ": npc_action " + action + " done");
+      });
       note("npc_action " + action);
     } else if (op == "arrow_point") {
       const script::TableRef p = arg.as_table();

@@ -100,6 +100,9 @@ bool Processor::is_mora_build_restore_completed(std::size_t index) {
 }
 
 bool Processor::is_build_restore_tent_started(std::size_t index) {
+  // An inactive quest answers false either way, with no field question.
+  const std::optional<host::QuestRecord>& q = stage_quest(index);
+  if (!q || !q->active) return false;
   return is_mora_build_restore_started(index) && is_self_quest_started(index);
 }
 

@@ -65,7 +65,10 @@ script::Task<std::string> Processor::wait_one_of_events(std::vector<std::string>
 }
 
 void Processor::set_event_callback(std::string_view event_name, std::function<void()> callback) {
-  events_.set(event_name, EventRecord{0, true, true, std::move(callback)});
+  EventRecord record;
+  record.destroy_on_fire = true;
+  record.callback = std::move(callback);
+  events_.set(event_name, std::move(record));
 }
 
 double Processor::get_tutorial_quest_progress() {
