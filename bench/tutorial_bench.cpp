@@ -26,21 +26,23 @@ class NoOpListener final : public moravale::core::Listener {
   void process() override { benchmark::DoNotOptimize(this); }
 };
 
-enum class Tutorial { idle, finished, waiting };
+enum class Tutorial { idle, idle_unrestored, finished, waiting };
 
 // Every record's quest known: open (none active) for an idle tutorial,
-// completed with the silo and barn standing for a finished one; for a
-// waiting one the boatman stage runs and waits for its event.
+// completed for a finished one; for a waiting one the boatman stage runs
+// and waits for its event. The silo and barn stand, but for the idle
+// tutorial before the storerooms are restored, whose restore records ask
+// the field on every tick.
 SimConfig farm(Tutorial tutorial) {
   SimConfig config;
   config.host.npc.allow_start_new_npc = false;
+  const bool idle = tutorial == Tutorial::idle || tutorial == Tutorial::idle_unrestored;
   for (const moravale::tutorial::StageRecord& record : moravale::tutorial::game_stages()) {
     if (!record.quest_id) continue;
-    config.host.tutorial.quests[*record.quest_id].completed = tutorial != Tutorial::idle;
+    config.host.tutorial.quests[*record.quest_id].completed = !idle;
   }
-  config.host.tutorial.quests[moravale::tutorial::kMainTutorialQuest].completed =
-      tutorial != Tutorial::idle;
-  if (tutorial != Tutorial::idle) {
+  config.host.tutorial.quests[moravale::tutorial::kMainTutorialQuest].completed = !idle;
+  if (tutorial != Tutorial::idle_unrestored) {
     for (const char* type : {"silo", "barn"}) {
       moravale::sim::FieldObjectDecl o;
       o.id = static_cast<double>(config.host.npc.field_objects.size() + 1);
@@ -92,6 +94,12 @@ void run_hub(benchmark::State& state, Tutorial tutorial, bool reference) {
 
 void BM_HubTickTutorialIdle(benchmark::State& state) { run_hub(state, Tutorial::idle, false); }
 void BM_HubTickIdleReference(benchmark::State& state) { run_hub(state, Tutorial::idle, true); }
+void BM_HubTickIdleUnrestored(benchmark::State& state) {
+  run_hub(state, Tutorial::idle_unrestored, false);
+}
+void BM_HubTickUnrestoredReference(benchmark::State& state) {
+  run_hub(state, Tutorial::idle_unrestored, true);
+}
 void BM_HubTickTutorialFinished(benchmark::State& state) {
   run_hub(state, Tutorial::finished, false);
 }
@@ -104,6 +112,8 @@ void BM_HubTickWaitingReference(benchmark::State& state) {
 }
 BENCHMARK(BM_HubTickTutorialIdle);
 BENCHMARK(BM_HubTickIdleReference);
+BENCHMARK(BM_HubTickIdleUnrestored);
+BENCHMARK(BM_HubTickUnrestoredReference);
 BENCHMARK(BM_HubTickTutorialFinished);
 BENCHMARK(BM_HubTickFinishedReference);
 BENCHMARK(BM_HubTickStageWaiting);

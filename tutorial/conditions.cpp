@@ -1,7 +1,8 @@
 // The stage records' start and skip conditions. They read the quests
 // through a cache that lasts until the host's quests change, so an idle
 // tutorial costs no quest look-ups per tick; the field and dialog checks
-// are single host questions.
+// are single host questions, and a selection that asked one runs again on
+// the next tick (see `quiet_revision_`).
 #include <string>
 
 #include "core/layer.h"
@@ -58,6 +59,7 @@ bool Processor::is_self_quest_started(std::size_t index) {
   const std::optional<host::QuestRecord>& q = stage_quest(index);
   if (!q || !q->active) return false;
   if (!q->requires_met) {
+    live_read_ = true;
     quests_.force_complete(*stages_[index].quest_id);
     sync_quests();
     return false;
@@ -80,11 +82,13 @@ bool Processor::is_self_quest_started_and_no_dialogs(std::size_t index) {
   // the dialog question, which must come first.
   const std::optional<host::QuestRecord>& q = stage_quest(index);
   if (!q || !q->active) return false;
+  live_read_ = true;
   if (layer_.host().framework().windows().has_active_modal_dialog()) return false;
   return is_self_quest_started(index);
 }
 
 bool Processor::field_has(const std::string& type_name) {
+  live_read_ = true;
   return layer_.host().field_native().get_object_count_in_all_stages_by_type_name(type_name, 0) > 0;
 }
 

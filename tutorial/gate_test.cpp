@@ -51,8 +51,8 @@ class GateTest : public moravale::testing::SimLayerTest {
     auto tags = table();
     tags->push(text("a"));
     tags->push(text("b"));
-    config.host.object_infos["tagged"] = record({{"type_name", text("tagged")},
-                                                 {"quest_tags", script::Value(tags)}});
+    config.host.object_infos["tagged"] =
+        record({{"type_name", text("tagged")}, {"quest_tags", script::Value(tags)}});
     config.host.object_infos["untagged"] = record({{"type_name", text("untagged")}});
   }
   void run_stage(std::vector<sim::StageOpDecl> steps = {{"wait_event", text("never")}}) {
@@ -61,9 +61,7 @@ class GateTest : public moravale::testing::SimLayerTest {
     sim().ticks(2);
     ASSERT_TRUE(tutorial().active());
   }
-  Processor& tutorial() {
-    return *std::dynamic_pointer_cast<Processor>(layer().game().tutorial);
-  }
+  Processor& tutorial() { return *std::dynamic_pointer_cast<Processor>(layer().game().tutorial); }
   script::Table& tags() { return *tutorial().allowed_tags(); }
   script::Table& actions() { return *tutorial().allowed_actions(); }
 };
@@ -82,33 +80,89 @@ struct ActionRow {
 
 TEST_F(GateTest, AnActionPassesOnlyWithAnAllowedTagAnAllowedActionAndTheState) {
   run_stage();
-  const auto barn = record({{"type_name", text("barn")}, {"tag", text("barn")}, {"state", script::Value(2)}});
+  const auto barn =
+      record({{"type_name", text("barn")}, {"tag", text("barn")}, {"state", script::Value(2)}});
   const auto tagged = record({{"type_name", text("tagged")}, {"state", script::Value(2)}});
   const ActionRow rows[] = {
-      {"counted tag, allowed action", {{"barn", counted(true, 2)}}, {"action_click"}, {}, barn, true,
+      {"counted tag, allowed action",
+       {{"barn", counted(true, 2)}},
+       {"action_click"},
+       {},
+       barn,
+       true,
        "{1=true,2=1}"},
-      {"tag used up", {{"barn", counted(true, 0)}}, {"action_click"}, {}, barn, false, "{1=true,2=0}"},
-      {"counted but closed", {{"barn", counted(false, 3)}}, {"action_click"}, {}, barn, false,
+      {"tag used up",
+       {{"barn", counted(true, 0)}},
+       {"action_click"},
+       {},
+       barn,
+       false,
+       "{1=true,2=0}"},
+      {"counted but closed",
+       {{"barn", counted(false, 3)}},
+       {"action_click"},
+       {},
+       barn,
+       false,
        "{1=false,2=3}"},
-      {"the action refused still spends the tag", {{"barn", counted(true, 1)}}, {}, {}, barn, false,
+      {"the action refused still spends the tag",
+       {{"barn", counted(true, 1)}},
+       {},
+       {},
+       barn,
+       false,
        "{1=true,2=0}"},
       {"the first allowing tag is the one spent",
-       {{"a", counted(true, 1)}, {"b", counted(true, 1)}}, {"action_click"}, {}, tagged, true,
+       {{"a", counted(true, 1)}, {"b", counted(true, 1)}},
+       {"action_click"},
+       {},
+       tagged,
+       true,
        "{1=true,2=0}"},
       {"a later tag allows when the first does not",
-       {{"a", script::Value(false)}, {"b", script::Value(true)}}, {"action_click"}, {}, tagged, true,
+       {{"a", script::Value(false)}, {"b", script::Value(true)}},
+       {"action_click"},
+       {},
+       tagged,
+       true,
        "false"},
       {"quest tags win over the object's own tag",
-       {{"barn", script::Value(true)}}, {"action_click"}, {},
-       record({{"type_name", text("tagged")}, {"tag", text("barn")}}), false, ""},
-      {"the state must match", {{"barn", script::Value(true)}}, {"action_click"}, 0.0, barn, false, ""},
-      {"the matching state passes", {{"barn", script::Value(true)}}, {"action_click"}, 2.0, barn, true, ""},
+       {{"barn", script::Value(true)}},
+       {"action_click"},
+       {},
+       record({{"type_name", text("tagged")}, {"tag", text("barn")}}),
+       false,
+       ""},
+      {"the state must match",
+       {{"barn", script::Value(true)}},
+       {"action_click"},
+       0.0,
+       barn,
+       false,
+       ""},
+      {"the matching state passes",
+       {{"barn", script::Value(true)}},
+       {"action_click"},
+       2.0,
+       barn,
+       true,
+       ""},
       {"any other value allows", {{"barn", text("yes")}}, {"action_click"}, {}, barn, true, ""},
-      {"a counted permission without a number refuses", {{"barn", counted(true, {})}},
-       {"action_click"}, {}, barn, false, "{1=true}"},
+      {"a counted permission without a number refuses",
+       {{"barn", counted(true, {})}},
+       {"action_click"},
+       {},
+       barn,
+       false,
+       "{1=true}"},
       {"no object is allowed", {}, {}, {}, script::Value(), true, ""},
-      {"an object without info or tag is refused", {}, {"action_click"}, {},
-       record({{"type_name", text("untagged")}}), false, ""},
+      {"an object without info or tag is refused",
+       {},
+       {"action_click"},
+       {},
+       record({{"type_name", text("untagged")}}),
+       false,
+       ""},
   };
   for (const ActionRow& row : rows) {
     SCOPED_TRACE(row.name);
@@ -133,7 +187,8 @@ TEST_F(GateTest, ABarnAllowedTwiceAnswersTrueTrueFalse) {
   actions().set("action_click", script::Value(true));
   const auto barn = record({{"type_name", text("barn")}, {"tag", text("barn")}});
   std::vector<bool> answers;
-  for (int i = 0; i < 3; ++i) answers.push_back(tutorial().is_action_allowed(barn, kel_action::action_click));
+  for (int i = 0; i < 3; ++i)
+    answers.push_back(tutorial().is_action_allowed(barn, kel_action::action_click));
   EXPECT_THAT(answers, ElementsAre(true, true, false));
   EXPECT_EQ(sim::describe(tags().get("barn")), "{1=true,2=0}");
 }
@@ -152,7 +207,8 @@ TEST_F(GateTest, AnIdleTutorialRefusesActionsUntilTheMainTutorialIsOverAndAllows
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     config = {};
-    if (row.main_completed) config.host.tutorial.quests[kMainTutorialQuest].completed = *row.main_completed;
+    if (row.main_completed)
+      config.host.tutorial.quests[kMainTutorialQuest].completed = *row.main_completed;
     start();
     const auto barn = record({{"tag", text("barn")}});
     EXPECT_EQ(tutorial().is_action_allowed(barn, kel_action::action_click), row.actions);
@@ -268,7 +324,8 @@ TEST_F(GateTest, EventsAreCountedForRegisteredNamesAndAnsweredByTheirHandleFlag)
 }
 
 TEST_F(GateTest, WaitsEndOnTheirEventsAndTakeTheirRecordsAlong) {
-  run_stage({{"wait_one_of", [] {
+  run_stage({{"wait_one_of",
+              [] {
                 auto t = table();
                 t->push(text("tutorial:close_market_dlg"));
                 t->push(text("tutorial:buy_button_pressed"));

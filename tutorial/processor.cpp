@@ -1,5 +1,6 @@
 #include "tutorial/processor.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <utility>
@@ -34,6 +35,7 @@ Processor::Processor(core::Layer& layer, std::span<const StageRecord> stages)
       allowed_npc_(script::Table::make()),
       allowed_clusters_(script::Table::make()),
       quest_cache_(stages_.size()) {
+  live_records_.reserve(stages_.size());
   for (const StageRecord& record : stages_) {
     houses_.emplace_back(record.house);
     buildsites_.push_back(record.house.empty() ? std::string()
@@ -51,19 +53,61 @@ void Processor::process() {
   if (disabled_by_settings_ || started_) return;
   if (layer_.host().tutorial_framework().is_intro_movie_playing()) return;
   sync_quests();
+  if (quiet_revision_ == quest_revision_) {
+    select_among_live_records();
+    return;
+  }
+  // The walk of `select_next_unfinished_stage` and the start conditions, in
+  // list order, noting the records whose answers read more than the quests.
   const std::size_t count = stages_.size();
-  active_stage_ = 1;
-  while (active_stage_ <= count) {
-    active_stage_ = select_next_unfinished_stage(active_stage_);
-    if (active_stage_ > count) return;
-    const std::size_t index = active_stage_ - 1;
+  live_records_.clear();
+  for (std::size_t index = 0; index < count; ++index) {
+    if (skiped_stage_[index] || failed_stage_[index]) continue;
+    live_read_ = false;
+    if (check_skip(index)) {
+      skiped_stage_[index] = true;
+      continue;
+    }
+    active_stage_ = index + 1;
     use_game_npc_types_ = stages_[index].use_game_npc_types;
     if (check_start(index)) {
       start(active_stage_);
       return;
     }
-    ++active_stage_;
+    if (live_read_) live_records_.push_back(index);
   }
+  active_stage_ = count + 1;
+  quiet_revision_ = quest_revision_;
+}
+
+void Processor::select_among_live_records() {
+  // Since the last whole selection only what the live records read can have
+  // changed: the others answer as they did, so asking the live ones in
+  // order gives the whole selection's result.
+  bool marked = false;
+  for (const std::size_t index : live_records_) {
+    if (skiped_stage_[index]) continue;
+    if (check_skip(index)) {
+      skiped_stage_[index] = true;
+      marked = true;
+      continue;
+    }
+    if (check_start(index)) {
+      active_stage_ = index + 1;
+      use_game_npc_types_ = stages_[index].use_game_npc_types;
+      start(active_stage_);
+      return;
+    }
+  }
+  if (!marked) return;
+  // The whole selection leaves the types of the last record it examined.
+  for (std::size_t index = stages_.size(); index-- > 0;) {
+    if (!skiped_stage_[index] && !failed_stage_[index]) {
+      use_game_npc_types_ = stages_[index].use_game_npc_types;
+      break;
+    }
+  }
+  std::erase_if(live_records_, [this](std::size_t index) { return skiped_stage_[index]; });
 }
 
 std::size_t Processor::select_next_unfinished_stage(std::size_t from) {
@@ -90,6 +134,7 @@ void Processor::start(std::size_t stage_num) {
   const StageRecord& record = stages_.at(stage_num - 1);
   if (!camera_) camera_.emplace(utils().create_camera());
   const bool activating = !active_;
+  quiet_revision_.reset();
   if (activating) fader_->set_hole_all();
 
   allowed_actions_ = script::Table::make();
@@ -144,6 +189,7 @@ void Processor::start(std::size_t stage_num) {
 }
 
 void Processor::fail_stage(std::size_t stage_num) {
+  quiet_revision_.reset();
   close_all(false);
   started_ = false;
   failed_stage_[stage_num - 1] = true;
@@ -228,6 +274,7 @@ void Processor::check_next(std::size_t stage_num) {
 // --- Ending a run.
 
 void Processor::close_all(bool need_remove_npc) {
+  quiet_revision_.reset();
   if (!disable_dont_close_dialog_) {
     if (ui::UiUtils* toolkit = layer_.ui_utils()) toolkit->dont_close_dialog = false;
   }
@@ -262,6 +309,7 @@ void Processor::reset() {
   started_ = false;
   tutorial_was_shown_ = true;
   hold_widget_ = false;
+  quiet_revision_.reset();
   skiped_stage_.assign(stages_.size(), false);
   failed_stage_.assign(stages_.size(), false);
   active_stage_ = 1;

@@ -190,6 +190,12 @@ class Processor final : public core::Listener,
   const std::map<std::string, NpcEntry, std::less<>>& npc() const { return npc_; }
   BubbleOrientation bubble_orintation() const { return bubble_orintation_; }
 
+  // The version of the processor's interface: revision 1 offers the
+  // members `is_self_quest_started`, `is_self_quest_completed` and
+  // `is_tutorial_block_active`.
+  static constexpr int kRevision = 1;
+  int revision() const { return kRevision; }
+
   // --- State, as the host and tests read it.
   std::span<const StageRecord> stages() const { return stages_; }
   bool active() const { return active_; }
@@ -212,6 +218,7 @@ class Processor final : public core::Listener,
  private:
   script::Task<> run_stage(std::size_t stage_num, bool activating, script::EnvRef sandbox,
                            std::shared_ptr<StageScript> body, std::uint64_t run);
+  void select_among_live_records();
   void log(std::string_view line);
   void fail_stage(std::size_t stage_num);
   void localise_texts(script::Env& sandbox, std::string_view file);
@@ -277,6 +284,16 @@ class Processor final : public core::Listener,
   std::optional<std::uint64_t> quest_revision_;
   std::vector<std::optional<host::QuestRecord>> quest_cache_;
   std::optional<host::QuestRecord> main_quest_;
+  // The quest revision at which a whole selection found nothing to start:
+  // until the quests change (or the processor does), only the records in
+  // `live_records_` can answer otherwise, and only they are asked.
+  std::optional<std::uint64_t> quiet_revision_;
+  // Unfinished records whose conditions asked the host something besides
+  // the quests (the field, the modal dialogs, the farm's owner) or
+  // force-completed a quest, in list order.
+  std::vector<std::size_t> live_records_;
+  // The record being asked did so.
+  bool live_read_ = false;
 
   script::EnvRef sandbox_;
   script::ThreadHandle stage_thread_;

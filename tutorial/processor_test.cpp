@@ -183,6 +183,39 @@ TEST_F(ProcessorTest, AClusterRecordWaitsForModalDialogsWhileTheRecordsAfterItAr
   EXPECT_FALSE(tutorial().skiped_stage(24));
 }
 
+// The selection stops asking while nothing it reads can change; what the
+// host changes besides the quests is still seen on the next tick.
+TEST_F(ProcessorTest, TheSelectionSeesFieldAndDialogChangesWithoutAQuestChange) {
+  completed(10001);
+  stage(2, {{"wait_event", text("never")}});
+  stage(24, {{"wait_event", text("never")}});
+  active(10100);
+  start();
+  auto& fw = host().framework();
+  auto dialog =
+      host().cclasses().create_scriptable_dialog(fw.windows().desktop(), "ui_yes_no_dlg.lua");
+  host().ui().dispatch([&] { dialog->do_modal(); });
+  sim().ticks(3);
+  EXPECT_THAT(starts(), IsEmpty());
+  host().ui().dispatch([&] { dialog->end_dialog(); });
+  sim().ticks(2);
+  EXPECT_THAT(starts(), ElementsAre(::testing::HasSubstr("stage: 24 ")));
+
+  config = {};
+  completed(kMainTutorialQuest);
+  stage(2, {{"wait_event", text("never")}});
+  start();
+  sim().ticks(3);
+  EXPECT_THAT(starts(), IsEmpty());
+  sim::FieldObjectDecl site;
+  site.id = 9;
+  site.type_name = "silo_buildsite";
+  site.state = 0;
+  host().host_config().npc.field_objects.push_back(site);
+  sim().tick();
+  EXPECT_THAT(starts(), ElementsAre(::testing::HasSubstr("stage: 2 ")));
+}
+
 TEST_F(ProcessorTest, AMarkedRecordStaysFinishedUntilAReset) {
   main_tutorial_done();
   completed(11018);
