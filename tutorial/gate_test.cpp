@@ -349,6 +349,42 @@ TEST_F(GateTest, WaitsEndOnTheirEventsAndTakeTheirRecordsAlong) {
   EXPECT_FALSE(tutorial().events().find("fader:click"));
 }
 
+TEST_F(GateTest, AWaitWhoseRecordWasReplacedWaitsOn) {
+  run_stage({{"wait_event", text("tutorial:rename")}, {"wait_event", text("never")}});
+  tutorial().events().set("tutorial:rename");
+  host().framework().fire_quest_event("tutorial:rename", 1);
+  sim().ticks(3);
+  EXPECT_FALSE(journal().contains("stage mora_tutorial_new_stage_18: event tutorial:rename came"));
+}
+
+TEST_F(GateTest, ACharacterOfATypeWithoutObjectInfoIsNotMade) {
+  run_stage();
+  auto npc_config = table();
+  npc_config->set("type", text("nobody"));
+  EXPECT_FALSE(tutorial().get_npc(npc_config));
+  EXPECT_THAT(tutorial().npc(), IsEmpty());
+  EXPECT_EQ(npc_config->get_string("name"), "nobody");
+  EXPECT_FALSE(tutorial().get_npc(table()));
+  EXPECT_FALSE(tutorial().get_npc(nullptr));
+  EXPECT_TRUE(journal().contains("print [mora_tutorial:get_npc] can't create npc nobody"));
+}
+
+TEST_F(GateTest, ACharacterDialogTheHostDestroyedCountsAsNone) {
+  run_stage();
+  auto dialog = host().cclasses().create_scriptable_dialog(
+      host().framework().windows().top_desktop(), "ui_yes_no_dlg.lua");
+  ASSERT_TRUE(dialog);
+  tutorial().set_npc_dialog(dialog);
+  EXPECT_TRUE(tutorial().is_npc_dialog_opened());
+  host().ui().dispatch([&] { dialog->end_dialog(); });
+  dialog.reset();
+  sim().tick();
+  EXPECT_FALSE(tutorial().is_npc_dialog_opened());
+  journal().clear();
+  tutorial().close_npc_dialog(false);
+  EXPECT_THAT(journal().lines(), IsEmpty());
+}
+
 TEST_F(GateTest, TheQuestProgressOfTheStage) {
   config.host.tutorial.quests[11018].total_progress = 2;
   run_stage({{"quest_progress", script::Value(true)}, {"wait_event", text("never")}});
