@@ -365,6 +365,37 @@ Step parse_kit_dialog(const json& j, const std::string& path) {
               }};
 }
 
+Step parse_kit_camera(const json& j, const std::string& path) {
+  const std::string op = op_of(j, path, "kit_camera");
+  const Fields f(j, path, {"kit_camera", "position", "validate", "phi", "zoom_ratio"});
+  if (op == "set_target" || op == "set_target2") {
+    const json& v = required(f, "position");
+    const std::string p = f.path("position");
+    if (!v.is_array() || v.size() != 3) fail(p + " must be an array of three numbers");
+    const host::FieldPosition position{number(v[0], element(p, 0)), number(v[1], element(p, 1)),
+                                       number(v[2], element(p, 2))};
+    bool validate = false;
+    f.get("validate", validate);
+    return Step{"kit_camera", "kit_camera " + op, [op, position, validate](SimLayer& sim) {
+                  tutorial::KitCamera camera = scenario_kit(sim).kit.create_camera();
+                  if (op == "set_target") {
+                    camera.set_target(position);
+                  } else {
+                    camera.set_target2(position, validate);
+                  }
+                }};
+  }
+  if (op == "set_args") {
+    const double phi = number(required(f, "phi"), f.path("phi"));
+    const double ratio = number(required(f, "zoom_ratio"), f.path("zoom_ratio"));
+    return Step{"kit_camera", "kit_camera set_args " + num(phi) + " " + num(ratio),
+                [phi, ratio](SimLayer& sim) {
+                  scenario_kit(sim).kit.create_camera().set_args(phi, ratio);
+                }};
+  }
+  fail(child(path, "kit_camera") + " must be set_target, set_target2 or set_args");
+}
+
 Step parse_kit_check_room(const json& j, const std::string& path) {
   const Fields f(j, path, {"kit_check_room"});
   const double room = number(j.at("kit_check_room"), f.path("kit_check_room"));
@@ -391,11 +422,9 @@ Step parse_tap_kit_npc(const json& j, const std::string& path) {
 }
 
 constexpr StepKind kSteps[] = {
-    {"kit_cursor", parse_kit_cursor},
-    {"kit_arrow", parse_kit_arrow},
-    {"kit_npc", parse_kit_npc},
-    {"kit_dialog", parse_kit_dialog},
-    {"kit_check_room", parse_kit_check_room},
+    {"kit_cursor", parse_kit_cursor},   {"kit_arrow", parse_kit_arrow},
+    {"kit_npc", parse_kit_npc},         {"kit_dialog", parse_kit_dialog},
+    {"kit_camera", parse_kit_camera},   {"kit_check_room", parse_kit_check_room},
     {"tap_kit_npc", parse_tap_kit_npc},
 };
 

@@ -157,9 +157,15 @@ std::shared_ptr<ScriptedNpc> Kit::create_npc(const NpcCreateConfig& config) {
   creation->set("npc_type", Value(config.npc_type));
   TableRef record = script::call(create, creation).as_table();
   if (!record) throw script::ScriptError("tutorial create_npc: no character object");
-  auto npc = std::make_shared<ScriptedNpc>(layer_, std::move(record), config.npc_type, config.data);
+  auto npc = extend_npc(record, config);
   if (auto obj = npc->object()) layer_.host().field_native().add_interactive_object(obj);
   return npc;
+}
+
+std::shared_ptr<ScriptedNpc> Kit::extend_npc(const TableRef& character,
+                                             const NpcCreateConfig& config) {
+  if (!character) return nullptr;
+  return std::make_shared<ScriptedNpc>(layer_, character, config.npc_type, config.data);
 }
 
 KitCamera Kit::create_camera() { return KitCamera(layer_); }

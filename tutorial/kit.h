@@ -118,6 +118,11 @@ class Kit {
   // A character placed on the field, or null when the game has no object
   // of the type (logged). Throws ScriptError without `npc_type`.
   std::shared_ptr<ScriptedNpc> create_npc(const NpcCreateConfig& config);
+  // A scripted character over an existing character object's record (one a
+  // quest character registry hands over), with the config's type and
+  // action table; null for no record.
+  std::shared_ptr<ScriptedNpc> extend_npc(const script::TableRef& character,
+                                          const NpcCreateConfig& config);
   std::shared_ptr<ScriptedNpc> create_npc(std::string_view npc_name, std::string_view npc_type,
                                           const script::TableRef& data) {
     return create_npc({std::string(npc_type), std::string(npc_name), data});

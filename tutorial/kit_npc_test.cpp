@@ -89,6 +89,28 @@ TEST_F(KitNpcTest, CreatePlacesTheCharacterWithItsInfoModel) {
   EXPECT_FALSE(npc->action_complete);
 }
 
+TEST_F(KitNpcTest, ExtendedCharacterObjectPlaysTheKitsActions) {
+  script::EnvRef env = script::Env::make(layer().globals_ref());
+  layer().load_script("npc_base.lua", *env);
+  auto creation = Table::make();
+  creation->set("model", Value("quest_model"));
+  creation->set("npc_type", Value("garrow"));
+  const TableRef record =
+      script::call(env->get("create_npc_base").as_function(), creation).as_table();
+  auto npc = kit().extend_npc(record, {"garrow", "quest_guide", actions({"show"})});
+  ASSERT_TRUE(npc);
+  // Its registry had put it on the field.
+  host().field_native().add_interactive_object(npc->object());
+  EXPECT_EQ(npc->model(), "quest_model");
+  EXPECT_TRUE(npc->has_action("show"));
+  EXPECT_FALSE(npc->has_action("move_out"));
+  bool done = false;
+  npc->do_action("show", [&] { done = true; });
+  sim().ticks(25);
+  EXPECT_TRUE(done);
+  EXPECT_FALSE(kit().extend_npc(nullptr, {"garrow", std::nullopt, actions({})}));
+}
+
 TEST_F(KitNpcTest, CreateWithoutInfoOrModelGivesNothing) {
   struct Row {
     const char* type;

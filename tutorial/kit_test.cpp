@@ -81,6 +81,36 @@ TEST_F(KitTest, ExtDialogOpensOnceAndRefillsTheKeptDialog) {
   EXPECT_EQ(d->find_child("text", true, false)->get("caption").as_string(), "Second");
 }
 
+TEST_F(KitTest, ExtDialogPortraitIsTheCharactersModelElseTheGivenOne) {
+  auto info = Table::make();
+  info->set("model_path", Value("garrow_model"));
+  host().host_config().object_infos["garrow"] = Value(info);
+  auto npc = kit().create_npc({"garrow", std::nullopt, Table::make()});
+  ASSERT_TRUE(npc);
+  struct Row {
+    const char* name;
+    bool with_npc;
+    std::optional<std::string> npc_type;
+    std::optional<std::string> model;
+  };
+  const std::vector<Row> rows = {
+      {"character", true, std::nullopt, "garrow_model"},
+      {"no visitor of the type", false, "valka", "fallback_model"},
+      {"model only", false, std::nullopt, "fallback_model"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ExtNpcDialogConfig dialog_config;
+    dialog_config.text = "Hi";
+    dialog_config.npc_model = "fallback_model";
+    dialog_config.npc_type = row.npc_type;
+    if (row.with_npc) dialog_config.dlg_npc = npc;
+    kit().show_ext_npc_dialog(dialog_config);
+    auto record = kit().npc_dialog()->scripting_object().get("config").as_table();
+    EXPECT_EQ(record->get_string("model"), row.model);
+  }
+}
+
 TEST_F(KitTest, ExtDialogAnswersTheNextButtonOrTheWindowButton) {
   struct Row {
     const char* name;

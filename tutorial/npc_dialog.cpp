@@ -83,8 +83,8 @@ class NpcDialog final : public ui::DialogModule {
       window->set_rect(r);
     }
 
-    if (record_.next_button == false && next) {
-      next->set("visible", Value(false));
+    if (record_.next_button == false) {
+      if (next) next->set("visible", Value(false));
       if (window) window->raise();
     }
 
