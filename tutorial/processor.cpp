@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/layer.h"
+#include "core/services/visitors.h"
 #include "host/script/error.h"
 #include "host/script/module_table.h"
 #include "host/script/scope_exit.h"
@@ -235,6 +236,10 @@ script::Task<> Processor::run_stage(std::size_t stage_num, bool activating, scri
   while (tf.is_progress_window_visible() || is_other_reason_delay_start())
     co_await script::next_tick();
   if (activating) tf.close_all_modals();
+  if (tf.skip_npc_in_tutorial()) {
+    if (auto visitors = layer_.global_object<services::Visitors>("npc_logic"))
+      visitors->hide_visitor_for_tutorial("country_girl");
+  }
   if (ui::UiUtils* toolkit = layer_.ui_utils()) toolkit->dont_close_dialog = true;
 
   std::optional<std::string> raised;

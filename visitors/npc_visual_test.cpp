@@ -75,6 +75,19 @@ TEST_F(NpcVisualTest, TheImmediateArrivalForcesTheWayInAndSkipsTheLastLeg) {
   EXPECT_TRUE(lines("npc druvo_1: queue walk 2 points to 6;0;0").empty());
 }
 
+TEST_F(NpcVisualTest, TheTutorialHidesAVisitorItsStageMustNotShow) {
+  start();
+  auto npc = arrive("druvo");
+  ASSERT_TRUE(tick_until([&] { return npc->is_active(); }));
+  logic().hide_visitor_for_tutorial("valka");
+  EXPECT_TRUE(lines("npc druvo_1: set_model_visible").empty());
+  logic().hide_visitor_for_tutorial("druvo");
+  EXPECT_THAT(lines("npc druvo_1: set_model_visible"),
+              ::testing::ElementsAre("npc druvo_1: set_model_visible main false"));
+  EXPECT_FALSE(npc->object()->is_model_visible("main"));
+  EXPECT_FALSE(npc->object()->is_bubble_show());
+}
+
 TEST_F(NpcVisualTest, AStopRequestWhileCrossingLetsTheVisitorFinish) {
   config.host.npc.wagon_on_station = true;
   start();
