@@ -8,7 +8,7 @@
 #include "runtime/startup.h"
 #include "shop/register_modules.h"
 #include "social/register_modules.h"
-#include "tutorial/kit_modules.h"
+#include "tutorial/register_modules.h"
 #include "ui/register_modules.h"
 #include "visitors/register_modules.h"
 #include "whale/register_modules.h"
@@ -44,7 +44,7 @@ void register_all(core::Layer& layer, script::ModuleTable& table) {
   visitors::register_modules(layer, table);
   market::register_modules(layer, table);
   whale::register_modules(layer, table);
-  tutorial::register_kit_modules(layer, table);
+  tutorial::register_modules(layer, table);
   shop::register_modules(layer, table);
   boatman::register_modules(layer, table);
   register_standins(layer, table);

@@ -8,20 +8,11 @@
 #include "core/services/reward_videos.h"
 #include "core/services/story_quests.h"
 #include "core/services/task_quests.h"
-#include "core/services/tutorial.h"
 
 namespace moravale::app {
 namespace {
 
 using C = core::Callback;
-
-// The tutorial, until it is built: an inactive tutorial, so any visitor
-// type may come.
-class StandInTutorial final : public StandIn, public services::Tutorial {
- public:
-  using StandIn::StandIn;
-  bool use_game_npc(std::string_view /*type*/) override { return true; }
-};
 
 // The story quests, until they are built: switched off, so there is nothing
 // to recompute.
@@ -49,7 +40,6 @@ std::shared_ptr<StandIn> make(core::Layer& layer, const StandInRow& row) {
 }
 
 constexpr StandInRow kStandIns[] = {
-    {"mora_tutorial", "", {C::process, C::on_field_reset}, false, {}, make<StandInTutorial>},
     {"mora_npc_order_quests",
      "",
      {C::process, C::on_field_reset},

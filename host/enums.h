@@ -25,6 +25,17 @@ enum class kel_resource_type { model, texture, sound };
 // (`kel_checkers_show_flag` of `framework`), as bits of the checkers' mask.
 enum class kel_checkers_show_flag : std::uint32_t { kel_initial_xml_complete = 1u << 0 };
 
+// Player actions the tutorial's permission gate is asked about (`kel_action`).
+enum class kel_action {
+  action_click,
+  action_enter_house,
+  action_put,
+  action_pick,
+  action_accelerate,
+  action_show_craft_menu,
+  action_complete_building,
+};
+
 namespace processor {
 // What a local command did (`kel_cmd_local_status`).
 enum class kel_cmd_local_status { cmd_local_processed, cmd_local_not_processed };

@@ -23,6 +23,7 @@
 #include "host/market.h"
 #include "host/platform.h"
 #include "host/profile.h"
+#include "host/quests_processor.h"
 #include "host/ranch_milestone_controller.h"
 #include "host/random.h"
 #include "host/ratings.h"
@@ -30,6 +31,7 @@
 #include "host/shed_framework.h"
 #include "host/shop.h"
 #include "host/territory.h"
+#include "host/tutorial_framework.h"
 #include "host/tutorial_kit.h"
 #include "host/video_settings.h"
 #include "host/whale_framework.h"
@@ -79,6 +81,10 @@ class Host {
   virtual WhaleFramework& whale_framework() = 0;
   // The static scenery of `game.field.native`.
   virtual FieldScenery& field_scenery() = 0;
+  // `framework.quests_processor`: the server quests.
+  virtual QuestsProcessor& quests_processor() = 0;
+  // What the tutorial processor uses beyond the common services.
+  virtual TutorialFramework& tutorial_framework() = 0;
   // The services the tutorial's guidance kit uses beyond the common ones.
   virtual TutorialKitHost& tutorial_kit() = 0;
   // What the shed, newspaper and story map dialogs use beyond the common ones.

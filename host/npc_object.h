@@ -52,6 +52,8 @@ class NpcInteractiveObject : public FieldObject {
   // The model added under `name`; null when there is none.
   virtual std::shared_ptr<NpcModel> get_model(std::string_view name) = 0;
   virtual bool is_model_visible(std::string_view name) = 0;
+  // Shows or hides the model part `name` ("main"); the character stays.
+  virtual void set_model_visible(std::string_view name, bool visible) = 0;
   virtual void show_bubble(std::string_view image) = 0;
   virtual void hide_bubble() = 0;
   virtual bool is_bubble_show() = 0;

@@ -207,6 +207,11 @@ bool SimNpcObject::is_model_visible(std::string_view name) {
   return name == "main" && model_visible_;
 }
 
+void SimNpcObject::set_model_visible(std::string_view name, bool visible) {
+  say("set_model_visible " + std::string(name) + (visible ? " true" : " false"));
+  if (name == "main") model_visible_ = visible;
+}
+
 void SimNpcObject::show_bubble(std::string_view image) {
   bubble_.emplace().assign(image);
   say_parts("show_bubble ", *bubble_);

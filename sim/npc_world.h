@@ -94,6 +94,8 @@ class SimNpcObject final : public host::NpcInteractiveObject,
   void set_name(std::string_view name) override;
   std::shared_ptr<host::NpcModel> get_model(std::string_view name) override;
   bool is_model_visible(std::string_view name) override;
+  // Journals "npc <name>: set_model_visible <part> <flag>".
+  void set_model_visible(std::string_view name, bool visible) override;
   void show_bubble(std::string_view image) override;
   void hide_bubble() override;
   bool is_bubble_show() override { return bubble_.has_value(); }

@@ -29,6 +29,7 @@
 #include "sim/social_scenario.h"
 #include "sim/territory_scenario.h"
 #include "sim/tutorial_kit_scenario.h"
+#include "sim/tutorial_scenario.h"
 #include "sim/ui_scenario.h"
 #include "sim/visitors_scenario.h"
 #include "sim/whale_scenario.h"
@@ -406,6 +407,7 @@ constexpr SubsystemScenario kSubsystems[] = {
     territory_scenario,
     shop_scenario,
     boatman_scenario,
+    tutorial_scenario,
 };
 // clang-format on
 

@@ -20,6 +20,7 @@
 #include "sim/shed_config.h"
 #include "sim/shop_config.h"
 #include "sim/territory_config.h"
+#include "sim/tutorial_config.h"
 #include "sim/tutorial_kit_config.h"
 #include "sim/whale_config.h"
 
@@ -214,6 +215,8 @@ struct HostConfig {
   MarketConfig market;
   // The delivery whale's offer, platform, players and host services.
   WhaleConfig whale;
+  // The quests, the tutorial's host switches and its test stages.
+  TutorialConfig tutorial;
   // The tutorial kit's host pieces.
   TutorialKitConfig tutorial_kit;
   ShedConfig shed;

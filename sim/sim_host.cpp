@@ -113,13 +113,15 @@ class SimStrings final : public host::Strings {
 class SimFramework final : public host::Framework {
  public:
   SimFramework(Journal& j, HostConfig& c, SimBundle& bundle, SimCmdProcessor& commands, SimUi& ui,
-               SimCamera& camera, SimWorld& world, host::NpcFramework& npc_framework)
+               SimCamera& camera, SimWorld& world, host::NpcFramework& npc_framework,
+               SimTutorial& tutorial)
       : j_(j),
         c_(c),
         bundle_(bundle),
         commands_(commands),
         world_(world),
         npc_framework_(npc_framework),
+        tutorial_(tutorial),
         models_(j),
         strings_(j, c.strings),
         windows_(ui),
@@ -191,6 +193,7 @@ class SimFramework final : public host::Framework {
   host::NpcFramework& npc_framework() override { return npc_framework_; }
   void fire_quest_event(std::string_view event, double count) override {
     j_.add("fire_quest_event " + std::string(event) + " " + script::number_to_text(count));
+    tutorial_.on_quest_event(event, count);
   }
 
   host::Preferences& preferences() override { return world_.preferences; }
@@ -244,6 +247,7 @@ class SimFramework final : public host::Framework {
   // Preferences, downloads, resources, the message queue and the scene view.
   SimWorld& world_;
   host::NpcFramework& npc_framework_;
+  SimTutorial& tutorial_;
   SimModelsMgr models_;
   SimStrings strings_;
   SimWindows windows_;
@@ -356,13 +360,15 @@ script::Value hard_update_checker(Journal& journal) {
 
 struct SimHost::Services {
   Services(SimConfig& config, Journal& journal, const SimClock& clock, SimBundle& bundle, SimUi& ui,
-           SimCamera& camera, SimNpcWorld& npc_world, SimCmdProcessor& commands, SimWorld& world)
+           SimCamera& camera, SimNpcWorld& npc_world, SimCmdProcessor& commands, SimWorld& world,
+           SimTutorial& tutorial)
       : device(config.device),
         platform(config.platform),
         application(config.application),
         log(journal),
         video(journal),
-        framework(journal, config.host, bundle, commands, ui, camera, world, npc_world.framework()),
+        framework(journal, config.host, bundle, commands, ui, camera, world, npc_world.framework(),
+                  tutorial),
         native(journal, config.host, clock, npc_world.orders()),
         friend_chest(journal),
         collection_shop(journal) {}
@@ -405,8 +411,9 @@ SimHost::SimHost(SimConfig config)
       world_(journal_, config_.host, ui_, camera_, npc_world_.field(), preference_store_,
              config_.preferences_file),
       cclasses_(journal_, config_.host, ui_, camera_, npc_world_, world_),
+      tutorial_(journal_, config_.host, scripting_, world_.preferences, ui_),
       services_(std::make_unique<Services>(config_, journal_, clock_, bundle_, ui_, camera_,
-                                           npc_world_, cmd_processor_, world_)) {}
+                                           npc_world_, cmd_processor_, world_, tutorial_)) {}
 
 SimHost::~SimHost() = default;
 

@@ -25,6 +25,7 @@
 #include "sim/shop.h"
 #include "sim/sim_config.h"
 #include "sim/territory.h"
+#include "sim/tutorial_host.h"
 #include "sim/tutorial_kit_host.h"
 #include "sim/ui.h"
 #include "sim/whale_host.h"
@@ -87,6 +88,8 @@ class SimHost final : public host::Host {
   host::WhaleNative& whale_native() override { return whale_; }
   host::WhaleFramework& whale_framework() override { return whale_; }
   host::FieldScenery& field_scenery() override { return whale_; }
+  host::QuestsProcessor& quests_processor() override { return tutorial_; }
+  host::TutorialFramework& tutorial_framework() override { return tutorial_; }
   host::TutorialKitHost& tutorial_kit() override { return tutorial_kit_; }
   host::ShedFramework& shed_framework() override { return shed_; }
   host::ProfileServices& profile_services() override { return profile_; }
@@ -128,6 +131,8 @@ class SimHost final : public host::Host {
   SimMarketServices& market() { return market_; }
   // The delivery whale's host side and the server's part of its offer.
   SimWhale& whale() { return whale_; }
+  // The quests and the tutorial processor's host services.
+  SimTutorial& tutorial() { return tutorial_; }
   // The tutorial kit's host side: its cursor, arcs, dialogs and camera writes.
   SimTutorialKit& kit() { return tutorial_kit_; }
   // The shed controllers, the newspaper's server, promotions and the story map.
@@ -198,6 +203,8 @@ class SimHost final : public host::Host {
   // Its scene view follows `camera_`; the ranch milestone goes on `npc_world_`'s field.
   SimWorld world_;
   SimCClasses cclasses_;
+  // Quests and the tutorial's host services; hears every quest event.
+  SimTutorial tutorial_;
   // The framework, game-native and the smaller services, over all of the above.
   std::unique_ptr<Services> services_;
 };

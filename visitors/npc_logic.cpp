@@ -99,6 +99,13 @@ std::optional<std::string> NpcLogic::active_visitor_model(std::string_view npc_t
   return it->second->model();
 }
 
+void NpcLogic::hide_visitor_for_tutorial(std::string_view npc_type) {
+  auto it = npc_visual_.find(std::string(npc_type));
+  if (it == npc_visual_.end() || !it->second || !it->second->object()) return;
+  it->second->object()->set_model_visible("main", false);
+  it->second->object()->hide_bubble();
+}
+
 void NpcLogic::process() {
   if (++tick_counter_ < kActEvery) return;
   tick_counter_ = 0;

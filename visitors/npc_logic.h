@@ -110,6 +110,7 @@ class NpcLogic : public core::Listener,
   void on_field_reset() override { reset(); }
   // services::Visitors.
   std::optional<std::string> active_visitor_model(std::string_view npc_type) override;
+  void hide_visitor_for_tutorial(std::string_view npc_type) override;
 
   // Visitor creation and display.
   void create_new_npc(std::optional<std::string> type = {}, CommandCallbacks callbacks = {});

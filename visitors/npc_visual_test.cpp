@@ -83,8 +83,19 @@ TEST_F(NpcVisualTest, AVisitorSentAwayDuringAWalkRunsOutFromWhereItStands) {
   EXPECT_FALSE(logic().move_out_visual().contains("druvo"));
 }
 
+// A tutorial run whose stage admits every visitor type (the mailbox stage,
+// waiting for good): the host is in tutorial mode from its first tick.
+void run_tutorial_admitting_every_visitor(sim::SimConfig& config) {
+  for (double done : {10065, 11018, 11020, 10016, 10017}) {
+    config.host.tutorial.quests[done].completed = true;
+  }
+  config.host.tutorial.quests[10019].active = true;
+  config.host.tutorial.stages["mora_tutorial_new_stage_19"].steps.push_back(
+      {"wait_event", script::Value("tutorial:tap_on_mailbox")});
+}
+
 TEST_F(NpcVisualTest, TheImmediateArrivalForcesTheWayInAndSkipsTheLastLeg) {
-  config.host.tutorial_mode = true;
+  run_tutorial_admitting_every_visitor(config);
   start();
   auto npc = arrive("druvo");
   ASSERT_TRUE(npc);
@@ -92,6 +103,19 @@ TEST_F(NpcVisualTest, TheImmediateArrivalForcesTheWayInAndSkipsTheLastLeg) {
   ASSERT_TRUE(tick_until([&] { return npc->is_active(); }));
   EXPECT_THAT(lines("npc druvo_1: force 2"), SizeIs(2));
   EXPECT_TRUE(lines("npc druvo_1: queue walk 2 points to 6;0;0").empty());
+}
+
+TEST_F(NpcVisualTest, TheTutorialHidesAVisitorItsStageMustNotShow) {
+  start();
+  auto npc = arrive("druvo");
+  ASSERT_TRUE(tick_until([&] { return npc->is_active(); }));
+  logic().hide_visitor_for_tutorial("valka");
+  EXPECT_TRUE(lines("npc druvo_1: set_model_visible").empty());
+  logic().hide_visitor_for_tutorial("druvo");
+  EXPECT_THAT(lines("npc druvo_1: set_model_visible"),
+              ::testing::ElementsAre("npc druvo_1: set_model_visible main false"));
+  EXPECT_FALSE(npc->object()->is_model_visible("main"));
+  EXPECT_FALSE(npc->object()->is_bubble_show());
 }
 
 TEST_F(NpcVisualTest, AStopRequestWhileCrossingLetsTheVisitorFinish) {

@@ -1,0 +1,134 @@
+// The stage records' start and skip conditions. They read the quests
+// through a cache that lasts until the host's quests change, so an idle
+// tutorial costs no quest look-ups per tick; the field and dialog checks
+// are single host questions, and a selection that asked one runs again on
+// the next tick (see `quiet_revision_`).
+#include <string>
+
+#include "core/layer.h"
+#include "tutorial/processor.h"
+
+namespace moravale::tutorial {
+
+void Processor::sync_quests() {
+  const std::uint64_t revision = quests_.revision();
+  if (quest_revision_ == revision) return;
+  quest_revision_ = revision;
+  for (std::size_t i = 0; i < stages_.size(); ++i) {
+    quest_cache_[i] = stages_[i].quest_id ? quests_.get_quest(*stages_[i].quest_id) : std::nullopt;
+  }
+  main_quest_ = quests_.get_quest(kMainTutorialQuest);
+}
+
+std::optional<host::QuestRecord> Processor::quest(double quest_id) {
+  sync_quests();
+  if (quest_id == kMainTutorialQuest) return main_quest_;
+  for (std::size_t i = 0; i < stages_.size(); ++i) {
+    if (stages_[i].quest_id == quest_id) return quest_cache_[i];
+  }
+  return quests_.get_quest(quest_id);
+}
+
+bool Processor::check_start(std::size_t index) {
+  switch (stages_[index].check_start) {
+    case StartCheck::is_self_quest_started:
+      return is_self_quest_started(index);
+    case StartCheck::is_mora_build_restore_started:
+      return is_mora_build_restore_started(index);
+    case StartCheck::is_build_restore_tent_started:
+      return is_build_restore_tent_started(index);
+    case StartCheck::is_self_quest_started_and_no_dialogs:
+      return is_self_quest_started_and_no_dialogs(index);
+  }
+  return false;
+}
+
+bool Processor::check_skip(std::size_t index) {
+  switch (stages_[index].check_skip) {
+    case SkipCheck::is_self_main_tutrial_quest_completed:
+      return is_self_main_tutrial_quest_completed(index);
+    case SkipCheck::is_mora_build_restore_completed:
+      return is_mora_build_restore_completed(index);
+    case SkipCheck::is_self_quest_completed:
+      return is_self_quest_completed(index);
+  }
+  return false;
+}
+
+bool Processor::is_self_quest_started(std::size_t index) {
+  const std::optional<host::QuestRecord>& q = stage_quest(index);
+  if (!q || !q->active) return false;
+  if (!q->requires_met) {
+    live_read_ = true;
+    quests_.force_complete(*stages_[index].quest_id);
+    sync_quests();
+    return false;
+  }
+  return true;
+}
+
+bool Processor::is_self_quest_completed(std::size_t index) {
+  const std::optional<host::QuestRecord>& q = stage_quest(index);
+  return !q || q->completed;
+}
+
+bool Processor::is_self_main_tutrial_quest_completed(std::size_t index) {
+  if (main_quest_ && main_quest_->completed) return true;
+  return is_self_quest_completed(index);
+}
+
+bool Processor::is_self_quest_started_and_no_dialogs(std::size_t index) {
+  // An inactive quest answers false either way; only an active one needs
+  // the dialog question, which must come first.
+  const std::optional<host::QuestRecord>& q = stage_quest(index);
+  if (!q || !q->active) return false;
+  live_read_ = true;
+  if (layer_.host().framework().windows().has_active_modal_dialog()) return false;
+  return is_self_quest_started(index);
+}
+
+bool Processor::field_has(const std::string& type_name) {
+  live_read_ = true;
+  return layer_.host().field_native().get_object_count_in_all_stages_by_type_name(type_name, 0) > 0;
+}
+
+bool Processor::is_mora_build_restore_started(std::size_t index) {
+  if (houses_[index].empty()) return false;
+  if (field_has(houses_[index]) || !field_has(buildsites_[index])) return false;
+  host::GameNative& native = layer_.host().native();
+  return native.owner_id() == native.user_id();
+}
+
+bool Processor::is_mora_build_restore_completed(std::size_t index) {
+  return !houses_[index].empty() && field_has(houses_[index]);
+}
+
+bool Processor::is_build_restore_tent_started(std::size_t index) {
+  // An inactive quest answers false either way, with no field question.
+  const std::optional<host::QuestRecord>& q = stage_quest(index);
+  if (!q || !q->active) return false;
+  return is_mora_build_restore_started(index) && is_self_quest_started(index);
+}
+
+bool Processor::is_quest_completed(double quest_id) {
+  const std::optional<host::QuestRecord> q = quest(quest_id);
+  return q && q->completed;
+}
+
+bool Processor::is_quest_started(double quest_id) {
+  const std::optional<host::QuestRecord> q = quest(quest_id);
+  return !q || q->active;
+}
+
+bool Processor::is_tutorial_block_active(double start_quest, double end_quest) {
+  const std::optional<host::QuestRecord> end = quest(end_quest);
+  if (end && end->completed) return false;
+  const std::optional<host::QuestRecord> start = quest(start_quest);
+  return start && (start->completed || start->active);
+}
+
+bool Processor::is_block_not_allowed_action_between_quests() {
+  return is_tutorial_block_active(10001, 11020);
+}
+
+}  // namespace moravale::tutorial

@@ -1,0 +1,461 @@
+#include "tutorial/processor.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "core/layer.h"
+#include "core/services/visitors.h"
+#include "host/script/error.h"
+#include "host/script/module_table.h"
+#include "host/script/scope_exit.h"
+#include "tutorial/stage_script.h"
+#include "ui/fader.h"
+#include "ui/ui_utils.h"
+
+namespace moravale::tutorial {
+namespace {
+
+constexpr std::string_view kDebug = "[tutorial-debug] ";
+
+std::string index_text(std::size_t n) { return std::to_string(n); }
+
+}  // namespace
+
+Processor::Processor(core::Layer& layer, std::span<const StageRecord> stages)
+    : layer_(layer),
+      quests_(layer.host().quests_processor()),
+      stages_(stages.begin(), stages.end()),
+      fader_(ui::Fader::create(layer)),
+      skiped_stage_(stages_.size(), false),
+      failed_stage_(stages_.size(), false),
+      allowed_tags_(script::Table::make()),
+      allowed_actions_(script::Table::make()),
+      allowed_interactive_(script::Table::make()),
+      allowed_npc_(script::Table::make()),
+      allowed_clusters_(script::Table::make()),
+      quest_cache_(stages_.size()) {
+  live_records_.reserve(stages_.size());
+  for (const StageRecord& record : stages_) {
+    houses_.emplace_back(record.house);
+    buildsites_.push_back(record.house.empty() ? std::string()
+                                               : std::string(record.house) + "_buildsite");
+  }
+}
+
+Processor::~Processor() = default;
+
+void Processor::log(std::string_view line) { layer_.print(line); }
+
+// --- Selection.
+
+void Processor::process() {
+  if (disabled_by_settings_ || started_) return;
+  if (layer_.host().tutorial_framework().is_intro_movie_playing()) return;
+  sync_quests();
+  if (quiet_revision_ == quest_revision_) {
+    select_among_live_records();
+    return;
+  }
+  // The walk of `select_next_unfinished_stage` and the start conditions, in
+  // list order, noting the records whose answers read more than the quests.
+  const std::size_t count = stages_.size();
+  live_records_.clear();
+  for (std::size_t index = 0; index < count; ++index) {
+    if (skiped_stage_[index] || failed_stage_[index]) continue;
+    live_read_ = false;
+    if (check_skip(index)) {
+      skiped_stage_[index] = true;
+      continue;
+    }
+    active_stage_ = index + 1;
+    use_game_npc_types_ = stages_[index].use_game_npc_types;
+    if (check_start(index)) {
+      start(active_stage_);
+      return;
+    }
+    if (live_read_) live_records_.push_back(index);
+  }
+  active_stage_ = count + 1;
+  quiet_revision_ = quest_revision_;
+}
+
+void Processor::select_among_live_records() {
+  // Since the last whole selection only what the live records read can have
+  // changed: the others answer as they did, so asking the live ones in
+  // order gives the whole selection's result.
+  bool marked = false;
+  for (const std::size_t index : live_records_) {
+    if (skiped_stage_[index]) continue;
+    if (check_skip(index)) {
+      skiped_stage_[index] = true;
+      marked = true;
+      continue;
+    }
+    if (check_start(index)) {
+      active_stage_ = index + 1;
+      use_game_npc_types_ = stages_[index].use_game_npc_types;
+      start(active_stage_);
+      return;
+    }
+  }
+  if (!marked) return;
+  // The whole selection leaves the types of the last record it examined.
+  for (std::size_t index = stages_.size(); index-- > 0;) {
+    if (!skiped_stage_[index] && !failed_stage_[index]) {
+      use_game_npc_types_ = stages_[index].use_game_npc_types;
+      break;
+    }
+  }
+  std::erase_if(live_records_, [this](std::size_t index) { return skiped_stage_[index]; });
+}
+
+std::size_t Processor::select_next_unfinished_stage(std::size_t from) {
+  std::size_t n = from;
+  for (; n <= stages_.size(); ++n) {
+    const std::size_t index = n - 1;
+    if (skiped_stage_[index] || failed_stage_[index]) continue;
+    if (check_skip(index)) {
+      skiped_stage_[index] = true;
+      continue;
+    }
+    break;
+  }
+  return n;
+}
+
+bool Processor::skiped_stage(std::size_t stage_num) const {
+  return stage_num >= 1 && stage_num <= skiped_stage_.size() && skiped_stage_[stage_num - 1];
+}
+
+// --- Starting a stage and its thread.
+
+void Processor::start(std::size_t stage_num) {
+  const StageRecord& record = stages_.at(stage_num - 1);
+  if (!camera_) camera_.emplace(utils().create_camera());
+  const bool activating = !active_;
+  quiet_revision_.reset();
+  if (activating) fader_->set_hole_all();
+
+  allowed_actions_ = script::Table::make();
+  allowed_tags_ = script::Table::make();
+  allowed_npc_ = script::Table::make();
+  allowed_interactive_ = script::Table::make();
+  allowed_clusters_ = script::Table::make();
+  enabled_cell_rects_.clear();
+  events_.clear();
+  allowed_state_.reset();
+  current_quest_id_ = record.quest_id;
+  can_reset_ = record.can_reset;
+
+  enabled_ = true;
+  tutorial_was_shown_ = false;
+  set_active_property(true);
+  set_pause_property(false);
+  started_ = true;
+  hold_widget_ = false;
+  need_enabled_cells_ = false;
+  ++run_;
+
+  const std::string file = script::module_file_name(record.script);
+  log(std::string(kDebug) + "start tutorial stage: " + index_text(stage_num) + " file: " + file);
+
+  if (record.quest_id != kNoShownFlagQuest) {
+    host::TutorialFramework& tf = layer_.host().tutorial_framework();
+    if (tf.get_bool("tutorial", "tutorial_was_shown", false) == 0)
+      tf.set_bool("tutorial", "tutorial_was_shown", true);
+  }
+
+  auto sandbox = script::Env::make(layer_.globals_ref());
+  const std::optional<std::string> text = layer_.host().framework().open_file_from_bundle(file);
+  if (!text) {
+    fail_stage(stage_num);
+    throw script::ScriptError("failed opening script " + file);
+  }
+  if (!layer_.host().scripting_server().load_stream(file, *text, *sandbox)) {
+    fail_stage(stage_num);
+    throw script::ScriptError("failed loading script " + file);
+  }
+  std::shared_ptr<StageScript> body = stage_process(*sandbox);
+  if (!body) {
+    log(std::string(kDebug) + "no process in " + file);
+    fail_stage(stage_num);
+    throw script::ScriptError("failed loading script " + file);
+  }
+  localise_texts(*sandbox, file);
+  sandbox_ = sandbox;
+  stage_thread_ = layer_.host().scripting_server().start_thread(
+      run_stage(stage_num, activating, std::move(sandbox), std::move(body), run_));
+}
+
+void Processor::fail_stage(std::size_t stage_num) {
+  quiet_revision_.reset();
+  close_all(false);
+  started_ = false;
+  failed_stage_[stage_num - 1] = true;
+}
+
+void Processor::localise_texts(script::Env& sandbox, std::string_view file) {
+  if (!sandbox.has_own("texts") || !sandbox.has_own("texts_prefix")) return;
+  const script::TableRef texts = sandbox.get("texts").as_table();
+  const std::optional<std::string> prefix = sandbox.get("texts_prefix").as_string();
+  if (!texts || !prefix) {
+    log(std::string(kDebug) + "texts of " + std::string(file) +
+        " not localised: texts or texts_prefix of the wrong type");
+    return;
+  }
+  auto localised = script::Table::make();
+  host::Framework& fw = layer_.host().framework();
+  texts->for_each([&](const script::Key& key, const script::Value& value) {
+    const auto* name = std::get_if<std::string>(&key);
+    const std::optional<std::string_view> default_text = value.as_string();
+    if (!name || !default_text) {
+      log(std::string(kDebug) + "text " + script::key_value(key).to_text() + " of " +
+          std::string(file) + " is not a text");
+      localised->set_key(key, value);
+      return;
+    }
+    localised->set(*name, script::Value(fw.get_gender_str(1, localised_text_key(*name, *prefix),
+                                                          *default_text)));
+  });
+  sandbox.set("texts", script::Value(localised));
+}
+
+script::Task<> Processor::run_stage(std::size_t stage_num, bool activating, script::EnvRef sandbox,
+                                    std::shared_ptr<StageScript> body, std::uint64_t run) {
+  host::TutorialFramework& tf = layer_.host().tutorial_framework();
+  if (activating) {
+    while (!tf.scroll_zoom_restored()) co_await script::next_tick();
+  }
+  if (sandbox->has_own("set_initial_camera")) {
+    if (const script::Function fn = sandbox->get("set_initial_camera").as_function())
+      script::call(fn, script::ObjectRef(shared_from_this()));
+  }
+  if (activating) tf.force_update();
+  while (tf.is_progress_window_visible() || is_other_reason_delay_start())
+    co_await script::next_tick();
+  if (activating) tf.close_all_modals();
+  if (tf.skip_npc_in_tutorial()) {
+    if (auto visitors = layer_.global_object<services::Visitors>("npc_logic"))
+      visitors->hide_visitor_for_tutorial("country_girl");
+  }
+  if (ui::UiUtils* toolkit = layer_.ui_utils()) toolkit->dont_close_dialog = true;
+
+  std::optional<std::string> raised;
+  try {
+    co_await body->process(*this);
+  } catch (const std::exception& e) {
+    raised = e.what();
+  }
+  if (run != run_) co_return;
+  if (raised) {
+    log(std::string(kDebug) + "stage " + index_text(stage_num) + " raised: " + *raised);
+    fail_stage(stage_num);
+    co_return;
+  }
+  use_game_npc_types_ = nullptr;
+  check_next(stage_num);
+  started_ = false;
+}
+
+void Processor::check_next(std::size_t stage_num) {
+  const std::size_t next = stage_num + 1;
+  active_stage_ = next;
+  log(std::string(kDebug) + "select next tutorial stage " + index_text(next));
+  if (next <= stages_.size()) {
+    sync_quests();
+    if (!check_start(next - 1)) {
+      log(std::string(kDebug) + "cant start " + index_text(next) + " stage");
+      close_all(need_remove_all_npc(next));
+    }
+  } else {
+    log(std::string(kDebug) + "there is no next stage");
+    close_all(false);
+  }
+  log("check_next(" + index_text(stage_num) + ") : OK");
+}
+
+// --- Ending a run.
+
+void Processor::close_all(bool need_remove_npc) {
+  quiet_revision_.reset();
+  if (!disable_dont_close_dialog_) {
+    if (ui::UiUtils* toolkit = layer_.ui_utils()) toolkit->dont_close_dialog = false;
+  }
+  fader_->deactivate();
+  enabled_ = false;
+  set_active_property(false);
+  set_pause_property(false);
+  hold_widget_ = false;
+  current_quest_id_.reset();
+  can_reset_ = true;
+  tutorial_was_shown_ = true;
+  if (need_remove_npc) remove_all_npc();
+  close_npc_dialog(false);
+  utils().destroy_cursor();
+  log(std::string(kDebug) + "end tutorial");
+}
+
+void Processor::end_stage_thread() {
+  ++run_;
+  stage_thread_.reset();
+}
+
+void Processor::reset() {
+  if (!can_reset_) return;
+  const bool running = active_ || started_;
+  // Dropping the thread runs its scope guards: every wait restores what it
+  // changed before the processor goes idle.
+  end_stage_thread();
+  enabled_ = false;
+  set_active_property(false);
+  set_pause_property(false);
+  started_ = false;
+  tutorial_was_shown_ = true;
+  hold_widget_ = false;
+  quiet_revision_.reset();
+  skiped_stage_.assign(stages_.size(), false);
+  failed_stage_.assign(stages_.size(), false);
+  active_stage_ = 1;
+  npc_.clear();
+  // No thread is left to end the run.
+  if (running) close_all(false);
+}
+
+// --- The active state and the pause.
+
+void Processor::set_active_property(bool value) {
+  const bool before = is_active();
+  active_ = value;
+  if (is_active() == before) return;
+  log(std::string(kDebug) + "active state changed: " + (is_active() ? "true" : "false"));
+  layer_.host().tutorial_framework().on_tutorial_change_active_state(is_active());
+}
+
+void Processor::set_pause_property(bool value) {
+  const bool before = is_active();
+  paused_ = value;
+  if (is_active() == before) return;
+  log(std::string(kDebug) + "active state changed: " + (is_active() ? "true" : "false"));
+  layer_.host().tutorial_framework().on_tutorial_change_active_state(is_active());
+}
+
+void Processor::set_pause() {
+  set_pause_property(true);
+  fader_->deactivate();
+}
+
+void Processor::unset_pause() {
+  set_pause_property(false);
+  fader_->activate(false);
+  host::TutorialFramework& tf = layer_.host().tutorial_framework();
+  tf.close_all_modals();
+  tf.clear_object_selection();
+  tf.hide_active_tool();
+}
+
+bool Processor::is_full_tutorial() {
+  return !layer_.host().tutorial_framework().is_shortened_tutor();
+}
+
+bool Processor::is_other_reason_delay_start() {
+  const std::shared_ptr<host::Widget> desktop = layer_.host().framework().windows().desktop();
+  return desktop && desktop->find_child("ui_npc_order_quests_dialog", true) != nullptr;
+}
+
+void Processor::update_cheat_hole() {
+  if (auto widget = fader_->widget()) widget->update_cheat_hole();
+}
+
+// --- Characters and the character dialog.
+
+bool Processor::use_game_npc(std::string_view type) {
+  return use_game_npc_types_ != nullptr && use_game_npc_types_->contains(type);
+}
+
+std::shared_ptr<ScriptedNpc> Processor::get_npc(const script::TableRef& config) {
+  if (!config) {
+    log("[mora_tutorial:get_npc] no npc config");
+    return nullptr;
+  }
+  const std::optional<std::string> type = config->get_string("type");
+  std::optional<std::string> name = config->get_string("name");
+  if (!name) {
+    if (!type) {
+      log("[mora_tutorial:get_npc] npc config without type and name");
+      return nullptr;
+    }
+    name = type;
+    config->set("name", script::Value(*name));
+  }
+  auto it = npc_.find(*name);
+  if (it == npc_.end()) {
+    log("[mora_tutorial:get_npc] there is no npc name: " + *name + " type: " + type.value_or(""));
+    std::shared_ptr<ScriptedNpc> made;
+    if (type) made = utils().create_npc(NpcCreateConfig{*type, *name, config});
+    if (!made) {
+      log("[mora_tutorial:get_npc] can't create npc " + *name);
+      return nullptr;
+    }
+    it = npc_.emplace(*name, NpcEntry{std::move(made), true, type.value_or(""), config}).first;
+  } else {
+    log("[mora_tutorial:get_npc] npc name: " + *name + " exists");
+    it->second.just_created = false;
+    it->second.data = config;
+  }
+  return it->second.npc;
+}
+
+void Processor::remove_npc_obj(NpcEntry& entry) {
+  entry.just_created = false;
+  if (!entry.npc) return;
+  const bool walks_out = entry.data && entry.data->has("move_out") && entry.npc->data &&
+                         entry.npc->data->has("move_out");
+  if (!walks_out) {
+    entry.npc->destroy();
+    return;
+  }
+  std::weak_ptr<ScriptedNpc> weak = entry.npc;
+  entry.npc->do_action("move_out", [weak] {
+    if (auto npc = weak.lock()) npc->destroy();
+  });
+}
+
+void Processor::remove_all_npc() {
+  for (auto& [name, entry] : npc_) remove_npc_obj(entry);
+  npc_.clear();
+}
+
+std::shared_ptr<ScriptedNpc> Processor::get_npc_from_tutorial(std::string_view name) {
+  auto it = npc_.find(name);
+  if (it == npc_.end() || !it->second.npc || !it->second.npc->object()) return nullptr;
+  std::shared_ptr<ScriptedNpc> npc = std::move(it->second.npc);
+  npc_.erase(it);
+  return npc;
+}
+
+bool Processor::is_npc_dialog_opened() { return npc_dialog_.lock() != nullptr; }
+
+void Processor::close_npc_dialog(bool force) {
+  const std::shared_ptr<host::Dialog> dialog = npc_dialog_.lock();
+  npc_dialog_.reset();
+  if (!dialog) return;
+  if (force) {
+    dialog->destroy();
+  } else {
+    dialog->end_dialog();
+  }
+  if (Arrow* arrow = utils().get_arrow_nocreate()) arrow->show();
+}
+
+Kit& Processor::utils() {
+  if (!kit_) kit_ = std::make_unique<Kit>(layer_);
+  return *kit_;
+}
+
+void Processor::set_allowed_npc(std::string_view npc_type, bool allowed) {
+  allowed_npc_->set(npc_type, script::Value(allowed));
+}
+
+}  // namespace moravale::tutorial
