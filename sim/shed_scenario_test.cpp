@@ -25,7 +25,8 @@ TEST(ShedScenarioTest, TheShedKeysParseToTheirConfig) {
   EXPECT_FALSE(c.silo_controller.has_value());
   EXPECT_FALSE(c.boatman_level.has_value());
   ASSERT_EQ(c.newspaper_answers.size(), 2u);
-  EXPECT_EQ(c.newspaper_answers[0].text, R"([{"name":"newspaper_ads"}])") << "the responses as JSON";
+  EXPECT_EQ(c.newspaper_answers[0].text, R"([{"name":"newspaper_ads"}])")
+      << "the responses as JSON";
   EXPECT_EQ(c.newspaper_answers[1].text, "x");
   EXPECT_EQ(c.material_offer_created_at, 7);
   EXPECT_TRUE(c.unlocks.contains("u"));
@@ -46,7 +47,8 @@ TEST(ShedScenarioTest, BadInputNamesTheField) {
   const Row rows[] = {
       {R"({"host": {"shed": {"barn_controller": {"level": 2}}}})",
        "unknown key 'host.shed.barn_controller.level'"},
-      {R"({"host": {"shed": {"obelisk": [1, 2]}}})", "host.shed.obelisk must be [x, y, w, h] or null"},
+      {R"({"host": {"shed": {"obelisk": [1, 2]}}})",
+       "host.shed.obelisk must be [x, y, w, h] or null"},
       {R"({"host": {"shed": {"newspaper_answers": {}}}})",
        "host.shed.newspaper_answers must be an array of answers"},
       {R"({"host": {"shed": {"map_unlocks": "all"}}})",

@@ -383,7 +383,7 @@ SimHost::SimHost(SimConfig config)
       npc_world_(journal_, config_.host, clock_, bundle_),
       market_(journal_, config_.host, clock_, ui_),
       whale_(journal_, config_.host, ui_, npc_world_),
-      shed_(journal_, config_.host, ui_),
+      shed_(journal_, config_.host, ui_, npc_world_.framework()),
       servers_(whale_, market_, shed_),
       cmd_processor_(journal_, config_.host, servers_),
       preference_store_(config_.preference_store
