@@ -84,7 +84,9 @@ TEST_F(EditSaleDialogTest, WithdrawingRequestsOrOpensTheDialogOfItsRefusalAndClo
     ASSERT_TRUE(press("donate_for_cancel_btn"));
     EXPECT_TRUE(journal().contains(c.line));
     EXPECT_EQ(count("called waiting"), c.waits ? 1u : 0u);
-    if (c.waits) EXPECT_GT(first("called waiting"), first("market.remove_product_from_slot"));
+    if (c.waits) {
+      EXPECT_GT(first("called waiting"), first("market.remove_product_from_slot"));
+    }
     EXPECT_TRUE(journal().contains("end_dialog ui_market_sale_edit"));
   }
 }

@@ -183,7 +183,9 @@ TEST_F(NewspaperTest, TheKeptCopyIsUsedUntilItsNextUpdate) {
     open_news();
     EXPECT_EQ(sent(), c.fetches ? 1u : 0u);
     sim().tick();
-    if (!c.fetches) EXPECT_EQ(cells(), "adv_cell,adv_cell,adv_cell,empty");
+    if (!c.fetches) {
+      EXPECT_EQ(cells(), "adv_cell,adv_cell,adv_cell,empty");
+    }
   }
 }
 

@@ -224,3 +224,26 @@ TEST_F(StorageFullDialogTest, TheUpgradeRunsTheHostsActionThenCloses) {
 
 }  // namespace
 }  // namespace moravale::market
+
+namespace moravale::market {
+namespace {
+
+TEST_F(StorageFullDialogTest, TheHostOpensItForTheDepartmentAnEditDialogAsksFor) {
+  sim::MarketSlotDecl wheat = testing::offer(57, 7, 30);
+  wheat.shed_department = "barn";
+  config.host.market.slots = {wheat};
+  config.host.market.barn = {{"wheat", Value(98)}};
+  config.host.shed.overfill = sim::OverfillDecl{};
+  begin();
+  open("ui_market_sale_edit.lua", testing::params({{"slot_idx", Value(0)}}));
+  ASSERT_TRUE(press("donate_for_cancel_btn"));
+  EXPECT_TRUE(journal().contains("dialogs.show_shed_overfill_dialog barn"));
+  EXPECT_EQ(dialog("ui_shed_overfill"), nullptr);
+  sim().tick();
+  ASSERT_NE(dialog("ui_shed_overfill"), nullptr);
+  ASSERT_TRUE(press("upgrade_button"));
+  EXPECT_TRUE(journal().contains("dialogs: the storage-full upgrade of barn"));
+}
+
+}  // namespace
+}  // namespace moravale::market

@@ -642,6 +642,7 @@ void SimNpcFramework::debug_message(std::string_view text) {
 
 void SimNpcFramework::show_shed_overfill_dialog(std::string_view department) {
   world_.journal().add("dialogs.show_shed_overfill_dialog " + std::string(department));
+  overfill_requests_.emplace_back(department);
 }
 
 bool SimNpcFramework::is_crop(double type_id) {

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/field_native.h"
@@ -308,12 +309,18 @@ class SimNpcFramework final : public host::NpcFramework {
   void debug_message(std::string_view text) override;
   void show_shed_overfill_dialog(std::string_view department) override;
   host::Tools& tools() override { return tools_; }
+  // The departments of the storage-full dialogs asked for since the last
+  // call, for the host to open.
+  std::vector<std::string> take_overfill_requests() {
+    return std::exchange(overfill_requests_, {});
+  }
   bool is_crop(double type_id) override;
   script::TableRef get_object_info_by_inventory_item_type(std::string_view kind) override;
 
  private:
   SimNpcWorld& world_;
   SimTools tools_;
+  std::vector<std::string> overfill_requests_;
 };
 
 class SimClock;

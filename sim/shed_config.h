@@ -35,6 +35,15 @@ struct NewspaperAnswerDecl {
   std::optional<std::string> text;
 };
 
+// What the host writes into the storage-full dialog it opens.
+struct OverfillDecl {
+  std::string description = "The storage is full";
+  std::string model = "barn_full.png";
+  // The dialog's upgrade action (it writes "dialogs: the storage-full
+  // upgrade of <department>").
+  bool upgrade_action = true;
+};
+
 struct ShedConfig {
   // Nothing: the host hands the dialog no controller for that storage.
   std::optional<ShedControllerDecl> barn_controller;
@@ -57,6 +66,9 @@ struct ShedConfig {
   // The room map's unlock list, any entries; nothing: the map controller
   // class is missing.
   std::optional<std::vector<script::Value>> map_unlocks = std::vector<script::Value>{};
+  // When set, the host opens "ui_shed_overfill.lua" at the tick after each
+  // `show_shed_overfill_dialog`; nothing: it only takes note of the request.
+  std::optional<OverfillDecl> overfill;
   // The screen rect of the field's "obelisk"; nothing: no obelisk.
   std::optional<std::vector<double>> obelisk;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "sim/describe.h"
+#include "sim/npc_world.h"
 #include "sim/ui.h"
 
 namespace moravale::sim {
@@ -127,8 +128,12 @@ void SimShedController::on_update() {
 
 // --- The host services.
 
-SimShed::SimShed(Journal& journal, HostConfig& config, SimUi& ui)
-    : journal_(journal), config_(config), ui_(ui), promotions_object_(config.shed) {}
+SimShed::SimShed(Journal& journal, HostConfig& config, SimUi& ui, SimNpcFramework& dialogs)
+    : journal_(journal),
+      config_(config),
+      ui_(ui),
+      dialogs_(dialogs),
+      promotions_object_(config.shed) {}
 
 host::PromotionsObject* SimShed::get_promotions_ptr() {
   return config_.shed.material_offer_created_at ? &promotions_object_ : nullptr;
@@ -198,6 +203,9 @@ void SimShed::play_sprite_frames(const std::shared_ptr<host::Widget>& widget,
 
 void SimShed::advance() {
   ++tick_;
+  for (const std::string& department : dialogs_.take_overfill_requests()) {
+    if (config_.shed.overfill) open_overfill(department);
+  }
   if (sprite_ends_.empty()) return;
   std::vector<script::Function> due;
   std::erase_if(sprite_ends_, [&](auto& entry) {
@@ -209,6 +217,23 @@ void SimShed::advance() {
     journal_.add("sprite play ended");
     ui_.dispatch([&] { fn(); });
   }
+}
+
+void SimShed::open_overfill(const std::string& department) {
+  const OverfillDecl& o = *config_.shed.overfill;
+  auto dialog = ui_.create_dialog(ui_.desktop(), "ui_shed_overfill.lua");
+  if (!dialog) return;
+  script::Env& env = dialog->scripting_object();
+  env.set("dlg_description", Value(o.description));
+  env.set("dlg_model", Value(o.model));
+  if (o.upgrade_action) {
+    Journal& journal = journal_;
+    env.set("upgrade_button_callback", Value(script::Function([&journal, department](script::Args) {
+              journal.add("dialogs: the storage-full upgrade of " + department);
+              return Value();
+            })));
+  }
+  ui_.dispatch([&] { dialog->do_modal(); });
 }
 
 std::uint32_t SimShed::crc32string(std::string_view text) {

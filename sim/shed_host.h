@@ -23,6 +23,7 @@
 namespace moravale::sim {
 
 class SimUi;
+class SimNpcFramework;
 
 // The standard CRC-32 (reflected, polynomial 0xEDB88320, as zlib computes it).
 std::uint32_t crc32_of(std::string_view text);
@@ -67,7 +68,7 @@ class SimPromotionsObject final : public host::PromotionsObject {
 
 class SimShed final : public host::ShedFramework, public host::Crc32Utils, public SimCommandServer {
  public:
-  SimShed(Journal& journal, HostConfig& config, SimUi& ui);
+  SimShed(Journal& journal, HostConfig& config, SimUi& ui, SimNpcFramework& dialogs);
 
   script::Value get_responses_for_newspaper() override { return responses_; }
   std::string get_text_responses_for_newspaper() override { return text_; }
@@ -93,17 +94,20 @@ class SimShed final : public host::ShedFramework, public host::Crc32Utils, publi
   // Simulation side.
   // The newspaper answer, the promotions refresh and the offer purchase.
   void on_command_answer(const SimCommand& command, bool ok) override;
-  // Ends the single sprite plays due at this tick.
+  // Ends the single sprite plays due at this tick, and opens the storage-full
+  // dialogs asked for.
   void advance();
   // The host hands the shed dialog a controller for each storage it has.
   std::shared_ptr<SimShedController> make_controller(const ShedControllerDecl& decl);
 
  private:
   void buy_offer();
+  void open_overfill(const std::string& department);
 
   Journal& journal_;
   HostConfig& config_;
   SimUi& ui_;
+  SimNpcFramework& dialogs_;
   SimPromotionsObject promotions_object_;
   script::Value responses_;
   std::string text_;

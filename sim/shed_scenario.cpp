@@ -94,6 +94,22 @@ void read_obelisk(const json& v, const std::string& path, ShedConfig& c) {
   c.obelisk = std::move(rect);
 }
 
+constexpr Binding<OverfillDecl> kOverfillKeys[] = {
+    {"description", member<&OverfillDecl::description>},
+    {"model", member<&OverfillDecl::model>},
+    {"upgrade_action", member<&OverfillDecl::upgrade_action>},
+};
+
+void read_overfill(const json& v, const std::string& path, ShedConfig& c) {
+  if (v.is_null()) {
+    c.overfill.reset();
+    return;
+  }
+  OverfillDecl o;
+  read_object(v, path, kOverfillKeys, o);
+  c.overfill = std::move(o);
+}
+
 constexpr Binding<ShedConfig> kShedKeys[] = {
     {"barn_controller", controller<&ShedConfig::barn_controller>},
     {"silo_controller", controller<&ShedConfig::silo_controller>},
@@ -106,6 +122,7 @@ constexpr Binding<ShedConfig> kShedKeys[] = {
     {"unlocks", member<&ShedConfig::unlocks>},
     {"map_unlocks", read_map_unlocks},
     {"obelisk", read_obelisk},
+    {"overfill", read_overfill},
 };
 
 constexpr HostKey kHostKeys[] = {

@@ -398,7 +398,7 @@ SimHost::SimHost(SimConfig config)
       market_(journal_, config_.host, clock_, ui_),
       whale_(journal_, config_.host, ui_, npc_world_),
       tutorial_kit_(journal_, config_.host, ui_),
-      shed_(journal_, config_.host, ui_),
+      shed_(journal_, config_.host, ui_, npc_world_.framework()),
       territory_(journal_, config_.host),
       boatman_(journal_, config_.host, ui_),
       servers_(whale_, market_, shed_, territory_),
