@@ -13,7 +13,6 @@ namespace moravale::sim {
 template <class T>
 std::vector<T> take_due(std::vector<T>& pending, std::int64_t tick) {
   std::vector<T> due;
-  if (pending.empty()) return due;
   std::size_t kept = 0;
   for (T& entry : pending) {
     if (entry.due <= tick) {

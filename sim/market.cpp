@@ -165,6 +165,7 @@ bool SimMarket::answer_last_again(bool ok) {
 }
 
 void SimMarket::advance(std::int64_t tick) {
+  if (pending_.empty()) return;
   for (const Purchase& p : take_due(pending_, tick)) answer(p);
 }
 

@@ -35,6 +35,7 @@ void SimPlayerInfoManager::answer(const Request& r) {
 }
 
 void SimPlayerInfoManager::advance(std::int64_t tick) {
+  if (pending_.empty()) return;
   for (const Request& r : take_due(pending_, tick)) answer(r);
 }
 

@@ -38,6 +38,9 @@ class SimCursorAction final : public host::CursorAction {
 class SimTutorialCursor final : public SimWidget, public host::TutorialCursor {
  public:
   SimTutorialCursor(SimUi& ui, const TutorialKitConfig& config);
+  ~SimTutorialCursor() override;
+  SimTutorialCursor(const SimTutorialCursor&) = delete;
+  SimTutorialCursor& operator=(const SimTutorialCursor&) = delete;
   std::string_view class_name() const override { return "tutorial_cursor"; }
 
   // host::TutorialCursor.

@@ -117,11 +117,13 @@ std::shared_ptr<SimTutorialCursor> SimTutorialKit::cursor() {
 }
 
 void SimTutorialKit::advance(int ms) {
-  for (const auto& child : ui_.top_desktop()->children()) {
-    // The cursor is a direct child of the top desktop.
-    if (auto* c = dynamic_cast<SimTutorialCursor*>(child.get())) {
-      c->advance(ms);
-      break;
+  // The cursor is a direct child of the top desktop.
+  if (ui_.any_cursor()) {
+    for (const auto& child : ui_.top_desktop()->children()) {
+      if (auto* c = dynamic_cast<SimTutorialCursor*>(child.get())) {
+        c->advance(ms);
+        break;
+      }
     }
   }
   if (loader_left_ms_ > 0) {

@@ -229,6 +229,10 @@ class SimUi {
   const HostConfig& config() const { return config_; }
   void journal_set(const SimWidget& w, std::string_view property, const script::Value& v);
   void journal_set_rect(const SimWidget& w, const host::Rect& r);
+  // Tutorial cursors alive: the kit looks for one on the desktop each tick
+  // only while there is one.
+  void count_cursor(int delta) { cursors_ += delta; }
+  bool any_cursor() const { return cursors_ > 0; }
 
  private:
   // Counts the host calls into the layer under way, also when one raises.
@@ -253,6 +257,8 @@ class SimUi {
   Journal& journal_;
   const HostConfig& config_;
   SimScriptingServer& scripting_;
+  // Before the widgets: a cursor counts itself out when the desktop goes.
+  int cursors_ = 0;
   std::shared_ptr<SimWidget> desktop_;
   std::shared_ptr<SimWidget> top_desktop_;
   std::vector<std::weak_ptr<SimDialog>> dialogs_;
