@@ -37,47 +37,26 @@ void merge(script::Value& holder, const script::Value& fields,
 
 // --- The model and the object ---------------------------------------------------------
 
-void SimBoatmanModel::play(std::string name, bool loop, script::Function callback) {
-  animation_ = std::move(name);
-  loop_ = loop;
-  elapsed_ = 0;
-  on_end_ = std::move(callback);
-}
-
 void SimBoatmanModel::set_animation(std::string_view name, bool loop, bool /*flag*/,
                                     script::Function callback) {
   owner_.boatman().journal().add("boatman_object." + name_ + ".set_animation " + std::string(name) +
                                  (loop ? " loop" : " once"));
-  queued_.clear();
-  play(std::string(name), loop, std::move(callback));
+  animations_.set(name, loop, std::move(callback));
 }
 
 void SimBoatmanModel::append_animation(std::string_view name, bool loop, bool /*flag*/,
                                        script::Function callback) {
   owner_.boatman().journal().add("boatman_object." + name_ + ".append_animation " +
                                  std::string(name) + (loop ? " loop" : " once"));
-  if (animation_.empty() || loop_) {
-    play(std::string(name), loop, std::move(callback));
-  } else {
-    queued_.push_back({std::string(name), loop, std::move(callback)});
-  }
+  animations_.append(name, loop, std::move(callback));
 }
 
 void SimBoatmanModel::advance(double ms) {
-  if (animation_.empty() || loop_) return;
-  elapsed_ += ms;
-  if (elapsed_ < owner_.boatman().animation_length(animation_)) return;
-  owner_.boatman().journal().add("boatman_object." + name_ + ": " + animation_ + " done");
-  script::Function done = std::move(on_end_);
-  on_end_ = script::Function();
-  if (!queued_.empty()) {
-    Queued next = std::move(queued_.front());
-    queued_.pop_front();
-    play(std::move(next.name), next.loop, std::move(next.callback));
-  } else {
-    animation_.clear();
-  }
-  if (done) done();
+  animations_.advance(
+      ms, [&](const std::string& name) { return owner_.boatman().animation_length(name); },
+      [&](const std::string& name) {
+        owner_.boatman().journal().add("boatman_object." + name_ + ": " + name + " done");
+      });
 }
 
 SimBoatmanObject::SimBoatmanObject(SimBoatman& boatman, std::string type, std::int64_t ready_at)

@@ -11,7 +11,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "host/boatman.h"
+#include "sim/animation_queue.h"
 #include "sim/journal.h"
 #include "sim/sim_config.h"
 #include "sim/ui.h"
@@ -37,22 +37,12 @@ class SimBoatmanModel final : public host::BoatmanModel {
   void append_animation(std::string_view name, bool loop, bool flag,
                         script::Function callback) override;
   void advance(double ms);
-  const std::string& animation() const { return animation_; }
+  const std::string& animation() const { return animations_.current(); }
 
  private:
-  void play(std::string name, bool loop, script::Function callback);
   SimBoatmanObject& owner_;
   std::string name_;
-  std::string animation_;
-  bool loop_ = false;
-  double elapsed_ = 0;
-  script::Function on_end_;
-  struct Queued {
-    std::string name;
-    bool loop;
-    script::Function callback;
-  };
-  std::deque<Queued> queued_;
+  AnimationQueue animations_;
 };
 
 class SimBoatmanObject final : public host::BoatmanObject,

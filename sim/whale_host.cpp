@@ -33,48 +33,26 @@ script::TableRef table_in(script::Value& holder) {
 
 bool SimWhaleModel::is_ready(bool /*flag*/) { return owner_.whale().tick() >= owner_.ready_at(); }
 
-void SimWhaleModel::play(std::string name, bool loop, script::Function callback) {
-  animation_ = std::move(name);
-  loop_ = loop;
-  elapsed_ = 0;
-  on_end_ = std::move(callback);
-}
-
 void SimWhaleModel::set_animation(std::string_view name, bool loop, bool /*flag*/,
                                   script::Function callback) {
   owner_.whale().journal().add("whale_object." + name_ + ".set_animation " + std::string(name) +
                                (loop ? " loop" : " once"));
-  queued_.clear();
-  play(std::string(name), loop, std::move(callback));
+  animations_.set(name, loop, std::move(callback));
 }
 
 void SimWhaleModel::append_animation(std::string_view name, bool loop, bool /*flag*/,
                                      script::Function callback) {
   owner_.whale().journal().add("whale_object." + name_ + ".append_animation " + std::string(name) +
                                (loop ? " loop" : " once"));
-  // After a looping animation (or none) the appended one starts at once.
-  if (animation_.empty() || loop_) {
-    play(std::string(name), loop, std::move(callback));
-  } else {
-    queued_.push_back({std::string(name), loop, std::move(callback)});
-  }
+  animations_.append(name, loop, std::move(callback));
 }
 
 void SimWhaleModel::advance(double ms) {
-  if (animation_.empty() || loop_) return;
-  elapsed_ += ms;
-  if (elapsed_ < owner_.whale().animation_length(animation_)) return;
-  owner_.whale().journal().add("whale_object." + name_ + ": " + animation_ + " done");
-  script::Function done = std::move(on_end_);
-  on_end_ = script::Function();
-  if (!queued_.empty()) {
-    Queued next = std::move(queued_.front());
-    queued_.pop_front();
-    play(std::move(next.name), next.loop, std::move(next.callback));
-  } else {
-    animation_.clear();
-  }
-  if (done) done();
+  animations_.advance(
+      ms, [&](const std::string& name) { return owner_.whale().animation_length(name); },
+      [&](const std::string& name) {
+        owner_.whale().journal().add("whale_object." + name_ + ": " + name + " done");
+      });
 }
 
 SimWhaleObject::SimWhaleObject(SimWhale& whale, std::int64_t ready_at)

@@ -25,6 +25,7 @@
 #include "host/host.h"
 #include "host/whale_framework.h"
 #include "host/whale_native.h"
+#include "sim/animation_queue.h"
 #include "sim/commands.h"
 #include "sim/journal.h"
 #include "sim/sim_config.h"
@@ -44,23 +45,13 @@ class SimWhaleModel final : public host::WhaleModel {
   void append_animation(std::string_view name, bool loop, bool flag,
                         script::Function callback) override;
   void advance(double ms);
-  const std::string& animation() const { return animation_; }
+  const std::string& animation() const { return animations_.current(); }
   bool visible = true;
 
  private:
-  void play(std::string name, bool loop, script::Function callback);
   SimWhaleObject& owner_;
   std::string name_;
-  std::string animation_;
-  bool loop_ = false;
-  double elapsed_ = 0;
-  script::Function on_end_;
-  struct Queued {
-    std::string name;
-    bool loop;
-    script::Function callback;
-  };
-  std::deque<Queued> queued_;
+  AnimationQueue animations_;
 };
 
 class SimWhaleObject final : public host::WhaleObject,
