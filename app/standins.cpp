@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "core/layer.h"
+#include "core/services/character.h"
 #include "core/services/order_board.h"
 #include "core/services/reward_videos.h"
 #include "core/services/story_quests.h"
@@ -21,6 +22,9 @@ class StandInStoryQuests final : public StandIn, public services::StoryQuests {
   using StandIn::StandIn;
   void update_needing_quests() override {}
   void reset_need_show_map() override {}
+  std::shared_ptr<services::Character> get_npc_from_npc_order_persons(std::string_view) override {
+    return nullptr;
+  }
 };
 
 // A stand-in for a contract that has no operations yet.

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/services/character.h"
 #include "host/geometry.h"
 #include "host/npc_object.h"
 #include "host/script/table.h"
@@ -39,7 +40,7 @@ inline constexpr double kIdleWaitBaseMs = 5000;
 inline constexpr int kIdleWaitRandomMs = 5000;
 inline constexpr double kMoveInFadeMs = 1200;
 
-class ScriptedNpc : public std::enable_shared_from_this<ScriptedNpc> {
+class ScriptedNpc : public services::Character, public std::enable_shared_from_this<ScriptedNpc> {
  public:
   // `record` is the character object's record from `create_npc_base`.
   ScriptedNpc(core::Layer& layer, script::TableRef record, std::string npc_type,
@@ -54,11 +55,14 @@ class ScriptedNpc : public std::enable_shared_from_this<ScriptedNpc> {
   // before the first action.
   std::optional<bool> action_complete;
 
-  const std::string& npc_type() const { return npc_type_; }
+  const std::string& npc_type() const override { return npc_type_; }
+  void set_npc_type(std::string npc_type) override { npc_type_ = std::move(npc_type); }
+  const script::TableRef& action_table() const override { return data; }
+  void set_action_table(script::TableRef table) override { data = std::move(table); }
   // The portrait model of the character.
   std::string model() const;
   // The host object; null once it was removed or destroyed.
-  std::shared_ptr<host::NpcInteractiveObject> object() const;
+  std::shared_ptr<host::NpcInteractiveObject> object() const override;
   // Its host object still lives on the field.
   bool has_scene_object() const { return object() != nullptr; }
   // The action table holds a step list under `name`.
@@ -69,7 +73,7 @@ class ScriptedNpc : public std::enable_shared_from_this<ScriptedNpc> {
   // Plays the named action of `data`; the running action asked again is
   // ignored (its completion neither run nor kept). Throws ScriptError for an
   // action the table lacks.
-  void do_action(std::string_view action_name, std::function<void()> on_complete = {});
+  void do_action(std::string_view action_name, std::function<void()> on_complete = {}) override;
   // The host object's rectangle on the screen; nothing without one.
   std::optional<host::Rect> get_screen_rect();
   // The host object's position on the field, {0, 0, 0} once removed.
@@ -96,7 +100,7 @@ class ScriptedNpc : public std::enable_shared_from_this<ScriptedNpc> {
   // A count below 1 is logged and starts nothing.
   void moving_for_wait(int count, std::string image);
   // Removes the host object from the field (the character object's `destroy`).
-  void destroy();
+  void destroy() override;
 
  private:
   script::Task<bool> wait_tap(KitContext* ctx, bool need_bubble, std::function<bool()> stop);

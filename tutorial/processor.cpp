@@ -427,12 +427,26 @@ void Processor::remove_all_npc() {
   npc_.clear();
 }
 
-std::shared_ptr<ScriptedNpc> Processor::get_npc_from_tutorial(std::string_view name) {
+std::shared_ptr<services::Character> Processor::get_npc_from_tutorial(std::string_view name) {
   auto it = npc_.find(name);
   if (it == npc_.end() || !it->second.npc || !it->second.npc->object()) return nullptr;
   std::shared_ptr<ScriptedNpc> npc = std::move(it->second.npc);
   npc_.erase(it);
   return npc;
+}
+
+std::shared_ptr<services::Character> Processor::create_npc(std::string_view npc_name,
+                                                           std::string_view npc_type,
+                                                           const script::TableRef& data) {
+  return utils().create_npc(npc_name, npc_type, data);
+}
+
+// The dialog's layout is not part of this build yet: nothing can be shown.
+std::shared_ptr<services::SystemDialog> Processor::show_system_dialog(
+    services::SystemDialogSubject*, std::string_view, std::optional<std::string_view>, bool, bool) {
+  log("[mora_tutorial:show_system_dialog]");
+  log("not found ui_tutorial_npc_bubble json, can't create bubble");
+  return nullptr;
 }
 
 bool Processor::is_npc_dialog_opened() { return npc_dialog_.lock() != nullptr; }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/listener.h"
+#include "core/services/system_dialog.h"
 #include "core/services/tutorial.h"
 #include "host/dialog.h"
 #include "host/quests_processor.h"
@@ -183,7 +184,14 @@ class Processor final : public core::Listener,
   // --- Characters and the character dialog.
   // Hands the character kept under `name` to the caller and forgets it;
   // null when there is none or its scene object is gone.
-  std::shared_ptr<ScriptedNpc> get_npc_from_tutorial(std::string_view name);
+  std::shared_ptr<services::Character> get_npc_from_tutorial(std::string_view name) override;
+  std::shared_ptr<services::Character> create_npc(std::string_view npc_name,
+                                                  std::string_view npc_type,
+                                                  const script::TableRef& data) override;
+  std::shared_ptr<services::SystemDialog> show_system_dialog(
+      services::SystemDialogSubject* subject, std::string_view text,
+      std::optional<std::string_view> npc_name, bool draw_gray_bg,
+      bool show_tap_to_continue) override;
   // The open character dialog, held weakly: one the host destroyed (its own
   // close button) counts as none.
   void set_npc_dialog(const std::shared_ptr<host::Dialog>& dialog) { npc_dialog_ = dialog; }

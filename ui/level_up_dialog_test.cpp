@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/layer.h"
+#include "core/services/character.h"
 #include "core/services/story_quests.h"
 #include "host/script/error.h"
 #include "testing/sim_layer_test.h"
@@ -116,6 +117,9 @@ class CountingQuests final : public core::Listener, public services::StoryQuests
   core::Callbacks callbacks() const override { return {}; }
   void update_needing_quests() override { ++updates; }
   void reset_need_show_map() override {}
+  std::shared_ptr<services::Character> get_npc_from_npc_order_persons(std::string_view) override {
+    return nullptr;
+  }
   int updates = 0;
 };
 

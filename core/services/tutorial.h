@@ -3,14 +3,21 @@
 // the flags the host reads and writes.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 
 #include "host/enums.h"
 #include "host/geometry.h"
+#include "host/script/table.h"
 #include "host/script/value.h"
 
 namespace moravale::services {
+
+class Character;
+class SystemDialog;
+class SystemDialogSubject;
 
 class Tutorial {
  public:
@@ -53,6 +60,25 @@ class Tutorial {
   // The host pauses a running stage (a lost connection) and resumes it.
   virtual void set_pause() = 0;
   virtual void unset_pause() = 0;
+
+  // --- Characters and the system dialog, for the quest modules and the
+  // reward-video logic.
+  // Hands the tutorial's character of that name over and forgets it; null
+  // when there is none or it has no host object.
+  virtual std::shared_ptr<Character> get_npc_from_tutorial(std::string_view name) = 0;
+  // The guidance kit's `create_npc`: a new character of the caller's, null
+  // when the type cannot be made.
+  virtual std::shared_ptr<Character> create_npc(std::string_view npc_name,
+                                                std::string_view npc_type,
+                                                const script::TableRef& data) = 0;
+  // Opens the system dialog for `subject` (null: the tutorial itself) with
+  // `text`; no `npc_name` gives a portrait without a model, "" none at all.
+  // Null when the dialog cannot be made.
+  virtual std::shared_ptr<SystemDialog> show_system_dialog(SystemDialogSubject* subject,
+                                                           std::string_view text,
+                                                           std::optional<std::string_view> npc_name,
+                                                           bool draw_gray_bg,
+                                                           bool show_tap_to_continue) = 0;
 };
 
 }  // namespace moravale::services
