@@ -4,6 +4,7 @@
 #include "app/standins.h"
 #include "boatman/register_modules.h"
 #include "market/register_modules.h"
+#include "quests/register_modules.h"
 #include "runtime/register_modules.h"
 #include "runtime/startup.h"
 #include "shop/register_modules.h"
@@ -47,6 +48,7 @@ void register_all(core::Layer& layer, script::ModuleTable& table) {
   tutorial::register_modules(layer, table);
   shop::register_modules(layer, table);
   boatman::register_modules(layer, table);
+  quests::register_modules(layer, table);
   register_standins(layer, table);
 }
 
