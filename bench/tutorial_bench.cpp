@@ -47,7 +47,7 @@ SimConfig farm(Tutorial tutorial) {
       moravale::sim::FieldObjectDecl o;
       o.id = static_cast<double>(config.host.npc.field_objects.size() + 1);
       o.type_name = type;
-      config.host.npc.field_objects.push_back(o);
+      config.host.npc.field_objects.edit().push_back(o);
     }
   }
   if (tutorial == Tutorial::waiting) {

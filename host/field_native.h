@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -38,6 +39,10 @@ class FieldNative {
   // Taps the interactive object as the player's tap would, so that its own
   // action runs; nothing when it is not on the field.
   virtual void tap_interactive_object(const std::shared_ptr<FieldObject>& object) = 0;
+  // A number that changes whenever an object is added to or removed from
+  // the field or changes its type or state; equal numbers mean the field's
+  // answers above are what they were.
+  virtual std::uint64_t objects_revision() = 0;
 };
 
 }  // namespace moravale::host

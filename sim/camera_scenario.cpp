@@ -43,7 +43,7 @@ void read_objects(const json& list, const std::string& path, HostConfig& c) {
     check_keys(j, object_path, kObjectKeys);
     if (!j.contains("id") || !j.contains("type_name"))
       fail(object_path + " needs 'id' and 'type_name'");
-    read_keys(j, object_path, kObjectKeys, c.npc.field_objects.emplace_back());
+    read_keys(j, object_path, kObjectKeys, c.npc.field_objects.edit().emplace_back());
   }
 }
 

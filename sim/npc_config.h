@@ -3,6 +3,8 @@
 // quests, stores, the event manager and the walking pace of characters.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -58,6 +60,35 @@ struct QuestDecl {
   bool completed = false;
 };
 
+// The field's declared objects. Reads are free; every change goes through
+// `edit` (or an assignment), which moves `revision` on, so that the field can
+// tell the layer that its objects changed without the layer asking again.
+class FieldObjectList {
+ public:
+  FieldObjectList() = default;
+  FieldObjectList(std::vector<FieldObjectDecl> objects) : objects_(std::move(objects)) {}
+  FieldObjectList& operator=(std::vector<FieldObjectDecl> objects) {
+    objects_ = std::move(objects);
+    ++revision_;
+    return *this;
+  }
+  std::vector<FieldObjectDecl>& edit() {
+    ++revision_;
+    return objects_;
+  }
+  const std::vector<FieldObjectDecl>& list() const { return objects_; }
+  auto begin() const { return objects_.begin(); }
+  auto end() const { return objects_.end(); }
+  std::size_t size() const { return objects_.size(); }
+  bool empty() const { return objects_.empty(); }
+  const FieldObjectDecl& operator[](std::size_t i) const { return objects_[i]; }
+  std::uint64_t revision() const { return revision_; }
+
+ private:
+  std::vector<FieldObjectDecl> objects_;
+  std::uint64_t revision_ = 0;
+};
+
 struct NpcConfig {
   // The orders the server holds, by visitor type (`get_rewards_for_npc` ...).
   std::map<std::string, NpcOrderDecl> orders;
@@ -85,7 +116,7 @@ struct NpcConfig {
   std::optional<NpcEventDecl> event;
   // Quests by id (as text).
   std::map<std::string, QuestDecl> quests;
-  std::vector<FieldObjectDecl> field_objects;
+  FieldObjectList field_objects;
   // Interactive objects on the field from the start, by name (the whale's
   // "train"): each a `tolv3d_interactive_object`.
   std::vector<std::string> interactive_objects;

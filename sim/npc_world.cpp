@@ -371,6 +371,7 @@ void SimFieldNative::add_interactive_object(const std::shared_ptr<host::FieldObj
   if (!object) return;
   if (std::find(objects_.begin(), objects_.end(), object) != objects_.end()) return;
   objects_.push_back(object);
+  ++placed_revision_;
   auto* npc = dynamic_cast<SimNpcObject*>(object.get());
   if (npc) npcs_.push_back(npc);
   world_.journal().add("field.add_interactive_object " +
@@ -385,6 +386,11 @@ void SimFieldNative::remove_interactive_object(const std::shared_ptr<host::Field
   world_.journal().add("field.remove_interactive_object " +
                        (npc ? npc->name() : std::string(object->class_name())));
   objects_.erase(it);
+  ++placed_revision_;
+}
+
+std::uint64_t SimFieldNative::objects_revision() {
+  return world_.npc().field_objects.revision() + placed_revision_;
 }
 
 script::TableRef SimFieldNative::get_objects_by_type_name(std::string_view type_name) {

@@ -192,6 +192,9 @@ class SimFieldNative final : public host::FieldNative {
   // Journals "field.tap_interactive_object <name>" and runs the object's
   // tap callback, as the player's tap does.
   void tap_interactive_object(const std::shared_ptr<host::FieldObject>& object) override;
+  // The declared objects' revision plus the count of objects added and
+  // removed: both only grow.
+  std::uint64_t objects_revision() override;
 
   const std::vector<std::shared_ptr<host::FieldObject>>& objects() const { return objects_; }
   // The characters among `objects()`, in the same order.
@@ -203,6 +206,7 @@ class SimFieldNative final : public host::FieldNative {
   // Kept beside `objects_` as objects come and go, so that the tick finds
   // the characters without looking at every object.
   std::vector<SimNpcObject*> npcs_;
+  std::uint64_t placed_revision_ = 0;
 };
 
 class SimEventManager final : public host::EventManager {

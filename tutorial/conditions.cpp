@@ -1,8 +1,8 @@
 // The stage records' start and skip conditions. They read the quests
 // through a cache that lasts until the host's quests change, so an idle
-// tutorial costs no quest look-ups per tick; the field and dialog checks
-// are single host questions, and a selection that asked one runs again on
-// the next tick (see `quiet_revision_`).
+// tutorial costs no quest look-ups per tick; the records that ask the field,
+// the dialogs or the farm's owner are asked again only when one of those
+// changed (see `quiet_revision_` and `live_inputs_`).
 #include <string>
 
 #include "core/layer.h"
@@ -60,6 +60,7 @@ bool Processor::is_self_quest_started(std::size_t index) {
   if (!q || !q->active) return false;
   if (!q->requires_met) {
     live_read_ = true;
+    live_forced_ = true;
     quests_.force_complete(*stages_[index].quest_id);
     sync_quests();
     return false;

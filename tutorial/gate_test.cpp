@@ -45,7 +45,7 @@ class GateTest : public moravale::testing::SimLayerTest {
       sim::FieldObjectDecl o;
       o.id = static_cast<double>(config.host.npc.field_objects.size() + 1);
       o.type_name = type;
-      config.host.npc.field_objects.push_back(o);
+      config.host.npc.field_objects.edit().push_back(o);
     }
     config.host.tutorial.quests[11018].active = true;
     auto tags = table();

@@ -302,6 +302,19 @@ class Processor final : public core::Listener,
   std::vector<std::size_t> live_records_;
   // The record being asked did so.
   bool live_read_ = false;
+  // What the live records read besides the quests, as it stood when they
+  // were last asked: while it stands so, they answer as they did.
+  struct LiveInputs {
+    std::uint64_t field_revision = 0;
+    bool modal_dialog = false;
+    bool own_farm = false;
+    bool operator==(const LiveInputs&) const = default;
+  };
+  LiveInputs live_inputs();
+  std::optional<LiveInputs> live_inputs_;
+  // The last pass force-completed a quest: the server's answer comes with no
+  // change the inputs show, so the live records are asked again each tick.
+  bool live_forced_ = false;
 
   script::EnvRef sandbox_;
   script::ThreadHandle stage_thread_;

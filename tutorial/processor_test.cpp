@@ -46,7 +46,7 @@ class ProcessorTest : public moravale::testing::SimLayerTest {
     sim::FieldObjectDecl o;
     o.id = static_cast<double>(config.host.npc.field_objects.size() + 1);
     o.type_name = std::move(type);
-    config.host.npc.field_objects.push_back(o);
+    config.host.npc.field_objects.edit().push_back(o);
   }
   // The main tutorial over, the silo and barn standing: only the records
   // after 18 remain, each open unless made otherwise.
@@ -211,7 +211,7 @@ TEST_F(ProcessorTest, TheSelectionSeesFieldAndDialogChangesWithoutAQuestChange) 
   site.id = 9;
   site.type_name = "silo_buildsite";
   site.state = 0;
-  host().host_config().npc.field_objects.push_back(site);
+  host().host_config().npc.field_objects.edit().push_back(site);
   sim().tick();
   EXPECT_THAT(starts(), ElementsAre(::testing::HasSubstr("stage: 2 ")));
 }

@@ -205,7 +205,7 @@ TEST_F(NpcOrderActionsTest, ARanchDealRegistersNothingAndHandsOverTheHorsesInSta
     horse.id = id;
     horse.type_name = "horse";
     horse.state = state;
-    config.host.npc.field_objects.push_back(horse);
+    config.host.npc.field_objects.edit().push_back(horse);
   }
   config.host.object_infos["horse"] = config.host.object_infos["wheat"];
   auto order = config.host.npc.default_order;

@@ -74,12 +74,12 @@ TEST_F(PersonSuggestionDialogTest,
     config.host.object_infos["quarry"] = script::Value(quarry);
     config.host.object_infos["well"] = script::Value(script::Table::make());
     config.host.npc.allow_start_new_npc = false;
-    config.host.npc.field_objects.clear();
+    config.host.npc.field_objects.edit().clear();
     for (const auto& [id, type] : row.objects) {
       sim::FieldObjectDecl o;
       o.id = id;
       o.type_name = type;
-      config.host.npc.field_objects.push_back(o);
+      config.host.npc.field_objects.edit().push_back(o);
     }
     start();
     auto dialog = open(row.type);

@@ -107,7 +107,7 @@ class SuggestionManagerTest : public VisitorsTest {
     info(yard)->set("require", script::Value(require(1, yard_coins)));
   }
   void place(const std::string& type_name, double state = 2, const std::string& group = "") {
-    config.host.npc.field_objects.push_back(
+    config.host.npc.field_objects.edit().push_back(
         {static_cast<double>(config.host.npc.field_objects.size() + 1), type_name, state, group,
          ""});
   }
