@@ -40,7 +40,7 @@ class SimWindows final : public host::Windows {
   host::Animation& animation() override { return ui_.animation(); }
   // The newest modal dialog that is open and not closing.
   std::shared_ptr<host::Widget> get_active_modal_dialog() override;
-  bool has_active_modal_dialog() override { return get_active_modal_dialog() != nullptr; }
+  bool has_active_modal_dialog() override { return ui_.has_open_modal(); }
 
  private:
   SimUi& ui_;

@@ -582,6 +582,14 @@ std::vector<std::shared_ptr<SimDialog>> SimUi::open_dialogs() const {
   return out;
 }
 
+bool SimUi::has_open_modal() const {
+  for (auto it = dialogs_.rbegin(); it != dialogs_.rend(); ++it) {
+    const std::shared_ptr<SimDialog> d = it->lock();
+    if (d && !d->destroyed() && d->modal() && !d->closing()) return true;
+  }
+  return false;
+}
+
 void SimUi::refuse(std::string_view input, std::string_view why) {
   std::string line(input);
   line += " refused: ";

@@ -219,6 +219,9 @@ class SimUi {
   // The open dialog with this tag (searching the desktop, then the top desktop).
   std::shared_ptr<SimDialog> find_dialog(std::string_view tag);
   std::vector<std::shared_ptr<SimDialog>> open_dialogs() const;
+  // Whether a shown modal dialog that is not closing is open; asks no dialog
+  // when none is open.
+  bool has_open_modal() const;
   std::shared_ptr<SimWidget> find(std::string_view tag);
   // As `find`, but makes no widget of an undeclared layout: what a tap can hit.
   std::shared_ptr<SimWidget> find_on_screen(std::string_view tag);

@@ -2,7 +2,7 @@
 // through a cache that lasts until the host's quests change, so an idle
 // tutorial costs no quest look-ups per tick; the records that ask the field,
 // the dialogs or the farm's owner are asked again only when one of those
-// changed (see `quiet_revision_` and `live_inputs_`).
+// changed (see `quiet_revision_` and `live_reads_`).
 #include <string>
 
 #include "core/layer.h"
@@ -84,20 +84,46 @@ bool Processor::is_self_quest_started_and_no_dialogs(std::size_t index) {
   const std::optional<host::QuestRecord>& q = stage_quest(index);
   if (!q || !q->active) return false;
   live_read_ = true;
-  if (layer_.host().framework().windows().has_active_modal_dialog()) return false;
+  live_reads_.modal = true;
+  live_reads_.modal_dialog = layer_.host().framework().windows().has_active_modal_dialog();
+  if (live_reads_.modal_dialog) return false;
   return is_self_quest_started(index);
 }
 
 bool Processor::field_has(const std::string& type_name) {
   live_read_ = true;
-  return layer_.host().field_native().get_object_count_in_all_stages_by_type_name(type_name, 0) > 0;
+  host::FieldNative& field = layer_.host().field_native();
+  if (!live_reads_.field) {
+    live_reads_.field = true;
+    live_reads_.field_revision = field.objects_revision();
+  }
+  return field.get_object_count_in_all_stages_by_type_name(type_name, 0) > 0;
 }
 
 bool Processor::is_mora_build_restore_started(std::size_t index) {
   if (houses_[index].empty()) return false;
   if (field_has(houses_[index]) || !field_has(buildsites_[index])) return false;
   host::GameNative& native = layer_.host().native();
-  return native.owner_id() == native.user_id();
+  live_reads_.owner = true;
+  live_reads_.own_farm = native.owner_id() == native.user_id();
+  return live_reads_.own_farm;
+}
+
+bool Processor::live_inputs_changed() {
+  if (live_forced_) return true;
+  host::Host& host = layer_.host();
+  if (live_reads_.field && host.field_native().objects_revision() != live_reads_.field_revision) {
+    return true;
+  }
+  if (live_reads_.modal &&
+      host.framework().windows().has_active_modal_dialog() != live_reads_.modal_dialog) {
+    return true;
+  }
+  if (live_reads_.owner) {
+    host::GameNative& native = host.native();
+    if ((native.owner_id() == native.user_id()) != live_reads_.own_farm) return true;
+  }
+  return false;
 }
 
 bool Processor::is_mora_build_restore_completed(std::size_t index) {

@@ -55,16 +55,12 @@ void Processor::process() {
   if (layer_.host().tutorial_framework().is_intro_movie_playing()) return;
   sync_quests();
   if (quiet_revision_ == quest_revision_) {
-    if (live_records_.empty()) return;
-    const LiveInputs inputs = live_inputs();
-    if (!live_forced_ && live_inputs_ == inputs) return;
-    live_inputs_ = inputs;
-    live_forced_ = false;
+    if (live_records_.empty() || !live_inputs_changed()) return;
+    begin_pass();
     select_among_live_records();
     return;
   }
-  live_inputs_ = live_inputs();
-  live_forced_ = false;
+  begin_pass();
   // The walk of `select_next_unfinished_stage` and the start conditions, in
   // list order, noting the records whose answers read more than the quests.
   const std::size_t count = stages_.size();
@@ -86,14 +82,6 @@ void Processor::process() {
   }
   active_stage_ = count + 1;
   quiet_revision_ = quest_revision_;
-}
-
-Processor::LiveInputs Processor::live_inputs() {
-  host::Host& host = layer_.host();
-  host::GameNative& native = host.native();
-  return {host.field_native().objects_revision(),
-          host.framework().windows().has_active_modal_dialog(),
-          native.owner_id() == native.user_id()};
 }
 
 void Processor::select_among_live_records() {

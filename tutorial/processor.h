@@ -302,19 +302,26 @@ class Processor final : public core::Listener,
   std::vector<std::size_t> live_records_;
   // The record being asked did so.
   bool live_read_ = false;
-  // What the live records read besides the quests, as it stood when they
-  // were last asked: while it stands so, they answer as they did.
-  struct LiveInputs {
+  // What the last pass over the records read besides the quests, and what
+  // it found: the records' answers depend on nothing else, so while these
+  // read the same the live records answer as they did and are not asked.
+  struct LiveReads {
+    bool field = false;
+    bool modal = false;
+    bool owner = false;
     std::uint64_t field_revision = 0;
     bool modal_dialog = false;
     bool own_farm = false;
-    bool operator==(const LiveInputs&) const = default;
   };
-  LiveInputs live_inputs();
-  std::optional<LiveInputs> live_inputs_;
+  LiveReads live_reads_;
   // The last pass force-completed a quest: the server's answer comes with no
-  // change the inputs show, so the live records are asked again each tick.
+  // change the reads show, so the live records are asked again each tick.
   bool live_forced_ = false;
+  bool live_inputs_changed();
+  void begin_pass() {
+    live_reads_ = {};
+    live_forced_ = false;
+  }
 
   script::EnvRef sandbox_;
   script::ThreadHandle stage_thread_;
