@@ -33,6 +33,7 @@
 #include "host/territory.h"
 #include "host/tutorial_framework.h"
 #include "host/tutorial_kit.h"
+#include "host/tutorial_npc_host.h"
 #include "host/video_settings.h"
 #include "host/whale_framework.h"
 #include "host/whale_native.h"
@@ -97,6 +98,8 @@ class Host {
   virtual ShopServices& shop_services() = 0;
   // What the boatman needs of the host beyond the common services.
   virtual BoatmanHost& boatman() = 0;
+  // What the tutorial's skip button and quest completion need of the host.
+  virtual TutorialNpcHost& tutorial_npc() = 0;
 };
 
 }  // namespace moravale::host

@@ -22,6 +22,7 @@
 #include "sim/territory_config.h"
 #include "sim/tutorial_config.h"
 #include "sim/tutorial_kit_config.h"
+#include "sim/tutorial_npc_config.h"
 #include "sim/whale_config.h"
 
 namespace moravale::sim {
@@ -230,6 +231,8 @@ struct HostConfig {
   ShopConfig shop;
   // The boatman's records, object and search.
   BoatmanConfig boatman;
+  // The tutorial blocks and the quests' completion rewards.
+  TutorialNpcConfig tutorial_npc;
 };
 
 struct BundleSetup {
