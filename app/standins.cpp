@@ -9,6 +9,7 @@
 #include "core/services/reward_videos.h"
 #include "core/services/story_quests.h"
 #include "core/services/task_quests.h"
+#include "quests/npc_persons.h"
 
 namespace moravale::app {
 namespace {
@@ -16,15 +17,24 @@ namespace {
 using C = core::Callback;
 
 // The story quests, until they are built: switched off, so there is nothing
-// to recompute.
+// to recompute; the field reset and the hand-over reach the quest characters'
+// registry.
 class StandInStoryQuests final : public StandIn, public services::StoryQuests {
  public:
-  using StandIn::StandIn;
+  StandInStoryQuests(core::Layer& layer, const StandInRow& row)
+      : StandIn(row), persons_(quests::npc_order_persons(layer)) {}
   void update_needing_quests() override {}
   void reset_need_show_map() override {}
-  std::shared_ptr<services::Character> get_npc_from_npc_order_persons(std::string_view) override {
-    return nullptr;
+  void on_field_reset() override {
+    if (persons_) persons_->remove_all_npc();
   }
+  std::shared_ptr<services::Character> get_npc_from_npc_order_persons(
+      std::string_view name) override {
+    return persons_ ? persons_->get_npc_from_npc_order_persons(name) : nullptr;
+  }
+
+ private:
+  std::shared_ptr<quests::NpcOrderPersons> persons_;
 };
 
 // A stand-in for a contract that has no operations yet.
