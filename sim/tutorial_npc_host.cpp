@@ -59,20 +59,21 @@ SimTutorialNpc::SimTutorialNpc(Journal& journal, HostConfig& config, SimUi& ui,
   scripting.bundle_modules().register_module(
       "ui_final_tutorial_dlg", [this](script::ModuleLoad& load) {
         script::Env& env = load.env;
-        env.set("on_init_dialog", script::Value(script::Function([this, &env](script::Args) {
-                  auto dialog = script::object_as<host::Dialog>(env.get("dialog"));
-                  if (!dialog) return script::Value();
-                  journal_.add("ui_final_tutorial_dlg part_number " + env.get("part_number").to_text());
-                  dialog->load_content("ui_final_tutorial_dlg");
-                  if (auto close = dialog->find_child("close_btn", true, false)) {
-                    const std::weak_ptr<host::Dialog> weak = dialog;
-                    close->set("action", script::Value(script::Function([weak](script::Args) {
-                                 if (auto d = weak.lock()) d->end_dialog();
-                                 return script::Value();
-                               })));
-                  }
-                  return script::Value();
-                })));
+        env.set(
+            "on_init_dialog", script::Value(script::Function([this, &env](script::Args) {
+              auto dialog = script::object_as<host::Dialog>(env.get("dialog"));
+              if (!dialog) return script::Value();
+              journal_.add("ui_final_tutorial_dlg part_number " + env.get("part_number").to_text());
+              dialog->load_content("ui_final_tutorial_dlg");
+              if (auto close = dialog->find_child("close_btn", true, false)) {
+                const std::weak_ptr<host::Dialog> weak = dialog;
+                close->set("action", script::Value(script::Function([weak](script::Args) {
+                             if (auto d = weak.lock()) d->end_dialog();
+                             return script::Value();
+                           })));
+              }
+              return script::Value();
+            })));
         env.set("end_dialog", script::Value(script::Function([this](script::Args) {
                   journal_.add("fire_quest_event tutorial:close_final_dialog 1");
                   tutorial_.on_quest_event("tutorial:close_final_dialog", 1);
@@ -82,11 +83,11 @@ SimTutorialNpc::SimTutorialNpc(Journal& journal, HostConfig& config, SimUi& ui,
       });
 }
 
-script::Value SimTutorialNpc::active_tutorial_block() {
-  return config_.tutorial_npc.active_block;
-}
+script::Value SimTutorialNpc::active_tutorial_block() { return config_.tutorial_npc.active_block; }
 
 script::Value SimTutorialNpc::server_active_tutorial_block() {
+  journal_.add("native.server_active_tutorial_block -> " +
+               describe(config_.tutorial_npc.server_block));
   return config_.tutorial_npc.server_block;
 }
 

@@ -33,8 +33,7 @@ LayoutDecl system_dialog() {
   label.props["margins"] = pair(16, 10);
   return {{
       widget("gradient", {0, 0, 800, 300}),
-      widget("bg", {0, 20, 600, 140},
-             {label, hidden(widget("continue_label", {0, 4, 150, 24}))}),
+      widget("bg", {0, 20, 600, 140}, {label, hidden(widget("continue_label", {0, 4, 150, 24}))}),
       widget("skip_button_widget", {860, 20, 140, 48}),
   }};
 }
@@ -65,10 +64,8 @@ LayoutDecl final_dialog() {
 
 const LayoutDecl* tutorial_npc_layout(std::string_view name) {
   static const std::map<std::string, LayoutDecl, std::less<>> all = {
-      {"ui_tutorial_system_dialog", system_dialog()},
-      {"ui_tutorial_npc_bubble", npc_bubble()},
-      {"ui_tutorial_skip_button", skip_button()},
-      {"ui_factory_npc_widget", factory_npc()},
+      {"ui_tutorial_system_dialog", system_dialog()}, {"ui_tutorial_npc_bubble", npc_bubble()},
+      {"ui_tutorial_skip_button", skip_button()},     {"ui_factory_npc_widget", factory_npc()},
       {"ui_final_tutorial_dlg", final_dialog()},
   };
   const auto it = all.find(name);

@@ -113,10 +113,9 @@ Step parse_server_tutorial_block_step(const json& j, const std::string& path) {
   const Fields f(j, path, {"server_tutorial_block"});
   const script::Value block =
       payload(j.at("server_tutorial_block"), f.path("server_tutorial_block"));
-  return Step{"server_tutorial_block", "server_tutorial_block " + describe(block),
-              [block](SimLayer& sim) {
-                sim.host().host_config().tutorial_npc.server_block = block;
-              }};
+  return Step{
+      "server_tutorial_block", "server_tutorial_block " + describe(block),
+      [block](SimLayer& sim) { sim.host().host_config().tutorial_npc.server_block = block; }};
 }
 
 Step parse_set_offline_step(const json& j, const std::string& path) {
@@ -138,23 +137,23 @@ Step parse_subject_system_dialog_step(const json& j, const std::string& path) {
   f.get("tap", tap);
   std::string line = "subject_system_dialog \"" + text + "\" orientation=" + orientation;
   if (npc_name) line += " npc_name=" + *npc_name;
-  return Step{
-      "subject_system_dialog", line, [=](SimLayer& sim) {
-        auto tutorial = sim.layer().has_game() ? sim.layer().game().tutorial : nullptr;
-        if (!tutorial) {
-          sim.journal().add("subject_system_dialog -> no tutorial");
-          return;
-        }
-        ScenarioSubject subject(sim.journal(), orientation);
-        std::shared_ptr<services::SystemDialog> dialog;
-        sim.host().ui().dispatch([&] {
-          dialog = tutorial->show_system_dialog(
-              &subject, text,
-              npc_name ? std::optional<std::string_view>(*npc_name) : std::nullopt, gray, tap);
-        });
-        sim.journal().add(std::string("subject_system_dialog -> ") +
-                          (dialog ? "a dialog" : "nothing"));
-      }};
+  return Step{"subject_system_dialog", line, [=](SimLayer& sim) {
+                auto tutorial = sim.layer().has_game() ? sim.layer().game().tutorial : nullptr;
+                if (!tutorial) {
+                  sim.journal().add("subject_system_dialog -> no tutorial");
+                  return;
+                }
+                ScenarioSubject subject(sim.journal(), orientation);
+                std::shared_ptr<services::SystemDialog> dialog;
+                sim.host().ui().dispatch([&] {
+                  dialog = tutorial->show_system_dialog(
+                      &subject, text,
+                      npc_name ? std::optional<std::string_view>(*npc_name) : std::nullopt, gray,
+                      tap);
+                });
+                sim.journal().add(std::string("subject_system_dialog -> ") +
+                                  (dialog ? "a dialog" : "nothing"));
+              }};
 }
 
 }  // namespace moravale::sim

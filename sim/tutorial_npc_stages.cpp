@@ -13,10 +13,10 @@ namespace moravale::sim {
 namespace {
 
 constexpr std::string_view kOps[] = {
-    "show_npc",       "show_npc_waiting",    "remove_npc",     "orientation",
-    "system_dialog",  "dialog_wait_click",   "dialog_text",    "dialog_destroy",
-    "npc_dialog",     "final_dialog",        "factory_npc",    "destroy_factory_npc",
-    "roll_rewards",   "quest_artifacts",     "quest_complete",
+    "show_npc",      "show_npc_waiting",  "remove_npc",     "orientation",
+    "system_dialog", "dialog_wait_click", "dialog_text",    "dialog_destroy",
+    "npc_dialog",    "final_dialog",      "factory_npc",    "destroy_factory_npc",
+    "roll_rewards",  "quest_artifacts",   "quest_complete",
 };
 
 host::Point point_of(const script::TableRef& t) {
@@ -125,10 +125,9 @@ script::Task<> run_npc_stage_op(tutorial::Ctx& ctx, Journal& journal, std::strin
       });
     }
     note("quest_artifacts");
-    completion.show_quest_artifacts(point_of(t), completion.to_reward_list(rewards),
-                                    [&journal, stage] {
-                                      journal.add("stage " + stage + ": quest_artifacts done");
-                                    });
+    completion.show_quest_artifacts(
+        point_of(t), completion.to_reward_list(rewards),
+        [&journal, stage] { journal.add("stage " + stage + ": quest_artifacts done"); });
   } else if (op == "quest_complete") {
     const double quest = t ? t->get("quest").as_number().value_or(0) : 0;
     note("quest_complete " + script::number_to_text(quest));

@@ -47,7 +47,8 @@ RewardMap QuestCompletion::get_roll_rewards(const std::shared_ptr<host::DropRoll
 }
 
 RewardMap QuestCompletion::complete_rewards(double quest_id) {
-  return get_roll_rewards(get_complete_drop_roll(layer_.host().tutorial_npc().get_quest_by(quest_id)));
+  return get_roll_rewards(
+      get_complete_drop_roll(layer_.host().tutorial_npc().get_quest_by(quest_id)));
 }
 
 script::TableRef QuestCompletion::to_reward_list(const RewardMap& rewards) {

@@ -142,7 +142,8 @@ void SkipButton::show_connection_lost() {
     layer_.print("error in message_box dialog");
     return;
   }
-  const std::string text = fw.strings().load("*MoraInternetConnectionLost", "No internet connection");
+  const std::string text =
+      fw.strings().load("*MoraInternetConnectionLost", "No internet connection");
   script::Env& env = box->scripting_object();
   env.set("dlg_title", Value(text));
   env.set("dlg_text", Value(text));

@@ -92,8 +92,8 @@ script::Task<> SystemDialogDelegate::wait_for_click() {
   WidgetRef w = widget();
   if (!w) co_return;
   const WidgetRef top = layer_.host().framework().windows().top_desktop();
-  WidgetRef button = layer_.host().framework().json_ui_manager().create_widget(
-      w, "vexa_button", rect_of(top));
+  WidgetRef button =
+      layer_.host().framework().json_ui_manager().create_widget(w, "vexa_button", rect_of(top));
   if (!button) co_return;
   auto pressed = std::make_shared<bool>(false);
   button->set("tag", Value("scrn_btn"));
@@ -117,8 +117,8 @@ std::shared_ptr<SystemDialogDelegate> open_system_dialog(
   host::Framework& fw = layer.host().framework();
   layer.print(kLog);
   const WidgetRef top = fw.windows().top_desktop();
-  WidgetRef widget = top ? fw.json_ui_manager().create_from_resource(kSystemDialogLayout, top)
-                         : nullptr;
+  WidgetRef widget =
+      top ? fw.json_ui_manager().create_from_resource(kSystemDialogLayout, top) : nullptr;
   if (!widget) {
     layer.print("not found ui_tutorial_npc_bubble json, can't create bubble");
     return nullptr;

@@ -99,14 +99,13 @@ TEST_F(SystemDialogTest, TheBubbleThePortraitAndTheLabelAreLaidOutForTheDevice) 
   // The host's layout: bubble at y 20, label at y 12 with a vertical margin
   // of 10; one line of text is 20 high in the simulated host.
   const LayoutRow rows[] = {
-      {"phone, left", false, "left", "garrow_1",
-       [](double, double p) { return p + 20; }, true},
+      {"phone, left", false, "left", "garrow_1", [](double, double p) { return p + 20; }, true},
       {"tablet, left", true, "", "garrow_1", [](double, double p) { return p + 20; }, true},
       {"center", false, "center", "garrow_1",
        [](double s, double p) { return (s - (s - p - 40)) / 2; }, true},
       {"right", false, "right", std::nullopt, [](double, double) { return 20.0; }, true},
-      {"no portrait", true, "right", "",
-       [](double s, double p) { return (s - (s - p - 40)) / 2; }, false},
+      {"no portrait", true, "right", "", [](double s, double p) { return (s - (s - p - 40)) / 2; },
+       false},
   };
   for (const LayoutRow& row : rows) {
     SCOPED_TRACE(row.name);
@@ -169,7 +168,8 @@ TEST_F(SystemDialogTest, TheProcessorsOwnDialogUsesItsOrientationAndKeepsTheWidg
   auto& tutorial = dynamic_cast<Ctx&>(*layer().game().tutorial);
   tutorial.set_bubble_orientation(BubbleOrientation::right);
   std::shared_ptr<services::SystemDialog> dialog;
-  host().ui().dispatch([&] { dialog = tutorial.show_system_dialog("Hi", "garrow_1", true, false); });
+  host().ui().dispatch(
+      [&] { dialog = tutorial.show_system_dialog("Hi", "garrow_1", true, false); });
   ASSERT_TRUE(dialog);
   EXPECT_EQ(rect(dialog->widget(), "bg").x, 20);
 }
@@ -219,7 +219,8 @@ TEST_F(SystemDialogTest, DestroyActsOnceAndHideShowSetTheVisibility) {
   EXPECT_EQ(w->find_child("description_text_label")->get("caption").to_text(), "Bye");
   dialog->destroy();
   dialog->destroy();
-  EXPECT_THAT(lines("destroy ui_tutorial_system_dialog"), ElementsAre("destroy ui_tutorial_system_dialog"));
+  EXPECT_THAT(lines("destroy ui_tutorial_system_dialog"),
+              ElementsAre("destroy ui_tutorial_system_dialog"));
   EXPECT_FALSE(dialog->widget());
 }
 
