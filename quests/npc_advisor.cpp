@@ -307,12 +307,13 @@ void NpcAdvisor::on_clicked() {
       flying_ = true;
       std::weak_ptr<NpcAdvisor> self = weak_from_this();
       const double quest_id = *id;
-      camera->move_to(services::FlightRequest{
-          host::Point{p[0], p[1]}, script::number_to_text(quest_id), std::nullopt, true,
-          script::Function([self, quest_id](script::Args) {
-            if (auto advisor = self.lock()) advisor->take_after_flight(quest_id);
-            return Value();
-          })});
+      camera->move_to(services::FlightRequest{host::Point{p[0], p[1]},
+                                              script::number_to_text(quest_id), std::nullopt, true,
+                                              script::Function([self, quest_id](script::Args) {
+                                                if (auto advisor = self.lock())
+                                                  advisor->take_after_flight(quest_id);
+                                                return Value();
+                                              })});
       break;
     }
     case 5:

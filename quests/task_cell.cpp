@@ -61,8 +61,7 @@ void TaskCell::task_ready_info(const WidgetRef& variant, const TaskView& task) {
   }
 }
 
-void TaskCell::prepare_cell(const WidgetRef& cell, const WidgetRef& variant,
-                            const TaskView& task) {
+void TaskCell::prepare_cell(const WidgetRef& cell, const WidgetRef& variant, const TaskView& task) {
   auto& ui = *layer_.ui_utils();
   if (task.completed) {
     ui.show("quests_info_ready_bg", true, variant);
@@ -83,8 +82,13 @@ void TaskCell::on_timer_action(core::Layer& layer, const WidgetRef& cell, double
   }
   const std::string text =
       layer.host().framework().formats().format_time_as_flash(left, true, false);
-  ui.set_caption("timer_lbl", text, cell);
-  ui.set_caption("timer_lbl_small", text, cell);
+  // Refreshed on every timer call; a label already showing the time is left alone.
+  for (std::string_view tag :
+       {std::string_view("timer_lbl"), std::string_view("timer_lbl_small")}) {
+    const WidgetRef label = cell->find_child(tag);
+    if (label && label->get("caption").to_text() == text) continue;
+    ui.set_caption(tag, text, cell);
+  }
 }
 
 void register_task_cell(core::Layer& layer, script::ModuleTable& table) {

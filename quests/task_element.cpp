@@ -112,8 +112,8 @@ void TaskElement::set_buttons(const WidgetRef& cell, const GoalView& goal) {
                              {{"count", goal.skip_price}});
       ui.set_caption("price", price, skip);
       const double quest_id = current_npc_task_ ? current_npc_task_->quest_id : 0;
-      skip->set("action", Value(action([skip_action = goal.skip_button_action,
-                                         quest_id](TaskElement& self) {
+      skip->set("action",
+                Value(action([skip_action = goal.skip_button_action, quest_id](TaskElement& self) {
                   self.on_skip(skip_action, quest_id);
                 })));
     }
@@ -182,8 +182,8 @@ void TaskElement::show_rewards(const TaskView& task) {
   auto& fw = layer_.host().framework();
   for (std::size_t i = 0; i < task.rewards.size(); ++i) {
     const RewardView& reward = task.rewards[i];
-    const std::string name = std::string(two_places ? "2_" : "") + "rewards_bg_" +
-                             std::to_string(i + 1);
+    const std::string name =
+        std::string(two_places ? "2_" : "") + "rewards_bg_" + std::to_string(i + 1);
     WidgetRef place = variant->find_child(name);
     if (!place) continue;
     ui.set_caption("reward_lbl", reward.count, place);
@@ -225,9 +225,12 @@ void TaskElement::on_timer() {
   const double left =
       std::ceil(*current_npc_task_->end_time - layer_.host().native().get_server_time_sec());
   if (root) {
-    layer_.ui_utils()->set_caption(
-        "timer_lbl", layer_.host().framework().formats().format_time_as_flash(left, true, false),
-        root);
+    const std::string text =
+        layer_.host().framework().formats().format_time_as_flash(left, true, false);
+    const WidgetRef label = root->find_child("timer_lbl");
+    if (!label || label->get("caption").to_text() != text) {
+      layer_.ui_utils()->set_caption("timer_lbl", text, root);
+    }
   }
   if (left <= 0) {
     closing_ = true;

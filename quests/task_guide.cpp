@@ -48,7 +48,7 @@ class TaskGuide final : public ui::DialogModule {
     layer().load_script(std::string(kTaskElementModule) + ".lua", env());
     layer().load_script(std::string(kTaskCellModule) + ".lua", env());
     title_ = layer().host().framework().strings().load("*MoraNpcTaskGuideTitle",
-                                                        "MoraNpcTaskGuideTitle");
+                                                       "MoraNpcTaskGuideTitle");
     bind("on_init_dialog", &TaskGuide::on_init_dialog);
     bind("on_timer", &TaskGuide::on_timer);
     bind("on_close_button_action", &TaskGuide::on_close_button_action);
@@ -154,8 +154,8 @@ void TaskGuide::on_init_dialog() {
   if (tasks_widget) task_object_->init(tasks_widget);
 
   if (list_) {
-    delegate_ = std::make_shared<GuideDelegate>(
-        std::static_pointer_cast<TaskGuide>(shared_from_this()));
+    delegate_ =
+        std::make_shared<GuideDelegate>(std::static_pointer_cast<TaskGuide>(shared_from_this()));
     list_->set_delegate(delegate_);
     list_->on_create();
     const int cell = initial_cell();
@@ -282,8 +282,9 @@ WidgetRef TaskGuide::create_cell(int idx, const host::Rect& rect) {
   const TaskView& task = tasks()[static_cast<std::size_t>(p - 1)];
   std::weak_ptr<host::Widget> weak_cell = cell;
   const double quest_id = task.quest_id;
-  script::Function tap = weak_action<TaskGuide>(
-      [quest_id, idx, weak_cell](TaskGuide& self) { self.on_cell_tapped(quest_id, idx, weak_cell); });
+  script::Function tap = weak_action<TaskGuide>([quest_id, idx, weak_cell](TaskGuide& self) {
+    self.on_cell_tapped(quest_id, idx, weak_cell);
+  });
   TaskCell filled(layer());
   filled.init(cell, task, tap, idx);
   tasks_cells_table_.push_back(std::move(filled));
@@ -366,9 +367,16 @@ void TaskGuide::update_cells() {
 }
 
 void TaskGuide::set_cell_centered(const WidgetRef& cell, int position, bool centered) {
-  auto& ui = *layer().ui_utils();
-  ui.show("big_cell", centered, cell);
-  ui.show("small_cell", !centered, cell);
+  // Runs on every timer call: a cell that already has its look is left alone.
+  const WidgetRef big = cell->find_child("big_cell");
+  const WidgetRef small = cell->find_child("small_cell");
+  const bool has_look = big && small && big->get("visible").truthy() == centered &&
+                        small->get("visible").truthy() == !centered;
+  if (!has_look) {
+    auto& ui = *layer().ui_utils();
+    ui.show("big_cell", centered, cell);
+    ui.show("small_cell", !centered, cell);
+  }
   if (!centered || !update_remembered_current_item_) return;
   if (position >= 1 && position <= static_cast<int>(tasks().size())) {
     set_last_viewed(tasks()[static_cast<std::size_t>(position - 1)].quest_id);
@@ -422,7 +430,8 @@ Value TaskGuide::on_timer(script::Args) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (!list[i].end_time || *list[i].end_time <= 0) continue;
     const std::string tag = "item_cell_" + std::to_string(static_cast<int>(i) + fake_cells_);
-    if (WidgetRef cell = d->find_child(tag)) TaskCell::on_timer_action(layer(), cell, *list[i].end_time);
+    if (WidgetRef cell = d->find_child(tag))
+      TaskCell::on_timer_action(layer(), cell, *list[i].end_time);
   }
   update_cells();
   if (task_object_) task_object_->on_timer();

@@ -38,8 +38,7 @@ void open_task_guide(core::Layer& layer, std::optional<double> quest_id,
 // desktop with `info` and `take_reward_btn_action`; `not_taken` (may be
 // empty) runs when the dialog goes without its take button.
 void open_task_reward_dialog(core::Layer& layer, const script::TableRef& info,
-                             script::Function take_reward_btn_action,
-                             script::Function not_taken);
+                             script::Function take_reward_btn_action, script::Function not_taken);
 
 void register_task_guide(core::Layer& layer, script::ModuleTable& table);
 

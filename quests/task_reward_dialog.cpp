@@ -72,8 +72,7 @@ class TaskRewardDialog final : public ui::DialogModule {
     // portrait moves back into the dialog's frame.
     const host::Rect dialog_rect = d->rect().value_or(host::Rect{});
     const WidgetRef desktop = layer().host().framework().windows().desktop();
-    const host::Rect desktop_rect =
-        desktop ? desktop->rect().value_or(host::Rect{}) : host::Rect{};
+    const host::Rect desktop_rect = desktop ? desktop->rect().value_or(host::Rect{}) : host::Rect{};
     host::Rect rect = portrait->rect().value_or(host::Rect{});
     rect.y -= (desktop_rect.h - dialog_rect.h) / 2;
     rect.x = container->rect().value_or(host::Rect{}).x;

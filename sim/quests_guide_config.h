@@ -16,7 +16,7 @@ struct QuestsGuideConfig {
   // no advisor class, so runs without it see nothing of him.
   bool advisor_class = false;
   // The animations the advisor's "main" model has.
-  std::vector<std::string> advisor_animations = {"idle_2", "knock",  "done",  "attention",
+  std::vector<std::string> advisor_animations = {"idle_2", "knock",         "done",  "attention",
                                                  "fun",    "hack_n_slaqsh", "dance", "coconut"};
   // How long a non-looping animation plays, in ms.
   double animation_ms = 1000;

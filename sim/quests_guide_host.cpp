@@ -57,7 +57,8 @@ void SimScrollList::layout() {
   for (std::size_t i = 0; i < cells_.size(); ++i) {
     auto cell = std::dynamic_pointer_cast<SimWidget>(cells_[i]);
     if (!cell || cell->destroyed()) continue;
-    if (const auto r = get_item_rect(static_cast<int>(i))) cell->init_prop("rect", host::to_value(*r));
+    if (const auto r = get_item_rect(static_cast<int>(i)))
+      cell->init_prop("rect", host::to_value(*r));
   }
 }
 
@@ -77,21 +78,23 @@ void SimScrollList::center_on_cell(int index) {
   if (!w) return;
   const QuestsGuideConfig& c = owner_.config();
   const double width = w->rect().value_or(host::Rect{}).w;
-  scroll_ = clamped(
-      host::Point{index * (c.cell_width + c.cell_spacing) + c.cell_width / 2 - width / 2, scroll_.y});
+  scroll_ = clamped(host::Point{
+      index * (c.cell_width + c.cell_spacing) + c.cell_width / 2 - width / 2, scroll_.y});
   manual_ = false;
   owner_.journal().add("scroll_list " + tag() + ".center_on_cell " + std::to_string(index) +
                        " -> scroll " + num(scroll_.x));
   moved();
 }
 
-void SimScrollList::reset_scroll() { owner_.journal().add("scroll_list " + tag() + ".reset_scroll"); }
+void SimScrollList::reset_scroll() {
+  owner_.journal().add("scroll_list " + tag() + ".reset_scroll");
+}
 
 void SimScrollList::set_scroll_pos(const host::Point& pos, bool animated) {
   scroll_ = pos;
   manual_ = false;
-  owner_.journal().add("scroll_list " + tag() + ".set_scroll_pos " + num(pos.x) + "," +
-                       num(pos.y) + (animated ? " animated" : ""));
+  owner_.journal().add("scroll_list " + tag() + ".set_scroll_pos " + num(pos.x) + "," + num(pos.y) +
+                       (animated ? " animated" : ""));
   moved();
 }
 

@@ -52,7 +52,8 @@ Step parse_drag_step(const json& j, const std::string& path) {
   const double dx = number(j.at("dx"), f.path("dx"));
   bool rest = true;
   f.get("rest", rest);
-  return Step{"drag_list", "drag_list " + tag + " " + script::number_to_text(dx) + (rest ? "" : " (held)"),
+  return Step{"drag_list",
+              "drag_list " + tag + " " + script::number_to_text(dx) + (rest ? "" : " (held)"),
               [tag, dx, rest](SimLayer& sim) {
                 auto list = sim.host().sim_quests_guide().find_list(tag);
                 if (!list) {
