@@ -37,6 +37,35 @@ class StandInStoryQuests final : public StandIn, public services::StoryQuests {
   std::shared_ptr<quests::NpcOrderPersons> persons_;
 };
 
+// The task quests, until they are built: an empty task list.
+class StandInTaskQuests final : public StandIn, public services::TaskQuests {
+ public:
+  using StandIn::StandIn;
+  bool check_garrow_quest_completed() override { return false; }
+  bool check_can_garrow_take_quest() override { return false; }
+  bool check_npc_quest_completed() override { return false; }
+  bool check_can_npc_take_quest() override { return false; }
+  bool check_garrow_quest_in_progress() override { return false; }
+  bool check_npc_quest_in_progress() override { return false; }
+  bool check_no_available_quests() override { return true; }
+  std::optional<services::TaskListItem> get_first_quest() override { return std::nullopt; }
+  std::optional<services::TaskListItem> get_quest(double) override { return std::nullopt; }
+  std::optional<std::string> get_quest_target_npc_icon(double) override { return std::nullopt; }
+  std::optional<std::string> next_goal_bubble_image(double) override { return std::nullopt; }
+  bool any_new_quest_started() override { return false; }
+  void take_quest(double) override {}
+  void show_complete_quest_dialog(double) override {}
+  void show_npc_tasks_dialog(std::optional<double>, std::optional<bool>) override {}
+  std::optional<double> last_viewed_quest() const override { return last_viewed_; }
+  void set_last_viewed_quest(double quest_id) override { last_viewed_ = quest_id; }
+  script::TableRef get_quests_dialog_info(const std::shared_ptr<host::Dialog>&) override {
+    return script::Table::make();
+  }
+
+ private:
+  std::optional<double> last_viewed_;
+};
+
 // A stand-in for a contract that has no operations yet.
 template <class Contract>
 class StandInFor final : public StandIn, public Contract {
@@ -60,10 +89,9 @@ constexpr StandInRow kStandIns[] = {
      false,
      {},
      make<StandInStoryQuests>},
-    {"mora_npc_order_new_quests", "", {}, false, {}, make<StandInFor<services::TaskQuests>>},
+    {"mora_npc_order_new_quests", "", {}, false, {}, make<StandInTaskQuests>},
     {"ui_orders_strategy", "", {}, false, {}, make<StandInFor<services::OrderBoard>>},
     {"cinema_logic", "", {}, false, {}, make<StandInFor<services::RewardVideos>>},
-    {"npc_advisor", "npc_advisor", {C::process, C::on_field_reset, C::on_notification_received}},
 };
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "host/market.h"
 #include "host/platform.h"
 #include "host/profile.h"
+#include "host/quests_guide.h"
 #include "host/quests_processor.h"
 #include "host/ranch_milestone_controller.h"
 #include "host/random.h"
@@ -100,6 +101,8 @@ class Host {
   virtual BoatmanHost& boatman() = 0;
   // What the tutorial's skip button and quest completion need of the host.
   virtual TutorialNpcHost& tutorial_npc() = 0;
+  // What the task dialogs and the advisor need beyond the common services.
+  virtual QuestsGuideHost& quests_guide() = 0;
 };
 
 }  // namespace moravale::host

@@ -16,6 +16,7 @@
 #include "sim/market_config.h"
 #include "sim/npc_config.h"
 #include "sim/profile_config.h"
+#include "sim/quests_guide_config.h"
 #include "sim/ratings_config.h"
 #include "sim/shed_config.h"
 #include "sim/shop_config.h"
@@ -233,6 +234,8 @@ struct HostConfig {
   BoatmanConfig boatman;
   // The tutorial blocks and the quests' completion rewards.
   TutorialNpcConfig tutorial_npc;
+  // The task guide's carousel and the advisor's object.
+  QuestsGuideConfig quests_guide;
 };
 
 struct BundleSetup {

@@ -18,6 +18,7 @@
 #include "sim/market_services.h"
 #include "sim/npc_world.h"
 #include "sim/profile_host.h"
+#include "sim/quests_guide_host.h"
 #include "sim/random.h"
 #include "sim/ratings.h"
 #include "sim/scripting.h"
@@ -98,6 +99,7 @@ class SimHost final : public host::Host {
   host::TerritoryServices& territory_services() override { return territory_; }
   host::ShopServices& shop_services() override { return shop_; }
   host::BoatmanHost& boatman() override { return boatman_; }
+  host::QuestsGuideHost& quests_guide() override { return quests_guide_; }
 
   // One host tick before the game logic: the clock moves on, due command
   // answers arrive, and the script threads are resumed.
@@ -147,6 +149,8 @@ class SimHost final : public host::Host {
   SimShop& shop() { return shop_; }
   // The boatman's host side: his object and records.
   SimBoatman& sim_boatman() { return boatman_; }
+  // The task guide's carousel, the clocks and the advisor's object.
+  SimQuestsGuide& sim_quests_guide() { return quests_guide_; }
 
  private:
   struct Services;
@@ -176,6 +180,7 @@ class SimHost final : public host::Host {
   SimShed shed_;
   SimTerritory territory_;
   SimBoatman boatman_;
+  SimQuestsGuide quests_guide_;
   // The server's side of the commands: the visitor world through the whale,
   // then the market.
   class CommandServers final : public SimCommandServer {
