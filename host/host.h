@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/application.h"
+#include "host/board_orders.h"
 #include "host/boatman.h"
 #include "host/cclasses.h"
 #include "host/collection_shop.h"
@@ -97,6 +98,8 @@ class Host {
   virtual ShopServices& shop_services() = 0;
   // What the boatman needs of the host beyond the common services.
   virtual BoatmanHost& boatman() = 0;
+  // The order board model and what only the board uses.
+  virtual BoardServices& board() = 0;
 };
 
 }  // namespace moravale::host

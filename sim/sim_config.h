@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/script/value.h"
+#include "sim/board_config.h"
 #include "sim/boatman_config.h"
 #include "sim/market_config.h"
 #include "sim/npc_config.h"
@@ -230,6 +231,8 @@ struct HostConfig {
   ShopConfig shop;
   // The boatman's records, object and search.
   BoatmanConfig boatman;
+  // The order board's slots, its host answers and the dodo carrier.
+  BoardConfig board;
 };
 
 struct BundleSetup {

@@ -11,6 +11,7 @@
 
 #include "host/host.h"
 #include "host/kstl_time_game.h"
+#include "sim/board_host.h"
 #include "sim/boatman_host.h"
 #include "sim/camera.h"
 #include "sim/commands.h"
@@ -96,6 +97,7 @@ class SimHost final : public host::Host {
   host::TerritoryServices& territory_services() override { return territory_; }
   host::ShopServices& shop_services() override { return shop_; }
   host::BoatmanHost& boatman() override { return boatman_; }
+  host::BoardServices& board() override { return board_; }
 
   // One host tick before the game logic: the clock moves on, due command
   // answers arrive, and the script threads are resumed.
@@ -145,6 +147,8 @@ class SimHost final : public host::Host {
   SimShop& shop() { return shop_; }
   // The boatman's host side: his object and records.
   SimBoatman& sim_boatman() { return boatman_; }
+  // The order board's model, the dodo carrier and the server's part of both.
+  SimBoard& sim_board() { return board_; }
 
  private:
   struct Services;
@@ -173,6 +177,7 @@ class SimHost final : public host::Host {
   SimShed shed_;
   SimTerritory territory_;
   SimBoatman boatman_;
+  SimBoard board_;
   // The server's side of the commands: the visitor world through the whale,
   // then the market.
   class CommandServers final : public SimCommandServer {
