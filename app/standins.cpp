@@ -5,7 +5,6 @@
 
 #include "core/layer.h"
 #include "core/services/character.h"
-#include "core/services/order_board.h"
 #include "core/services/reward_videos.h"
 #include "core/services/story_quests.h"
 #include "core/services/task_quests.h"
@@ -90,7 +89,6 @@ constexpr StandInRow kStandIns[] = {
      {},
      make<StandInStoryQuests>},
     {"mora_npc_order_new_quests", "", {}, false, {}, make<StandInTaskQuests>},
-    {"ui_orders_strategy", "", {}, false, {}, make<StandInFor<services::OrderBoard>>},
     {"cinema_logic", "", {}, false, {}, make<StandInFor<services::RewardVideos>>},
 };
 

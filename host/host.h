@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/application.h"
+#include "host/board_orders.h"
 #include "host/boatman.h"
 #include "host/cclasses.h"
 #include "host/collection_shop.h"
@@ -103,6 +104,8 @@ class Host {
   virtual TutorialNpcHost& tutorial_npc() = 0;
   // What the task dialogs and the advisor need beyond the common services.
   virtual QuestsGuideHost& quests_guide() = 0;
+  // The order board model and what only the board uses.
+  virtual BoardServices& board() = 0;
 };
 
 }  // namespace moravale::host

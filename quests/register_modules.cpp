@@ -2,10 +2,13 @@
 
 #include "quests/npc_advisor.h"
 #include "quests/npc_persons.h"
+#include "quests/orders_board.h"
+#include "quests/orders_strategy.h"
 #include "quests/task_cell.h"
 #include "quests/task_element.h"
 #include "quests/task_guide.h"
 #include "quests/task_reward_dialog.h"
+
 
 namespace moravale::quests {
 
@@ -16,6 +19,8 @@ void register_modules(core::Layer& layer, script::ModuleTable& table) {
   register_task_guide(layer, table);
   register_task_reward_dialog(layer, table);
   register_npc_advisor(layer, table);
+  register_orders_strategy(layer, table);
+  register_orders_board(layer, table);
 }
 
 }  // namespace moravale::quests

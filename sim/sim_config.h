@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/script/value.h"
+#include "sim/board_config.h"
 #include "sim/boatman_config.h"
 #include "sim/market_config.h"
 #include "sim/npc_config.h"
@@ -236,6 +237,8 @@ struct HostConfig {
   TutorialNpcConfig tutorial_npc;
   // The task guide's carousel and the advisor's object.
   QuestsGuideConfig quests_guide;
+  // The order board's slots, its host answers and the dodo carrier.
+  BoardConfig board;
 };
 
 struct BundleSetup {

@@ -403,6 +403,7 @@ SimHost::SimHost(SimConfig config)
       territory_(journal_, config_.host),
       boatman_(journal_, config_.host, ui_),
       quests_guide_(journal_, config_.host, ui_),
+      board_(journal_, config_.host, ui_),
       servers_(whale_, market_, shed_, territory_),
       cmd_processor_(journal_, config_.host, servers_),
       preference_store_(config_.preference_store
@@ -489,6 +490,7 @@ void SimHost::begin_tick() {
   shed_.advance();
   boatman_.advance(clock_.tick_ms());
   quests_guide_.advance(static_cast<double>(clock_.now_ms()), clock_.tick_ms());
+  board_.advance(clock_.tick_ms());
   if (ui_.animation().running() > 0) ui_.animation().advance(clock_.tick_ms() / 1000.0);
 }
 

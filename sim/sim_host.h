@@ -11,6 +11,7 @@
 
 #include "host/host.h"
 #include "host/kstl_time_game.h"
+#include "sim/board_host.h"
 #include "sim/boatman_host.h"
 #include "sim/camera.h"
 #include "sim/commands.h"
@@ -100,6 +101,7 @@ class SimHost final : public host::Host {
   host::ShopServices& shop_services() override { return shop_; }
   host::BoatmanHost& boatman() override { return boatman_; }
   host::QuestsGuideHost& quests_guide() override { return quests_guide_; }
+  host::BoardServices& board() override { return board_; }
 
   // One host tick before the game logic: the clock moves on, due command
   // answers arrive, and the script threads are resumed.
@@ -151,6 +153,8 @@ class SimHost final : public host::Host {
   SimBoatman& sim_boatman() { return boatman_; }
   // The task guide's carousel, the clocks and the advisor's object.
   SimQuestsGuide& sim_quests_guide() { return quests_guide_; }
+  // The order board's model, the dodo carrier and the server's part of both.
+  SimBoard& sim_board() { return board_; }
 
  private:
   struct Services;
@@ -181,6 +185,7 @@ class SimHost final : public host::Host {
   SimTerritory territory_;
   SimBoatman boatman_;
   SimQuestsGuide quests_guide_;
+  SimBoard board_;
   // The server's side of the commands: the visitor world through the whale,
   // then the market.
   class CommandServers final : public SimCommandServer {
