@@ -15,18 +15,6 @@ namespace {
 
 using C = core::Callback;
 
-// The story quests, until they are built: switched off, so there is nothing
-// to recompute.
-class StandInStoryQuests final : public StandIn, public services::StoryQuests {
- public:
-  using StandIn::StandIn;
-  void update_needing_quests() override {}
-  void reset_need_show_map() override {}
-  std::shared_ptr<services::Character> get_npc_from_npc_order_persons(std::string_view) override {
-    return nullptr;
-  }
-};
-
 // A stand-in for a contract that has no operations yet.
 template <class Contract>
 class StandInFor final : public StandIn, public Contract {
@@ -44,12 +32,6 @@ std::shared_ptr<StandIn> make(core::Layer& layer, const StandInRow& row) {
 }
 
 constexpr StandInRow kStandIns[] = {
-    {"mora_npc_order_quests",
-     "",
-     {C::process, C::on_field_reset},
-     false,
-     {},
-     make<StandInStoryQuests>},
     {"mora_npc_order_new_quests", "", {}, false, {}, make<StandInFor<services::TaskQuests>>},
     {"ui_orders_strategy", "", {}, false, {}, make<StandInFor<services::OrderBoard>>},
     {"cinema_logic", "", {}, false, {}, make<StandInFor<services::RewardVideos>>},

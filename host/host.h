@@ -30,6 +30,7 @@
 #include "host/scripting_server.h"
 #include "host/shed_framework.h"
 #include "host/shop.h"
+#include "host/story_quests.h"
 #include "host/territory.h"
 #include "host/tutorial_framework.h"
 #include "host/tutorial_kit.h"
@@ -97,6 +98,8 @@ class Host {
   virtual ShopServices& shop_services() = 0;
   // What the boatman needs of the host beyond the common services.
   virtual BoatmanHost& boatman() = 0;
+  // What the board-order story quests need of the host.
+  virtual StoryQuestsHost& story_quests() = 0;
 };
 
 }  // namespace moravale::host

@@ -1,10 +1,15 @@
 #include "quests/register_modules.h"
 
+#include "quests/story_log_dialog.h"
+#include "quests/story_orders_in_process.h"
+#include "quests/story_quests.h"
+
 namespace moravale::quests {
 
 void register_modules(core::Layer& layer, script::ModuleTable& table) {
-  (void)layer;
-  (void)table;
+  register_npc_order_quests(layer, table);
+  register_story_log_dialog(layer, table);
+  register_orders_in_process_dialog(layer, table);
 }
 
 }  // namespace moravale::quests

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/services/camera_flight.h"
 #include "host/camera.h"
 #include "host/geometry.h"
 #include "host/script/module_table.h"
@@ -49,7 +50,7 @@ struct FlightRequest {
   }
 };
 
-class CameraUtils final : public script::Object {
+class CameraUtils final : public script::Object, public services::CameraFlight {
  public:
   explicit CameraUtils(core::Layer& layer) : layer_(layer) {}
   std::string_view class_name() const override { return "mora_camera_utils"; }
@@ -66,6 +67,9 @@ class CameraUtils final : public script::Object {
   // "[mora_camera_utils] no camera" and ends after removing its fader.
   // The component owns the flights' threads.
   void move_to(FlightRequest request);
+  void fly_to(const host::Point& pos, std::string_view quest_id, script::Function finish) override {
+    move_to({pos, std::string(quest_id), std::nullopt, false, std::move(finish)});
+  }
 
   // Drops every running flight: its thread ends where it waits and its
   // fader is deactivated. What the host already has (the key frames and the

@@ -27,6 +27,7 @@
 #include "sim/shop_scenario.h"
 #include "sim/sim_layer.h"
 #include "sim/social_scenario.h"
+#include "sim/story_scenario.h"
 #include "sim/territory_scenario.h"
 #include "sim/tutorial_kit_scenario.h"
 #include "sim/tutorial_scenario.h"
@@ -408,6 +409,7 @@ constexpr SubsystemScenario kSubsystems[] = {
     shop_scenario,
     boatman_scenario,
     tutorial_scenario,
+    story_scenario,
 };
 // clang-format on
 

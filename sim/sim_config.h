@@ -19,6 +19,7 @@
 #include "sim/ratings_config.h"
 #include "sim/shed_config.h"
 #include "sim/shop_config.h"
+#include "sim/story_config.h"
 #include "sim/territory_config.h"
 #include "sim/tutorial_config.h"
 #include "sim/tutorial_kit_config.h"
@@ -230,6 +231,8 @@ struct HostConfig {
   ShopConfig shop;
   // The boatman's records, object and search.
   BoatmanConfig boatman;
+  // The board-order story quests' records, lists and switch.
+  StoryConfig story;
 };
 
 struct BundleSetup {

@@ -24,6 +24,7 @@
 #include "sim/shed_host.h"
 #include "sim/shop.h"
 #include "sim/sim_config.h"
+#include "sim/story_host.h"
 #include "sim/territory.h"
 #include "sim/tutorial_host.h"
 #include "sim/tutorial_kit_host.h"
@@ -96,6 +97,7 @@ class SimHost final : public host::Host {
   host::TerritoryServices& territory_services() override { return territory_; }
   host::ShopServices& shop_services() override { return shop_; }
   host::BoatmanHost& boatman() override { return boatman_; }
+  host::StoryQuestsHost& story_quests() override { return story_; }
 
   // One host tick before the game logic: the clock moves on, due command
   // answers arrive, and the script threads are resumed.
@@ -145,6 +147,8 @@ class SimHost final : public host::Host {
   SimShop& shop() { return shop_; }
   // The boatman's host side: his object and records.
   SimBoatman& sim_boatman() { return boatman_; }
+  // The story quests the server holds and their host calls.
+  SimStory& sim_story() { return story_; }
 
  private:
   struct Services;
@@ -173,6 +177,7 @@ class SimHost final : public host::Host {
   SimShed shed_;
   SimTerritory territory_;
   SimBoatman boatman_;
+  SimStory story_;
   // The server's side of the commands: the visitor world through the whale,
   // then the market.
   class CommandServers final : public SimCommandServer {
