@@ -100,6 +100,19 @@ class NpcInteractiveObject : public FieldObject {
   // back to the host's handling.
   virtual void set_click_behavior_bypass() = 0;
   virtual void reset_click_behavior() = 0;
+  // Adds the text bubble's model, so that `show_text_bubble` can show it.
+  virtual void add_text_bubble_model() = 0;
+  // A bubble with `text` in the font file at `size`, coloured {r, g, b, a}
+  // (0 to 1); `is_bubble_show` answers true while it stands.
+  virtual void show_text_bubble(std::string_view text, std::string_view font, double size,
+                                const std::array<double, 4>& colour) = 0;
+  // Shows `image` on the mesh `mesh` of the effect shown.
+  virtual void set_fx_mesh_skin(std::string_view mesh, std::string_view image) = 0;
+  // The field `fx_clickable`: a tap on the effect counts as a tap on the
+  // character.
+  virtual void set_fx_clickable(bool clickable) = 0;
+  // Whether the "main" model plays the animation `name`.
+  virtual bool is_main_model_in_animation(std::string_view name) = 0;
 };
 
 }  // namespace moravale::host

@@ -1,5 +1,6 @@
 #include "quests/register_modules.h"
 
+#include "quests/npc_persons.h"
 #include "quests/story_log_dialog.h"
 #include "quests/story_orders_in_process.h"
 #include "quests/story_quests.h"
@@ -7,6 +8,7 @@
 namespace moravale::quests {
 
 void register_modules(core::Layer& layer, script::ModuleTable& table) {
+  register_npc_persons(layer, table);
   register_npc_order_quests(layer, table);
   register_story_log_dialog(layer, table);
   register_orders_in_process_dialog(layer, table);

@@ -30,7 +30,7 @@ class StoryLogDialogTest : public testing::SimLayerTest {
   std::shared_ptr<sim::SimDialog> open_log() {
     auto& fw = host().framework();
     auto d = host().cclasses().create_scriptable_dialog(fw.windows().desktop(),
-                                                       "ui_npc_order_quests_log.lua");
+                                                        "ui_npc_order_quests_log.lua");
     host().ui().dispatch([&] { d->do_modal(); });
     return host().ui().find_dialog("ui_npc_order_quests_log");
   }
@@ -95,7 +95,8 @@ TEST_F(StoryLogDialogTest, EachStateShowsItsTextMarksButtonAndLook) {
     SCOPED_TRACE(r.index);
     auto c = cell(r.index);
     ASSERT_TRUE(c);
-    EXPECT_EQ(prop(c, "item_cell_image", "texture_name"), std::string(r.npc) + "_order_quests_icon");
+    EXPECT_EQ(prop(c, "item_cell_image", "texture_name"),
+              std::string(r.npc) + "_order_quests_icon");
     EXPECT_EQ(prop(c, "item_cell_text", "caption"), r.text);
     EXPECT_EQ(prop(c, "bubble_star_image", "visible") == "true", r.star);
     EXPECT_EQ(prop(c, "bubble_check_image", "visible") == "true", r.check);

@@ -67,16 +67,14 @@ class StoryLogDialog final : public ui::DialogModule {
         {"item_cell_image", {{"texture_name", Value(entry.npc + "_order_quests_icon")}}},
         {"item_cell_text", {{"caption", Value(text)}}},
         {"star_level", {{"caption", Value(script::number_to_text(entry.level))}}},
-        {"bubble_star_image",
-         {{"visible", Value(entry.state == StoryLogState::locked_by_level)}}},
+        {"bubble_star_image", {{"visible", Value(entry.state == StoryLogState::locked_by_level)}}},
         {"bubble_check_image", {{"visible", Value(entry.state == StoryLogState::completed)}}},
         {"item_button", {{"visible", Value(entry.state == StoryLogState::active)}}},
     };
     layer().ui_utils()->setup_properties(cell, properties);
     if (WidgetRef button = cell->find_child("item_button", true, false)) {
-      button->set("action", Value(weak_action<StoryLogDialog>([index](StoryLogDialog& d) {
-                    d.on_item_button(index);
-                  })));
+      button->set("action", Value(weak_action<StoryLogDialog>(
+                                [index](StoryLogDialog& d) { d.on_item_button(index); })));
     }
     if (entry.state == StoryLogState::locked_by_level || entry.state == StoryLogState::open) {
       lock_item(cell);
@@ -99,8 +97,7 @@ class StoryLogDialog final : public ui::DialogModule {
     if (!d) return;
     auto& fw = layer().host().framework();
     d->load_content(kLayout);
-    d->set("caption",
-           Value(fw.strings().load("*MoraNpcOrderQuestsLogTitle", "Unravel a mystery")));
+    d->set("caption", Value(fw.strings().load("*MoraNpcOrderQuestsLogTitle", "Unravel a mystery")));
     d->set("close_button_action", Value(call_later("on_close_button_action")));
     if (quests_) quests_->fill_quests();
     WidgetRef table = d->find_child("items_table", true, false);
@@ -146,8 +143,7 @@ class StoryLogDialog final : public ui::DialogModule {
     if (!cell) return;
     const std::string suffix = layer().host().device().is_tablet() ? "_ipad" : "";
     const ui::WidgetProperties properties[] = {
-        {"bubble_image",
-         {{"image_name", Value("ui_npc_order_quests_log_bubble_locked" + suffix)}}},
+        {"bubble_image", {{"image_name", Value("ui_npc_order_quests_log_bubble_locked" + suffix)}}},
         {"bubble_tail_image",
          {{"image_name", Value("ui_npc_order_quests_log_bubble_tail_locked" + suffix)}}},
         {"item_cell_text", {{"color", kLockedTextColor.value()}}},
@@ -164,9 +160,9 @@ class StoryLogDialog final : public ui::DialogModule {
     if (!bubble) return;
     auto& fw = layer().host().framework();
     const host::Rect r = host::rect_of(bubble->get("screen_rect")).value_or(host::Rect{});
-    fw.show_tooltip(fw.strings().load("*MoraNpcOrderQuestsLogToolTipText",
-                                      "First perform other tasks"),
-                    r.center());
+    fw.show_tooltip(
+        fw.strings().load("*MoraNpcOrderQuestsLogToolTipText", "First perform other tasks"),
+        r.center());
   }
 
   void on_item_button(int index) {

@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "core/layer.h"
+#include "core/services/camera_flight.h"
 #include "core/services/character.h"
 #include "core/services/tutorial.h"
 #include "host/host.h"
 #include "quests/story_ports.h"
-#include "core/services/camera_flight.h"
 #include "ui/progress_format.h"
 
 namespace moravale::quests {
@@ -138,7 +138,10 @@ NpcOrderQuests::NpcOrderQuests(core::Layer& layer, bool off_mechanic)
 NpcOrderQuests::~NpcOrderQuests() = default;
 
 std::shared_ptr<StoryBoard> NpcOrderQuests::board() { return story_board(layer_); }
-std::shared_ptr<StoryPersons> NpcOrderQuests::persons() { return story_persons(layer_); }
+std::shared_ptr<StoryPersons> NpcOrderQuests::persons() {
+  if (!persons_) persons_ = story_persons(layer_);
+  return persons_;
+}
 
 std::optional<host::StoryQuestRecord> NpcOrderQuests::quest_record(double quest_id) {
   return layer_.host().story_quests().quests_processor().get_quest_by(quest_id);
@@ -413,9 +416,8 @@ std::pair<bool, std::string> NpcOrderQuests::is_order_pending(double order_id) {
     return {true, fw.strings().load("*MoraOrdersNeedCluster", "Open next location")};
   }
   if (const double level = need_level(preset); level > 0) {
-    return {true,
-            ui::format_progress_text(fw.strings().load("*MoraOrdersNeedLevel", "Need %d level"),
-                                     level)};
+    return {true, ui::format_progress_text(
+                      fw.strings().load("*MoraOrdersNeedLevel", "Need %d level"), level)};
   }
   return {};
 }
@@ -795,8 +797,8 @@ void NpcOrderQuests::fill_quests() {
       entry.level = required_level(&*quest);
       entry.npc = quest->board_npc;
       entry.text = quest->description;
-      entry.state = quest->completed      ? StoryLogState::completed
-                    : quest->active       ? StoryLogState::active
+      entry.state = quest->completed       ? StoryLogState::completed
+                    : quest->active        ? StoryLogState::active
                     : entry.level <= level ? StoryLogState::open
                                            : StoryLogState::locked_by_level;
       entry.preset_id = board_preset(&*quest);
@@ -837,8 +839,7 @@ void NpcOrderQuests::on_npc_orders_button_pressed(const script::Value& position)
     }
   }
   if (!off_mechanic_) fill_quests();
-  if (!at || *at < 0 || *at != std::floor(*at) ||
-      *at >= static_cast<double>(quests_list_.size())) {
+  if (!at || *at < 0 || *at != std::floor(*at) || *at >= static_cast<double>(quests_list_.size())) {
     log("on_npc_orders_button_pressed: the list has no entry " + position.to_text());
     return;
   }
@@ -868,6 +869,7 @@ host::Point get_orders_board_point(core::Layer& layer) {
 void register_npc_order_quests(core::Layer& layer, script::ModuleTable& table, bool off_mechanic) {
   table.register_module("mora_npc_order_quests", [&layer, off_mechanic](script::ModuleLoad&) {
     auto quests = layer.adopt(std::make_shared<NpcOrderQuests>(layer, off_mechanic));
+    quests->load_registry();
     return script::Value(script::ObjectRef(quests));
   });
 }

@@ -124,6 +124,10 @@ class NpcOrderQuests final : public core::Listener,
     return {core::Callback::process, core::Callback::on_field_reset};
   }
 
+  // Loads the quest characters' registry by name (once), the one the task
+  // quests share; the module does so while it loads.
+  void load_registry() { persons(); }
+
   // --- Listener
   void process() override;
   // Removes every character of the shared registry, empties `quests`,
@@ -243,6 +247,7 @@ class NpcOrderQuests final : public core::Listener,
   std::optional<host::Point> flight_target_;
   double flight_quest_ = -1;
   script::ThreadHandle script_thread_;
+  std::shared_ptr<StoryPersons> persons_;
 };
 
 // The module object the layer loaded; null before start-up.

@@ -454,5 +454,108 @@ TEST_F(StoryMechanicTest, AFieldResetEmptiesTheStoredQuestsAndKeepsTheMapFlag) {
   EXPECT_TRUE(quests()->need_show_map());
 }
 
+// A state quest that places pemble and his order quest with two intro lines
+// (and a nameless one between them).
+class StoryCharacterTest : public StoryMechanicTest {
+ protected:
+  void SetUp() override {
+    StoryMechanicTest::SetUp();
+    host::StoryQuestRecord state;
+    state.id = 601;
+    state.active = true;
+    state.is_state_npc = true;
+    state.target_npc = "pemble";
+    state.npc_pos = host::Point{12, 30};
+    add_quest(state);
+    host::StoryQuestRecord order = order_quest(602, 1, 7);
+    order.active = true;
+    host::StoryQuestGoal intro;
+    intro.object_klass = "dialog_602";
+    order.goals = {intro};
+    order.pre_script = {{"pemble", "1"}, {"", "x"}, {"pemble", "2"}};
+    add_quest(order);
+    auto info = script::Table::make();
+    info->set("model_path", script::Value("pemble_model"));
+    config.host.object_infos["pemble"] = script::Value(info);
+    config.host.npc.allow_start_new_npc = false;
+    config.host.npc.tracks["mora_npc_oder_track_pemble_1.xml"] =
+        "<spline><point pos='-8;0;0' /><point pos='0;0;0' /></spline>";
+  }
+  bool placed() {
+    return host().npc_world().field().find_interactive_object("pemble_model") != nullptr;
+  }
+};
+
+TEST_F(StoryCharacterTest, AStateQuestPlacesItsCharacterWithTheOrderQuestsBubbleAndTap) {
+  start();
+  run([](NpcOrderQuests& s) { s.update_quests(); });
+  sim().tick();
+  EXPECT_THAT(lines("npc pemble_model: show_bubble"),
+              ElementsAre("npc pemble_model: show_bubble npc_bubble_exclamation"));
+  // A tap before the intro hides the bubble and speaks the named lines.
+  host().ui().dispatch([&] { host().npc_world().tap("pemble"); });
+  sim().ticks(3);
+  EXPECT_THAT(lines("get_client_string npc_order_quest_602"),
+              ElementsAre("get_client_string npc_order_quest_602_pre_script_1 -> ",
+                          "get_client_string npc_order_quest_602_pre_script_2 -> "));
+  EXPECT_EQ(lines("fire_quest_event dialog_602:complete 1").size(), 2u);
+  EXPECT_FALSE(quests()->is_any_show_script_dialogs_started());
+  // After the intro the tap opens the board on the quest's slot.
+  host().sim_story().complete_goal(602, "dialog_602");
+  host().ui().dispatch([&] { host().npc_world().tap("pemble"); });
+  EXPECT_THAT(lines("story show_orders_dialog_with_focus"),
+              ElementsAre("story show_orders_dialog_with_focus -1 quest_npc"));
+}
+
+TEST_F(StoryCharacterTest, NothingIsPlacedWhileTheHostOrTheTutorialHoldsTheField) {
+  struct Row {
+    const char* name;
+    void (*set)(sim::HostConfig&);
+  } rows[] = {
+      {"intro movie", [](sim::HostConfig& c) { c.tutorial.intro_movie_playing = true; }},
+      {"progress window", [](sim::HostConfig& c) { c.tutorial.progress_window_visible = true; }},
+      {"another player's farm", [](sim::HostConfig& c) { c.player.owner_id = "2002"; }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    config = {};
+    SetUp();
+    r.set(config.host);
+    start();
+    run([](NpcOrderQuests& s) { s.update_quests(); });
+    sim().ticks(2);
+    EXPECT_FALSE(placed());
+    EXPECT_EQ(quests()->quests().size(), 2u);
+  }
+}
+
+TEST_F(StoryCharacterTest, AFieldResetEndsTheRunningLinesAndTheCharacterIsGone) {
+  start();
+  run([](NpcOrderQuests& s) { s.update_quests(); });
+  sim().tick();
+  ASSERT_TRUE(placed());
+  host().ui().dispatch([&] { host().npc_world().tap("pemble"); });
+  host().ui().dispatch([&] { layer().game().field.reset(); });
+  sim().ticks(3);
+  EXPECT_FALSE(placed());
+  EXPECT_THAT(lines("get_client_string npc_order_quest_602"), IsEmpty());
+  EXPECT_FALSE(quests()->is_any_show_script_dialogs_started());
+  EXPECT_FALSE(quests()->get_npc_from_npc_order_persons("pemble"));
+  // A tap on the gone character reaches nothing.
+  host().ui().dispatch([&] { host().npc_world().tap("pemble"); });
+  EXPECT_THAT(lines("print [mora_npc_order_quests] on_npc_click"), IsEmpty());
+}
+
+TEST_F(StoryCharacterTest, TheHandOverGivesTheRegisteredCharacterOnce) {
+  start();
+  run([](NpcOrderQuests& s) { s.update_quests(); });
+  sim().tick();
+  auto npc = quests()->get_npc_from_npc_order_persons("pemble");
+  ASSERT_TRUE(npc);
+  EXPECT_EQ(npc->npc_type(), "pemble");
+  EXPECT_FALSE(quests()->get_npc_from_npc_order_persons("pemble"));
+  EXPECT_FALSE(quests()->get_npc_from_npc_order_persons("garrow"));
+}
+
 }  // namespace
 }  // namespace moravale::quests

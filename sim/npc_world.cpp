@@ -213,13 +213,15 @@ void SimNpcObject::set_model_visible(std::string_view name, bool visible) {
 }
 
 void SimNpcObject::show_bubble(std::string_view image) {
+  text_bubble_.reset();
   bubble_.emplace().assign(image);
   say_parts("show_bubble ", *bubble_);
 }
 
 void SimNpcObject::hide_bubble() {
-  if (bubble_) say_parts("hide_bubble");
+  if (bubble_ || text_bubble_) say_parts("hide_bubble");
   bubble_.reset();
+  text_bubble_.reset();
 }
 
 void SimNpcObject::show_fx(std::string_view name) {
@@ -230,6 +232,31 @@ void SimNpcObject::show_fx(std::string_view name) {
 void SimNpcObject::hide_fx() {
   if (fx_) say_parts("hide_fx");
   fx_.reset();
+  fx_skin_.reset();
+}
+
+void SimNpcObject::add_text_bubble_model() { say_parts("add_text_bubble_model"); }
+
+void SimNpcObject::show_text_bubble(std::string_view text, std::string_view font, double size,
+                                    const std::array<double, 4>& colour) {
+  bubble_.reset();
+  text_bubble_.emplace().assign(text);
+  say("show_text_bubble \"" + *text_bubble_ + "\" " + std::string(font) + " " + num(size) + " " +
+      num(colour[0]) + "," + num(colour[1]) + "," + num(colour[2]) + "," + num(colour[3]));
+}
+
+void SimNpcObject::set_fx_mesh_skin(std::string_view mesh, std::string_view image) {
+  fx_skin_.emplace(std::string(mesh) + " " + std::string(image));
+  say_parts("set_fx_mesh_skin ", *fx_skin_);
+}
+
+void SimNpcObject::set_fx_clickable(bool clickable) {
+  if (clickable != fx_clickable_) say(clickable ? "fx_clickable true" : "fx_clickable false");
+  fx_clickable_ = clickable;
+}
+
+bool SimNpcObject::is_main_model_in_animation(std::string_view name) {
+  return main_->animation() == name;
 }
 
 void SimNpcObject::fade_in(double ms) { say("fade_in " + num(ms) + " ms"); }

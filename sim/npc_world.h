@@ -99,7 +99,7 @@ class SimNpcObject final : public host::NpcInteractiveObject,
   void set_model_visible(std::string_view name, bool visible) override;
   void show_bubble(std::string_view image) override;
   void hide_bubble() override;
-  bool is_bubble_show() override { return bubble_.has_value(); }
+  bool is_bubble_show() override { return bubble_.has_value() || text_bubble_.has_value(); }
   void show_fx(std::string_view name) override;
   void hide_fx() override;
   void fade_in(double ms) override;
@@ -128,6 +128,17 @@ class SimNpcObject final : public host::NpcInteractiveObject,
   // Journaled; taps reach the tap callback either way here.
   void set_click_behavior_bypass() override;
   void reset_click_behavior() override;
+  // Journaled; the bubble texts, effect skins and flags are kept for tests.
+  void add_text_bubble_model() override;
+  void show_text_bubble(std::string_view text, std::string_view font, double size,
+                        const std::array<double, 4>& colour) override;
+  void set_fx_mesh_skin(std::string_view mesh, std::string_view image) override;
+  void set_fx_clickable(bool clickable) override;
+  bool is_main_model_in_animation(std::string_view name) override;
+  const std::optional<std::string>& text_bubble() const { return text_bubble_; }
+  // The mesh and image of the last skin, "mesh image"; reset with the effect.
+  const std::optional<std::string>& fx_skin() const { return fx_skin_; }
+  bool fx_clickable() const { return fx_clickable_; }
 
   // Runs the queued tasks for `ms` more milliseconds.
   void advance(double ms);
@@ -175,6 +186,9 @@ class SimNpcObject final : public host::NpcInteractiveObject,
   script::Function on_click_;
   std::optional<std::string> bubble_;
   std::optional<std::string> fx_;
+  std::optional<std::string> text_bubble_;
+  std::optional<std::string> fx_skin_;
+  bool fx_clickable_ = false;
 };
 
 class SimFieldNative final : public host::FieldNative {

@@ -102,8 +102,8 @@ std::shared_ptr<host::Command> SimStory::create_quest_complete_command(double qu
     journal_.add("story create_quest_complete_command " + text(quest_id) + " -> nil");
     return nullptr;
   }
-  auto command = std::make_shared<SimCommand>(
-      "tolv_quest_complete_command", std::vector<script::Value>{script::Value(quest_id)});
+  auto command = std::make_shared<SimCommand>("tolv_quest_complete_command",
+                                              std::vector<script::Value>{script::Value(quest_id)});
   // The server's side first: a completed quest is no longer active.
   command->append_complete_callback(script::Function([this, quest_id](script::Args) {
     set_quest_state(quest_id, false, true);
@@ -112,7 +112,9 @@ std::shared_ptr<host::Command> SimStory::create_quest_complete_command(double qu
   return command;
 }
 
-void SimStory::on_object_data_changed() { journal_.add("story orders_board.on_object_data_changed"); }
+void SimStory::on_object_data_changed() {
+  journal_.add("story orders_board.on_object_data_changed");
+}
 
 host::Rect SimStory::get_screen_rect() {
   const std::vector<double>& r = *config_.story.orders_board;

@@ -71,10 +71,10 @@ constexpr Binding<host::StoryRewardItem> kRewardItemKeys[] = {
 };
 
 void read_reward_items(const json& v, const std::string& path, host::StoryRewardRoll& out) {
-  out.items = objects<host::StoryRewardItem>(v, path, [](const json& j, const std::string& p,
-                                                         host::StoryRewardItem& item) {
-    read_object(j, p, kRewardItemKeys, item);
-  });
+  out.items = objects<host::StoryRewardItem>(
+      v, path, [](const json& j, const std::string& p, host::StoryRewardItem& item) {
+        read_object(j, p, kRewardItemKeys, item);
+      });
 }
 
 constexpr Binding<host::StoryRewardRoll> kRollKeys[] = {
@@ -285,13 +285,10 @@ constexpr StoryCall kCalls[] = {
      }},
     {"on_npc_orders_button_pressed",
      [](Quests& q, Journal&, const json& args) {
-       q.on_npc_orders_button_pressed(
-           json_fields::payload(args.at("position"), "position"));
+       q.on_npc_orders_button_pressed(json_fields::payload(args.at("position"), "position"));
      }},
-    {"on_npc_click",
-     [](Quests& q, Journal&, const json& args) {
-       q.on_npc_click(args.at("type").get<std::string>());
-     }},
+    {"on_npc_click", [](Quests& q, Journal&,
+                        const json& args) { q.on_npc_click(args.at("type").get<std::string>()); }},
     {"complete_quest",
      [](Quests& q, Journal&, const json& args) {
        q.complete_quest(num(args, "quest_id"), num(args, "order_id"));
@@ -318,8 +315,8 @@ constexpr StoryCall kCalls[] = {
        journal.add("story_quests order " + text(order) +
                    ": story=" + flag(q.has_not_complete_npc_order_quest(order)) +
                    " exists=" + flag(q.is_order_exists(order)) +
-                   " quest=" + text(q.get_quest_id_by_order_id(order)) + " pending=" +
-                   flag(pending) + " reason=\"" + reason + "\"");
+                   " quest=" + text(q.get_quest_id_by_order_id(order)) +
+                   " pending=" + flag(pending) + " reason=\"" + reason + "\"");
      }},
     {"quest_answers",
      [](Quests& q, Journal& journal, const json& args) {
@@ -340,8 +337,8 @@ constexpr StoryCall kCalls[] = {
        journal.add("story_quests quest " + text(id) + ": items={" + items + "} rewards={" +
                    rewards + "} text=" + q.order_text(id).value_or("nil") +
                    " icon=" + q.get_npc_icon(id).value_or("nil") +
-                   " avatar=" + q.get_order_on_board_npc_icon(id).value_or("nil") +
-                   " type=\"" + q.get_npc_type_by_quest_id(id) + "\"");
+                   " avatar=" + q.get_order_on_board_npc_icon(id).value_or("nil") + " type=\"" +
+                   q.get_npc_type_by_quest_id(id) + "\"");
      }},
 };
 
