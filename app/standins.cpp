@@ -8,33 +8,11 @@
 #include "core/services/reward_videos.h"
 #include "core/services/story_quests.h"
 #include "core/services/task_quests.h"
-#include "quests/npc_persons.h"
 
 namespace moravale::app {
 namespace {
 
 using C = core::Callback;
-
-// The story quests, until they are built: switched off, so there is nothing
-// to recompute; the field reset and the hand-over reach the quest characters'
-// registry.
-class StandInStoryQuests final : public StandIn, public services::StoryQuests {
- public:
-  StandInStoryQuests(core::Layer& layer, const StandInRow& row)
-      : StandIn(row), persons_(quests::npc_order_persons(layer)) {}
-  void update_needing_quests() override {}
-  void reset_need_show_map() override {}
-  void on_field_reset() override {
-    if (persons_) persons_->remove_all_npc();
-  }
-  std::shared_ptr<services::Character> get_npc_from_npc_order_persons(
-      std::string_view name) override {
-    return persons_ ? persons_->get_npc_from_npc_order_persons(name) : nullptr;
-  }
-
- private:
-  std::shared_ptr<quests::NpcOrderPersons> persons_;
-};
 
 // The task quests, until they are built: an empty task list.
 class StandInTaskQuests final : public StandIn, public services::TaskQuests {
@@ -82,12 +60,6 @@ std::shared_ptr<StandIn> make(core::Layer& layer, const StandInRow& row) {
 }
 
 constexpr StandInRow kStandIns[] = {
-    {"mora_npc_order_quests",
-     "",
-     {C::process, C::on_field_reset},
-     false,
-     {},
-     make<StandInStoryQuests>},
     {"mora_npc_order_new_quests", "", {}, false, {}, make<StandInTaskQuests>},
     {"cinema_logic", "", {}, false, {}, make<StandInFor<services::RewardVideos>>},
 };

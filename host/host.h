@@ -32,6 +32,7 @@
 #include "host/scripting_server.h"
 #include "host/shed_framework.h"
 #include "host/shop.h"
+#include "host/story_quests.h"
 #include "host/territory.h"
 #include "host/tutorial_framework.h"
 #include "host/tutorial_kit.h"
@@ -106,6 +107,8 @@ class Host {
   virtual QuestsGuideHost& quests_guide() = 0;
   // The order board model and what only the board uses.
   virtual BoardServices& board() = 0;
+  // What the board-order story quests need of the host.
+  virtual StoryQuestsHost& story_quests() = 0;
 };
 
 }  // namespace moravale::host

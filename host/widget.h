@@ -73,6 +73,8 @@ class Widget : public script::Object {
   // Tables: shows the first cells; the host's table moves its "scroll_pos"
   // back to {0, 0}.
   virtual void scroll_to_top() { set("scroll_pos", to_value(Point{0, 0})); }
+  // Tables: scrolls to `pos` (a "scroll_pos") with the host's animation.
+  virtual void animated_scroll(const Point& pos) { set("scroll_pos", to_value(pos)); }
   // Typed shorthands for the common properties.
   std::optional<std::string> tag() const;
   // A host may read and write the rect without a script list between.

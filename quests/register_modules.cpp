@@ -7,8 +7,10 @@
 #include "quests/task_cell.h"
 #include "quests/task_element.h"
 #include "quests/task_guide.h"
+#include "quests/story_log_dialog.h"
+#include "quests/story_orders_in_process.h"
+#include "quests/story_quests.h"
 #include "quests/task_reward_dialog.h"
-
 
 namespace moravale::quests {
 
@@ -21,6 +23,9 @@ void register_modules(core::Layer& layer, script::ModuleTable& table) {
   register_npc_advisor(layer, table);
   register_orders_strategy(layer, table);
   register_orders_board(layer, table);
+  register_npc_order_quests(layer, table);
+  register_story_log_dialog(layer, table);
+  register_orders_in_process_dialog(layer, table);
 }
 
 }  // namespace moravale::quests

@@ -29,6 +29,7 @@
 #include "sim/shop_scenario.h"
 #include "sim/sim_layer.h"
 #include "sim/social_scenario.h"
+#include "sim/story_scenario.h"
 #include "sim/territory_scenario.h"
 #include "sim/tutorial_kit_scenario.h"
 #include "sim/tutorial_scenario.h"
@@ -412,6 +413,7 @@ constexpr SubsystemScenario kSubsystems[] = {
     tutorial_scenario,
     quests_guide_scenario,
     board_scenario,
+    story_scenario,
 };
 // clang-format on
 

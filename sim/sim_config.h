@@ -21,6 +21,7 @@
 #include "sim/ratings_config.h"
 #include "sim/shed_config.h"
 #include "sim/shop_config.h"
+#include "sim/story_config.h"
 #include "sim/territory_config.h"
 #include "sim/tutorial_config.h"
 #include "sim/tutorial_kit_config.h"
@@ -239,6 +240,8 @@ struct HostConfig {
   QuestsGuideConfig quests_guide;
   // The order board's slots, its host answers and the dodo carrier.
   BoardConfig board;
+  // The board-order story quests' records, lists and switch.
+  StoryConfig story;
 };
 
 struct BundleSetup {

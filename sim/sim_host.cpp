@@ -404,6 +404,7 @@ SimHost::SimHost(SimConfig config)
       boatman_(journal_, config_.host, ui_),
       quests_guide_(journal_, config_.host, ui_),
       board_(journal_, config_.host, ui_),
+      story_(journal_, config_.host),
       servers_(whale_, market_, shed_, territory_),
       cmd_processor_(journal_, config_.host, servers_),
       preference_store_(config_.preference_store

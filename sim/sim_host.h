@@ -26,6 +26,7 @@
 #include "sim/shed_host.h"
 #include "sim/shop.h"
 #include "sim/sim_config.h"
+#include "sim/story_host.h"
 #include "sim/territory.h"
 #include "sim/tutorial_host.h"
 #include "sim/tutorial_kit_host.h"
@@ -102,6 +103,7 @@ class SimHost final : public host::Host {
   host::BoatmanHost& boatman() override { return boatman_; }
   host::QuestsGuideHost& quests_guide() override { return quests_guide_; }
   host::BoardServices& board() override { return board_; }
+  host::StoryQuestsHost& story_quests() override { return story_; }
 
   // One host tick before the game logic: the clock moves on, due command
   // answers arrive, and the script threads are resumed.
@@ -155,6 +157,8 @@ class SimHost final : public host::Host {
   SimQuestsGuide& sim_quests_guide() { return quests_guide_; }
   // The order board's model, the dodo carrier and the server's part of both.
   SimBoard& sim_board() { return board_; }
+  // The story quests the server holds and their host calls.
+  SimStory& sim_story() { return story_; }
 
  private:
   struct Services;
@@ -186,6 +190,7 @@ class SimHost final : public host::Host {
   SimBoatman boatman_;
   SimQuestsGuide quests_guide_;
   SimBoard board_;
+  SimStory story_;
   // The server's side of the commands: the visitor world through the whale,
   // then the market.
   class CommandServers final : public SimCommandServer {

@@ -4,6 +4,7 @@
 
 #include "app/compose.h"
 #include "host/script/value.h"
+#include "quests/story_quests.h"
 
 namespace moravale::sim {
 namespace {
@@ -19,7 +20,12 @@ std::string fog_text(const core::FogSetting& f) {
 }  // namespace
 
 SimLayer::SimLayer(SimConfig config)
-    : host_(std::make_unique<SimHost>(std::move(config))), layer_(app::make_layer(*host_)) {}
+    : host_(std::make_unique<SimHost>(std::move(config))), layer_(app::make_layer(*host_)) {
+  // The set-up may run the story quests with their switch cleared.
+  if (host_->host_config().story.mechanic) {
+    quests::register_npc_order_quests(*layer_, layer_->modules(), false);
+  }
+}
 
 void SimLayer::start() {
   layer_->init();
