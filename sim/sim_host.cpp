@@ -401,7 +401,9 @@ SimHost::SimHost(SimConfig config)
       shed_(journal_, config_.host, ui_, npc_world_.framework()),
       territory_(journal_, config_.host),
       boatman_(journal_, config_.host, ui_),
-      servers_(whale_, market_, shed_, territory_),
+      shop_wheel_(journal_, config_.host, ui_),
+      shop_sales_(journal_, config_.host),
+      servers_(whale_, market_, shed_, territory_, shop_wheel_, shop_sales_),
       cmd_processor_(journal_, config_.host, servers_),
       preference_store_(config_.preference_store
                             ? config_.preference_store
@@ -486,6 +488,7 @@ void SimHost::begin_tick() {
   tutorial_kit_.advance(clock_.tick_ms());
   shed_.advance();
   boatman_.advance(clock_.tick_ms());
+  if (shop_wheel_.busy()) shop_wheel_.advance();
   if (ui_.animation().running() > 0) ui_.animation().advance(clock_.tick_ms() / 1000.0);
 }
 
