@@ -332,3 +332,60 @@ TEST_F(FortuneWheelTest, TheFirstOpeningShowsTheCursorUntilTheFirstSpin) {
 
 }  // namespace
 }  // namespace moravale::shop
+
+namespace moravale::shop {
+namespace {
+
+TEST_F(FortuneWheelTest, SectorItemsCarryTheDeviceImagesAndTheirAngles) {
+  struct Row {
+    bool tablet;
+    bool hdpi;
+    const char* suffix;
+  };
+  const Row rows[] = {
+      {false, false, ""}, {true, false, "_ipad"}, {false, true, "@2x"}, {true, true, "_ipad@2x"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.suffix);
+    config = {};
+    SetUp();
+    config.device.is_tablet = row.tablet;
+    config.device.is_hdpi = row.hdpi;
+    start();
+    open_wheel();
+    auto item = [&](int n, const char* tag) {
+      return host().ui().find("point_bg" + std::to_string(n))->find_child(tag, true, false);
+    };
+    EXPECT_EQ(item(7, "item_prize_icon")->get("image_name"),
+              Value(std::string("fortune_wheel_respin") + row.suffix));
+    EXPECT_EQ(item(10, "item_prize_icon")->get("image_name"), Value("exp_icon"));
+    EXPECT_EQ(item(5, "item_prize_icon")->get("image_name"), Value("shop_apple"));
+    EXPECT_NEAR(*item(7, "rotator")->get("set_angle").as_number(), -3.14159265358979, 1e-9);
+    EXPECT_EQ(item(1, "rotator")->get("set_angle"), Value(0.0));
+    ASSERT_TRUE(tap_prize());
+    until("wheel stopped");
+    EXPECT_EQ(host().ui().find("prize_icon")->get("image_name"), Value("shop_apple"));
+  }
+}
+
+TEST_F(FortuneWheelTest, HintsFollowTheStoppedWheel) {
+  start();
+  open_wheel();
+  auto hint_shows = [&](int anchor) {
+    journal().clear();
+    tap("point_bg" + std::to_string(anchor), "hint_widget", "press_action");
+    std::vector<std::string> shown = lines("dialogs.show_popup");
+    return shown.empty() ? std::string("nothing") : shown[0];
+  };
+  // Before a spin each anchor shows its own sector's prize.
+  EXPECT_NE(hint_shows(3).find("wheat"), std::string::npos);
+  ASSERT_TRUE(tap_prize());
+  until("wheel stopped");
+  // Stopped on sector index 4: anchor 1 shows sector 5, anchor 8 sector 12,
+  // anchor 9 sector 1.
+  EXPECT_NE(hint_shows(1).find("apple"), std::string::npos);
+  EXPECT_NE(hint_shows(8).find("plum"), std::string::npos);
+  EXPECT_NE(hint_shows(9).find("coins"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace moravale::shop
