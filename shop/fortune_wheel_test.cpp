@@ -320,6 +320,24 @@ TEST_F(FortuneWheelTest, OfflineTapsShowTheConnectionTooltip) {
   EXPECT_EQ(count(std::string("schedule ") + kGenerate), 0u);
 }
 
+TEST_F(FortuneWheelTest, TheTimerBringsTheWheelBackWhenTheServerDataArrives) {
+  config.host.shop.wheel.prize_slot_id = -1;
+  start();
+  open_wheel();
+  sim().ticks(2);
+  EXPECT_EQ(host().ui().find("prize_touch")->get("need_pulse"), Value(false));
+  ASSERT_TRUE(tap_prize());
+  EXPECT_EQ(count("show_tooltip"), 1u);
+  journal().clear();
+  wheel().prize_slot_id = 5;
+  sim().tick();
+  EXPECT_EQ(host().ui().find("prize_touch")->get("need_pulse"), Value(true));
+  // The prize table is rebuilt: the sectors are dressed again.
+  EXPECT_EQ(lines("set item_prize_icon.image_name").size(), 12u);
+  ASSERT_TRUE(tap_prize());
+  EXPECT_EQ(count(std::string("schedule ") + kGenerate), 1u);
+}
+
 TEST_F(FortuneWheelTest, TheFirstOpeningShowsTheCursorUntilTheFirstSpin) {
   config.preferences.clear();
   start();
