@@ -2,6 +2,9 @@
 
 #include "shop/bank_dialog.h"
 #include "shop/flash_sale_dialog.h"
+#include "shop/fortune_wheel_dialog.h"
+#include "shop/sale_dialogs.h"
+#include "shop/small_shops.h"
 #include "shop/starter_pack.h"
 
 namespace moravale::shop {
@@ -10,6 +13,9 @@ void register_modules(core::Layer& layer, script::ModuleTable& table) {
   register_bank_dialog(layer, table);
   register_flash_sale_dialog(layer, table);
   register_starter_pack(layer, table);
+  register_fortune_wheel_dialog(layer, table);
+  register_sale_dialogs(layer, table);
+  register_small_shops(layer, table);
 }
 
 }  // namespace moravale::shop

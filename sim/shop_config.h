@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "host/script/value.h"
+#include "sim/shop_sales_config.h"
+#include "sim/shop_wheel_config.h"
 
 namespace moravale::sim {
 
@@ -47,6 +49,10 @@ struct ShopConfig {
   // What `extract_complex_reward` gives for a type (a list of reward
   // entries); other types give one entry of their own count.
   std::map<std::string, script::Value> complex_rewards;
+  // The fortune wheel's record and control, the reward flights.
+  ShopWheelConfig wheel;
+  // The decor sale, the stock of items and the sales' purchases.
+  ShopSalesConfig sales;
 };
 
 }  // namespace moravale::sim

@@ -405,7 +405,9 @@ SimHost::SimHost(SimConfig config)
       quests_guide_(journal_, config_.host, ui_),
       board_(journal_, config_.host, ui_),
       story_(journal_, config_.host),
-      servers_(whale_, market_, shed_, territory_),
+      shop_wheel_(journal_, config_.host, ui_),
+      shop_sales_(journal_, config_.host),
+      servers_(whale_, market_, shed_, territory_, shop_wheel_, shop_sales_),
       cmd_processor_(journal_, config_.host, servers_),
       preference_store_(config_.preference_store
                             ? config_.preference_store
@@ -492,6 +494,7 @@ void SimHost::begin_tick() {
   boatman_.advance(clock_.tick_ms());
   quests_guide_.advance(static_cast<double>(clock_.now_ms()), clock_.tick_ms());
   board_.advance(clock_.tick_ms());
+  if (shop_wheel_.busy()) shop_wheel_.advance();
   if (ui_.animation().running() > 0) ui_.animation().advance(clock_.tick_ms() / 1000.0);
 }
 

@@ -25,6 +25,8 @@
 #include "sim/scripting.h"
 #include "sim/shed_host.h"
 #include "sim/shop.h"
+#include "sim/shop_sales_host.h"
+#include "sim/shop_wheel_host.h"
 #include "sim/sim_config.h"
 #include "sim/story_host.h"
 #include "sim/territory.h"
@@ -104,6 +106,9 @@ class SimHost final : public host::Host {
   host::QuestsGuideHost& quests_guide() override { return quests_guide_; }
   host::BoardServices& board() override { return board_; }
   host::StoryQuestsHost& story_quests() override { return story_; }
+  host::RewardDisplay& reward_display() override { return shop_wheel_; }
+  host::FortuneWheelHost& fortune_wheel() override { return shop_wheel_; }
+  host::ShopSalesHost& shop_sales() override { return shop_sales_; }
 
   // One host tick before the game logic: the clock moves on, due command
   // answers arrive, and the script threads are resumed.
@@ -159,6 +164,10 @@ class SimHost final : public host::Host {
   SimBoard& sim_board() { return board_; }
   // The story quests the server holds and their host calls.
   SimStory& sim_story() { return story_; }
+  // The reward flights and the fortune wheel's record and control.
+  SimShopWheel& shop_wheel() { return shop_wheel_; }
+  // The decor sale, the departments' items and the sales' purchases.
+  SimShopSales& shop_sales_host() { return shop_sales_; }
 
  private:
   struct Services;
@@ -191,18 +200,27 @@ class SimHost final : public host::Host {
   SimQuestsGuide quests_guide_;
   SimBoard board_;
   SimStory story_;
+  SimShopWheel shop_wheel_;
+  SimShopSales shop_sales_;
   // The server's side of the commands: the visitor world through the whale,
   // then the market.
   class CommandServers final : public SimCommandServer {
    public:
     CommandServers(SimWhale& whale, SimMarketServices& market, SimShed& shed,
-                   SimTerritory& territory)
-        : whale_(whale), market_(market), shed_(shed), territory_(territory) {}
+                   SimTerritory& territory, SimShopWheel& shop_wheel, SimShopSales& shop_sales)
+        : whale_(whale),
+          market_(market),
+          shed_(shed),
+          territory_(territory),
+          shop_wheel_(shop_wheel),
+          shop_sales_(shop_sales) {}
     void on_command_answer(const SimCommand& command, bool ok) override {
       whale_.on_command_answer(command, ok);
       market_.on_command_answer(command, ok);
       shed_.on_command_answer(command, ok);
       territory_.on_command_answer(command, ok);
+      shop_wheel_.on_command_answer(command, ok);
+      shop_sales_.on_command_answer(command, ok);
     }
 
    private:
@@ -210,6 +228,8 @@ class SimHost final : public host::Host {
     SimMarketServices& market_;
     SimShed& shed_;
     SimTerritory& territory_;
+    SimShopWheel& shop_wheel_;
+    SimShopSales& shop_sales_;
   };
   CommandServers servers_;
   // Tells `servers_` each answer.
