@@ -8,6 +8,7 @@
 #include "host/application.h"
 #include "host/boatman.h"
 #include "host/cclasses.h"
+#include "host/cinema.h"
 #include "host/collection_shop.h"
 #include "host/commands.h"
 #include "host/device.h"
@@ -17,6 +18,7 @@
 #include "host/framework.h"
 #include "host/friend_chest.h"
 #include "host/game_native.h"
+#include "host/gift_services.h"
 #include "host/json.h"
 #include "host/kstl_time_game.h"
 #include "host/log.h"
@@ -97,6 +99,10 @@ class Host {
   virtual ShopServices& shop_services() = 0;
   // What the boatman needs of the host beyond the common services.
   virtual BoatmanHost& boatman() = 0;
+  // The cinema configuration, watch records, video player and build site.
+  virtual CinemaServices& cinema_services() = 0;
+  // The daily gift, the chests and the rating prompt's host calls.
+  virtual GiftServices& gift_services() = 0;
 };
 
 }  // namespace moravale::host

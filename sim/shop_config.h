@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "host/script/value.h"
+#include "sim/shop_cinema_config.h"
+#include "sim/shop_gift_config.h"
 
 namespace moravale::sim {
 
@@ -47,6 +49,9 @@ struct ShopConfig {
   // What `extract_complex_reward` gives for a type (a list of reward
   // entries); other types give one entry of their own count.
   std::map<std::string, script::Value> complex_rewards;
+  // The reward videos, the daily gift and the chests.
+  CinemaHostConfig cinema;
+  GiftHostConfig gift;
 };
 
 }  // namespace moravale::sim

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "sim/json_fields.h"
+#include "sim/shop_cinema_scenario.h"
 #include "sim/sim_layer.h"
 
 namespace moravale::sim {
@@ -76,6 +77,12 @@ constexpr Binding<ShopConfig> kShopKeys[] = {
     {"secondary_networks", read_networks},
     {"logged_networks", read_logged},
     {"complex_rewards", values<&ShopConfig::complex_rewards>},
+    {"cinema", read_cinema},
+    {"daily_gift", read_daily_gift},
+    {"daily_gift_info", read_daily_gift_info},
+    {"gift_converts", read_gift_converts},
+    {"gift_flight_ticks", read_gift_flight_ticks},
+    {"chests", read_chests},
 };
 
 constexpr HostKey kHostKeys[] = {
@@ -95,7 +102,9 @@ Step parse_store_purchase(const json& j, const std::string& path) {
 }
 
 constexpr StepKind kSteps[] = {
-    {"store_purchase", parse_store_purchase},
+    {"store_purchase", parse_store_purchase},          {"cinema_logic", parse_cinema_logic_step},
+    {"video_player", parse_video_player_step},         {"cinema_watch", parse_cinema_watch_step},
+    {"not_enough_money", parse_not_enough_money_step},
 };
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include "sim/scripting.h"
 #include "sim/shed_host.h"
 #include "sim/shop.h"
+#include "sim/shop_cinema_host.h"
+#include "sim/shop_gift_host.h"
 #include "sim/sim_config.h"
 #include "sim/territory.h"
 #include "sim/tutorial_host.h"
@@ -96,6 +98,8 @@ class SimHost final : public host::Host {
   host::TerritoryServices& territory_services() override { return territory_; }
   host::ShopServices& shop_services() override { return shop_; }
   host::BoatmanHost& boatman() override { return boatman_; }
+  host::CinemaServices& cinema_services() override { return cinema_; }
+  host::GiftServices& gift_services() override { return gift_; }
 
   // One host tick before the game logic: the clock moves on, due command
   // answers arrive, and the script threads are resumed.
@@ -145,6 +149,10 @@ class SimHost final : public host::Host {
   SimShop& shop() { return shop_; }
   // The boatman's host side: his object and records.
   SimBoatman& sim_boatman() { return boatman_; }
+  // The reward videos' host side: the cinema records, the player, the build sites.
+  SimCinema& cinema() { return cinema_; }
+  // The daily gift's, the chests' and the rating prompt's host side.
+  SimGift& gift() { return gift_; }
 
  private:
   struct Services;
@@ -173,18 +181,21 @@ class SimHost final : public host::Host {
   SimShed shed_;
   SimTerritory territory_;
   SimBoatman boatman_;
+  SimCinema cinema_;
+  SimGift gift_;
   // The server's side of the commands: the visitor world through the whale,
   // then the market.
   class CommandServers final : public SimCommandServer {
    public:
     CommandServers(SimWhale& whale, SimMarketServices& market, SimShed& shed,
-                   SimTerritory& territory)
-        : whale_(whale), market_(market), shed_(shed), territory_(territory) {}
+                   SimTerritory& territory, SimCinema& cinema)
+        : whale_(whale), market_(market), shed_(shed), territory_(territory), cinema_(cinema) {}
     void on_command_answer(const SimCommand& command, bool ok) override {
       whale_.on_command_answer(command, ok);
       market_.on_command_answer(command, ok);
       shed_.on_command_answer(command, ok);
       territory_.on_command_answer(command, ok);
+      cinema_.on_command_answer(command, ok);
     }
 
    private:
@@ -192,6 +203,7 @@ class SimHost final : public host::Host {
     SimMarketServices& market_;
     SimShed& shed_;
     SimTerritory& territory_;
+    SimCinema& cinema_;
   };
   CommandServers servers_;
   // Tells `servers_` each answer.
