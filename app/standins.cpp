@@ -5,7 +5,7 @@
 
 #include "core/layer.h"
 #include "core/services/character.h"
-#include "core/services/reward_videos.h"
+
 #include "core/services/story_quests.h"
 #include "core/services/task_quests.h"
 
@@ -61,7 +61,6 @@ std::shared_ptr<StandIn> make(core::Layer& layer, const StandInRow& row) {
 
 constexpr StandInRow kStandIns[] = {
     {"mora_npc_order_new_quests", "", {}, false, {}, make<StandInTaskQuests>},
-    {"cinema_logic", "", {}, false, {}, make<StandInFor<services::RewardVideos>>},
 };
 
 }  // namespace

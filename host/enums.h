@@ -60,4 +60,9 @@ enum class vexa_dialog_button_type {
 };
 }  // namespace vexa
 
+namespace vorn {
+// A label's outline (`vorn_font_outline_type`).
+enum class vorn_font_outline_type { none = 0, single = 1, triple = 3 };
+}  // namespace vorn
+
 }  // namespace moravale::host

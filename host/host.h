@@ -9,6 +9,7 @@
 #include "host/board_orders.h"
 #include "host/boatman.h"
 #include "host/cclasses.h"
+#include "host/cinema.h"
 #include "host/collection_shop.h"
 #include "host/commands.h"
 #include "host/device.h"
@@ -19,6 +20,7 @@
 #include "host/framework.h"
 #include "host/friend_chest.h"
 #include "host/game_native.h"
+#include "host/gift_services.h"
 #include "host/json.h"
 #include "host/kstl_time_game.h"
 #include "host/log.h"
@@ -118,6 +120,10 @@ class Host {
   virtual FortuneWheelHost& fortune_wheel() = 0;
   // What the small sales and the horseshoe shop use beyond the common ones.
   virtual ShopSalesHost& shop_sales() = 0;
+  // The cinema configuration, watch records, video player and build site.
+  virtual CinemaServices& cinema_services() = 0;
+  // The daily gift, the chests and the rating prompt's host calls.
+  virtual GiftServices& gift_services() = 0;
 };
 
 }  // namespace moravale::host

@@ -248,6 +248,13 @@ void SimBoatman::show_content_announcing_dialog(std::string_view type_name,
                                                 std::string_view description, double level) {
   journal_.add("dialogs.show_content_announcing_dialog " + std::string(type_name) + " \"" +
                std::string(description) + "\" " + num(level));
+  // The host opens the teaser with the three as its parameters.
+  auto teaser = ui_.create_dialog(ui_.desktop(), "ui_content_announcing_dlg.lua");
+  if (!teaser) return;
+  teaser->scripting_object().set("type", script::Value(std::string(type_name)));
+  teaser->scripting_object().set("title", script::Value(std::string(description)));
+  teaser->scripting_object().set("level", script::Value(level));
+  ui_.dispatch([&] { teaser->do_modal(); });
 }
 
 void SimBoatman::show_add_bucks_dialog(script::Function after) {

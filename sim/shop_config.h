@@ -13,6 +13,8 @@
 #include "host/script/value.h"
 #include "sim/shop_sales_config.h"
 #include "sim/shop_wheel_config.h"
+#include "sim/shop_cinema_config.h"
+#include "sim/shop_gift_config.h"
 
 namespace moravale::sim {
 
@@ -53,6 +55,9 @@ struct ShopConfig {
   ShopWheelConfig wheel;
   // The decor sale, the stock of items and the sales' purchases.
   ShopSalesConfig sales;
+  // The reward videos, the daily gift and the chests.
+  CinemaHostConfig cinema;
+  GiftHostConfig gift;
 };
 
 }  // namespace moravale::sim

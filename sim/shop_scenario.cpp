@@ -5,6 +5,7 @@
 
 #include "sim/json_fields.h"
 #include "sim/shop_wheel_host.h"
+#include "sim/shop_cinema_scenario.h"
 #include "sim/sim_layer.h"
 
 namespace moravale::sim {
@@ -159,6 +160,12 @@ constexpr Binding<ShopConfig> kShopKeys[] = {
     {"reward_flight_ticks", at_least<1, &ShopConfig::wheel, &ShopWheelConfig::flight_ticks>},
     {"decor_sale", read_decor_sale},
     {"stock", member<&ShopConfig::sales, &ShopSalesConfig::stock>},
+    {"cinema", read_cinema},
+    {"daily_gift", read_daily_gift},
+    {"daily_gift_info", read_daily_gift_info},
+    {"gift_converts", read_gift_converts},
+    {"gift_flight_ticks", read_gift_flight_ticks},
+    {"chests", read_chests},
 };
 
 constexpr HostKey kHostKeys[] = {
@@ -203,6 +210,10 @@ Step parse_wheel_step(const json& j, const std::string& path) {
 constexpr StepKind kSteps[] = {
     {"store_purchase", parse_store_purchase},
     {"wheel", parse_wheel_step},
+    {"cinema_logic", parse_cinema_logic_step},
+    {"video_player", parse_video_player_step},
+    {"cinema_watch", parse_cinema_watch_step},
+    {"not_enough_money", parse_not_enough_money_step},
 };
 
 }  // namespace

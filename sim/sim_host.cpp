@@ -407,7 +407,9 @@ SimHost::SimHost(SimConfig config)
       story_(journal_, config_.host),
       shop_wheel_(journal_, config_.host, ui_),
       shop_sales_(journal_, config_.host),
-      servers_(whale_, market_, shed_, territory_, shop_wheel_, shop_sales_),
+      cinema_(journal_, config_.host, clock_),
+      gift_(journal_, config_.host),
+      servers_(whale_, market_, shed_, territory_, shop_wheel_, shop_sales_, cinema_),
       cmd_processor_(journal_, config_.host, servers_),
       preference_store_(config_.preference_store
                             ? config_.preference_store
@@ -480,6 +482,8 @@ void SimHost::begin_tick() {
   if (ratings_.has_pending()) ui_.dispatch([&] { ratings_.advance(); });
   market_.advance(tick);
   if (shop_.has_due(tick)) ui_.dispatch([&] { shop_.advance(tick); });
+  gift_.set_tick(tick);
+  if (gift_.has_due(tick)) ui_.dispatch([&] { gift_.advance(tick); });
   camera_.advance(clock_.tick_ms());
   if (scripting_.thread_count() > 0) {
     const double now = clock_.now_seconds();

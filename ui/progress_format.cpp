@@ -91,7 +91,49 @@ std::string format_one(const Placeholder& p, double value) {
   return std::string(pad, ' ') + body;
 }
 
+std::string format_text(const Placeholder& p, std::string_view value) {
+  std::string body(value);
+  const std::size_t width = p.width.empty() ? 0 : std::stoul(p.width);
+  if (body.size() >= width) return body;
+  const std::size_t pad = width - body.size();
+  if (p.flags.find('-') != std::string::npos) return body + std::string(pad, ' ');
+  return std::string(pad, ' ') + body;
+}
+
+template <class Fill>
+std::string fill_first(std::string_view text, std::size_t extra, Fill fill) {
+  std::string out;
+  out.reserve(text.size() + extra);
+  bool filled = false;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] != '%') {
+      out += text[i++];
+      continue;
+    }
+    if (i + 1 < text.size() && text[i + 1] == '%') {
+      out += '%';
+      i += 2;
+      continue;
+    }
+    if (!filled) {
+      if (std::optional<Placeholder> p = placeholder_at(text, i)) {
+        out += fill(*p);
+        filled = true;
+        i += p->length;
+        continue;
+      }
+    }
+    out += text[i++];
+  }
+  return out;
+}
+
 }  // namespace
+
+std::string format_progress_text(std::string_view text, std::string_view value) {
+  return fill_first(text, value.size(),
+                    [value](const Placeholder& p) { return format_text(p, value); });
+}
 
 std::string format_progress_text(std::string_view text, double value) {
   std::string out;

@@ -21,4 +21,9 @@ namespace moravale::ui {
 // after the first.
 std::string format_progress_text(std::string_view text, double value);
 
+// The same with a text value (a game name, a player's name): it fills the
+// first placeholder whatever its conversion, padded to the width ("-" pads
+// on the right); the precision and the other flags do not apply.
+std::string format_progress_text(std::string_view text, std::string_view value);
+
 }  // namespace moravale::ui
