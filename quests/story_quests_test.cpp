@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/services/character.h"
 #include "core/layer.h"
 #include "testing/sim_layer_test.h"
 
@@ -492,8 +493,13 @@ TEST_F(StoryCharacterTest, AStateQuestPlacesItsCharacterWithTheOrderQuestsBubble
   sim().tick();
   EXPECT_THAT(lines("npc pemble_model: show_bubble"),
               ElementsAre("npc pemble_model: show_bubble npc_bubble_exclamation"));
-  // A tap before the intro hides the bubble and speaks the named lines.
+  // A tap before the intro hides the bubble and speaks the named lines, each
+  // in a system dialog that waits for a tap.
   host().ui().dispatch([&] { host().npc_world().tap("pemble"); });
+  for (int line = 0; line < 2; ++line) {
+    sim().ticks(2);
+    EXPECT_TRUE(host().ui().press("scrn_btn")) << "line " << line;
+  }
   sim().ticks(3);
   EXPECT_THAT(lines("get_client_string npc_order_quest_602"),
               ElementsAre("get_client_string npc_order_quest_602_pre_script_1 -> ",
@@ -542,8 +548,9 @@ TEST_F(StoryCharacterTest, AFieldResetEndsTheRunningLinesAndTheCharacterIsGone) 
   EXPECT_FALSE(quests()->is_any_show_script_dialogs_started());
   EXPECT_FALSE(quests()->get_npc_from_npc_order_persons("pemble"));
   // A tap on the gone character reaches nothing.
+  const std::size_t clicks = lines("print [mora_npc_order_quests] on_npc_click").size();
   host().ui().dispatch([&] { host().npc_world().tap("pemble"); });
-  EXPECT_THAT(lines("print [mora_npc_order_quests] on_npc_click"), IsEmpty());
+  EXPECT_EQ(lines("print [mora_npc_order_quests] on_npc_click").size(), clicks);
 }
 
 TEST_F(StoryCharacterTest, TheHandOverGivesTheRegisteredCharacterOnce) {

@@ -11,7 +11,7 @@
 #include "core/layer.h"
 #include "core/services/reward_videos.h"
 #include "host/host.h"
-#include "shop/reward_registration.h"
+#include "shop/reward_claim.h"
 #include "ui/dialog_module.h"
 #include "ui/ui_utils.h"
 
@@ -267,7 +267,7 @@ class CinemaDialog final : public ui::DialogModule {
       log("unknown command class " + std::string(kCommand));
       return;
     }
-    auto registration = std::make_shared<RewardRegistration>(layer(), rewards);
+    RewardClaimRef registration = RewardClaim::register_list(h(), rewards);
     reporting_.insert(key);
     std::weak_ptr<CinemaDialog> weak = std::static_pointer_cast<CinemaDialog>(shared_from_this());
     core::Layer* l = &layer();

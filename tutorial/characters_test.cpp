@@ -79,7 +79,7 @@ class CharactersTest : public moravale::testing::SimLayerTest {
       sim::FieldObjectDecl o;
       o.id = static_cast<double>(config.host.npc.field_objects.size() + 1);
       o.type_name = type;
-      config.host.npc.field_objects.push_back(o);
+      config.host.npc.field_objects.edit().push_back(o);
     }
     auto info = Table::make();
     info->set("model_path", Value("garrow_model"));

@@ -37,7 +37,7 @@ class SkipButtonTest : public moravale::testing::SimLayerTest {
       sim::FieldObjectDecl o;
       o.id = static_cast<double>(config.host.npc.field_objects.size() + 1);
       o.type_name = type;
-      config.host.npc.field_objects.push_back(o);
+      config.host.npc.field_objects.edit().push_back(o);
     }
     auto& steps = config.host.tutorial.stages[std::string(game_stages()[18].script)].steps;
     auto dialog = script::Table::make();
