@@ -187,16 +187,20 @@ TEST_F(SalesTest, EveryWayOfClosingTheSlotDiscountStoresTheDay) {
     const char* name;
     const char* params;
     int day;
+    const char* old_price;
   };
-  const Row rows[] = {{"ok", R"({"current_day": 731, "new_price": 20, "old_price": 40})", 731},
-                      {"frame", R"({"current_day": 731})", 731},
-                      {"ok, no day", "{}", 0}};
+  const Row rows[] = {
+      {"ok", R"({"current_day": 731, "new_price": 20, "old_price": 40})", 731, "40"},
+      {"frame", R"({"current_day": 731, "old_price": "40"})", 731, "40"},
+      // Without parameters the labels stay as the layout has them.
+      {"ok, no day", "{}", 0, "<none>"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     config = {};
     SetUp();
     start();
     open("ui_factory_slots_discount.lua", row.params);
+    EXPECT_EQ(caption("old_price_lbl"), row.old_price);
     if (std::string(row.name) == "frame") {
       ASSERT_TRUE(host().ui().close("ui_factory_slots_discount"));
     } else {

@@ -48,7 +48,9 @@ class FactorySlotsDiscountDialog final : public ui::DialogModule {
   std::string load(std::string_view key, std::string_view text) {
     return h().framework().strings().load(key, text);
   }
+  // A parameter the host left out leaves its label as the layout has it.
   void caption(const std::shared_ptr<host::Dialog>& d, std::string_view tag, const Value& value) {
+    if (value.is_nil()) return;
     if (WidgetRef w = d->find_child(tag, true, false)) w->set("caption", value);
   }
   Value as_text(std::string_view name) {
