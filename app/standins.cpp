@@ -5,7 +5,6 @@
 
 #include "core/layer.h"
 #include "core/services/character.h"
-#include "core/services/order_board.h"
 #include "core/services/reward_videos.h"
 #include "core/services/story_quests.h"
 #include "core/services/task_quests.h"
@@ -33,7 +32,6 @@ std::shared_ptr<StandIn> make(core::Layer& layer, const StandInRow& row) {
 
 constexpr StandInRow kStandIns[] = {
     {"mora_npc_order_new_quests", "", {}, false, {}, make<StandInFor<services::TaskQuests>>},
-    {"ui_orders_strategy", "", {}, false, {}, make<StandInFor<services::OrderBoard>>},
     {"cinema_logic", "", {}, false, {}, make<StandInFor<services::RewardVideos>>},
     {"npc_advisor", "npc_advisor", {C::process, C::on_field_reset, C::on_notification_received}},
 };

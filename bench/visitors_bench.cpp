@@ -56,7 +56,7 @@ moravale::sim::SimConfig farm(double out_leg, int orders = 2) {
     if (ordered++ < orders) config.host.npc.orders[type] = config.host.npc.default_order;
   }
   config.host.npc.allow_start_new_npc = false;
-  config.host.npc.wagon_on_station = true;
+  config.host.board.wagon_on_station = true;
   return config;
 }
 

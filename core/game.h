@@ -25,6 +25,7 @@
 #include "core/services/top_ratings.h"
 #include "core/services/tutorial.h"
 #include "core/services/whale.h"
+#include "host/board_orders.h"
 #include "host/enums.h"
 #include "host/script/value.h"
 #include "host/widget.h"
@@ -57,8 +58,9 @@ class Field {
   std::shared_ptr<services::ClusterFences> clusters;
   // `whale`, the delivery whale's shared record.
   std::shared_ptr<services::Whale> train;
-  // The order board's wagon; absent until the order board sets it.
-  std::shared_ptr<services::OrderBoardWagon> dodo_orders;
+  // `dodo_orders`, the carrier of board orders; the host's, absent when the
+  // field has none.
+  std::shared_ptr<host::DodoOrders> dodo_orders;
 
   // Listeners drop what they placed on the field; then the host's friend
   // chest, when there is one, resets.

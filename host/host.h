@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/application.h"
+#include "host/board_orders.h"
 #include "host/boatman.h"
 #include "host/cclasses.h"
 #include "host/collection_shop.h"
@@ -100,6 +101,8 @@ class Host {
   virtual BoatmanHost& boatman() = 0;
   // What the board-order story quests need of the host.
   virtual StoryQuestsHost& story_quests() = 0;
+  // The order board model and what only the board uses.
+  virtual BoardServices& board() = 0;
 };
 
 }  // namespace moravale::host

@@ -48,6 +48,8 @@ class Widget : public script::Object {
   virtual std::shared_ptr<Widget> create_child(const Rect& rect) = 0;
   // Takes the widget off its parent; the host destroys it.
   virtual void destroy() = 0;
+  // Destroys every child of the widget.
+  virtual void remove_all_children() = 0;
 
   // List widgets: the cell delegate, building the cells, refreshing them.
   virtual void set_delegate(std::shared_ptr<CellDelegate> delegate) = 0;

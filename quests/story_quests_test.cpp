@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/layer.h"
+#include "core/services/character.h"
 #include "testing/sim_layer_test.h"
 
 namespace moravale::quests {
@@ -536,6 +537,7 @@ TEST_F(StoryCharacterTest, AFieldResetEndsTheRunningLinesAndTheCharacterIsGone) 
   ASSERT_TRUE(placed());
   host().ui().dispatch([&] { host().npc_world().tap("pemble"); });
   host().ui().dispatch([&] { layer().game().field.reset(); });
+  const std::size_t taps = lines("print [mora_npc_order_quests] on_npc_click").size();
   sim().ticks(3);
   EXPECT_FALSE(placed());
   EXPECT_THAT(lines("get_client_string npc_order_quest_602"), IsEmpty());
@@ -543,7 +545,7 @@ TEST_F(StoryCharacterTest, AFieldResetEndsTheRunningLinesAndTheCharacterIsGone) 
   EXPECT_FALSE(quests()->get_npc_from_npc_order_persons("pemble"));
   // A tap on the gone character reaches nothing.
   host().ui().dispatch([&] { host().npc_world().tap("pemble"); });
-  EXPECT_THAT(lines("print [mora_npc_order_quests] on_npc_click"), IsEmpty());
+  EXPECT_EQ(lines("print [mora_npc_order_quests] on_npc_click").size(), taps);
 }
 
 TEST_F(StoryCharacterTest, TheHandOverGivesTheRegisteredCharacterOnce) {

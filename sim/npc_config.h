@@ -1,6 +1,6 @@
 // What the simulated host is set up with for the farm visitors: the orders
-// the server holds and creates, the field's objects, the order-board wagon,
-// quests, stores, the event manager and the walking pace of characters.
+// the server holds and creates, the field's objects, quests, stores, the
+// event manager and the walking pace of characters.
 #pragma once
 
 #include <map>
@@ -92,8 +92,6 @@ struct NpcConfig {
   // Seeds growing by crop type id (as text); crop type ids.
   std::map<std::string, double> seeds_growing;
   std::set<std::string> crops;
-  // The order-board wagon: nothing means the field has no wagon.
-  std::optional<bool> wagon_on_station;
   // Characters walk this many track units per second.
   double walk_speed = 2;
   // Animation lengths by name; others last `default_animation_ms`.

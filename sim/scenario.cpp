@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/layer.h"
+#include "sim/board_scenario.h"
 #include "sim/boatman_scenario.h"
 #include "sim/camera_scenario.h"
 #include "sim/describe.h"
@@ -410,6 +411,7 @@ constexpr SubsystemScenario kSubsystems[] = {
     boatman_scenario,
     tutorial_scenario,
     story_scenario,
+    board_scenario,
 };
 // clang-format on
 

@@ -387,11 +387,12 @@ TEST(ScenarioTest, TheSubsystemsHostSectionsParseToTheirConfig) {
                                "end_time": 9, "caption": "Milk!"}},
             "new_orders": {"pig": {}}, "allow_start_new_npc": false, "new_referral_id": "r1",
             "invitee_count": 3, "gold": 7, "barn_items": {"12": 4}, "crops": ["wheat"],
-            "wagon_on_station": false, "walk_speed": 4, "animation_ms": {"idle": 500},
+            "walk_speed": 4, "animation_ms": {"idle": 500},
             "tracks": {"in.xml": [[1, 2, 3], [4, 5, 6]]},
             "quests": {"q7": {"started": true, "completed": true}},
             "event": {"name": null, "banned": ["valka_1"], "npc": ["valka"]},
             "interactive_objects": ["train"]},
+    "board": {"wagon_on_station": false},
     "field": {"objects": [{"id": 3, "type_name": "bakery", "crafting_group": "bread"}],
               "camera": {"pos": [1, 2, 3], "zoom": 1.2, "frames_per_second": 60},
               "bubble_pages": {"bread": 2}, "unlocked_clusters": [4, 5],
@@ -428,7 +429,7 @@ TEST(ScenarioTest, TheSubsystemsHostSectionsParseToTheirConfig) {
   EXPECT_EQ(npc.gold, 7);
   EXPECT_EQ(npc.barn_items.at("12"), 4);
   EXPECT_TRUE(npc.crops.contains("wheat"));
-  EXPECT_EQ(npc.wagon_on_station, false);
+  EXPECT_EQ(h.board.wagon_on_station, false);
   EXPECT_EQ(npc.walk_speed, 4);
   EXPECT_EQ(npc.animation_ms.at("idle"), 500);
   EXPECT_EQ(npc.tracks.at("in.xml"), "<spline><point pos='1;2;3' /><point pos='4;5;6' /></spline>");

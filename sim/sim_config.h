@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/script/value.h"
+#include "sim/board_config.h"
 #include "sim/boatman_config.h"
 #include "sim/market_config.h"
 #include "sim/npc_config.h"
@@ -233,6 +234,8 @@ struct HostConfig {
   BoatmanConfig boatman;
   // The board-order story quests' records, lists and switch.
   StoryConfig story;
+  // The order board's slots, its host answers and the dodo carrier.
+  BoardConfig board;
 };
 
 struct BundleSetup {

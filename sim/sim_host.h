@@ -11,6 +11,7 @@
 
 #include "host/host.h"
 #include "host/kstl_time_game.h"
+#include "sim/board_host.h"
 #include "sim/boatman_host.h"
 #include "sim/camera.h"
 #include "sim/commands.h"
@@ -98,6 +99,7 @@ class SimHost final : public host::Host {
   host::ShopServices& shop_services() override { return shop_; }
   host::BoatmanHost& boatman() override { return boatman_; }
   host::StoryQuestsHost& story_quests() override { return story_; }
+  host::BoardServices& board() override { return board_; }
 
   // One host tick before the game logic: the clock moves on, due command
   // answers arrive, and the script threads are resumed.
@@ -149,6 +151,8 @@ class SimHost final : public host::Host {
   SimBoatman& sim_boatman() { return boatman_; }
   // The story quests the server holds and their host calls.
   SimStory& sim_story() { return story_; }
+  // The order board's model, the dodo carrier and the server's part of both.
+  SimBoard& sim_board() { return board_; }
 
  private:
   struct Services;
@@ -178,6 +182,7 @@ class SimHost final : public host::Host {
   SimTerritory territory_;
   SimBoatman boatman_;
   SimStory story_;
+  SimBoard board_;
   // The server's side of the commands: the visitor world through the whale,
   // then the market.
   class CommandServers final : public SimCommandServer {

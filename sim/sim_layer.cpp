@@ -5,7 +5,6 @@
 #include "app/compose.h"
 #include "host/script/value.h"
 #include "quests/story_quests.h"
-#include "sim/order_board_wagon.h"
 
 namespace moravale::sim {
 namespace {
@@ -31,9 +30,7 @@ SimLayer::SimLayer(SimConfig config)
 void SimLayer::start() {
   layer_->init();
   layer_->vedurira_zirizev();
-  if (host_->host_config().npc.wagon_on_station) {
-    layer_->game().field.dodo_orders = std::make_shared<SimOrderBoardWagon>(host_->host_config());
-  }
+  layer_->game().field.dodo_orders = host_->sim_board().carrier();
   journal_startup_values(*layer_, host_->journal());
 }
 

@@ -204,6 +204,17 @@ void SimWidget::destroy() {
   mark_destroyed();
 }
 
+void SimWidget::remove_all_children() {
+  ui_.journal().add("remove_all_children " + tag_text());
+  auto keep = shared_from_this();
+  const std::vector<std::shared_ptr<SimWidget>> children = children_;
+  for (const auto& c : children) {
+    remove_child(c.get());
+    c->parent_.reset();
+    c->mark_destroyed();
+  }
+}
+
 void SimWidget::set_delegate(std::shared_ptr<host::CellDelegate> delegate) {
   delegate_ = std::move(delegate);
 }
@@ -600,6 +611,15 @@ bool SimUi::press(std::string_view tag, std::string_view action) {
     return false;
   }
   if (const InputRefusal why = w->input_refusal(); why != InputRefusal::none) {
+    // A tap on a widget that is shown but not active runs its
+    // `unactive_action`, when it has one; its action does not run.
+    const script::Function unactive = w->get("unactive_action").as_function();
+    if (why == InputRefusal::inactive && action == "action" && unactive &&
+        w->get("active").as_bool() == false) {
+      journal_.add(input + " -> unactive_action");
+      dispatch([&] { unactive(); });
+      return false;
+    }
     refuse(input, why);
     return false;
   }

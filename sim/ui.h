@@ -67,6 +67,7 @@ class SimWidget : public virtual host::Widget, public std::enable_shared_from_th
   void set_parent(const std::shared_ptr<host::Widget>& parent) override;
   std::shared_ptr<host::Widget> create_child(const host::Rect& rect) override;
   void destroy() override;
+  void remove_all_children() override;
   void set_delegate(std::shared_ptr<host::CellDelegate> delegate) override;
   void on_create() override;
   void update_content() override;
@@ -193,7 +194,9 @@ class SimUi {
   // inside a `dispatch`, several inputs reach their dialogs before any of
   // them is destroyed.
   // A tap on the widget with the tag (the newest dialog's first, then the
-  // desktops'), running its `action` (or `press_action` ...).
+  // desktops'), running its `action` (or `press_action` ...). A tap on a
+  // widget whose own `active` is false runs its `unactive_action`, when it
+  // has one, and answers false: its action did not run.
   bool press(std::string_view tag, std::string_view action = "action");
   // A tap on the frame's close button of the dialog with the tag:
   // `close_button_action` of the dialog, else the module's

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "sim/board_layouts.h"
+
 namespace moravale::sim {
 namespace {
 
@@ -128,6 +130,11 @@ const std::map<std::string, LayoutDecl, std::less<>>& layouts() {
       // The notice is the host's text alone: nothing the module looks up.
       {"ui_reload_game_blocking", LayoutDecl{}},
       {"ui_announce_trees", announce_trees()},
+      {"ui_orders", orders_layout()},
+      {"ui_order_btn", order_btn_layout()},
+      {"ui_orders_material", orders_material_layout()},
+      {"ui_order_sheet_rewards_yes_crystall", order_rewards_layout()},
+      {"ui_order_sheet_rewards_no_crystall", order_rewards_layout()},
   };
   return all;
 }

@@ -112,7 +112,6 @@ constexpr Binding<NpcConfig> kNpcKeys[] = {
     {"event", read_event},
     {"seeds_growing", member<&NpcConfig::seeds_growing>},
     {"crops", member<&NpcConfig::crops>},
-    {"wagon_on_station", member<&NpcConfig::wagon_on_station>},
     {"walk_speed", above_zero<&NpcConfig::walk_speed>},
     {"animation_ms", member<&NpcConfig::animation_ms>},
     {"default_animation_ms", member<&NpcConfig::default_animation_ms>},
@@ -163,7 +162,7 @@ Step parse_wagon_step(const json& j, const std::string& path) {
     fail(f.path("wagon") + " must be \"away\" or \"at_station\"");
   return Step{
       "wagon", "wagon " + where, [where](SimLayer& sim) {
-        sim.host().host_config().npc.wagon_on_station = where == "at_station";
+        sim.host().sim_board().dodo().set_at_station(where == "at_station");
         sim.journal().add(std::string("order board wagon ") +
                           (where == "away" ? "leaves its station" : "is back at its station"));
       }};

@@ -181,7 +181,7 @@ TEST_F(NpcLogicTest, NoCreateCommandInAThirdRoomAndNothingStaysLocked) {
 }
 
 TEST_F(NpcLogicTest, VisitorsWaitAtTheCrossingWhileTheWagonIsAway) {
-  config.host.npc.wagon_on_station = false;
+  config.host.board.wagon_on_station = false;
   start();
   ASSERT_TRUE(tick_until([&] { return !logic().npc_visual().empty(); }));
   auto npc = logic().npc_visual().begin()->second;
@@ -189,7 +189,7 @@ TEST_F(NpcLogicTest, VisitorsWaitAtTheCrossingWhileTheWagonIsAway) {
   EXPECT_FALSE(npc->is_crossing);
   sim().ticks(100);
   EXPECT_TRUE(npc->stopped_in);
-  host().host_config().npc.wagon_on_station = true;
+  host().host_config().board.wagon_on_station = true;
   ASSERT_TRUE(tick_until([&] { return npc->is_crossing; }));
   auto whale = std::dynamic_pointer_cast<services::Whale>(layer().game().field.train);
   ASSERT_TRUE(whale);

@@ -119,11 +119,11 @@ TEST_F(NpcVisualTest, TheTutorialHidesAVisitorItsStageMustNotShow) {
 }
 
 TEST_F(NpcVisualTest, AStopRequestWhileCrossingLetsTheVisitorFinish) {
-  config.host.npc.wagon_on_station = true;
+  config.host.board.wagon_on_station = true;
   start();
   auto npc = arrive("druvo");
   ASSERT_TRUE(tick_until([&] { return npc->is_crossing; }));
-  host().host_config().npc.wagon_on_station = false;
+  host().host_config().board.wagon_on_station = false;
   ASSERT_TRUE(tick_until([&] { return npc->is_active(); }));
   EXPECT_FALSE(npc->stopped_in);
 }
