@@ -145,6 +145,11 @@ class OrdersInProcessDialog final : public ui::DialogModule {
     }
   }
 
+  // Shows or hides a mark of a cell; a cell without its content has none.
+  static void mark(const WidgetRef& cell, std::string_view tag, bool visible) {
+    if (WidgetRef w = cell->find_child(tag, true, false)) w->set("visible", Value(visible));
+  }
+
   // Marks the cells 0 to 8 that exist and show: `busy` ones carry the clock
   // alone, the others their reward and, when complete, the check.
   template <class Busy>
@@ -157,9 +162,9 @@ class OrdersInProcessDialog final : public ui::DialogModule {
       if (!cell || !cell->get("visible").truthy()) continue;
       const double id = b->get_id_order_by_index(i);
       const bool is_busy = busy(*b, id);
-      ui().show("clock_icon", is_busy, cell);
-      for (std::string_view tag : kRewardMarks) ui().show(tag, !is_busy, cell);
-      ui().show("check_btn", !is_busy && is_complete(b->get_order(id)), cell);
+      mark(cell, "clock_icon", is_busy);
+      for (std::string_view tag : kRewardMarks) mark(cell, tag, !is_busy);
+      mark(cell, "check_btn", !is_busy && is_complete(b->get_order(id)));
     }
   }
 
