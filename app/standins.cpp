@@ -8,7 +8,6 @@
 #include "core/services/order_board.h"
 #include "core/services/reward_videos.h"
 #include "core/services/story_quests.h"
-#include "core/services/task_quests.h"
 #include "quests/npc_persons.h"
 
 namespace moravale::app {
@@ -60,7 +59,6 @@ constexpr StandInRow kStandIns[] = {
      false,
      {},
      make<StandInStoryQuests>},
-    {"mora_npc_order_new_quests", "", {}, false, {}, make<StandInFor<services::TaskQuests>>},
     {"ui_orders_strategy", "", {}, false, {}, make<StandInFor<services::OrderBoard>>},
     {"cinema_logic", "", {}, false, {}, make<StandInFor<services::RewardVideos>>},
     {"npc_advisor", "npc_advisor", {C::process, C::on_field_reset, C::on_notification_received}},

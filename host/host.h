@@ -21,6 +21,7 @@
 #include "host/kstl_time_game.h"
 #include "host/log.h"
 #include "host/market.h"
+#include "host/npc_order_quests.h"
 #include "host/platform.h"
 #include "host/profile.h"
 #include "host/quests_processor.h"
@@ -97,6 +98,10 @@ class Host {
   virtual ShopServices& shop_services() = 0;
   // What the boatman needs of the host beyond the common services.
   virtual BoatmanHost& boatman() = 0;
+  // `framework.quests_processor` as the task quests use it.
+  virtual NpcOrderQuests& npc_order_quests() = 0;
+  // What the task quests need beyond the common services.
+  virtual TaskQuestServices& task_quest_services() = 0;
 };
 
 }  // namespace moravale::host

@@ -31,8 +31,9 @@ class NpcPersonsTest : public testing::SimLayerTest {
       info->set("model_path", Value(std::string(type) + "_model"));
       config.host.object_infos[type] = Value(info);
     }
-    for (const char* file : {"mora_npc_oder_track_pemble_1.xml", "mora_npc_oder_track_pemble_2.xml",
-                             "mora_npc_oder_track_zimba_1.xml", "mora_npc_oder_track_garrow_1.xml"}) {
+    for (const char* file :
+         {"mora_npc_oder_track_pemble_1.xml", "mora_npc_oder_track_pemble_2.xml",
+          "mora_npc_oder_track_zimba_1.xml", "mora_npc_oder_track_garrow_1.xml"}) {
       config.host.npc.tracks[file] = kTrack;
     }
     start();
@@ -130,8 +131,9 @@ TEST_F(NpcPersonsTest, BubblesByTextThenIcon) {
   persons().show_npc_bubble("pemble", "icon_a", "Hello");
   EXPECT_EQ(object->text_bubble(), "Hello");
   EXPECT_TRUE(persons().is_npc_bubble_showed("pemble"));
-  EXPECT_TRUE(journal().contains(
-      "npc pemble_model: show_text_bubble \"Hello\" HelveticaNeueCyr-Medium.otf 20 0.003,0.443,0.765,1"));
+  EXPECT_TRUE(
+      journal().contains("npc pemble_model: show_text_bubble \"Hello\" HelveticaNeueCyr-Medium.otf "
+                         "20 0.003,0.443,0.765,1"));
   persons().show_npc_bubble("pemble", "icon_a", "");
   EXPECT_EQ(object->bubble(), "icon_a");
   EXPECT_EQ(object->text_bubble(), std::nullopt);

@@ -21,6 +21,7 @@
 #include "sim/json_value.h"
 #include "sim/market_scenario.h"
 #include "sim/profile_scenario.h"
+#include "sim/quests_scenario.h"
 #include "sim/runtime_scenario.h"
 #include "sim/scenario_kinds.h"
 #include "sim/shed_scenario.h"
@@ -408,6 +409,7 @@ constexpr SubsystemScenario kSubsystems[] = {
     shop_scenario,
     boatman_scenario,
     tutorial_scenario,
+    quests_scenario,
 };
 // clang-format on
 

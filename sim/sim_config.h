@@ -16,6 +16,7 @@
 #include "sim/market_config.h"
 #include "sim/npc_config.h"
 #include "sim/profile_config.h"
+#include "sim/quests_config.h"
 #include "sim/ratings_config.h"
 #include "sim/shed_config.h"
 #include "sim/shop_config.h"
@@ -230,6 +231,8 @@ struct HostConfig {
   ShopConfig shop;
   // The boatman's records, object and search.
   BoatmanConfig boatman;
+  // The task quests' records and lists.
+  QuestsConfig quests;
 };
 
 struct BundleSetup {

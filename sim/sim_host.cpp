@@ -401,7 +401,8 @@ SimHost::SimHost(SimConfig config)
       shed_(journal_, config_.host, ui_, npc_world_.framework()),
       territory_(journal_, config_.host),
       boatman_(journal_, config_.host, ui_),
-      servers_(whale_, market_, shed_, territory_),
+      task_quests_(journal_, config_.host),
+      servers_(whale_, market_, shed_, territory_, task_quests_),
       cmd_processor_(journal_, config_.host, servers_),
       preference_store_(config_.preference_store
                             ? config_.preference_store

@@ -18,6 +18,7 @@
 #include "sim/market_services.h"
 #include "sim/npc_world.h"
 #include "sim/profile_host.h"
+#include "sim/quests_host.h"
 #include "sim/random.h"
 #include "sim/ratings.h"
 #include "sim/scripting.h"
@@ -96,6 +97,8 @@ class SimHost final : public host::Host {
   host::TerritoryServices& territory_services() override { return territory_; }
   host::ShopServices& shop_services() override { return shop_; }
   host::BoatmanHost& boatman() override { return boatman_; }
+  host::NpcOrderQuests& npc_order_quests() override { return task_quests_; }
+  host::TaskQuestServices& task_quest_services() override { return task_quests_; }
 
   // One host tick before the game logic: the clock moves on, due command
   // answers arrive, and the script threads are resumed.
@@ -145,6 +148,8 @@ class SimHost final : public host::Host {
   SimShop& shop() { return shop_; }
   // The boatman's host side: his object and records.
   SimBoatman& sim_boatman() { return boatman_; }
+  // The task quests' records, lists and complete command.
+  SimTaskQuests& task_quests() { return task_quests_; }
 
  private:
   struct Services;
@@ -173,18 +178,24 @@ class SimHost final : public host::Host {
   SimShed shed_;
   SimTerritory territory_;
   SimBoatman boatman_;
+  SimTaskQuests task_quests_;
   // The server's side of the commands: the visitor world through the whale,
   // then the market.
   class CommandServers final : public SimCommandServer {
    public:
     CommandServers(SimWhale& whale, SimMarketServices& market, SimShed& shed,
-                   SimTerritory& territory)
-        : whale_(whale), market_(market), shed_(shed), territory_(territory) {}
+                   SimTerritory& territory, SimTaskQuests& task_quests)
+        : whale_(whale),
+          market_(market),
+          shed_(shed),
+          territory_(territory),
+          task_quests_(task_quests) {}
     void on_command_answer(const SimCommand& command, bool ok) override {
       whale_.on_command_answer(command, ok);
       market_.on_command_answer(command, ok);
       shed_.on_command_answer(command, ok);
       territory_.on_command_answer(command, ok);
+      task_quests_.on_command_answer(command, ok);
     }
 
    private:
@@ -192,6 +203,7 @@ class SimHost final : public host::Host {
     SimMarketServices& market_;
     SimShed& shed_;
     SimTerritory& territory_;
+    SimTaskQuests& task_quests_;
   };
   CommandServers servers_;
   // Tells `servers_` each answer.
