@@ -393,6 +393,12 @@ void NpcOrderNewQuests::take_quest(double quest_id) {
     log("quest " + id_text(quest_id) + " is not on offer");
     return;
   }
+  if (!host_quests().get_quest_by(quest_id)) {
+    // Gone on the host since the list was built: the list follows.
+    log("quest " + id_text(quest_id) + " is gone");
+    update_quests();
+    return;
+  }
   const std::string npc = item->npc;
   host_quests().start_quest_by_id(quest_id);
   if (persons_) persons_->switch_can_take_quest(npc, false);

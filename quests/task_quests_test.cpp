@@ -312,6 +312,19 @@ TEST_F(TaskQuestsTest, TakingIsOnceAndOnlyOnOffer) {
               ElementsAre("quests_processor.start_quest_by_id 1"));
 }
 
+TEST_F(TaskQuestsTest, QuestsGoneSinceTheListWasBuilt) {
+  add(1, quest("pemble", false));
+  add(2, quest("zimba", true, {goal(true)}));
+  begin();
+  quests().update_quests();
+  host().host_config().quests.records.clear();
+  quests().take_quest(1);
+  quests().show_complete_quest_dialog(2);
+  EXPECT_THAT(lines("quests_processor.start_quest_by_id"), IsEmpty());
+  EXPECT_THAT(lines("create ui_npc_task_reward_dialog"), IsEmpty());
+  EXPECT_THAT(ids(), IsEmpty());
+}
+
 TEST_F(TaskQuestsTest, ScriptLinesSkipWhatCannotBeSpokenAndEndWithTheGuide) {
   host::NpcOrderQuest q = quest("pemble", false);
   q.pre_script = std::vector<host::QuestScriptLine>{
