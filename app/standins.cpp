@@ -61,7 +61,6 @@ constexpr StandInRow kStandIns[] = {
      make<StandInStoryQuests>},
     {"ui_orders_strategy", "", {}, false, {}, make<StandInFor<services::OrderBoard>>},
     {"cinema_logic", "", {}, false, {}, make<StandInFor<services::RewardVideos>>},
-    {"npc_advisor", "npc_advisor", {C::process, C::on_field_reset, C::on_notification_received}},
 };
 
 }  // namespace

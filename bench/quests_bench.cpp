@@ -52,9 +52,9 @@ void BM_UpdateQuests(benchmark::State& state) {
   allocs.report(state);
   state.SetComplexityN(n);
   // Seconds per quest: the rebuild's time over the quests it read.
-  state.counters["per_quest"] = benchmark::Counter(
-      static_cast<double>(n),
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_quest"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UpdateQuests)->Arg(10)->Arg(100)->Arg(1000)->Complexity(benchmark::oN);
 

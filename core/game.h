@@ -17,6 +17,7 @@
 
 #include "core/listener.h"
 #include "core/services/boatman.h"
+#include "core/services/camera_flights.h"
 #include "core/services/order_board.h"
 #include "core/services/reward_videos.h"
 #include "core/services/story_quests.h"
@@ -30,7 +31,6 @@
 #include "host/widget.h"
 
 namespace moravale::runtime {
-class CameraUtils;
 class FactoryFader;
 class PreloadFactory;
 }  // namespace moravale::runtime
@@ -87,7 +87,7 @@ class Game {
   std::optional<BundleConfig> ranch_models_bundle;
   // The shared objects stored by the module-loading sequence.
   std::shared_ptr<services::Tutorial> tutorial;
-  std::shared_ptr<runtime::CameraUtils> camera_utils;
+  std::shared_ptr<services::CameraFlights> camera_utils;
   std::shared_ptr<services::StoryQuests> npc_order_quests;
   std::shared_ptr<services::TaskQuests> npc_order_new_quests;
   std::shared_ptr<services::OrderBoard> orders_strategy;

@@ -24,6 +24,7 @@
 #include "host/npc_order_quests.h"
 #include "host/platform.h"
 #include "host/profile.h"
+#include "host/quests_guide.h"
 #include "host/quests_processor.h"
 #include "host/ranch_milestone_controller.h"
 #include "host/random.h"
@@ -102,6 +103,8 @@ class Host {
   virtual NpcOrderQuests& npc_order_quests() = 0;
   // What the task quests need beyond the common services.
   virtual TaskQuestServices& task_quest_services() = 0;
+  // What the task dialogs and the advisor need beyond the common services.
+  virtual QuestsGuideHost& quests_guide() = 0;
 };
 
 }  // namespace moravale::host

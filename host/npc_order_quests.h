@@ -120,8 +120,7 @@ class TaskQuestServices {
   // the interactive object and taps it, closing `dialog` (may be null);
   // `promo` is the third argument the promo chest passes as true.
   virtual void move_camera_to_interactive_and_click(const std::shared_ptr<Dialog>& dialog,
-                                                    const script::TableRef& object,
-                                                    bool promo) = 0;
+                                                    const script::TableRef& object, bool promo) = 0;
 };
 
 }  // namespace moravale::host

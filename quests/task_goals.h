@@ -14,8 +14,7 @@ namespace moravale::quests {
 
 // The goal's image: its icon path + "_bubble_icon" (bubble) or "_icon"; the
 // daily action icons; the class's shop image or the class + "_icon"; "".
-std::string get_quest_goal_image_path(core::Layer& layer, const host::QuestGoal* goal,
-                                      bool bubble);
+std::string get_quest_goal_image_path(core::Layer& layer, const host::QuestGoal* goal, bool bubble);
 // The goal's description, "{0}" filled with the class's description (or,
 // for "level", the count); "" for no goal.
 std::string get_quest_goal_description(core::Layer& layer, const host::QuestGoal* goal);

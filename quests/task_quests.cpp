@@ -54,9 +54,7 @@ void NpcOrderNewQuests::log(std::string_view line) {
   layer_.print("[mora_npc_order_new_quests] " + std::string(line));
 }
 
-host::NpcOrderQuests& NpcOrderNewQuests::host_quests() {
-  return layer_.host().npc_order_quests();
-}
+host::NpcOrderQuests& NpcOrderNewQuests::host_quests() { return layer_.host().npc_order_quests(); }
 
 // --- The list
 
@@ -259,8 +257,7 @@ bool NpcOrderNewQuests::any_new_quest_started() {
   return false;
 }
 
-std::optional<std::map<std::string, double>> NpcOrderNewQuests::get_quest_rewards(
-    double quest_id) {
+std::optional<std::map<std::string, double>> NpcOrderNewQuests::get_quest_rewards(double quest_id) {
   const host::NpcOrderQuest* quest = host_quests().get_quest_by(quest_id);
   if (!quest || !quest->complete_rolls || quest->complete_rolls->empty()) return std::nullopt;
   std::map<std::string, double> rewards;
@@ -331,8 +328,8 @@ TableRef NpcOrderNewQuests::task_view_item(const TaskListItem& item,
   if (item.daily && remaining_seconds(quest) > 0 && quest.end_date_time) {
     view->set("end_time", Value(*quest.end_date_time));
   }
-  view->set("main_text", Value(item.daily ? get_daily_quest_description(layer_, &quest)
-                                          : quest.description));
+  view->set("main_text",
+            Value(item.daily ? get_daily_quest_description(layer_, &quest) : quest.description));
   TableRef tasks = Table::make();
   std::weak_ptr<host::Dialog> weak_dialog = dialog;
   for (std::size_t i = 0; i < quest.goals.size(); ++i) {
@@ -447,8 +444,7 @@ script::Task<> NpcOrderNewQuests::show_npc_dialog(double quest_id, host::QuestSc
   }
   const std::string& speaker = *line.name;
   if (speaker.empty()) co_return;
-  TableRef info =
-      layer_.host().framework().object_factory().get_object_info_by_type_name(speaker);
+  TableRef info = layer_.host().framework().object_factory().get_object_info_by_type_name(speaker);
   if (!info) {
     layer_.print("not found object info for npc " + speaker);
     co_return;
@@ -493,8 +489,8 @@ void NpcOrderNewQuests::show_complete_quest_dialog(double quest_id) {
   TableRef info = Table::make();
   info->set("npc_type", Value(quest->target_npc));
   info->set("title", Value(quest->name));
-  info->set("description", Value(item->daily ? get_daily_quest_description(layer_, quest)
-                                             : quest->description));
+  info->set("description",
+            Value(item->daily ? get_daily_quest_description(layer_, quest) : quest->description));
   info->set("presents", Value(get_quest_rewards_dialog_info(quest_id)));
   hand_ins_[quest_id] = false;
   script::Env& env = dialog->scripting_object();
@@ -602,8 +598,7 @@ void NpcOrderNewQuests::show_npc_tasks_dialog(std::optional<double> quest_id,
 }
 
 void NpcOrderNewQuests::show_no_tasks_dialog() {
-  TableRef info =
-      layer_.host().framework().object_factory().get_object_info_by_type_name(kAdvisor);
+  TableRef info = layer_.host().framework().object_factory().get_object_info_by_type_name(kAdvisor);
   if (!info) {
     layer_.print("not found object info for npc " + std::string(kAdvisor));
     return;
@@ -654,7 +649,8 @@ void NpcOrderNewQuests::go_button_action_for_goal(const host::QuestGoal& goal,
       focus_on_object_like_as_tap(dialog, field.get_first_object_by_type_name(type));
     }
   } else if (klass == "train") {
-    if (!camera_and_tap("train", false)) focus_on_preinstalled_object_like_as_tap(dialog, "platform");
+    if (!camera_and_tap("train", false))
+      focus_on_preinstalled_object_like_as_tap(dialog, "platform");
   } else if (klass == "platform") {
     focus_on_preinstalled_object_like_as_tap(dialog, "platform");
   } else if (klass == "neighborhood_in" || klass == "neighborhood_house") {
@@ -715,8 +711,10 @@ void NpcOrderNewQuests::focus_on_object_like_as_tap(const std::shared_ptr<host::
 }
 
 std::string NpcOrderNewQuests::get_linked_with_cluster_object_type(double cluster_id) {
-  return layer_.host().task_quest_services().get_object_with_cluster_unlock(cluster_id).value_or(
-      "");
+  return layer_.host()
+      .task_quest_services()
+      .get_object_with_cluster_unlock(cluster_id)
+      .value_or("");
 }
 
 void NpcOrderNewQuests::skip_button_action_for_goal(double quest_id, int position, double price) {

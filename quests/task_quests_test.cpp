@@ -60,7 +60,8 @@ class TaskQuestsTest : public testing::SimLayerTest {
       info->set("model_path", Value(std::string(type) + "_model"));
       config.host.object_infos[type] = Value(info);
     }
-    for (const char* file : {"mora_npc_oder_track_pemble_1.xml", "mora_npc_oder_track_zimba_1.xml"}) {
+    for (const char* file :
+         {"mora_npc_oder_track_pemble_1.xml", "mora_npc_oder_track_zimba_1.xml"}) {
       config.host.npc.tracks[file] = kTrack;
     }
   }
@@ -120,13 +121,13 @@ TEST_F(TaskQuestsTest, StatesAndSortOrder) {
     q.prerequisites.push_back({"user", "level", n});
     return q;
   };
-  add(1, quest("zimba", true, {goal(false)}));     // in progress: 6
-  add(2, quest("garrow", false));                  // advisor on offer: 2
-  add(3, quest("zimba", true, {goal(true)}));      // done: 3
-  add(4, level(5));                                // in progress, level 5
-  add(5, quest("garrow", true, {goal(false)}));    // advisor in progress: 5
-  add(6, quest("pemble", false));                  // on offer: 4
-  add(7, quest("garrow", true, {goal(true)}));     // advisor done: 1
+  add(1, quest("zimba", true, {goal(false)}));   // in progress: 6
+  add(2, quest("garrow", false));                // advisor on offer: 2
+  add(3, quest("zimba", true, {goal(true)}));    // done: 3
+  add(4, level(5));                              // in progress, level 5
+  add(5, quest("garrow", true, {goal(false)}));  // advisor in progress: 5
+  add(6, quest("pemble", false));                // on offer: 4
+  add(7, quest("garrow", true, {goal(true)}));   // advisor done: 1
   begin();
   EXPECT_TRUE(quests().check_no_available_quests());
   EXPECT_FALSE(quests().get_first_quest());
@@ -180,9 +181,8 @@ TEST_F(TaskQuestsTest, QuestsWithoutSocialFeaturesFlipBetweenStartAndReject) {
   place("pemble");
   quests().update_quests();
   quests().update_quests();
-  EXPECT_THAT(lines("quests_processor."),
-              ElementsAre("quests_processor.start_quest_by_id 1",
-                          "quests_processor.reject_quest_by_id 1"));
+  EXPECT_THAT(lines("quests_processor."), ElementsAre("quests_processor.start_quest_by_id 1",
+                                                      "quests_processor.reject_quest_by_id 1"));
   EXPECT_THAT(ids(), IsEmpty());
   EXPECT_EQ(npc("pemble")->fx(), std::nullopt);
 }
@@ -230,7 +230,8 @@ TEST_F(TaskQuestsTest, DailyChoice) {
   };
   const Row rows[] = {
       {"done and earlier beats running", {{11, true, false, 900}, {12, false, true, 500}}, 12},
-      {"running first stays before a later done", {{11, true, false, 500}, {13, false, true, 900}},
+      {"running first stays before a later done",
+       {{11, true, false, 500}, {13, false, true, 900}},
        11},
       {"done first stays before running", {{13, false, true, 900}, {11, true, false, 500}}, 13},
   };
@@ -337,8 +338,8 @@ TEST_F(TaskQuestsTest, ScriptLinesSkipWhatCannotBeSpokenAndEndWithTheGuide) {
   sim().ticks(3);
   EXPECT_TRUE(journal().contains("scene_view.force_update"));
   EXPECT_TRUE(journal().contains("print not found object info for npc nobody"));
-  EXPECT_TRUE(journal().contains(
-      "print [mora_npc_order_new_quests] quest 1 line 1 without speaker"));
+  EXPECT_TRUE(
+      journal().contains("print [mora_npc_order_new_quests] quest 1 line 1 without speaker"));
   EXPECT_NE(newest("ui_npc_task_guide"), nullptr);
 }
 
@@ -403,14 +404,16 @@ TEST_F(HandInTest, FailedHandInOffersItAgain) {
        },
        Close::take},
       {"dialog gone without take", [](sim::SimConfig&) {}, Close::without_take},
-      {"dialog not made", [](sim::SimConfig&) {}, Close::no_dialog},
+      {"dialog not made",
+       [](sim::SimConfig& c) { c.host.uncreatable_dialogs.insert("ui_npc_task_reward_dialog"); },
+       Close::no_dialog},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     config = {};
     SetUp();
     row.arrange(config);
-    ready(row.close != Close::no_dialog);
+    ready();
     if (row.close != Close::no_dialog) {
       auto dialog = newest("ui_npc_task_reward_dialog");
       call(dialog, row.close == Close::take ? "take_reward_btn_action" : "reward_not_taken_action");
@@ -441,9 +444,10 @@ TEST_F(HandInTest, RewardsFlyFromTheButtonOrTheScreenCentre) {
   // The flight starts at the top desktop's centre once the button is gone.
   const auto top = host().framework().windows().top_desktop()->rect();
   ASSERT_TRUE(top);
-  const std::string centre = script::number_to_text(top->center().x) + "," +
-                             script::number_to_text(top->center().y);
-  EXPECT_NE(lines("country_view.show_artifacts_drop_on_screen").front().find(centre), std::string::npos)
+  const std::string centre =
+      script::number_to_text(top->center().x) + "," + script::number_to_text(top->center().y);
+  EXPECT_NE(lines("country_view.show_artifacts_drop_on_screen").front().find(centre),
+            std::string::npos)
       << lines("country_view.show_artifacts_drop_on_screen").front();
 }
 
@@ -507,9 +511,12 @@ TEST_F(TaskQuestsTest, GoButtons) {
     bool go;
   };
   const Row rows[] = {
-      {"field", "wheat", std::nullopt, true}, {"field", "", std::nullopt, false},
-      {"room", "cluster", 0, true},           {"room", "cluster", 1, false},
-      {"event", "", std::nullopt, true},      {"user", "promo_chest", std::nullopt, true},
+      {"field", "wheat", std::nullopt, true},
+      {"field", "", std::nullopt, false},
+      {"room", "cluster", 0, true},
+      {"room", "cluster", 1, false},
+      {"event", "", std::nullopt, true},
+      {"user", "promo_chest", std::nullopt, true},
       {"user", "neighborhood_in", std::nullopt, true},
       {"user", "level", std::nullopt, false},
   };

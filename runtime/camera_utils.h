@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/services/camera_flights.h"
 #include "host/camera.h"
 #include "host/geometry.h"
 #include "host/script/module_table.h"
@@ -23,33 +24,10 @@ class Layer;
 
 namespace moravale::runtime {
 
-// The three kinds of flight, by their key frames (the angles always stay
-// those of the present camera):
-// - short (`count_frame` given): 0 present; `count_frame` target at the
-//   final zoom (max_zoom + min_zoom) / 2;
-// - fast (`fast_move`): 0 present; 30 target at the present zoom;
-// - normal: 0 present; 60 present position at `min_zoom`; 90 the midpoint
-//   at (final zoom + min_zoom) / 2; 120 target at the final zoom.
-enum class FlightKind { short_flight, fast, normal };
+using services::FlightKind;
+using services::FlightRequest;
 
-struct FlightRequest {
-  // The target field position; only x and y are used.
-  host::Point pos;
-  // Its text form goes into the quest event's name.
-  std::string quest_id;
-  std::optional<int> count_frame;
-  bool fast_move = false;
-  // Handed to the host with the key frames; runs once they have played.
-  script::Function finish_callback;
-
-  FlightKind kind() const {
-    return count_frame ? FlightKind::short_flight
-           : fast_move ? FlightKind::fast
-                       : FlightKind::normal;
-  }
-};
-
-class CameraUtils final : public script::Object {
+class CameraUtils final : public script::Object, public services::CameraFlights {
  public:
   explicit CameraUtils(core::Layer& layer) : layer_(layer) {}
   std::string_view class_name() const override { return "mora_camera_utils"; }
@@ -65,7 +43,7 @@ class CameraUtils final : public script::Object {
   // Without the camera classes of the host the flight logs
   // "[mora_camera_utils] no camera" and ends after removing its fader.
   // The component owns the flights' threads.
-  void move_to(FlightRequest request);
+  void move_to(FlightRequest request) override;
 
   // Drops every running flight: its thread ends where it waits and its
   // fader is deactivated. What the host already has (the key frames and the

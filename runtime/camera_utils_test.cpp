@@ -36,7 +36,8 @@ class CameraUtilsTest : public testing::SimLayerTest {
     start();
     journal().clear();
   }
-  CameraUtils& camera_utils() { return *layer().game().camera_utils; }
+  // The module the slot holds.
+  CameraUtils& camera_utils() { return dynamic_cast<CameraUtils&>(*layer().game().camera_utils); }
   FlightRequest fast_flight(std::string quest_id = "7") {
     return FlightRequest{{10, 20}, std::move(quest_id), std::nullopt, true, counting_callback()};
   }

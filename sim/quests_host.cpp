@@ -92,9 +92,8 @@ std::optional<std::string> SimTaskQuests::get_object_with_cluster_unlock(double 
   return it->second;
 }
 
-void SimTaskQuests::move_camera_to_interactive_and_click(const std::shared_ptr<host::Dialog>& dialog,
-                                                         const script::TableRef& object,
-                                                         bool promo) {
+void SimTaskQuests::move_camera_to_interactive_and_click(
+    const std::shared_ptr<host::Dialog>& dialog, const script::TableRef& object, bool promo) {
   journal_.add("mora_utils.move_camera_to_interactive_and_click " + object_name(object) +
                (promo ? " true" : ""));
   if (dialog) dialog->end_dialog();

@@ -59,11 +59,26 @@ std::vector<host::QuestScriptLine> script_of(const json& v, const std::string& p
 
 void read_record(const json& j, const std::string& path, host::NpcOrderQuest& q) {
   const Fields f(j, path,
-                 {"active", "completed", "check_reuieres",
-                  "not_available_by_not_using_social_mechanics", "is_state_npc", "target_npc",
-                  "target_animation", "target_track", "npc_pos", "description", "name",
-                  "sort_order", "is_active_by_time", "end_date_time", "target_npc_text", "goals",
-                  "requires", "rewards", "pre_script", "post_script"});
+                 {"active",
+                  "completed",
+                  "check_reuieres",
+                  "not_available_by_not_using_social_mechanics",
+                  "is_state_npc",
+                  "target_npc",
+                  "target_animation",
+                  "target_track",
+                  "npc_pos",
+                  "description",
+                  "name",
+                  "sort_order",
+                  "is_active_by_time",
+                  "end_date_time",
+                  "target_npc_text",
+                  "goals",
+                  "requires",
+                  "rewards",
+                  "pre_script",
+                  "post_script"});
   f.get("active", q.active);
   f.get("completed", q.completed);
   f.get("check_reuieres", q.check_reuieres);
@@ -121,9 +136,9 @@ void read_record(const json& j, const std::string& path, host::NpcOrderQuest& q)
 }
 
 void read_quests(const json& v, const std::string& path, HostConfig& c) {
-  const Fields f(v, path,
-                 {"list", "daily", "records", "goals_done", "no_complete_command",
-                  "cluster_unlocks"});
+  const Fields f(
+      v, path,
+      {"list", "daily", "records", "goals_done", "no_complete_command", "cluster_unlocks"});
   QuestsConfig& q = c.quests;
   if (const json* l = f.find("list")) q.list = numbers(*l, f.path("list"));
   if (const json* l = f.find("daily")) q.daily = numbers(*l, f.path("daily"));

@@ -21,6 +21,7 @@
 #include "sim/json_value.h"
 #include "sim/market_scenario.h"
 #include "sim/profile_scenario.h"
+#include "sim/quests_guide_scenario.h"
 #include "sim/quests_scenario.h"
 #include "sim/runtime_scenario.h"
 #include "sim/scenario_kinds.h"
@@ -410,6 +411,7 @@ constexpr SubsystemScenario kSubsystems[] = {
     boatman_scenario,
     tutorial_scenario,
     quests_scenario,
+    quests_guide_scenario,
 };
 // clang-format on
 

@@ -17,6 +17,7 @@
 #include "sim/npc_config.h"
 #include "sim/profile_config.h"
 #include "sim/quests_config.h"
+#include "sim/quests_guide_config.h"
 #include "sim/ratings_config.h"
 #include "sim/shed_config.h"
 #include "sim/shop_config.h"
@@ -233,6 +234,8 @@ struct HostConfig {
   BoatmanConfig boatman;
   // The task quests' records and lists.
   QuestsConfig quests;
+  // The task guide's carousel and the advisor's object.
+  QuestsGuideConfig quests_guide;
 };
 
 struct BundleSetup {

@@ -402,6 +402,7 @@ SimHost::SimHost(SimConfig config)
       territory_(journal_, config_.host),
       boatman_(journal_, config_.host, ui_),
       task_quests_(journal_, config_.host),
+      quests_guide_(journal_, config_.host, ui_),
       servers_(whale_, market_, shed_, territory_, task_quests_),
       cmd_processor_(journal_, config_.host, servers_),
       preference_store_(config_.preference_store
@@ -487,6 +488,7 @@ void SimHost::begin_tick() {
   tutorial_kit_.advance(clock_.tick_ms());
   shed_.advance();
   boatman_.advance(clock_.tick_ms());
+  quests_guide_.advance(static_cast<double>(clock_.now_ms()), clock_.tick_ms());
   if (ui_.animation().running() > 0) ui_.animation().advance(clock_.tick_ms() / 1000.0);
 }
 

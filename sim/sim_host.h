@@ -18,6 +18,7 @@
 #include "sim/market_services.h"
 #include "sim/npc_world.h"
 #include "sim/profile_host.h"
+#include "sim/quests_guide_host.h"
 #include "sim/quests_host.h"
 #include "sim/random.h"
 #include "sim/ratings.h"
@@ -99,6 +100,7 @@ class SimHost final : public host::Host {
   host::BoatmanHost& boatman() override { return boatman_; }
   host::NpcOrderQuests& npc_order_quests() override { return task_quests_; }
   host::TaskQuestServices& task_quest_services() override { return task_quests_; }
+  host::QuestsGuideHost& quests_guide() override { return quests_guide_; }
 
   // One host tick before the game logic: the clock moves on, due command
   // answers arrive, and the script threads are resumed.
@@ -150,6 +152,8 @@ class SimHost final : public host::Host {
   SimBoatman& sim_boatman() { return boatman_; }
   // The task quests' records, lists and complete command.
   SimTaskQuests& task_quests() { return task_quests_; }
+  // The task guide's carousel, the clocks and the advisor's object.
+  SimQuestsGuide& sim_quests_guide() { return quests_guide_; }
 
  private:
   struct Services;
@@ -179,6 +183,7 @@ class SimHost final : public host::Host {
   SimTerritory territory_;
   SimBoatman boatman_;
   SimTaskQuests task_quests_;
+  SimQuestsGuide quests_guide_;
   // The server's side of the commands: the visitor world through the whale,
   // then the market.
   class CommandServers final : public SimCommandServer {
