@@ -25,6 +25,7 @@
 #include "host/kstl_time_game.h"
 #include "host/log.h"
 #include "host/market.h"
+#include "host/npc_order_quests.h"
 #include "host/platform.h"
 #include "host/profile.h"
 #include "host/quests_guide.h"
@@ -108,6 +109,10 @@ class Host {
   virtual BoatmanHost& boatman() = 0;
   // What the tutorial's skip button and quest completion need of the host.
   virtual TutorialNpcHost& tutorial_npc() = 0;
+  // `framework.quests_processor` as the task quests use it.
+  virtual NpcOrderQuests& npc_order_quests() = 0;
+  // What the task quests need beyond the common services.
+  virtual TaskQuestServices& task_quest_services() = 0;
   // What the task dialogs and the advisor need beyond the common services.
   virtual QuestsGuideHost& quests_guide() = 0;
   // The order board model and what only the board uses.

@@ -53,6 +53,7 @@ class FakeTaskQuests final : public services::TaskQuests {
     calls.push_back("dialog_info");
     return dialog_info;
   }
+  void update_quests() override { calls.push_back("update_quests"); }
 
   int started_asks = 0;
 
@@ -95,9 +96,7 @@ class QuestsGuideTest : public moravale::testing::SimLayerTest {
                                        std::string_view tag) {
     return root ? root->find_existing(tag) : nullptr;
   }
-  bool visible(const std::shared_ptr<sim::SimWidget>& w) {
-    return w && w->get("visible").truthy();
-  }
+  bool visible(const std::shared_ptr<sim::SimWidget>& w) { return w && w->get("visible").truthy(); }
   std::string caption(const std::shared_ptr<sim::SimWidget>& w) {
     return w ? w->get("caption").to_text() : "<none>";
   }

@@ -7,6 +7,7 @@
 #include "quests/task_cell.h"
 #include "quests/task_element.h"
 #include "quests/task_guide.h"
+#include "quests/task_quests.h"
 #include "quests/story_log_dialog.h"
 #include "quests/story_orders_in_process.h"
 #include "quests/story_quests.h"
@@ -16,6 +17,7 @@ namespace moravale::quests {
 
 void register_modules(core::Layer& layer, script::ModuleTable& table) {
   register_npc_persons(layer, table);
+  register_task_quests(layer, table);
   register_task_element(layer, table);
   register_task_cell(layer, table);
   register_task_guide(layer, table);

@@ -665,7 +665,14 @@ bool SimNpcFramework::is_user_xml() { return world_.npc().user_xml; }
 
 std::optional<host::QuestState> SimNpcFramework::get_quest_by(double id) {
   auto it = world_.npc().quests.find(text_of_id(id));
-  if (it == world_.npc().quests.end()) return std::nullopt;
+  if (it == world_.npc().quests.end()) {
+    // A record of the task quests' section is the same quest.
+    const auto& records = world_.config().quests.records;
+    auto task = records.find(id);
+    if (task == records.end()) return std::nullopt;
+    return host::QuestState{task->second.active || task->second.completed, task->second.active,
+                            task->second.completed};
+  }
   return host::QuestState{it->second.started, it->second.active, it->second.completed};
 }
 

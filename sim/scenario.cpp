@@ -23,6 +23,7 @@
 #include "sim/market_scenario.h"
 #include "sim/profile_scenario.h"
 #include "sim/quests_guide_scenario.h"
+#include "sim/quests_scenario.h"
 #include "sim/runtime_scenario.h"
 #include "sim/scenario_kinds.h"
 #include "sim/shed_scenario.h"
@@ -411,6 +412,7 @@ constexpr SubsystemScenario kSubsystems[] = {
     shop_scenario,
     boatman_scenario,
     tutorial_scenario,
+    quests_scenario,
     quests_guide_scenario,
     board_scenario,
     story_scenario,

@@ -17,6 +17,7 @@
 #include "sim/market_config.h"
 #include "sim/npc_config.h"
 #include "sim/profile_config.h"
+#include "sim/quests_config.h"
 #include "sim/quests_guide_config.h"
 #include "sim/ratings_config.h"
 #include "sim/shed_config.h"
@@ -236,6 +237,8 @@ struct HostConfig {
   BoatmanConfig boatman;
   // The tutorial blocks and the quests' completion rewards.
   TutorialNpcConfig tutorial_npc;
+  // The task quests' records and lists.
+  QuestsConfig quests;
   // The task guide's carousel and the advisor's object.
   QuestsGuideConfig quests_guide;
   // The order board's slots, its host answers and the dodo carrier.

@@ -403,13 +403,14 @@ SimHost::SimHost(SimConfig config)
       territory_(journal_, config_.host),
       boatman_(journal_, config_.host, ui_),
       quests_guide_(journal_, config_.host, ui_),
+      task_quests_(journal_, config_.host),
       board_(journal_, config_.host, ui_),
       story_(journal_, config_.host),
       shop_wheel_(journal_, config_.host, ui_),
       shop_sales_(journal_, config_.host),
       cinema_(journal_, config_.host, clock_),
       gift_(journal_, config_.host),
-      servers_(whale_, market_, shed_, territory_, shop_wheel_, shop_sales_, cinema_),
+      servers_(whale_, market_, shed_, territory_, shop_wheel_, shop_sales_, cinema_, task_quests_),
       cmd_processor_(journal_, config_.host, servers_),
       preference_store_(config_.preference_store
                             ? config_.preference_store

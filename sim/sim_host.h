@@ -12,6 +12,7 @@
 #include "host/host.h"
 #include "host/kstl_time_game.h"
 #include "sim/board_host.h"
+#include "sim/quests_host.h"
 #include "sim/boatman_host.h"
 #include "sim/camera.h"
 #include "sim/commands.h"
@@ -106,6 +107,8 @@ class SimHost final : public host::Host {
   host::ShopServices& shop_services() override { return shop_; }
   host::BoatmanHost& boatman() override { return boatman_; }
   host::QuestsGuideHost& quests_guide() override { return quests_guide_; }
+  host::NpcOrderQuests& npc_order_quests() override { return task_quests_; }
+  host::TaskQuestServices& task_quest_services() override { return task_quests_; }
   host::BoardServices& board() override { return board_; }
   host::StoryQuestsHost& story_quests() override { return story_; }
   host::RewardDisplay& reward_display() override { return shop_wheel_; }
@@ -165,6 +168,8 @@ class SimHost final : public host::Host {
   // The task guide's carousel, the clocks and the advisor's object.
   SimQuestsGuide& sim_quests_guide() { return quests_guide_; }
   // The order board's model, the dodo carrier and the server's part of both.
+  // The task quests' records, lists and complete command.
+  SimTaskQuests& task_quests() { return task_quests_; }
   SimBoard& sim_board() { return board_; }
   // The story quests the server holds and their host calls.
   SimStory& sim_story() { return story_; }
@@ -206,6 +211,7 @@ class SimHost final : public host::Host {
   SimTerritory territory_;
   SimBoatman boatman_;
   SimQuestsGuide quests_guide_;
+  SimTaskQuests task_quests_;
   SimBoard board_;
   SimStory story_;
   SimShopWheel shop_wheel_;
@@ -218,14 +224,15 @@ class SimHost final : public host::Host {
    public:
     CommandServers(SimWhale& whale, SimMarketServices& market, SimShed& shed,
                    SimTerritory& territory, SimShopWheel& shop_wheel, SimShopSales& shop_sales,
-                   SimCinema& cinema)
+                   SimCinema& cinema, SimTaskQuests& task_quests)
         : whale_(whale),
           market_(market),
           shed_(shed),
           territory_(territory),
           shop_wheel_(shop_wheel),
           shop_sales_(shop_sales),
-          cinema_(cinema) {}
+          cinema_(cinema),
+          task_quests_(task_quests) {}
     void on_command_answer(const SimCommand& command, bool ok) override {
       whale_.on_command_answer(command, ok);
       market_.on_command_answer(command, ok);
@@ -234,6 +241,7 @@ class SimHost final : public host::Host {
       shop_wheel_.on_command_answer(command, ok);
       shop_sales_.on_command_answer(command, ok);
       cinema_.on_command_answer(command, ok);
+      task_quests_.on_command_answer(command, ok);
     }
 
    private:
@@ -244,6 +252,7 @@ class SimHost final : public host::Host {
     SimShopWheel& shop_wheel_;
     SimShopSales& shop_sales_;
     SimCinema& cinema_;
+    SimTaskQuests& task_quests_;
   };
   CommandServers servers_;
   // Tells `servers_` each answer.

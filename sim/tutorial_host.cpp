@@ -25,7 +25,14 @@ SimTutorial::SimTutorial(Journal& journal, HostConfig& config, SimScriptingServe
 
 std::optional<host::QuestRecord> SimTutorial::get_quest(double id) {
   auto it = tutorial().quests.find(id);
-  if (it == tutorial().quests.end()) return std::nullopt;
+  if (it == tutorial().quests.end()) {
+    // A record of the task quests' section is the same quest.
+    auto task = config_.quests.records.find(id);
+    if (task == config_.quests.records.end()) return std::nullopt;
+    const host::NpcOrderQuest& q = task->second;
+    return host::QuestRecord{q.active || q.completed, q.active, q.completed, q.check_reuieres,
+                             std::nullopt};
+  }
   const TutorialQuestDecl& q = it->second;
   return host::QuestRecord{q.started, q.active, q.completed, q.requires_met, q.total_progress};
 }

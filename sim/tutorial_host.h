@@ -30,7 +30,7 @@ class SimTutorial final : public host::QuestsProcessor, public host::TutorialFra
   std::optional<host::QuestRecord> get_quest(double id) override;
   // Journals "quests_processor.force_complete <id>".
   void force_complete(double id) override;
-  std::uint64_t revision() override { return revision_; }
+  std::uint64_t revision() override { return revision_ + config_.quests.revision; }
 
   // --- host::TutorialFramework. Questions are not journaled (the processor
   // asks some on every tick); what changes something is.

@@ -80,6 +80,12 @@ class TaskQuests {
   // The view list (task view items) built for `dialog`: the go actions in it
   // close that dialog when they run.
   virtual script::TableRef get_quests_dialog_info(const std::shared_ptr<host::Dialog>& dialog) = 0;
+
+  // --- For the host.
+  // Rebuilds the task list from the host's quests, placing the characters of
+  // state quests and giving the listed tasks' characters their effects and
+  // tap actions.
+  virtual void update_quests() = 0;
 };
 
 }  // namespace moravale::services
