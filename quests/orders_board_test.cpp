@@ -342,7 +342,24 @@ TEST_F(BoardTest, TheBoardClosesAtTheNextLevelOnceAndATimerAfterwardsDoesNothing
   host().host_config().board.exp = 1000;
   sim().ticks(3);
   EXPECT_FALSE(board_open());
+  EXPECT_THAT(lines("end_dialog ui_orders"), SizeIs(1));
   EXPECT_THAT(lines("fire_quest_event orders_board:board_order_close"), IsEmpty());
+}
+
+TEST_F(BoardTest, ACellWhoseOrderDoesNotExistStaysHiddenForTheBoardsLife) {
+  sim::BoardSlotConfig gone = order(101, pairs({{15, 1}}));
+  gone.exists = false;
+  board().slots = {order(100, pairs({{15, 1}})), gone};
+  start();
+  open(0);
+  EXPECT_EQ(prop("contract_cell_1", "visible"), script::Value(false));
+  host().ui().dispatch([&] { host().sim_board().set_slot(1, order(102, pairs({{15, 1}}))); });
+  host().ui().dispatch(
+      [&] { host().ui().find_dialog("ui_orders")->scripting_object().call("update_dialog"); });
+  EXPECT_EQ(prop("contract_cell_1", "visible"), script::Value(false));
+  EXPECT_EQ(widget("contract_cell_1")->find_existing("coin_count")->get("caption"),
+            script::Value("10"))
+      << "rebuilt, though hidden";
 }
 
 // --- Sending
