@@ -41,6 +41,7 @@ class FixedTaskQuests final : public moravale::services::TaskQuests {
   void show_npc_tasks_dialog(std::optional<double>, std::optional<bool>) override {}
   std::optional<double> last_viewed_quest() const override { return std::nullopt; }
   void set_last_viewed_quest(double) override {}
+  void update_quests() override {}
   moravale::script::TableRef get_quests_dialog_info(
       const std::shared_ptr<moravale::host::Dialog>&) override {
     return nullptr;

@@ -4,13 +4,13 @@
 #include "quests/npc_persons.h"
 #include "quests/orders_board.h"
 #include "quests/orders_strategy.h"
+#include "quests/story_log_dialog.h"
+#include "quests/story_orders_in_process.h"
+#include "quests/story_quests.h"
 #include "quests/task_cell.h"
 #include "quests/task_element.h"
 #include "quests/task_guide.h"
 #include "quests/task_quests.h"
-#include "quests/story_log_dialog.h"
-#include "quests/story_orders_in_process.h"
-#include "quests/story_quests.h"
 #include "quests/task_reward_dialog.h"
 
 namespace moravale::quests {

@@ -309,13 +309,14 @@ void NpcOrderQuests::camera_step(const StoredStoryQuest& quest,
   flight_target_ = target;
   flight_quest_ = quest.id;
   std::weak_ptr<NpcOrderQuests> weak = weak_from_this();
-  camera->move_to({target, text(quest.id), std::nullopt, false, script::Function([weak](script::Args) {
-                   if (auto self = weak.lock()) {
-                     self->flight_target_.reset();
-                     self->flight_quest_ = -1;
-                   }
-                   return script::Value();
-                 })});
+  camera->move_to(
+      {target, text(quest.id), std::nullopt, false, script::Function([weak](script::Args) {
+         if (auto self = weak.lock()) {
+           self->flight_target_.reset();
+           self->flight_quest_ = -1;
+         }
+         return script::Value();
+       })});
 }
 
 void NpcOrderQuests::on_field_reset() {

@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/services/character.h"
 #include "core/layer.h"
 #include "core/services/character.h"
 #include "testing/sim_layer_test.h"
@@ -543,7 +542,6 @@ TEST_F(StoryCharacterTest, AFieldResetEndsTheRunningLinesAndTheCharacterIsGone) 
   ASSERT_TRUE(placed());
   host().ui().dispatch([&] { host().npc_world().tap("pemble"); });
   host().ui().dispatch([&] { layer().game().field.reset(); });
-  const std::size_t taps = lines("print [mora_npc_order_quests] on_npc_click").size();
   sim().ticks(3);
   EXPECT_FALSE(placed());
   EXPECT_THAT(lines("get_client_string npc_order_quest_602"), IsEmpty());
@@ -552,7 +550,7 @@ TEST_F(StoryCharacterTest, AFieldResetEndsTheRunningLinesAndTheCharacterIsGone) 
   // A tap on the gone character reaches nothing.
   const std::size_t clicks = lines("print [mora_npc_order_quests] on_npc_click").size();
   host().ui().dispatch([&] { host().npc_world().tap("pemble"); });
-  EXPECT_EQ(lines("print [mora_npc_order_quests] on_npc_click").size(), taps);
+  EXPECT_EQ(lines("print [mora_npc_order_quests] on_npc_click").size(), clicks);
 }
 
 TEST_F(StoryCharacterTest, TheHandOverGivesTheRegisteredCharacterOnce) {

@@ -335,6 +335,10 @@ TEST_F(TaskQuestsTest, ScriptLinesSkipWhatCannotBeSpokenAndEndWithTheGuide) {
   quests().update_quests();
   quests().take_quest(1);
   EXPECT_EQ(newest("ui_npc_task_guide"), nullptr);
+  // Only the speaker's line is shown, and it waits for its tap.
+  sim().ticks(3);
+  EXPECT_EQ(newest("ui_npc_task_guide"), nullptr);
+  EXPECT_TRUE(host().ui().press("scrn_btn"));
   sim().ticks(3);
   EXPECT_TRUE(journal().contains("scene_view.force_update"));
   EXPECT_TRUE(journal().contains("print not found object info for npc nobody"));

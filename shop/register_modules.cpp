@@ -7,8 +7,8 @@
 #include "shop/flash_sale_dialog.h"
 #include "shop/fortune_wheel_dialog.h"
 #include "shop/sale_dialogs.h"
-#include "shop/small_shops.h"
 #include "shop/small_dialogs.h"
+#include "shop/small_shops.h"
 #include "shop/starter_pack.h"
 
 namespace moravale::shop {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "host/script/value.h"
-#include "sim/shop_sales_config.h"
-#include "sim/shop_wheel_config.h"
 #include "sim/shop_cinema_config.h"
 #include "sim/shop_gift_config.h"
+#include "sim/shop_sales_config.h"
+#include "sim/shop_wheel_config.h"
 
 namespace moravale::sim {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "sim/json_fields.h"
-#include "sim/shop_wheel_host.h"
 #include "sim/shop_cinema_scenario.h"
+#include "sim/shop_wheel_host.h"
 #include "sim/sim_layer.h"
 
 namespace moravale::sim {
@@ -208,12 +208,9 @@ Step parse_wheel_step(const json& j, const std::string& path) {
 }
 
 constexpr StepKind kSteps[] = {
-    {"store_purchase", parse_store_purchase},
-    {"wheel", parse_wheel_step},
-    {"cinema_logic", parse_cinema_logic_step},
-    {"video_player", parse_video_player_step},
-    {"cinema_watch", parse_cinema_watch_step},
-    {"not_enough_money", parse_not_enough_money_step},
+    {"store_purchase", parse_store_purchase},  {"wheel", parse_wheel_step},
+    {"cinema_logic", parse_cinema_logic_step}, {"video_player", parse_video_player_step},
+    {"cinema_watch", parse_cinema_watch_step}, {"not_enough_money", parse_not_enough_money_step},
 };
 
 }  // namespace

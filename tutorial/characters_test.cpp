@@ -104,7 +104,8 @@ TEST_F(CharactersTest, ANewCharacterIsHurriedAtOnceAFoundOneWaitsForAFaderTap) {
   sim().ticks(3);
   EXPECT_THAT(lines("npc garrow_model: force"), SizeIs(1)) << "the new one is hurried";
   EXPECT_TRUE(shown("show_npc guide -> shown"));
-  const std::size_t before = lines("stage mora_tutorial_new_stage_18: show_npc guide -> shown").size();
+  const std::size_t before =
+      lines("stage mora_tutorial_new_stage_18: show_npc guide -> shown").size();
   EXPECT_EQ(before, 1u) << "the second waits for its show";
   EXPECT_FALSE(tutorial().npc().at("guide").just_created);
   host().ui().dispatch([&] { EXPECT_TRUE(tutorial().fader().on_click(true)); });

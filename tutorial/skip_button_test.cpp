@@ -62,7 +62,9 @@ class SkipButtonTest : public moravale::testing::SimLayerTest {
   }
   bool press_skip() { return host().ui().press("skip_button"); }
   std::vector<std::string> skips() { return lines("schedule tolv_tutorial_skip_command"); }
-  WidgetRef overlay() { return host().ui().top_desktop()->find_child("waiting_dialog", true, false); }
+  WidgetRef overlay() {
+    return host().ui().top_desktop()->find_child("waiting_dialog", true, false);
+  }
 };
 
 TEST_F(SkipButtonTest, TheButtonIsBuiltOnlyWhileABlockIsActiveInTutorialModeAndNotLoading) {
@@ -76,8 +78,7 @@ TEST_F(SkipButtonTest, TheButtonIsBuiltOnlyWhileABlockIsActiveInTutorialModeAndN
       {"empty block", [](SkipButtonTest& t) { t.block(Value("")); }, false},
       {"absent block", [](SkipButtonTest& t) { t.block(Value()); }, false},
       {"block not a text", [](SkipButtonTest& t) { t.block(Value(7)); }, false},
-      {"loading", [](SkipButtonTest& t) { t.loading(); },
-       false},
+      {"loading", [](SkipButtonTest& t) { t.loading(); }, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -89,8 +90,8 @@ TEST_F(SkipButtonTest, TheButtonIsBuiltOnlyWhileABlockIsActiveInTutorialModeAndN
     if (config.host.tutorial.progress_window_visible) {
       // The stage waits out the loading window; ask the builder directly.
       auto slot = host().ui().top_desktop()->create_child({0, 0, 10, 10});
-      const auto answer = layer().globals().call_with("cerate_skip_tutorial_button",
-                                                      script::ObjectRef(slot));
+      const auto answer =
+          layer().globals().call_with("cerate_skip_tutorial_button", script::ObjectRef(slot));
       ASSERT_TRUE(answer);
       EXPECT_TRUE(answer->is_nil());
       continue;
@@ -152,9 +153,12 @@ TEST_F(SkipButtonTest, TheTeardownRunsInItsOrder) {
     return -1L;
   };
   const long order[] = {
-      at("create_from_resource tutorial_arrow"),  at("destroy ui_tutorial_system_dialog"),
-      at("create_from_resource tutorial_cursor"), at("windows.close_all_modals"),
-      at("end_dialog waiting_dialog"),            at("on_tutorial_change_active_state false"),
+      at("create_from_resource tutorial_arrow"),
+      at("destroy ui_tutorial_system_dialog"),
+      at("create_from_resource tutorial_cursor"),
+      at("windows.close_all_modals"),
+      at("end_dialog waiting_dialog"),
+      at("on_tutorial_change_active_state false"),
   };
   for (std::size_t i = 1; i < std::size(order); ++i) EXPECT_LT(order[i - 1], order[i]) << i;
   EXPECT_FALSE(tutorial().utils().get_arrow_nocreate());
