@@ -18,19 +18,19 @@ WidgetDecl w(std::string tag, std::vector<double> rect, bool shown = true,
 }
 
 WidgetDecl goal_cell(int n) {
-  return w("target_" + std::to_string(n), {0, 100.0 * (n - 1), 600, 90}, false,
-           {w("item_image", {0, 0, 80, 80}),
-            w("task_desc_container", {90, 0, 300, 80}, true,
-              {w("target_description", {0, 0, 300, 40}), w("target_result", {0, 40, 150, 40}),
-               w("target_result_lvl", {150, 40, 150, 40})}),
-            w("redy_target", {90, 0, 300, 80}, false), w("task_cell", {0, 0, 600, 90}),
-            w("task_cell_ready", {0, 0, 600, 90}, false),
-            w("task_redy_check", {560, 10, 30, 30}, false), w("lvl", {10, 10, 60, 60}),
-            w("task_cell_lvl_bg", {0, 0, 80, 80}), w("bg_container", {0, 0, 80, 80}),
-            w("buttons_container", {400, 10, 190, 70}, true,
-              {w("skip_button", {0, 0, 190, 70}, false, {w("price", {0, 0, 190, 70})}),
-               w("build_button", {0, 0, 190, 70}, false,
-                 {w("build_button_text", {0, 0, 190, 70})})})});
+  return w(
+      "target_" + std::to_string(n), {0, 100.0 * (n - 1), 600, 90}, false,
+      {w("item_image", {0, 0, 80, 80}),
+       w("task_desc_container", {90, 0, 300, 80}, true,
+         {w("target_description", {0, 0, 300, 40}), w("target_result", {0, 40, 150, 40}),
+          w("target_result_lvl", {150, 40, 150, 40})}),
+       w("redy_target", {90, 0, 300, 80}, false), w("task_cell", {0, 0, 600, 90}),
+       w("task_cell_ready", {0, 0, 600, 90}, false), w("task_redy_check", {560, 10, 30, 30}, false),
+       w("lvl", {10, 10, 60, 60}), w("task_cell_lvl_bg", {0, 0, 80, 80}),
+       w("bg_container", {0, 0, 80, 80}),
+       w("buttons_container", {400, 10, 190, 70}, true,
+         {w("skip_button", {0, 0, 190, 70}, false, {w("price", {0, 0, 190, 70})}),
+          w("build_button", {0, 0, 190, 70}, false, {w("build_button_text", {0, 0, 190, 70})})})});
 }
 
 WidgetDecl reward_place(const std::string& name, double x) {
@@ -61,9 +61,9 @@ WidgetDecl cell_variant(const std::string& name, const std::string& avatar,
       w("quest_complete", {150, 10, 40, 40}, false), w(button, {0, 0, 200, 300})};
   for (int n = 1; n <= 3; ++n) {
     for (int e = 1; e <= n; ++e) {
-      children.push_back(
-          w("quests_" + std::to_string(n) + "_element_" + std::to_string(e),
-            {20.0 + 50 * e, 120, 40, 40}, false, {w("task_redy", {25, 25, 15, 15}, false)}));
+      children.push_back(w("quests_" + std::to_string(n) + "_element_" + std::to_string(e),
+                           {20.0 + 50 * e, 120, 40, 40}, false,
+                           {w("task_redy", {25, 25, 15, 15}, false)}));
     }
   }
   return w(name, {0, 0, 200, 300}, true, std::move(children));
@@ -126,7 +126,8 @@ script::TableRef task_item(double quest_id, std::string npc, std::vector<GoalRow
     if (!g.object_klass.empty()) goal->set("object_klass", Value(g.object_klass));
     if (g.skip) {
       goal->set("skip_price", Value(5));
-      goal->set("skip_button_action", Value(script::Function([](script::Args) { return Value(); })));
+      goal->set("skip_button_action",
+                Value(script::Function([](script::Args) { return Value(); })));
     }
     if (g.go) {
       goal->set("go_button_action", Value(script::Function([](script::Args) { return Value(); })));
@@ -159,7 +160,8 @@ void QuestsGuideTest::start_with_layouts() {
       w("back_button_container", {0, 0, 120, 60}, true, {w("back_button", {0, 0, 120, 60}, false)}),
       w("title_container", {0, 0, 400, 60}, true, {w("main_title", {0, 0, 400, 60})}),
       w("close_button_container", {0, 0, 80, 60}),
-      w("items_scrollbar", {0, 0, 1024, 300}, true, {w("centrall_element", {0, 0, central_width, 300})}),
+      w("items_scrollbar", {0, 0, 1024, 300}, true,
+        {w("centrall_element", {0, 0, central_width, 300})}),
       w("tasks_widget", {0, 0, 800, 500}, false),
       w("left_shadow", {0, 0, 60, 300}, false),
       w("right_shadow", {0, 0, 60, 300}, false),

@@ -95,9 +95,7 @@ class QuestsGuideTest : public moravale::testing::SimLayerTest {
                                        std::string_view tag) {
     return root ? root->find_existing(tag) : nullptr;
   }
-  bool visible(const std::shared_ptr<sim::SimWidget>& w) {
-    return w && w->get("visible").truthy();
-  }
+  bool visible(const std::shared_ptr<sim::SimWidget>& w) { return w && w->get("visible").truthy(); }
   std::string caption(const std::shared_ptr<sim::SimWidget>& w) {
     return w ? w->get("caption").to_text() : "<none>";
   }

@@ -24,9 +24,7 @@ class NpcAdvisorTest : public QuestsGuideTest {
     config.host.tutorial.quests[kRequireAdvisorQuestId] = gate;
     start_with_layouts();
   }
-  std::shared_ptr<NpcAdvisor> advisor() {
-    return layer().global_object<NpcAdvisor>("npc_advisor");
-  }
+  std::shared_ptr<NpcAdvisor> advisor() { return layer().global_object<NpcAdvisor>("npc_advisor"); }
   std::shared_ptr<sim::SimAdvisorObject> object() { return host().sim_quests_guide().advisor(); }
   void first_task(GarrowState state, std::string npc, double id = 7) {
     quests->list = {services::TaskListItem{id, -1, 1, std::move(npc), state}};

@@ -26,7 +26,9 @@ class TaskGuideTest : public QuestsGuideTest {
   std::shared_ptr<sim::SimScrollList> carousel() {
     return host().sim_quests_guide().find_list("items_scrollbar");
   }
-  std::vector<std::string> centrings() { return lines("scroll_list items_scrollbar.center_on_cell"); }
+  std::vector<std::string> centrings() {
+    return lines("scroll_list items_scrollbar.center_on_cell");
+  }
   // A tap on the small button of a cell.
   void tap(int index) { run(find(cell(index), "open_task_small_button")); }
   bool detail_shown(const std::shared_ptr<sim::SimDialog>& d) {
@@ -65,8 +67,8 @@ TEST_F(TaskGuideTest, FakeCellsFillTheRoomBesideTheCentralElement) {
     EXPECT_DOUBLE_EQ(find(d, "centrall_element")->rect().value().x, row.central_x);
     EXPECT_EQ(carousel()->get_cells().size(), static_cast<std::size_t>(2 + 2 * row.fake));
     // The first task stands centred.
-    EXPECT_TRUE(visible(find(host().ui().find_on_screen("item_cell_" + std::to_string(row.fake)),
-                             "big_cell")));
+    EXPECT_TRUE(visible(
+        find(host().ui().find_on_screen("item_cell_" + std::to_string(row.fake)), "big_cell")));
   }
 }
 
@@ -135,10 +137,9 @@ TEST_F(TaskGuideTest, ATapTakesHandsInOrShowsTheTaskByItsState) {
     config = {};
     quests = std::make_shared<FakeTaskQuests>();
     start_with_layouts();
-    auto d = open_guide(list_of({task_item(21, "wendo", {{}}, false, true),
-                                 task_item(22, "pemble", {{"milk", 1, 1}}, true),
-                                 task_item(23, "garrow"),
-                                 task_item(24, "pemble", {{"bread", 2, 2}}, true)}));
+    auto d = open_guide(list_of(
+        {task_item(21, "wendo", {{}}, false, true), task_item(22, "pemble", {{"milk", 1, 1}}, true),
+         task_item(23, "garrow"), task_item(24, "pemble", {{"bread", 2, 2}}, true)}));
     ASSERT_TRUE(d);
     // Two fast taps on the cell: the flow starts once.
     auto button = find(cell(kFake + row.tapped), "open_task_small_button");
@@ -165,9 +166,8 @@ TEST_F(TaskGuideTest, HandingInTheOnlyTaskLeavesTheLastViewedOneAsItWas) {
 
 TEST_F(TaskGuideTest, TheFirstBackFromADetailOpenedAtStartLeavesTheCarouselAlone) {
   start_with_layouts();
-  auto d = open_guide(list_of({task_item(41, "garrow"), task_item(42, "pemble"),
-                               task_item(43, "wendo")}),
-                      42);
+  auto d = open_guide(
+      list_of({task_item(41, "garrow"), task_item(42, "pemble"), task_item(43, "wendo")}), 42);
   ASSERT_TRUE(detail_shown(d));
   run(find(d, "back_button"));
   EXPECT_FALSE(detail_shown(d));
@@ -210,10 +210,16 @@ TEST_F(TaskGuideTest, RewardsTakeThePlacesOfTheirCountAndTimer) {
   };
   const Row rows[] = {
       {"daily with two", 2e9, 2, "element_with_timer", {"rewards_bg_1", "rewards_bg_2"}},
-      {"two without time", std::nullopt, 2, "element_without_timer",
+      {"two without time",
+       std::nullopt,
+       2,
+       "element_without_timer",
        {"2_rewards_bg_1", "2_rewards_bg_2"}},
       {"one", std::nullopt, 1, "element_without_timer", {"rewards_bg_1"}},
-      {"three", std::nullopt, 3, "element_without_timer",
+      {"three",
+       std::nullopt,
+       3,
+       "element_without_timer",
        {"rewards_bg_1", "rewards_bg_2", "rewards_bg_3"}},
   };
   const std::vector<std::string> all = {"rewards_bg_1", "rewards_bg_2", "rewards_bg_3",
@@ -223,9 +229,8 @@ TEST_F(TaskGuideTest, RewardsTakeThePlacesOfTheirCountAndTimer) {
     config = {};
     quests = std::make_shared<FakeTaskQuests>();
     start_with_layouts();
-    auto d = open_guide(list_of({task_item(61, "garrow", {{}}, false, false, row.end_time,
-                                           row.rewards)}),
-                        61);
+    auto d = open_guide(
+        list_of({task_item(61, "garrow", {{}}, false, false, row.end_time, row.rewards)}), 61);
     auto variant = find(d, row.variant);
     ASSERT_TRUE(visible(variant));
     EXPECT_EQ(visible(find(variant, "time_widget")), row.end_time.has_value());
@@ -242,10 +247,9 @@ TEST_F(TaskGuideTest, RewardsTakeThePlacesOfTheirCountAndTimer) {
 
 TEST_F(TaskGuideTest, GoalsShowTheirProgressAndTheirOneButton) {
   start_with_layouts();
-  auto d = open_guide(list_of({task_item(
-                          71, "garrow",
-                          {{"Reach level {0}", 3, 5, "level", false, true},
-                           {"Open the chest", 0, 1, "promo_chest", false, true}})}),
+  auto d = open_guide(list_of({task_item(71, "garrow",
+                                         {{"Reach level {0}", 3, 5, "level", false, true},
+                                          {"Open the chest", 0, 1, "promo_chest", false, true}})}),
                       71);
   auto level = find(find(d, "task_container"), "target_1");
   ASSERT_TRUE(visible(level));
@@ -287,9 +291,8 @@ TEST_F(TaskGuideTest, AReadyGoalShowsNoButtonAndASkipGoalItsPrice) {
 
 TEST_F(TaskGuideTest, ASkipRefreshesTheViewAndTheCarouselFromANewList) {
   start_with_layouts();
-  auto d = open_guide(list_of({task_item(91, "garrow", {{"Wheat", 1, 4, "", true}}, false, false,
-                                         2e9)}),
-                      91);
+  auto d = open_guide(
+      list_of({task_item(91, "garrow", {{"Wheat", 1, 4, "", true}}, false, false, 2e9)}), 91);
   // The server unlocked the goal: the refreshed list has it done.
   quests->dialog_info =
       list_of({task_item(91, "garrow", {{"Wheat", 4, 4, "", true}}, false, false, 2e9)});
@@ -305,9 +308,9 @@ TEST_F(TaskGuideTest, ASkipRefreshesTheViewAndTheCarouselFromANewList) {
 TEST_F(TaskGuideTest, TheGuideClosesWhenTheDailyTaskShownLastRunsOut) {
   start_with_layouts();
   const double now = host().native().get_server_time_sec();
-  auto d = open_guide(list_of({task_item(101, "garrow", {{}}, false, false, now + 2),
-                               task_item(102, "pemble")}),
-                      101);
+  auto d = open_guide(
+      list_of({task_item(101, "garrow", {{}}, false, false, now + 2), task_item(102, "pemble")}),
+      101);
   run(find(d, "back_button"));
   sim().ticks(10);
   EXPECT_TRUE(host().ui().find_dialog("ui_npc_task_guide"));
@@ -321,8 +324,7 @@ TEST_F(TaskGuideTest, TheGuideClosesWhenTheDailyTaskShownLastRunsOut) {
 
 TEST_F(TaskGuideTest, ACellShowsItsGiverItsGoalSetAndItsMarks) {
   start_with_layouts();
-  open_guide(list_of({task_item(111, "wendo", {{"a", 1, 1}, {"b", 0, 2}, {"c", 3, 3}}, false,
-                                true),
+  open_guide(list_of({task_item(111, "wendo", {{"a", 1, 1}, {"b", 0, 2}, {"c", 3, 3}}, false, true),
                       task_item(112, "pemble", {{"d", 1, 1}}, true, false, 2e9)}));
   auto offered = cell(kFake);
   auto small = find(offered, "small_cell");

@@ -33,8 +33,8 @@ class TaskRewardDialogTest : public QuestsGuideTest {
   }
   script::Function record(std::string what) {
     return script::Function([this, what](script::Args) {
-      events.push_back(what + (host().ui().find_dialog("ui_npc_task_reward_dialog") ? " (open)"
-                                                                                      : ""));
+      events.push_back(what +
+                       (host().ui().find_dialog("ui_npc_task_reward_dialog") ? " (open)" : ""));
       return Value();
     });
   }
@@ -55,8 +55,9 @@ TEST_F(TaskRewardDialogTest, ShowsTheTaskAndItsRewardsInThePresetOfTheirCount) {
   ASSERT_TRUE(d);
   EXPECT_EQ(caption(find(d, "task_title")), "Fresh milk");
   EXPECT_EQ(caption(find(d, "task_text")), "Thank you!");
-  EXPECT_THAT(lines("build_from_resource ui_npc_task_reward_icons_"),
-              ElementsAre("build_from_resource ui_npc_task_reward_icons_3_preset into reward_icons"));
+  EXPECT_THAT(
+      lines("build_from_resource ui_npc_task_reward_icons_"),
+      ElementsAre("build_from_resource ui_npc_task_reward_icons_3_preset into reward_icons"));
   // A type the object factory does not know hides its icon; the order is the list's.
   auto icons = find(d, "reward_icons");
   EXPECT_EQ(find(find(icons, "reward_icon_1"), "present_icon")->get("texture_name").to_text(),
