@@ -1,13 +1,16 @@
-// The advisor's per-frame cost: standing in an unchanged state with the
-// walking gate open, his four skipped calls of five beside four calls of a
-// no-op listener, and his working fifth call alone. The task list is a
+// The advisor's per-frame cost: his four skipped calls of five beside four
+// calls of a no-op listener, and his full cycle of five calls standing in an
+// unchanged state with the walking gate open (the working call is the
+// cycle less the four skipped calls). The task list is a
 // fixed one (his own finished task first), so the figures are his own.
 // Each reports heap allocations per iteration ("allocs").
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "alloc_counter.h"
 #include "core/layer.h"
@@ -83,54 +86,77 @@ struct NoOpListener final : moravale::core::Listener {
   void process() override { benchmark::ClobberMemory(); }
 };
 
-// Four calls of `process`, timed; the fifth (the advisor's working call)
-// runs outside the timing so that every timed call is a skipped one.
-void four_timed(benchmark::State& state, moravale::core::Listener& listener) {
+// Skipped calls are timed on fresh objects, four calls each, so that no
+// timed call is a fifth one and no timer pause falls into the loop.
+constexpr int kPool = 1 << 16;
+
+template <class T>
+void four_calls_each(benchmark::State& state, std::vector<std::shared_ptr<T>>& pool) {
+  std::size_t i = 0;
   for (auto _ : state) {
-    for (int i = 0; i < 4; ++i) listener.process();
-    state.PauseTiming();
-    listener.process();
-    state.ResumeTiming();
+    moravale::core::Listener& listener = *pool[i++];
+    for (int k = 0; k < 4; ++k) listener.process();
   }
 }
 
 void BM_AdvisorSkippedCalls(benchmark::State& state) {
   moravale::sim::SimLayer sim(farm());
   stand(sim);
-  auto advisor = advisor_of(sim);
+  std::vector<std::shared_ptr<moravale::quests::NpcAdvisor>> pool;
+  for (int i = 0; i < kPool; ++i) {
+    pool.push_back(std::make_shared<moravale::quests::NpcAdvisor>(sim.layer()));
+  }
   AllocCounter allocs;
-  four_timed(state, *advisor);
+  four_calls_each(state, pool);
   allocs.report(state);
-  state.counters["state"] = advisor->cur_state();
-  state.counters["gate_open"] = advisor->can_walk();
 }
-BENCHMARK(BM_AdvisorSkippedCalls);
+BENCHMARK(BM_AdvisorSkippedCalls)->Iterations(kPool);
 
-// Reference: a no-op listener, with the same pause around its fifth call.
+// Reference: four calls of a no-op listener, on fresh objects in the same way.
 void BM_NoOpListenerCalls(benchmark::State& state) {
-  NoOpListener listener;
+  std::vector<std::shared_ptr<NoOpListener>> pool;
+  for (int i = 0; i < kPool; ++i) pool.push_back(std::make_shared<NoOpListener>());
   AllocCounter allocs;
-  four_timed(state, listener);
+  four_calls_each(state, pool);
   allocs.report(state);
 }
-BENCHMARK(BM_NoOpListenerCalls);
+BENCHMARK(BM_NoOpListenerCalls)->Iterations(kPool);
 
-// The working call: the gate, the state checks and the animation clocks.
-void BM_AdvisorWorkingCall(benchmark::State& state) {
+// Reference of the advisor's size: the same no-op padded to an advisor's
+// bytes, so that the pool spans as much memory as the advisors' does.
+struct PaddedNoOpListener final : moravale::core::Listener {
+  std::string_view class_name() const override { return "padded_no_op"; }
+  moravale::core::Callbacks callbacks() const override {
+    return {moravale::core::Callback::process};
+  }
+  void process() override { benchmark::ClobberMemory(); }
+  std::array<char, sizeof(moravale::quests::NpcAdvisor)> pad{};
+};
+
+void BM_PaddedNoOpListenerCalls(benchmark::State& state) {
+  std::vector<std::shared_ptr<PaddedNoOpListener>> pool;
+  for (int i = 0; i < kPool; ++i) pool.push_back(std::make_shared<PaddedNoOpListener>());
+  AllocCounter allocs;
+  four_calls_each(state, pool);
+  allocs.report(state);
+}
+BENCHMARK(BM_PaddedNoOpListenerCalls)->Iterations(kPool);
+
+// The standing advisor's full cycle of five calls: four skipped and the
+// working one (the gate, the state checks and the animation clocks).
+void BM_AdvisorFiveCalls(benchmark::State& state) {
   moravale::sim::SimLayer sim(farm());
   stand(sim);
   auto advisor = advisor_of(sim);
   AllocCounter allocs;
   for (auto _ : state) {
-    state.PauseTiming();
-    for (int i = 0; i < 4; ++i) advisor->process();
-    state.ResumeTiming();
-    advisor->process();
+    for (int i = 0; i < 5; ++i) advisor->process();
   }
   allocs.report(state);
   state.counters["state"] = advisor->cur_state();
+  state.counters["gate_open"] = advisor->can_walk();
 }
-BENCHMARK(BM_AdvisorWorkingCall);
+BENCHMARK(BM_AdvisorFiveCalls);
 
 }  // namespace
 

@@ -49,8 +49,9 @@ script::Function NpcAdvisor::while_current(std::function<void()> fn) {
 // --- The tick -------------------------------------------------------------------------
 
 bool NpcAdvisor::can_process() {
-  calls_ = calls_ % kTickPeriod + 1;
-  if (calls_ != kTickPeriod) return false;
+  // The counter runs 1 to 5 and starts again; only the fifth call goes on.
+  if (++calls_ < kTickPeriod) return false;
+  calls_ = 0;
   host::GameNative& native = layer_.host().native();
   return native.owner_id() == native.user_id();
 }
