@@ -76,8 +76,7 @@ class GiftServices {
   // success)`: the arguments' meaning is the host's; later at most one of
   // the functions runs.
   virtual void show_not_enougth_money_dialog(bool first, double price, bool third,
-                                             script::Function cancel,
-                                             script::Function success) = 0;
+                                             script::Function cancel, script::Function success) = 0;
 };
 
 }  // namespace moravale::host

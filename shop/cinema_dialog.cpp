@@ -80,7 +80,6 @@ class CinemaDialog final : public ui::DialogModule {
     bind("continue_watch", &CinemaDialog::continue_watch);
   }
 
-
   const std::vector<services::ListedVideo>& videos() const { return videos_; }
   bool is_open() const { return dialog() != nullptr; }
 
@@ -93,8 +92,7 @@ class CinemaDialog final : public ui::DialogModule {
     if (index < 0 || static_cast<std::size_t>(index) >= videos_.size()) return cell;
     const services::ListedVideo& v = videos_[static_cast<std::size_t>(index)];
     ui::UiUtils& u = utils();
-    u.set_caption("video_title_label", Value(v.video_info->text("video_title").value_or("")),
-                  cell);
+    u.set_caption("video_title_label", Value(v.video_info->text("video_title").value_or("")), cell);
     u.show("new_icon", v.is_new, cell);
     if (WidgetRef watch = u.find_el("watch_button", cell)) {
       const std::string key = v.video_key;
@@ -195,9 +193,9 @@ class CinemaDialog final : public ui::DialogModule {
     }
     const std::string url = video->video_info->text("video_url").value_or("");
     watching_now_ = true;
-    player->play_video(url, std::make_shared<PlayerDelegate>(
-                                layer(), std::static_pointer_cast<CinemaDialog>(shared_from_this()),
-                                key));
+    player->play_video(
+        url, std::make_shared<PlayerDelegate>(
+                 layer(), std::static_pointer_cast<CinemaDialog>(shared_from_this()), key));
   }
 
   void on_watch_video_end(const std::string& key) {

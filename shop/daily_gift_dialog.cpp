@@ -144,8 +144,8 @@ class DailyGiftDialog final : public ui::DialogModule {
     WidgetRef cell = strip->create_child(rect);
     if (!cell) return nullptr;
     h().framework().json_ui_manager().build_from_resource(kCellLayout, cell);
-    cell->set("tag", Value(cell->tag().value_or(std::string(kCellLayout)) + "_" +
-                           std::to_string(index)));
+    cell->set("tag",
+              Value(cell->tag().value_or(std::string(kCellLayout)) + "_" + std::to_string(index)));
     ui::UiUtils& u = utils();
     std::string caption;
     if (index == today_) {
@@ -238,7 +238,8 @@ class DailyGiftDialog final : public ui::DialogModule {
   Value get_dialog_init_arg(script::Args) {
     TableRef arg = script::Table::make();
     arg->set("right_button",
-             Value(static_cast<int>(host::vexa::vexa_dialog_button_type::vexa_dialog_button_type_close)));
+             Value(static_cast<int>(
+                 host::vexa::vexa_dialog_button_type::vexa_dialog_button_type_close)));
     return Value(arg);
   }
 
@@ -255,14 +256,15 @@ class DailyGiftDialog final : public ui::DialogModule {
     cycle_ = std::max(0, whole_or(config->cycle_lenght(), kDefaultCycle));
     microcycle_ = whole_or(config->microcycle_lenght(), kDefaultMicrocycle);
     today_ = whole_or(param("day_count_dlg"), 0);
-    if (today_ < 0 || today_ >= cycle_) log("today " + std::to_string(today_) + " outside the cycle");
+    if (today_ < 0 || today_ >= cycle_)
+      log("today " + std::to_string(today_) + " outside the cycle");
     ui::UiUtils& u = utils();
     if (WidgetRef strip = u.find_el("gift_spinboard", d, kPrefix)) {
       script::Function hide = ui::hide_popup_action(layer());
       h().profile_services().set_cancel_popup_callback(strip, hide);
       gifts().set_touch_up_callback(strip, hide);
-      strip->set_delegate(
-          std::make_shared<GiftCells>(std::static_pointer_cast<DailyGiftDialog>(shared_from_this())));
+      strip->set_delegate(std::make_shared<GiftCells>(
+          std::static_pointer_cast<DailyGiftDialog>(shared_from_this())));
       strip->on_create();
     }
     if (WidgetRef panel = u.find_el("today_gift_bg", d, kPrefix)) {
@@ -319,7 +321,9 @@ class DailyGiftDialog final : public ui::DialogModule {
   void style_coming(const WidgetRef& cell, bool marked) {
     ui::UiUtils& u = utils();
     const host::Device& device = h().device();
-    if (marked) u.set_prop("bg", "texture_name", Value(device_image_name(device, "daily_gift_bg_yellow")), cell);
+    if (marked)
+      u.set_prop("bg", "texture_name", Value(device_image_name(device, "daily_gift_bg_yellow")),
+                 cell);
     u.set_prop("glow", "texture_name",
                Value(marked ? device_image_name(device, "daily_gift_yellow_glow") : std::string()),
                cell);
@@ -387,35 +391,36 @@ class DailyGiftDialog final : public ui::DialogModule {
         if (!check) return;
         fly_today_copy(d, cell);
         check->set("visible", Value(false));
-        animate(cell, WidgetAnimation{"check_image",
-                                      true,
-                                      {AnimationTrack{AnimationKey::visible, {shown(0.1, true)}},
-                                       AnimationTrack{AnimationKey::opacity, {tween(0.1, 2.0, 0, 1)}},
-                                       AnimationTrack{AnimationKey::scale,
-                                                      {tween(2.1, 2.15, 1.0, 1.05),
-                                                       tween(2.15, 2.2, 1.05, 1.0),
-                                                       tween(2.2, 2.4, 1.0, 1.0),
-                                                       tween(2.4, 2.45, 1.0, 1.05),
-                                                       tween(2.45, 2.5, 1.05, 1.0)}}}});
+        animate(cell, WidgetAnimation{
+                          "check_image",
+                          true,
+                          {AnimationTrack{AnimationKey::visible, {shown(0.1, true)}},
+                           AnimationTrack{AnimationKey::opacity, {tween(0.1, 2.0, 0, 1)}},
+                           AnimationTrack{AnimationKey::scale,
+                                          {tween(2.1, 2.15, 1.0, 1.05), tween(2.15, 2.2, 1.05, 1.0),
+                                           tween(2.2, 2.4, 1.0, 1.0), tween(2.4, 2.45, 1.0, 1.05),
+                                           tween(2.45, 2.5, 1.05, 1.0)}}}});
       }
       first_presentation_done_ = true;
     }
     if (WidgetRef rays = d->find_child("rays", true, false)) {
-      animate(rays, WidgetAnimation{"rays",
-                                    true,
-                                    {AnimationTrack{AnimationKey::rotation, {tween(0, 4.0, 0, 360)}},
-                                     AnimationTrack{AnimationKey::event,
-                                                    {event(4.0, weak_action(&DailyGiftDialog::request_presentation))}}}});
+      animate(
+          rays,
+          WidgetAnimation{
+              "rays",
+              true,
+              {AnimationTrack{AnimationKey::rotation, {tween(0, 4.0, 0, 360)}},
+               AnimationTrack{AnimationKey::event,
+                              {event(4.0, weak_action(&DailyGiftDialog::request_presentation))}}}});
     }
     if (WidgetRef button = d->find_child("upgrade_button", true, false)) {
-      animate(button, WidgetAnimation{"upgrade_button",
-                                      true,
-                                      {AnimationTrack{AnimationKey::scale,
-                                                      {tween(0.1, 0.15, 1.0, 1.05),
-                                                       tween(0.15, 0.2, 1.05, 1.0),
-                                                       tween(0.2, 0.4, 1.0, 1.0),
-                                                       tween(0.4, 0.45, 1.0, 1.05),
-                                                       tween(0.45, 0.5, 1.05, 1.0)}}}});
+      animate(button, WidgetAnimation{
+                          "upgrade_button",
+                          true,
+                          {AnimationTrack{AnimationKey::scale,
+                                          {tween(0.1, 0.15, 1.0, 1.05), tween(0.15, 0.2, 1.05, 1.0),
+                                           tween(0.2, 0.4, 1.0, 1.0), tween(0.4, 0.45, 1.0, 1.05),
+                                           tween(0.45, 0.5, 1.05, 1.0)}}}});
     }
     presentation_requested_ = false;
   }
@@ -426,8 +431,8 @@ class DailyGiftDialog final : public ui::DialogModule {
     WidgetRef image = cell->find_child("item_image", true, false);
     if (!image) return;
     const host::Rect image_rect = image->rect().value_or(host::Rect{});
-    WidgetRef copy = h().framework().json_ui_manager().create_widget(
-        d, "kel_proxy_texture_widget", image_rect);
+    WidgetRef copy =
+        h().framework().json_ui_manager().create_widget(d, "kel_proxy_texture_widget", image_rect);
     if (!copy) return;
     copy->set("tag", Value("reward_copy"));
     std::string name = image->get("image_name").as_string().value_or("");
@@ -443,25 +448,26 @@ class DailyGiftDialog final : public ui::DialogModule {
     double s = 1.0;
     if (WidgetRef target = panel ? panel->find_child("item_image", true, false) : nullptr) {
       const host::Rect t = target->rect().value_or(host::Rect{});
-      if (image_rect.w > 0 && image_rect.h > 0) s = std::min(t.w / image_rect.w, t.h / image_rect.h);
+      if (image_rect.w > 0 && image_rect.h > 0)
+        s = std::min(t.w / image_rect.w, t.h / image_rect.h);
     }
     std::weak_ptr<host::Widget> weak_panel = panel;
     script::Function show_panel([weak_panel](script::Args) {
       if (WidgetRef p = weak_panel.lock()) p->set("visible", Value(true));
       return Value();
     });
-    animate(copy, WidgetAnimation{"reward_copy",
-                                  true,
-                                  {AnimationTrack{AnimationKey::position,
-                                                  {moved(0, 0.5, {to.x - from.x, to.y - from.y})}},
-                                   AnimationTrack{AnimationKey::scale,
-                                                  {tween(0, 0.5, 0.5, s),
-                                                   tween(0.5, 0.6, s, 1.15 * s),
-                                                   tween(0.6, 0.7, 1.15 * s, 0.95 * s),
-                                                   tween(0.7, 0.77, 0.95 * s, 1.05 * s),
-                                                   tween(0.77, 0.82, 1.05 * s, s)}},
-                                   AnimationTrack{AnimationKey::visible, {shown(0.82, false)}},
-                                   AnimationTrack{AnimationKey::event, {event(0.82, show_panel)}}}});
+    animate(copy,
+            WidgetAnimation{"reward_copy",
+                            true,
+                            {AnimationTrack{AnimationKey::position,
+                                            {moved(0, 0.5, {to.x - from.x, to.y - from.y})}},
+                             AnimationTrack{AnimationKey::scale,
+                                            {tween(0, 0.5, 0.5, s), tween(0.5, 0.6, s, 1.15 * s),
+                                             tween(0.6, 0.7, 1.15 * s, 0.95 * s),
+                                             tween(0.7, 0.77, 0.95 * s, 1.05 * s),
+                                             tween(0.77, 0.82, 1.05 * s, s)}},
+                             AnimationTrack{AnimationKey::visible, {shown(0.82, false)}},
+                             AnimationTrack{AnimationKey::event, {event(0.82, show_panel)}}}});
   }
 
   // --- Collecting: once, by the button or the frame's close.
@@ -483,7 +489,8 @@ class DailyGiftDialog final : public ui::DialogModule {
     collected_ = true;
     // Today's amount as configured; 1 when the calendar has none.
     TableRef simple = script::Table::make();
-    simple->set(info->get_string("type_name").value_or(gift), Value(day_amount(today_).value_or(1)));
+    simple->set(info->get_string("type_name").value_or(gift),
+                Value(day_amount(today_).value_or(1)));
     TableRef list = gifts().convert_rewards(simple);
     auto payout = std::make_shared<GiftPayout>(layer(), simple, list);
     gifts().send_statistics_daily_gift(list);
@@ -506,13 +513,13 @@ class DailyGiftDialog final : public ui::DialogModule {
       return Value();
     });
     if (panel) {
-      animate(panel, WidgetAnimation{"today_gift_bg",
-                                     true,
-                                     {AnimationTrack{AnimationKey::scale,
-                                                     {tween(0, 0.15, 1.0, 0.95),
-                                                      tween(0.15, 0.25, 0.95, 1.0)}},
-                                      AnimationTrack{AnimationKey::visible, {shown(0.5, false)}},
-                                      AnimationTrack{AnimationKey::event, {event(0.5, at_end)}}}});
+      animate(panel, WidgetAnimation{
+                         "today_gift_bg",
+                         true,
+                         {AnimationTrack{AnimationKey::scale,
+                                         {tween(0, 0.15, 1.0, 0.95), tween(0.15, 0.25, 0.95, 1.0)}},
+                          AnimationTrack{AnimationKey::visible, {shown(0.5, false)}},
+                          AnimationTrack{AnimationKey::event, {event(0.5, at_end)}}}});
     } else {
       // No panel to hide: the button carries the half second.
       animate(button, WidgetAnimation{"upgrade_button",

@@ -12,8 +12,6 @@ RewardRegistration::RewardRegistration(core::Layer& layer, script::TableRef rewa
   if (rewards_) layer_.host().framework().country_view().register_artifacts_list(rewards_);
 }
 
-RewardRegistration::~RewardRegistration() { cancel(); }
-
 void RewardRegistration::fly(const host::Point& from) {
   if (!rewards_) return;
   layer_.host().shop_services().show_artifacts_drop_on_screen(std::exchange(rewards_, nullptr),

@@ -1,7 +1,6 @@
 // A reward list registered with the reward display, released exactly once:
-// by its flight to the counters or by its cancellation. Whatever is still
-// held when the registration is dropped is cancelled, so no registration
-// outlives its owner.
+// by its flight to the counters or by its cancellation, whichever its owner
+// asks for first. Dropping it releases nothing: the host may be gone by then.
 #pragma once
 
 #include "host/geometry.h"
@@ -18,7 +17,6 @@ class RewardRegistration {
  public:
   // Registers `rewards` (nothing for a null list).
   RewardRegistration(core::Layer& layer, script::TableRef rewards);
-  ~RewardRegistration();
   RewardRegistration(const RewardRegistration&) = delete;
   RewardRegistration& operator=(const RewardRegistration&) = delete;
 

@@ -58,7 +58,8 @@ class TreasureChestDialog final : public ui::DialogModule {
                     ui::replace_fields(text, {{"count", price_ ? Value(*price_) : Value()}}), buy);
       buy->set("action", Value(weak_action(&TreasureChestDialog::buy)));
     }
-    d->set("close_button_action", Value(weak_action(&TreasureChestDialog::on_close_button_pressed)));
+    d->set("close_button_action",
+           Value(weak_action(&TreasureChestDialog::on_close_button_pressed)));
   }
 
   void buy() {
@@ -184,8 +185,9 @@ class AppRatingDialog final : public ui::DialogModule {
     if (!button) return;
     const std::string t(tag);
     const std::string c(callback);
-    button->set("action", Value(weak_action<AppRatingDialog>(
-                              [t, c](AppRatingDialog& self) { self.pressed(t, c); })));
+    button->set(
+        "action",
+        Value(weak_action<AppRatingDialog>([t, c](AppRatingDialog& self) { self.pressed(t, c); })));
   }
 
   // The first press answers; a second one, before the dialog has gone,
@@ -221,8 +223,9 @@ class ContentAnnouncingDialog final : public ui::DialogModule {
     host::Strings& strings = layer().host().framework().strings();
     ui::ui_utils_of(layer()).set_caption(
         "description_label",
-        ui::replace_fields(strings.load("*MoraContentAnnouncingDesc", "Will open at level: {level}!"),
-                           {{"level", param("level")}}),
+        ui::replace_fields(
+            strings.load("*MoraContentAnnouncingDesc", "Will open at level: {level}!"),
+            {{"level", param("level")}}),
         d);
     d->set("caption", Value(param_string("title").value_or("")));
     if (WidgetRef image = d->find_child("content_announcing_image", true, false)) {

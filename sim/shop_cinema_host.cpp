@@ -24,7 +24,8 @@ class SimRequirement final : public host::CinemaRequirement {
 class SimVideo final : public host::CinemaVideo {
  public:
   explicit SimVideo(CinemaVideoConfig config) : config_(std::move(config)) {
-    if (config_.requires_met) requirement_ = std::make_shared<SimRequirement>(*config_.requires_met);
+    if (config_.requires_met)
+      requirement_ = std::make_shared<SimRequirement>(*config_.requires_met);
   }
   std::shared_ptr<host::CinemaRequirement> requires_record() override { return requirement_; }
   Value cooldown() override { return config_.cooldown; }

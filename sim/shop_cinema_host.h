@@ -28,7 +28,9 @@ class SimCinema final : public host::CinemaServices,
   SimCinema(Journal& journal, HostConfig& config, const SimClock& clock);
 
   // --- host::CinemaServices
-  host::CinemaConfig* cinema_config() override { return config_.shop.cinema.config ? this : nullptr; }
+  host::CinemaConfig* cinema_config() override {
+    return config_.shop.cinema.config ? this : nullptr;
+  }
   host::CinemaInfo* cinema_info() override {
     return config_.shop.cinema.config && config_.shop.cinema.info ? this : nullptr;
   }

@@ -27,10 +27,8 @@ void read_requires(const json& v, const std::string& path, std::optional<bool>& 
 
 constexpr Binding<CinemaVideoConfig> kVideoKeys[] = {
     {"key", member<&CinemaVideoConfig::key>},
-    {"requires",
-     [](const json& v, const std::string& p, CinemaVideoConfig& c) {
-       read_requires(v, p, c.requires_met);
-     }},
+    {"requires", [](const json& v, const std::string& p,
+                    CinemaVideoConfig& c) { read_requires(v, p, c.requires_met); }},
     {"cooldown", any_value<&CinemaVideoConfig::cooldown>},
     {"rewards", any_value<&CinemaVideoConfig::rewards>},
     {"video_title", member<&CinemaVideoConfig::video_title>},
@@ -47,10 +45,8 @@ std::map<std::string, script::Value> watch_records(const json& v, const std::str
 }
 
 constexpr Binding<CinemaHostConfig> kCinemaKeys[] = {
-    {"requires",
-     [](const json& v, const std::string& p, CinemaHostConfig& c) {
-       read_requires(v, p, c.requires_met);
-     }},
+    {"requires", [](const json& v, const std::string& p,
+                    CinemaHostConfig& c) { read_requires(v, p, c.requires_met); }},
     {"videos",
      [](const json& v, const std::string& p, CinemaHostConfig& c) {
        c.videos.reset();
@@ -65,10 +61,8 @@ constexpr Binding<CinemaHostConfig> kCinemaKeys[] = {
        }
      }},
     {"info", member<&CinemaHostConfig::info>},
-    {"watches",
-     [](const json& v, const std::string& p, CinemaHostConfig& c) {
-       c.watches = watch_records(v, p);
-     }},
+    {"watches", [](const json& v, const std::string& p,
+                   CinemaHostConfig& c) { c.watches = watch_records(v, p); }},
     {"video_player", member<&CinemaHostConfig::video_player>},
     {"buildsites", at_least<0, &CinemaHostConfig::buildsites>},
 };
@@ -78,7 +72,8 @@ void read_days(const json& v, const std::string& path, std::optional<DailyGiftRe
   if (v.is_null()) return;
   const Fields f(v, path, {"cycle_lenght", "microcycle_lenght", "days"});
   DailyGiftRecord record;
-  if (const json* c = f.find("cycle_lenght")) record.cycle_lenght = payload(*c, f.path("cycle_lenght"));
+  if (const json* c = f.find("cycle_lenght"))
+    record.cycle_lenght = payload(*c, f.path("cycle_lenght"));
   if (const json* m = f.find("microcycle_lenght"))
     record.microcycle_lenght = payload(*m, f.path("microcycle_lenght"));
   if (const json* days = f.find("days")) {

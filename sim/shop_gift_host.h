@@ -35,8 +35,8 @@ class SimGift final : public host::GiftServices, public host::Chests {
   void send_statistics_rate_app_open_dialog(bool flag) override;
   host::Chests* chests() override { return config_.shop.gift.chest_costs ? this : nullptr; }
   double gold() override;
-  void show_not_enougth_money_dialog(bool first, double price, bool third,
-                                     script::Function cancel, script::Function success) override;
+  void show_not_enougth_money_dialog(bool first, double price, bool third, script::Function cancel,
+                                     script::Function success) override;
 
   // --- host::Chests
   script::Value get_cost(double id) override;
