@@ -15,6 +15,7 @@
 #include "host/field_native.h"
 #include "host/field_scenery.h"
 #include "host/file_api.h"
+#include "host/fortune_wheel.h"
 #include "host/framework.h"
 #include "host/friend_chest.h"
 #include "host/game_native.h"
@@ -29,9 +30,11 @@
 #include "host/ranch_milestone_controller.h"
 #include "host/random.h"
 #include "host/ratings.h"
+#include "host/reward_display.h"
 #include "host/scripting_server.h"
 #include "host/shed_framework.h"
 #include "host/shop.h"
+#include "host/shop_sales.h"
 #include "host/territory.h"
 #include "host/tutorial_framework.h"
 #include "host/tutorial_kit.h"
@@ -103,6 +106,12 @@ class Host {
   virtual CinemaServices& cinema_services() = 0;
   // The daily gift, the chests and the rating prompt's host calls.
   virtual GiftServices& gift_services() = 0;
+  // The reward display's conversion, flights and top counters.
+  virtual RewardDisplay& reward_display() = 0;
+  // The fortune wheel's record, control, clock and analytics.
+  virtual FortuneWheelHost& fortune_wheel() = 0;
+  // What the small sales and the horseshoe shop use beyond the common ones.
+  virtual ShopSalesHost& shop_sales() = 0;
 };
 
 }  // namespace moravale::host

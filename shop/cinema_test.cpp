@@ -38,7 +38,9 @@ class CinemaTest : public testing::ShopTest {
     config.host.shop.cinema.config = true;
     config.host.shop.cinema.videos = std::move(videos);
   }
-  void store_seen(const std::string& text) { config.preferences["cinema"]["gui_proposed_videos"] = Value(text); }
+  void store_seen(const std::string& text) {
+    config.preferences["cinema"]["gui_proposed_videos"] = Value(text);
+  }
   services::RewardVideos& logic() { return *layer().game().cinema_logic; }
   std::string stored() {
     return host().framework().preferences().get_string("cinema", "gui_proposed_videos", "<none>");
@@ -205,12 +207,11 @@ TEST_F(CinemaDialogTest, NewVideosComeFirstAndVideosWithoutPreviewAreDropped) {
   start();
   journal().clear();
   open("ui_cinema.lua");
-  EXPECT_EQ(titles(),
-            (std::vector<std::string>{"set video_title_label.caption = Title b",
-                                      "set video_title_label.caption = Title d",
-                                      "set video_title_label.caption = Title a",
-                                      "set video_title_label.caption = Title c",
-                                      "set video_title_label.caption = Title e"}));
+  EXPECT_EQ(titles(), (std::vector<std::string>{"set video_title_label.caption = Title b",
+                                                "set video_title_label.caption = Title d",
+                                                "set video_title_label.caption = Title a",
+                                                "set video_title_label.caption = Title c",
+                                                "set video_title_label.caption = Title e"}));
   // The dropped video was listed, so it counts and is offered.
   EXPECT_EQ(stored(), "a,b,c,d,e,f");
   EXPECT_EQ(logic().get_available_videos_amount(), 6);
@@ -224,13 +225,18 @@ TEST_F(CinemaDialogTest, TheRewardLabelNeedsGoldAndAReadyVideo) {
     std::vector<std::string> shown;
   };
   const Row rows[] = {
-      {"gold, ready", R"([{"type_name": "coins", "min_quantity": 50}, {"type_name": "gold", "min_quantity": 2}])",
+      {"gold, ready",
+       R"([{"type_name": "coins", "min_quantity": 50}, {"type_name": "gold", "min_quantity": 2}])",
        false,
        {"set reward_label.caption = 50 {mb_icon}", "set reward_bg.visible = true",
         "set viewed.visible = false"}},
-      {"no gold", R"([{"type_name": "coins", "min_quantity": 50}])", false,
+      {"no gold",
+       R"([{"type_name": "coins", "min_quantity": 50}])",
+       false,
        {"set reward_bg.visible = false", "set viewed.visible = true"}},
-      {"gold, cooling down", R"([{"type_name": "gold", "min_quantity": 2}])", true,
+      {"gold, cooling down",
+       R"([{"type_name": "gold", "min_quantity": 2}])",
+       true,
        {"set reward_bg.visible = false", "set viewed.visible = true"}},
       {"no rewards", "null", false, {"set reward_label.caption = "}},
   };
@@ -287,7 +293,8 @@ TEST_F(CinemaDialogTest, AReportIsCancelledWhenItFailsOrTheDialogHasGone) {
     open("ui_cinema.lua");
     journal().clear();
     watch(0);
-    if (row.close_first) host().ui().dispatch([&] { host().ui().find_dialog("ui_cinema")->end_dialog(); });
+    if (row.close_first)
+      host().ui().dispatch([&] { host().ui().find_dialog("ui_cinema")->end_dialog(); });
     sim().ticks(4);
     EXPECT_EQ(lines("country_view.register_artifacts_list").size(), 1u);
     EXPECT_EQ(lines("country_view.cancel_artifacts_list").size(), 1u);

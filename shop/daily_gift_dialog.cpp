@@ -10,7 +10,7 @@
 #include "core/layer.h"
 #include "host/enums.h"
 #include "host/host.h"
-#include "shop/reward_registration.h"
+#include "shop/reward_claim.h"
 #include "ui/animation_table.h"
 #include "ui/dialog_module.h"
 #include "ui/generic_animators.h"
@@ -70,27 +70,29 @@ int whole_or(const Value& v, int fallback) {
 class GiftPayout {
  public:
   GiftPayout(core::Layer& layer, TableRef simple, TableRef list)
-      : layer_(layer), simple_(std::move(simple)), registration_(layer, std::move(list)) {}
+      : layer_(layer),
+        simple_(std::move(simple)),
+        claim_(RewardClaim::register_list(layer.host(), std::move(list))) {}
 
   // The panel has gone: the reward list flies and is paid when it lands;
   // without one the rewards are paid now.
   void release(const host::Point& from, const std::shared_ptr<GiftPayout>& self) {
     if (released_) return;
     released_ = true;
-    if (!registration_.held()) {
+    if (!claim_->held()) {
       pay();
       return;
     }
-    registration_.fly(from, script::Function([self](script::Args) {
-                        self->pay();
-                        return Value();
-                      }));
+    claim_->fly(from, script::Function([self](script::Args) {
+                  self->pay();
+                  return Value();
+                }));
   }
   // The dialog went before the panel did: nothing flies, the rewards are paid.
   void abandon() {
     if (released_) return;
     released_ = true;
-    registration_.cancel();
+    claim_->cancel();
     pay();
   }
 
@@ -98,14 +100,13 @@ class GiftPayout {
   void pay() {
     if (paid_) return;
     paid_ = true;
-    host::GiftServices& g = layer_.host().gift_services();
-    g.pay_deferred_rewards(simple_);
-    g.update_top_gui();
+    layer_.host().gift_services().pay_deferred_rewards(simple_);
+    layer_.host().reward_display().update_top_gui();
   }
 
   core::Layer& layer_;
   TableRef simple_;
-  RewardRegistration registration_;
+  RewardClaimRef claim_;
   bool released_ = false;
   bool paid_ = false;
 };

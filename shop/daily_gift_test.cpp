@@ -20,8 +20,11 @@ TEST(DailyGiftRulesTest, MarkedDaysFollowTheMicroCycle) {
     int microcycle;
     std::vector<int> marked;
   };
-  const Row rows[] = {{30, 5, {4, 9, 14, 19, 24, 29}}, {30, 7, {6, 13, 20, 27}}, {10, 0, {}},
-                      {10, -2, {}}, {3, 1, {0, 1, 2}}};
+  const Row rows[] = {{30, 5, {4, 9, 14, 19, 24, 29}},
+                      {30, 7, {6, 13, 20, 27}},
+                      {10, 0, {}},
+                      {10, -2, {}},
+                      {3, 1, {0, 1, 2}}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.microcycle);
     std::vector<int> marked;
@@ -196,7 +199,8 @@ TEST_F(DailyGiftTest, WithoutAFlightTheRewardsArePaidOnce) {
     journal().clear();
     host().ui().press("upgrade_button");
     if (row.destroy_early)
-      host().ui().dispatch([&] { host().ui().find_dialog("ui_daily_gift_dlg")->delay_destroy_dialog(); });
+      host().ui().dispatch(
+          [&] { host().ui().find_dialog("ui_daily_gift_dlg")->delay_destroy_dialog(); });
     sim().ticks(20);
     EXPECT_TRUE(lines("country_view.show_artifacts_drop_on_screen").empty());
     EXPECT_EQ(lines("country_view.cancel_artifacts_list").size(), row.cancelled);

@@ -21,9 +21,8 @@ TEST(ChestIdTest, NumbersAndTextsHoldingOne) {
     Value param;
     double id;
   };
-  const Row rows[] = {{Value(7), 7},         {Value("12"), 12}, {Value(""), -1},
-                      {Value(), -1},         {Value("12a"), -1}, {Value("abc"), -1},
-                      {Value(true), -1},     {Value("-3"), -3}};
+  const Row rows[] = {{Value(7), 7},      {Value("12"), 12},  {Value(""), -1},   {Value(), -1},
+                      {Value("12a"), -1}, {Value("abc"), -1}, {Value(true), -1}, {Value("-3"), -3}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.param.to_text());
     EXPECT_EQ(chest_id_of(row.param), row.id);
@@ -34,7 +33,8 @@ class ChestTest : public testing::ShopTest {
  protected:
   void SetUp() override {
     config.host.npc.allow_start_new_npc = false;
-    config.host.shop.gift.chest_costs = std::map<std::string, Value>{{"7", Value(25)}, {"8", Value("x")}};
+    config.host.shop.gift.chest_costs =
+        std::map<std::string, Value>{{"7", Value(25)}, {"8", Value("x")}};
   }
 };
 
@@ -179,20 +179,20 @@ TEST_F(RatingTest, EachButtonRunsItsCallbackOnceBeforeTheDialogGoes) {
 TEST_F(RatingTest, TheTeaserTellsTheLevel) {
   start();
   journal().clear();
-  host().ui().dispatch([&] {
-    host().sim_boatman().show_content_announcing_dialog("boatman", "The boatman", 12);
-  });
+  host().ui().dispatch(
+      [&] { host().sim_boatman().show_content_announcing_dialog("boatman", "The boatman", 12); });
   EXPECT_EQ(caption("description_label"), "Will open at level: 12!");
-  EXPECT_EQ(lines("set content_announcing_image.texture_name"),
-            std::vector<std::string>{"set content_announcing_image.texture_name = boatman_announcing"});
+  EXPECT_EQ(
+      lines("set content_announcing_image.texture_name"),
+      std::vector<std::string>{"set content_announcing_image.texture_name = boatman_announcing"});
   EXPECT_EQ(lines("set ui_content_announcing_dlg.caption"),
             std::vector<std::string>{"set ui_content_announcing_dlg.caption = The boatman"});
 }
 
 TEST_F(RatingTest, TheFirstChestStandsBesideItsPortrait) {
-  config.host.layouts["ui_first_meteor"] = sim::LayoutDecl{
-      {sim::WidgetDecl{"bg", std::vector<double>{0, 0, 300, 200}, {}, {}},
-       sim::WidgetDecl{"ok_btn", {}, {}, {}}}};
+  config.host.layouts["ui_first_meteor"] =
+      sim::LayoutDecl{{sim::WidgetDecl{"bg", std::vector<double>{0, 0, 300, 200}, {}, {}},
+                       sim::WidgetDecl{"ok_btn", {}, {}, {}}}};
   start();
   journal().clear();
   open("ui_first_chest_dlg.lua");

@@ -13,6 +13,8 @@
 #include "host/script/value.h"
 #include "sim/shop_cinema_config.h"
 #include "sim/shop_gift_config.h"
+#include "sim/shop_sales_config.h"
+#include "sim/shop_wheel_config.h"
 
 namespace moravale::sim {
 
@@ -52,6 +54,10 @@ struct ShopConfig {
   // The reward videos, the daily gift and the chests.
   CinemaHostConfig cinema;
   GiftHostConfig gift;
+  // The fortune wheel's record and control, the reward flights.
+  ShopWheelConfig wheel;
+  // The decor sale, the stock of items and the sales' purchases.
+  ShopSalesConfig sales;
 };
 
 }  // namespace moravale::sim

@@ -401,9 +401,11 @@ SimHost::SimHost(SimConfig config)
       shed_(journal_, config_.host, ui_, npc_world_.framework()),
       territory_(journal_, config_.host),
       boatman_(journal_, config_.host, ui_),
+      shop_wheel_(journal_, config_.host, ui_),
+      shop_sales_(journal_, config_.host),
       cinema_(journal_, config_.host, clock_),
       gift_(journal_, config_.host),
-      servers_(whale_, market_, shed_, territory_, cinema_),
+      servers_(whale_, market_, shed_, territory_, shop_wheel_, shop_sales_, cinema_),
       cmd_processor_(journal_, config_.host, servers_),
       preference_store_(config_.preference_store
                             ? config_.preference_store
@@ -476,8 +478,6 @@ void SimHost::begin_tick() {
   if (ratings_.has_pending()) ui_.dispatch([&] { ratings_.advance(); });
   market_.advance(tick);
   if (shop_.has_due(tick)) ui_.dispatch([&] { shop_.advance(tick); });
-  gift_.set_tick(tick);
-  if (gift_.has_due(tick)) ui_.dispatch([&] { gift_.advance(tick); });
   camera_.advance(clock_.tick_ms());
   if (scripting_.thread_count() > 0) {
     const double now = clock_.now_seconds();
@@ -490,6 +490,7 @@ void SimHost::begin_tick() {
   tutorial_kit_.advance(clock_.tick_ms());
   shed_.advance();
   boatman_.advance(clock_.tick_ms());
+  if (shop_wheel_.busy()) shop_wheel_.advance();
   if (ui_.animation().running() > 0) ui_.animation().advance(clock_.tick_ms() / 1000.0);
 }
 

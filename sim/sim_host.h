@@ -25,6 +25,8 @@
 #include "sim/shop.h"
 #include "sim/shop_cinema_host.h"
 #include "sim/shop_gift_host.h"
+#include "sim/shop_sales_host.h"
+#include "sim/shop_wheel_host.h"
 #include "sim/sim_config.h"
 #include "sim/territory.h"
 #include "sim/tutorial_host.h"
@@ -100,6 +102,9 @@ class SimHost final : public host::Host {
   host::BoatmanHost& boatman() override { return boatman_; }
   host::CinemaServices& cinema_services() override { return cinema_; }
   host::GiftServices& gift_services() override { return gift_; }
+  host::RewardDisplay& reward_display() override { return shop_wheel_; }
+  host::FortuneWheelHost& fortune_wheel() override { return shop_wheel_; }
+  host::ShopSalesHost& shop_sales() override { return shop_sales_; }
 
   // One host tick before the game logic: the clock moves on, due command
   // answers arrive, and the script threads are resumed.
@@ -153,6 +158,10 @@ class SimHost final : public host::Host {
   SimCinema& cinema() { return cinema_; }
   // The daily gift's, the chests' and the rating prompt's host side.
   SimGift& gift() { return gift_; }
+  // The reward flights and the fortune wheel's record and control.
+  SimShopWheel& shop_wheel() { return shop_wheel_; }
+  // The decor sale, the departments' items and the sales' purchases.
+  SimShopSales& shop_sales_host() { return shop_sales_; }
 
  private:
   struct Services;
@@ -181,6 +190,8 @@ class SimHost final : public host::Host {
   SimShed shed_;
   SimTerritory territory_;
   SimBoatman boatman_;
+  SimShopWheel shop_wheel_;
+  SimShopSales shop_sales_;
   SimCinema cinema_;
   SimGift gift_;
   // The server's side of the commands: the visitor world through the whale,
@@ -188,13 +199,22 @@ class SimHost final : public host::Host {
   class CommandServers final : public SimCommandServer {
    public:
     CommandServers(SimWhale& whale, SimMarketServices& market, SimShed& shed,
-                   SimTerritory& territory, SimCinema& cinema)
-        : whale_(whale), market_(market), shed_(shed), territory_(territory), cinema_(cinema) {}
+                   SimTerritory& territory, SimShopWheel& shop_wheel, SimShopSales& shop_sales,
+                   SimCinema& cinema)
+        : whale_(whale),
+          market_(market),
+          shed_(shed),
+          territory_(territory),
+          shop_wheel_(shop_wheel),
+          shop_sales_(shop_sales),
+          cinema_(cinema) {}
     void on_command_answer(const SimCommand& command, bool ok) override {
       whale_.on_command_answer(command, ok);
       market_.on_command_answer(command, ok);
       shed_.on_command_answer(command, ok);
       territory_.on_command_answer(command, ok);
+      shop_wheel_.on_command_answer(command, ok);
+      shop_sales_.on_command_answer(command, ok);
       cinema_.on_command_answer(command, ok);
     }
 
@@ -203,8 +223,11 @@ class SimHost final : public host::Host {
     SimMarketServices& market_;
     SimShed& shed_;
     SimTerritory& territory_;
+    SimShopWheel& shop_wheel_;
+    SimShopSales& shop_sales_;
     SimCinema& cinema_;
   };
+
   CommandServers servers_;
   // Tells `servers_` each answer.
   SimCmdProcessor cmd_processor_;

@@ -1,0 +1,59 @@
+#include "shop/reward_claim.h"
+
+#include <algorithm>
+
+#include "host/host.h"
+
+namespace moravale::shop {
+
+std::shared_ptr<RewardClaim> RewardClaim::register_rewards(host::Host& host,
+                                                           const script::TableRef& simple_rewards) {
+  return register_list(host, host.reward_display().convert_rewards(simple_rewards));
+}
+
+std::shared_ptr<RewardClaim> RewardClaim::register_list(host::Host& host, script::TableRef list) {
+  if (list) host.framework().country_view().register_artifacts_list(list);
+  return std::make_shared<RewardClaim>(host, std::move(list), true);
+}
+
+std::shared_ptr<RewardClaim> RewardClaim::unregistered(host::Host& host, script::TableRef list) {
+  return std::make_shared<RewardClaim>(host, std::move(list), false);
+}
+
+bool RewardClaim::fly(const host::Point& from, script::Function done) {
+  if (!list_) return false;
+  script::TableRef list = std::move(list_);
+  list_ = nullptr;
+  host_->reward_display().show_artifacts_drop_on_screen(list, from, std::move(done));
+  return true;
+}
+
+bool RewardClaim::cancel() {
+  if (!list_) return false;
+  script::TableRef list = std::move(list_);
+  list_ = nullptr;
+  if (registered_) host_->framework().country_view().cancel_artifacts_list(list);
+  return true;
+}
+
+const RewardClaimRef& RewardClaims::add(const RewardClaimRef& claim) {
+  std::erase_if(claims_, [](const RewardClaimRef& c) { return !c->held(); });
+  if (claim && claim->held()) claims_.push_back(claim);
+  return claim;
+}
+
+int RewardClaims::cancel_all() {
+  int cancelled = 0;
+  for (const RewardClaimRef& claim : claims_) {
+    if (claim->cancel()) ++cancelled;
+  }
+  claims_.clear();
+  return cancelled;
+}
+
+int RewardClaims::held() const {
+  return static_cast<int>(std::count_if(claims_.begin(), claims_.end(),
+                                        [](const RewardClaimRef& c) { return c->held(); }));
+}
+
+}  // namespace moravale::shop
