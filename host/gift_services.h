@@ -1,6 +1,6 @@
 // What the daily gift, the treasure chest and the rating prompt need of the
 // host: the daily-gift configuration and info of the game-state facade, the
-// reward display's conversion and flight, the deferred payment, the chest
+// reward display's conversion, the deferred payment, the chest
 // service, the premium balance, the not-enough-money dialog and their
 // analytics.
 #pragma once
@@ -51,18 +51,11 @@ class GiftServices {
   // `country_view.convert_rewards`: simple rewards (type name to amount) as
   // the host's reward list; null when nothing converts.
   virtual script::TableRef convert_rewards(const script::TableRef& simple_rewards) = 0;
-  // `country_view.show_artifacts_drop_on_screen(rewards, point, done)`: the
-  // registered rewards fly from the screen point; `done` runs once the
-  // flight has ended.
-  virtual void show_artifacts_drop_on_screen(const script::TableRef& rewards, const Point& point,
-                                             script::Function done) = 0;
   // A strip's `set_touch_up_callback`: runs when the touch on it ends.
   virtual void set_touch_up_callback(const std::shared_ptr<Widget>& strip,
                                      script::Function callback) = 0;
   // `pay_deferred_rewards` of the host game model with simple rewards.
   virtual void pay_deferred_rewards(const script::TableRef& simple_rewards) = 0;
-  // `country_view.update_top_gui`.
-  virtual void update_top_gui() = 0;
   // `statistics.send_statistics_daily_gift(rewards)`.
   virtual void send_statistics_daily_gift(const script::TableRef& rewards) = 0;
   // `statistics.send_statistics_rate_app_open_dialog(flag)`.

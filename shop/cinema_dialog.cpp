@@ -126,6 +126,12 @@ class CinemaDialog final : public ui::DialogModule {
     auto d = dialog();
     if (!d) return;
     d->load_content("ui_cinema");
+    // The dialog's end cancels the reports' rewards still held.
+    std::shared_ptr<RewardClaims> claims = claims_;
+    d->destroy_callback(script::Function([claims](script::Args) {
+      claims->cancel_all();
+      return Value();
+    }));
     d->set("caption", Value(load("*MoraCinemaTitle", "CINEMA")));
     update_videos_data();
     if (WidgetRef board = utils().find_el("cinema_spinboard", d)) {
@@ -265,26 +271,26 @@ class CinemaDialog final : public ui::DialogModule {
       log("unknown command class " + std::string(kCommand));
       return;
     }
-    RewardClaimRef registration = RewardClaim::register_list(h(), rewards);
+    RewardClaimRef claim = claims_->add(RewardClaim::register_list(h(), rewards));
     reporting_.insert(key);
     std::weak_ptr<CinemaDialog> weak = std::static_pointer_cast<CinemaDialog>(shared_from_this());
     core::Layer* l = &layer();
-    command->append_complete_callback(script::Function([weak, registration, key, l](script::Args) {
+    command->append_complete_callback(script::Function([weak, claim, key, l](script::Args) {
       auto self = weak.lock();
       auto d = self ? self->dialog() : nullptr;
       if (!d) {
         l->print(std::string(kPrefix) + "report of " + key + " after the dialog closed");
-        registration->cancel();
+        claim->cancel();
         return Value();
       }
       self->reporting_.erase(key);
       const host::Rect r = host::rect_of(d->get("screen_rect")).value_or(host::Rect{});
-      registration->fly(r.center());
+      claim->fly(r.center());
       self->update_dialog();
       return Value();
     }));
-    command->append_error_callback(script::Function([weak, registration, key](script::Args) {
-      registration->cancel();
+    command->append_error_callback(script::Function([weak, claim, key](script::Args) {
+      claim->cancel();
       if (auto self = weak.lock()) self->reporting_.erase(key);
       return Value();
     }));
@@ -305,6 +311,7 @@ class CinemaDialog final : public ui::DialogModule {
   std::weak_ptr<host::Dialog> error_dlg_;
   std::optional<host::Rect> error_rect_;
   std::set<std::string> reporting_;
+  std::shared_ptr<RewardClaims> claims_ = std::make_shared<RewardClaims>();
 };
 
 int CinemaCells::get_cell_count() {

@@ -73,9 +73,6 @@ class GiftPayout {
       : layer_(layer),
         simple_(std::move(simple)),
         claim_(RewardClaim::register_list(layer.host(), std::move(list))) {}
-  ~GiftPayout() { claim_->cancel(); }
-  GiftPayout(const GiftPayout&) = delete;
-  GiftPayout& operator=(const GiftPayout&) = delete;
 
   // The panel has gone: the reward list flies and is paid when it lands;
   // without one the rewards are paid now.
@@ -103,9 +100,8 @@ class GiftPayout {
   void pay() {
     if (paid_) return;
     paid_ = true;
-    host::GiftServices& g = layer_.host().gift_services();
-    g.pay_deferred_rewards(simple_);
-    g.update_top_gui();
+    layer_.host().gift_services().pay_deferred_rewards(simple_);
+    layer_.host().reward_display().update_top_gui();
   }
 
   core::Layer& layer_;

@@ -115,10 +115,6 @@ void read_gift_converts(const json& v, const std::string& path, ShopConfig& c) {
   c.gift.converts = boolean(v, path);
 }
 
-void read_gift_flight_ticks(const json& v, const std::string& path, ShopConfig& c) {
-  c.gift.flight_ticks = static_cast<int>(integer(v, path, 0, kIntMax));
-}
-
 void read_chests(const json& v, const std::string& path, ShopConfig& c) {
   c.gift.chest_costs.reset();
   if (v.is_null()) return;

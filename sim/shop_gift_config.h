@@ -1,7 +1,7 @@
 // What the simulated host is set up with for the daily gift, the chests and
 // the rating prompt: the daily-gift configuration and info (cycle lengths
 // and one entry per day), whether the reward display converts simple
-// rewards, how long a reward flight takes, and the chest service's prices.
+// rewards, and the chest service's prices.
 #pragma once
 
 #include <map>
@@ -31,8 +31,6 @@ struct GiftHostConfig {
   std::optional<DailyGiftRecord> daily_gift_info;
   // False: `convert_rewards` gives nothing.
   bool converts = true;
-  // Ticks from a reward flight's start to its landing.
-  int flight_ticks = 2;
   // The chest service's prices by chest id (as text); absent: no service.
   std::optional<std::map<std::string, script::Value>> chest_costs;
 };

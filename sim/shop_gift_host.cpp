@@ -72,13 +72,6 @@ TableRef SimGift::convert_rewards(const TableRef& simple_rewards) {
   return list;
 }
 
-void SimGift::show_artifacts_drop_on_screen(const TableRef& rewards, const host::Point& point,
-                                            script::Function done) {
-  journal_.add("country_view.show_artifacts_drop_on_screen " + describe(Value(rewards)) + " at " +
-               num(point.x) + "," + num(point.y));
-  flights_.push_back({tick_ + config_.shop.gift.flight_ticks, std::move(done)});
-}
-
 void SimGift::set_touch_up_callback(const std::shared_ptr<host::Widget>& strip,
                                     script::Function callback) {
   journal_.add("spinboard.set_touch_up_callback " +
@@ -89,8 +82,6 @@ void SimGift::set_touch_up_callback(const std::shared_ptr<host::Widget>& strip,
 void SimGift::pay_deferred_rewards(const TableRef& simple_rewards) {
   journal_.add("game.pay_deferred_rewards " + describe(Value(simple_rewards)));
 }
-
-void SimGift::update_top_gui() { journal_.add("country_view.update_top_gui"); }
 
 void SimGift::send_statistics_daily_gift(const TableRef& rewards) {
   journal_.add("statistics.send_statistics_daily_gift " + describe(Value(rewards)));
@@ -131,23 +122,6 @@ void SimGift::run_chest_cancel_command(double id) {
 
 void SimGift::reset_actived_sell_animation(double id) {
   journal_.add("chests.reset_actived_sell_animation " + num(id));
-}
-
-bool SimGift::has_due(std::int64_t tick) const {
-  return std::ranges::any_of(flights_, [tick](const Flight& f) { return f.due <= tick; });
-}
-
-void SimGift::advance(std::int64_t tick) {
-  std::vector<Flight> due;
-  std::erase_if(flights_, [&](Flight& f) {
-    if (f.due > tick) return false;
-    due.push_back(std::move(f));
-    return true;
-  });
-  for (Flight& f : due) {
-    journal_.add("country_view artifacts landed");
-    if (f.done) f.done({});
-  }
 }
 
 bool SimGift::answer_money_dialog(std::string_view answer) {

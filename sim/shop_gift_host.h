@@ -1,7 +1,6 @@
 // The simulated host of the daily gift, the chests and the rating prompt:
 // the daily-gift configuration and info from the scenario, the reward
-// display's conversion and its flights (each lands a set number of ticks
-// after it starts, then its completion runs), the deferred payment, the
+// display's conversion, the deferred payment, the
 // chest service, the premium balance, the not-enough-money dialog (answered
 // by a step) and the analytics. Every call is journaled.
 #pragma once
@@ -25,12 +24,9 @@ class SimGift final : public host::GiftServices, public host::Chests {
   host::DailyGifts* daily_gifts_config() override;
   host::DailyGifts* daily_gifts_info() override;
   script::TableRef convert_rewards(const script::TableRef& simple_rewards) override;
-  void show_artifacts_drop_on_screen(const script::TableRef& rewards, const host::Point& point,
-                                     script::Function done) override;
   void set_touch_up_callback(const std::shared_ptr<host::Widget>& strip,
                              script::Function callback) override;
   void pay_deferred_rewards(const script::TableRef& simple_rewards) override;
-  void update_top_gui() override;
   void send_statistics_daily_gift(const script::TableRef& rewards) override;
   void send_statistics_rate_app_open_dialog(bool flag) override;
   host::Chests* chests() override { return config_.shop.gift.chest_costs ? this : nullptr; }
@@ -45,21 +41,12 @@ class SimGift final : public host::GiftServices, public host::Chests {
   void reset_actived_sell_animation(double id) override;
 
   // --- Simulation side.
-  // The host's tick: flights started from now on land counted from it.
-  void set_tick(std::int64_t tick) { tick_ = tick; }
-  // The flights due at `tick` land (their completions run).
-  void advance(std::int64_t tick);
-  bool has_due(std::int64_t tick) const;
   // The player answers the newest not-enough-money dialog: "cancel" or
   // "success"; false when none is open.
   bool answer_money_dialog(std::string_view answer);
 
  private:
   class Days;
-  struct Flight {
-    std::int64_t due;
-    script::Function done;
-  };
   struct MoneyDialog {
     script::Function cancel;
     script::Function success;
@@ -69,9 +56,7 @@ class SimGift final : public host::GiftServices, public host::Chests {
   HostConfig& config_;
   std::unique_ptr<Days> config_days_;
   std::unique_ptr<Days> info_days_;
-  std::vector<Flight> flights_;
   std::vector<MoneyDialog> money_dialogs_;
-  std::int64_t tick_ = 0;
 };
 
 }  // namespace moravale::sim

@@ -164,7 +164,6 @@ constexpr Binding<ShopConfig> kShopKeys[] = {
     {"daily_gift", read_daily_gift},
     {"daily_gift_info", read_daily_gift_info},
     {"gift_converts", read_gift_converts},
-    {"gift_flight_ticks", read_gift_flight_ticks},
     {"chests", read_chests},
 };
 

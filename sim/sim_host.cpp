@@ -483,8 +483,6 @@ void SimHost::begin_tick() {
   if (ratings_.has_pending()) ui_.dispatch([&] { ratings_.advance(); });
   market_.advance(tick);
   if (shop_.has_due(tick)) ui_.dispatch([&] { shop_.advance(tick); });
-  gift_.set_tick(tick);
-  if (gift_.has_due(tick)) ui_.dispatch([&] { gift_.advance(tick); });
   camera_.advance(clock_.tick_ms());
   if (scripting_.thread_count() > 0) {
     const double now = clock_.now_seconds();
