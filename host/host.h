@@ -32,6 +32,7 @@
 #include "host/shop.h"
 #include "host/territory.h"
 #include "host/tutorial_framework.h"
+#include "host/tutorial_guide.h"
 #include "host/tutorial_kit.h"
 #include "host/video_settings.h"
 #include "host/whale_framework.h"
@@ -97,6 +98,9 @@ class Host {
   virtual ShopServices& shop_services() = 0;
   // What the boatman needs of the host beyond the common services.
   virtual BoatmanHost& boatman() = 0;
+  // What the tutorial's stage services, guided routines and tool hints use
+  // beyond the common services.
+  virtual TutorialGuideHost& tutorial_guide() = 0;
 };
 
 }  // namespace moravale::host

@@ -28,6 +28,7 @@
 #include "sim/sim_layer.h"
 #include "sim/social_scenario.h"
 #include "sim/territory_scenario.h"
+#include "sim/tutorial_guide_scenario.h"
 #include "sim/tutorial_kit_scenario.h"
 #include "sim/tutorial_scenario.h"
 #include "sim/ui_scenario.h"
@@ -408,6 +409,7 @@ constexpr SubsystemScenario kSubsystems[] = {
     shop_scenario,
     boatman_scenario,
     tutorial_scenario,
+    tutorial_guide_scenario,
 };
 // clang-format on
 

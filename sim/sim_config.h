@@ -21,6 +21,7 @@
 #include "sim/shop_config.h"
 #include "sim/territory_config.h"
 #include "sim/tutorial_config.h"
+#include "sim/tutorial_guide_config.h"
 #include "sim/tutorial_kit_config.h"
 #include "sim/whale_config.h"
 
@@ -230,6 +231,8 @@ struct HostConfig {
   ShopConfig shop;
   // The boatman's records, object and search.
   BoatmanConfig boatman;
+  // The tutorial's stage services, guided routines and tool hints.
+  TutorialGuideConfig tutorial_guide;
 };
 
 struct BundleSetup {

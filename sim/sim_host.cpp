@@ -401,7 +401,8 @@ SimHost::SimHost(SimConfig config)
       shed_(journal_, config_.host, ui_, npc_world_.framework()),
       territory_(journal_, config_.host),
       boatman_(journal_, config_.host, ui_),
-      servers_(whale_, market_, shed_, territory_),
+      tutorial_guide_(journal_, config_.host, ui_),
+      servers_(whale_, market_, shed_, territory_, tutorial_guide_),
       cmd_processor_(journal_, config_.host, servers_),
       preference_store_(config_.preference_store
                             ? config_.preference_store
@@ -486,6 +487,7 @@ void SimHost::begin_tick() {
   tutorial_kit_.advance(clock_.tick_ms());
   shed_.advance();
   boatman_.advance(clock_.tick_ms());
+  tutorial_guide_.advance();
   if (ui_.animation().running() > 0) ui_.animation().advance(clock_.tick_ms() / 1000.0);
 }
 

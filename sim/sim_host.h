@@ -25,6 +25,7 @@
 #include "sim/shop.h"
 #include "sim/sim_config.h"
 #include "sim/territory.h"
+#include "sim/tutorial_guide_host.h"
 #include "sim/tutorial_host.h"
 #include "sim/tutorial_kit_host.h"
 #include "sim/ui.h"
@@ -96,6 +97,7 @@ class SimHost final : public host::Host {
   host::TerritoryServices& territory_services() override { return territory_; }
   host::ShopServices& shop_services() override { return shop_; }
   host::BoatmanHost& boatman() override { return boatman_; }
+  host::TutorialGuideHost& tutorial_guide() override { return tutorial_guide_; }
 
   // One host tick before the game logic: the clock moves on, due command
   // answers arrive, and the script threads are resumed.
@@ -145,6 +147,8 @@ class SimHost final : public host::Host {
   SimShop& shop() { return shop_; }
   // The boatman's host side: his object and records.
   SimBoatman& sim_boatman() { return boatman_; }
+  // The tutorial guide's host side: field records, scene view, tools, shop.
+  SimTutorialGuide& guide() { return tutorial_guide_; }
 
  private:
   struct Services;
@@ -173,18 +177,20 @@ class SimHost final : public host::Host {
   SimShed shed_;
   SimTerritory territory_;
   SimBoatman boatman_;
+  SimTutorialGuide tutorial_guide_;
   // The server's side of the commands: the visitor world through the whale,
   // then the market.
   class CommandServers final : public SimCommandServer {
    public:
     CommandServers(SimWhale& whale, SimMarketServices& market, SimShed& shed,
-                   SimTerritory& territory)
-        : whale_(whale), market_(market), shed_(shed), territory_(territory) {}
+                   SimTerritory& territory, SimTutorialGuide& guide)
+        : whale_(whale), market_(market), shed_(shed), territory_(territory), guide_(guide) {}
     void on_command_answer(const SimCommand& command, bool ok) override {
       whale_.on_command_answer(command, ok);
       market_.on_command_answer(command, ok);
       shed_.on_command_answer(command, ok);
       territory_.on_command_answer(command, ok);
+      guide_.on_command_answer(command, ok);
     }
 
    private:
@@ -192,6 +198,7 @@ class SimHost final : public host::Host {
     SimMarketServices& market_;
     SimShed& shed_;
     SimTerritory& territory_;
+    SimTutorialGuide& guide_;
   };
   CommandServers servers_;
   // Tells `servers_` each answer.

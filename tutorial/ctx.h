@@ -25,6 +25,7 @@ namespace moravale::tutorial {
 
 class Kit;
 class ScriptedNpc;
+class StageServices;
 
 // A quest event the stage waits for (`events` of the processor).
 struct EventRecord {
@@ -122,6 +123,10 @@ class Ctx : public KitContext {
   // --- The fader and the guidance kit.
   virtual ui::Fader& fader() = 0;
   virtual Kit& utils() = 0;
+
+  // --- Stage services: camera, field objects, plots, commands, screen
+  // helpers, the guided routines and the tool-hint loops.
+  virtual StageServices& services() = 0;
 };
 
 }  // namespace moravale::tutorial

@@ -35,6 +35,7 @@
 #include "tutorial/kit_camera.h"
 #include "tutorial/kit_npc.h"
 #include "tutorial/stage_list.h"
+#include "tutorial/stage_services.h"
 
 namespace moravale::core {
 class Layer;
@@ -201,6 +202,9 @@ class Processor final : public core::Listener,
   // The version of the processor's interface: revision 1 offers the
   // members `is_self_quest_started`, `is_self_quest_completed` and
   // `is_tutorial_block_active`.
+  // --- Stage services (made on first use).
+  StageServices& services() override;
+
   static constexpr int kRevision = 1;
   int revision() const { return kRevision; }
 
@@ -308,6 +312,8 @@ class Processor final : public core::Listener,
   // Changes with every start and every reset: a thread of an older run
   // leaves the processor alone.
   std::uint64_t run_ = 0;
+
+  std::unique_ptr<StageServices> services_;  // see services()
 };
 
 }  // namespace moravale::tutorial

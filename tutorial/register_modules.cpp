@@ -6,6 +6,7 @@
 #include "tutorial/kit_modules.h"
 #include "tutorial/processor.h"
 #include "tutorial/stage_list.h"
+#include "tutorial/tool_hints.h"
 
 namespace moravale::tutorial {
 
@@ -18,6 +19,7 @@ void register_modules(core::Layer& layer, script::ModuleTable& table) {
     return value;
   });
   register_kit_modules(layer, table);
+  register_tutorial_lib(layer, table);
 }
 
 }  // namespace moravale::tutorial
