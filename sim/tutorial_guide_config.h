@@ -39,6 +39,8 @@ struct TutorialGuideConfig {
   // was set up, and the items by object type (rect in the shop).
   std::vector<int> shop_categories{0, 1, 2};
   int shop_category = 0;
+  // Whether the shop opens on the category last set up for it.
+  bool shop_keeps_last_category = true;
   std::map<std::string, host::Rect, std::less<>> shop_items;
 };
 

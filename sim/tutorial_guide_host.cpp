@@ -226,7 +226,9 @@ void SimTutorialGuide::set_capture(bool held) {
 
 std::shared_ptr<SimShopDialog> SimTutorialGuide::open_shop() {
   if (auto open = shop()) return open;
-  const int category = last_open_category_.value_or(config_.tutorial_guide.shop_category);
+  const TutorialGuideConfig& c = config_.tutorial_guide;
+  const int category =
+      c.shop_keeps_last_category && last_open_category_ ? *last_open_category_ : c.shop_category;
   auto made = std::make_shared<SimShopDialog>(ui_, config_.tutorial_guide, category);
   made->init_prop("rect", host::to_value(host::Rect{0, 0, 1024, 600}));
   ui_.desktop()->add_child(made);
@@ -254,8 +256,7 @@ void SimTutorialGuide::add_object(const FieldObjectDecl& o,
   if (position) config_.tutorial_guide.positions[o.id] = *position;
 }
 
-void SimTutorialGuide::place(const FieldObjectDecl& o,
-                             const std::optional<host::Point>& position) {
+void SimTutorialGuide::place(const FieldObjectDecl& o, const std::optional<host::Point>& position) {
   set_buy_tool(false);
   add_object(o, position);
 }

@@ -90,6 +90,7 @@ constexpr Binding<TutorialGuideConfig> kGuideKeys[] = {
     {"bubble_items", read_bubble_items},
     {"shop_categories", read_categories},
     {"shop_category", at_least<0, &TutorialGuideConfig::shop_category>},
+    {"shop_keeps_last_category", member<&TutorialGuideConfig::shop_keeps_last_category>},
     {"shop_items", read_shop_items},
 };
 
@@ -192,7 +193,8 @@ Step parse_place_step(const json& j, const std::string& path) {
 Step parse_field_object_step(const json& j, const std::string& path) {
   const Fields f(j, path, {"field_object"});
   std::optional<host::Point> position;
-  const FieldObjectDecl o = read_object_decl(j.at("field_object"), f.path("field_object"), position);
+  const FieldObjectDecl o =
+      read_object_decl(j.at("field_object"), f.path("field_object"), position);
   return Step{"field_object", "field_object " + o.type_name + " " + num(o.id),
               [o, position](SimLayer& sim) { sim.host().guide().add_object(o, position); }};
 }

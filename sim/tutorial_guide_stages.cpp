@@ -17,13 +17,19 @@ using script::TableRef;
 using script::Value;
 
 constexpr std::string_view kOps[] = {
-    "scroll_to_object", "focus_on_object",   "wait_camera",   "play_camera",
-    "get_objects",      "sort_plots",        "run_command",   "update_field",
-    "complete_building", "skip_command",     "lock_ui_main_out", "tool_bubble_shown",
-    "wait_release",     "hold",              "restore",       "buy",
-    "block_field",      "wait_progress",     "wait_factory",  "catch_tool",
-    "release_tool",     "item_point",        "tap_on_object", "hide_bubble",
-    "building_fx",      "camera_name",
+    "scroll_to_object",  "focus_on_object",
+    "wait_camera",       "play_camera",
+    "get_objects",       "sort_plots",
+    "run_command",       "update_field",
+    "complete_building", "skip_command",
+    "lock_ui_main_out",  "tool_bubble_shown",
+    "wait_release",      "hold",
+    "restore",           "buy",
+    "block_field",       "wait_progress",
+    "wait_factory",      "catch_tool",
+    "release_tool",      "item_point",
+    "tap_on_object",     "hide_bubble",
+    "building_fx",       "camera_name",
 };
 
 std::string num(double d) { return script::number_to_text(d); }
@@ -73,12 +79,11 @@ script::Task<> run_guide_stage_op(tutorial::Ctx& ctx, Journal& journal, std::str
     const std::string type = text(t, "type").value_or("");
     const std::optional<double> phi = t ? t->get_number("phi") : std::nullopt;
     note(op + " " + type);
-    const TableRef object =
-        op == "scroll_to_object"
-            ? co_await services.scroll_to_object(type, flag("hole"), flag("wait"), phi,
-                                                 flag("keep_zoom"))
-            : co_await services.focus_on_object(type, flag("hole"), flag("wait"), phi,
-                                                flag("keep_zoom"));
+    const TableRef object = op == "scroll_to_object"
+                                ? co_await services.scroll_to_object(
+                                      type, flag("hole"), flag("wait"), phi, flag("keep_zoom"))
+                                : co_await services.focus_on_object(
+                                      type, flag("hole"), flag("wait"), phi, flag("keep_zoom"));
     note(op + " -> " + (object ? object->get("id").to_text() : std::string("nothing")));
   } else if (op == "wait_camera") {
     note("wait_camera_animation");

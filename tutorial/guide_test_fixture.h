@@ -48,6 +48,17 @@ class GuideTest : public moravale::testing::SimLayerTest {
     tutorial().set_disabled_by_settings(true);
   }
 
+  // A run of the first stage, which waits for good, so the processor is
+  // active with the stage's quest `quest` as its own; its selection stays off.
+  void begin_stage_run(double quest) {
+    config.host.tutorial.quests[quest].started = true;
+    config.host.tutorial.quests[quest].active = true;
+    config.host.tutorial.stages["mora_tutorial_new_stage_1"].steps.push_back(
+        {"wait_event", script::Value("never")});
+    begin();
+    tutorial().start(1);
+  }
+
   Processor& tutorial() {
     auto p = std::dynamic_pointer_cast<Processor>(layer().game().tutorial);
     EXPECT_TRUE(p);
@@ -58,8 +69,8 @@ class GuideTest : public moravale::testing::SimLayerTest {
   // Runs `task` as a script thread; it starts on the next tick.
   void run(script::Task<> task) {
     done_ = false;
-    thread_ = host().scripting_server().start_thread(
-        [](script::Task<> t, bool& done) -> script::Task<> {
+    thread_ =
+        host().scripting_server().start_thread([](script::Task<> t, bool& done) -> script::Task<> {
           co_await std::move(t);
           done = true;
         }(std::move(task), done_));

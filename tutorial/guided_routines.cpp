@@ -50,8 +50,8 @@ bool field_has(StageServices& services, std::string_view type_name,
 
 std::shared_ptr<host::ShopDialog> find_shop(core::Layer& layer) {
   std::shared_ptr<host::Widget> desktop = layer.host().framework().windows().desktop();
-  return std::dynamic_pointer_cast<host::ShopDialog>(
-      desktop ? desktop->find_child(kShopTag, true) : nullptr);
+  return std::dynamic_pointer_cast<host::ShopDialog>(desktop ? desktop->find_child(kShopTag, true)
+                                                             : nullptr);
 }
 
 // The hole over the first object of the container type (the field opens
@@ -94,9 +94,9 @@ struct Purchase {
   }
 };
 
-script::Task<> grab_after_delay(core::Layer& layer, Processor& ctx, CursorRef cursor,
-                                double delay, std::optional<std::string> container,
-                                std::weak_ptr<Purchase> weak, std::shared_ptr<bool> token) {
+script::Task<> grab_after_delay(core::Layer& layer, Processor& ctx, CursorRef cursor, double delay,
+                                std::optional<std::string> container, std::weak_ptr<Purchase> weak,
+                                std::shared_ptr<bool> token) {
   ctx.utils().stop_and_hide_cursor(cursor);
   co_await script::wait_seconds(delay);
   const std::shared_ptr<Purchase> purchase = weak.lock();
@@ -127,9 +127,9 @@ class PurchaseDelegate final : public host::ShopDelegate {
   void on_category_updated() override {}
 
   void on_item_activated(host::ShopItem& item) override {
-    layer_.print("activate item " + item.get_shop_object_type());
     const std::shared_ptr<Purchase> p = live();
     if (!p) return;
+    layer_.print("activate item " + item.get_shop_object_type());
     p->grab_token = std::make_shared<bool>(true);
     p->grab_thread = layer_.host().scripting_server().start_thread(
         grab_after_delay(layer_, ctx_, cursor_, delay_, container_, p, p->grab_token));
@@ -150,9 +150,9 @@ class PurchaseDelegate final : public host::ShopDelegate {
   }
 
   void on_buy_item(host::ShopItem& item) override {
-    layer_.print("buy item " + item.get_shop_object_type());
     const std::shared_ptr<Purchase> p = live();
     if (!p) return;
+    layer_.print("buy item " + item.get_shop_object_type());
     p->grab = true;
     if (p->grab_token) *p->grab_token = false;
     p->grab_token.reset();
@@ -225,7 +225,8 @@ script::Task<> do_restore_building(core::Layer& layer, Processor& ctx, RestoreCo
   allow(ctx.allowed_tags(), "progress_bar#" + site, true);
   allow(ctx.allowed_tags(), "accelerate_button#" + site, false);
 
-  const TableRef info = layer.host().framework().object_factory().get_object_info_by_type_name(site);
+  const TableRef info =
+      layer.host().framework().object_factory().get_object_info_by_type_name(site);
   const bool auto_complete = info && info->get("auto_complete_build").truthy();
 
   bool pointed = false;
@@ -287,7 +288,8 @@ script::Task<> do_buy_objects(core::Layer& layer, Processor& ctx, BuyConfig conf
   // routine, the hold flag is cleared, the grab thread ends with the state.
   const script::ScopeExit leave([&layer, &ctx, purchase] {
     destroy_bubble(purchase->bubble);
-    if (std::shared_ptr<host::ShopDialog> shop = find_shop(layer)) shop->set_delegate(std::shared_ptr<host::ShopDelegate>());
+    if (std::shared_ptr<host::ShopDialog> shop = find_shop(layer))
+      shop->set_delegate(std::shared_ptr<host::ShopDelegate>());
     ctx.set_hold_widget(false);
   });
   const CursorRef cursor = kit.get_cursor();
@@ -308,12 +310,12 @@ script::Task<> do_buy_objects(core::Layer& layer, Processor& ctx, BuyConfig conf
       if (config.pre_action_text) {
         purchase->bubble = show_bubble(ctx, *config.pre_action_text, std::nullopt);
         if (auto w = purchase->bubble ? purchase->bubble->widget() : nullptr) {
-          if (auto gradient = w->find_child("gradient", true)) gradient->set("visible", Value(false));
+          if (auto gradient = w->find_child("gradient", true))
+            gradient->set("visible", Value(false));
         }
       }
-      fader.focus_on_widget(std::vector<std::string>{std::string(kMainTag),
-                                                     std::string(kShopButton)},
-                            false, true);
+      fader.focus_on_widget(
+          std::vector<std::string>{std::string(kMainTag), std::string(kShopButton)}, false, true);
       if (cursor) cursor->stop();
       point_at_shop_button(kit, main);
       co_await ctx.wait_single_event(std::string(kShopClickEvent));
@@ -328,8 +330,8 @@ script::Task<> do_buy_objects(core::Layer& layer, Processor& ctx, BuyConfig conf
     purchase->shop_forgotten = false;
     purchase->grab = false;
     purchase->grab_token.reset();
-    shop->set_delegate(std::make_shared<PurchaseDelegate>(layer, ctx, config, cursor,
-                                                          purchase, purchase->visit));
+    shop->set_delegate(
+        std::make_shared<PurchaseDelegate>(layer, ctx, config, cursor, purchase, purchase->visit));
     if (shop->is_shop_visible() && purchase->bubble) destroy_bubble(purchase->bubble);
     if (Arrow* arrow = kit.get_arrow_nocreate()) arrow->hide();
     fader.focus_on_widget(std::static_pointer_cast<host::Widget>(shop), false, false);
@@ -343,21 +345,21 @@ script::Task<> do_buy_objects(core::Layer& layer, Processor& ctx, BuyConfig conf
       kit.animate_cursor_pointing(fader.get_hole_center().value_or(host::Point{0, 0}));
       for (;;) {
         const std::shared_ptr<host::ShopDialog> s = purchase->live_shop();
-        if (!s || !s->is_shop_visible() || s->get_current_category() == config.shop_category)
-          break;
+        if (!s || !s->is_shop_visible() || s->get_current_category() == config.shop_category) break;
         co_await script::next_tick();
       }
     }
-    if (const std::shared_ptr<host::ShopDialog> s = purchase->live_shop(); s && s->is_shop_visible()) {
-      fader.set_hole_widget({std::string(kShopTag), "shop_item_" + config.object_type, "item_icon"});
+    if (const std::shared_ptr<host::ShopDialog> s = purchase->live_shop();
+        s && s->is_shop_visible()) {
+      fader.set_hole_widget(
+          {std::string(kShopTag), "shop_item_" + config.object_type, "item_icon"});
       if (cursor) cursor->stop();
       const host::Point point = fader.get_hole_top().value_or(host::Point{0, 0});
       if (config.tap_and_put_animation) config.tap_and_put_animation(cursor, point, true);
       if (config.arrow_animation) config.arrow_animation(kit.get_arrow(), point);
     }
     // Ends when the player buys, closes the shop, or the shop goes.
-    while (purchase->live_shop() &&
-           ctx.get_tutorial_quest_progress() < config.need_objects_count)
+    while (purchase->live_shop() && ctx.get_tutorial_quest_progress() < config.need_objects_count)
       co_await script::next_tick();
 
     if (purchase->grab) {

@@ -148,8 +148,9 @@ std::vector<TableRef> StageServices::get_objects(std::string_view type_name,
                                                  std::optional<double> state) {
   std::vector<TableRef> objects = records_of(guide_.get_field_objects(type_name));
   if (state) {
-    std::erase_if(objects,
-                  [&](const TableRef& o) { return o->get_number("state") != std::optional(*state); });
+    std::erase_if(objects, [&](const TableRef& o) {
+      return o->get_number("state") != std::optional(*state);
+    });
   }
   return objects;
 }
@@ -413,14 +414,15 @@ void StageServices::send_skip_tutorial_command() {
     record->set("dlg_title", Value(text));
     record->set("dlg_text", Value(text));
     record->set("btn1_text", Value(strings.load("*TolvOk", "Ok")));
-    record->set("btn1_callback", Value(script::Function([layer](script::Args) {
-                  std::shared_ptr<host::Widget> top = layer->host().framework().windows().top_desktop();
-                  if (auto button = top ? top->find_child("ui_tutorial_skip_button", true) : nullptr) {
-                    button->set("visible", Value(true));
-                    button->set("disabled", Value(false));
-                  }
-                  return Value();
-                })));
+    record->set(
+        "btn1_callback", Value(script::Function([layer](script::Args) {
+          std::shared_ptr<host::Widget> top = layer->host().framework().windows().top_desktop();
+          if (auto button = top ? top->find_child("ui_tutorial_skip_button", true) : nullptr) {
+            button->set("visible", Value(true));
+            button->set("disabled", Value(false));
+          }
+          return Value();
+        })));
     toolkit->show_message_box_ext(*record);
     return Value();
   }));

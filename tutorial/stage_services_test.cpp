@@ -86,9 +86,10 @@ TEST_F(StageServicesTest, PlotsPathRunsForwardBackwardForwardThroughMidpoints) {
   services().sort_farm_plots(plots, bed, nullptr);
   ASSERT_EQ(ids_of(bed), (std::vector<std::vector<double>>{{1, 2}, {3, 4}, {5, 6}}));
   std::vector<std::string> path;
-  for (const host::Point& p : services().calculate_plots_path(bed)) path.push_back(testing::text(p));
-  EXPECT_THAT(path, ElementsAre("(130, 50)", "(130, 30)", "(90, 30)", "(90, 50)", "(50, 50)",
-                                "(50, 30)"));
+  for (const host::Point& p : services().calculate_plots_path(bed))
+    path.push_back(testing::text(p));
+  EXPECT_THAT(
+      path, ElementsAre("(130, 50)", "(130, 30)", "(90, 30)", "(90, 50)", "(50, 50)", "(50, 30)"));
   EXPECT_THAT(lines("print add a point ("), SizeIs(6));
   EXPECT_EQ(lines("print add a point (").front(), "print add a point (130, 50)");
 }
@@ -119,8 +120,8 @@ TEST_F(StageServicesTest, ScrollWithoutWaitTurnsAndFocusesOnceAndLeavesTheZoom) 
   ASSERT_TRUE(answer);
   ASSERT_TRUE(*answer);
   EXPECT_EQ((*answer)->get_number("id"), 7);
-  EXPECT_THAT(lines("scene_view."),
-              ElementsAre("scene_view.phi = 0.39269908169872", "scene_view.focus_on_object 7 false"));
+  EXPECT_THAT(lines("scene_view."), ElementsAre("scene_view.phi = 0.39269908169872",
+                                                "scene_view.focus_on_object 7 false"));
   EXPECT_EQ(host().guide().zoom(), 1);
 }
 
@@ -194,9 +195,9 @@ TEST_F(StageServicesTest, RunCommandMakesPickAndPutWithTheIdAndOthersWithTheRoom
     services().run_command("tolv_put", 6, {});
     services().run_command("tolv_skip_tutorial", std::nullopt, {});
   });
-  EXPECT_THAT(lines("schedule "), ElementsAre("schedule kel_pick_command 5 1",
-                                              "schedule tolv_put_command 6 1",
-                                              "schedule tolv_skip_tutorial_command 1"));
+  EXPECT_THAT(lines("schedule "),
+              ElementsAre("schedule kel_pick_command 5 1", "schedule tolv_put_command 6 1",
+                          "schedule tolv_skip_tutorial_command 1"));
 }
 
 TEST_F(StageServicesTest, RunCommandOfAMissingClassRaises) {
@@ -220,8 +221,8 @@ TEST_F(StageServicesTest, CompleteBuildingsPutsTheSitesAndWaitsForTheSilo) {
   std::optional<bool> answer;
   run(services().complete_buildings(), answer);
   sim().tick();
-  EXPECT_THAT(lines("schedule "), ElementsAre("schedule tolv_put_command 1 0",
-                                              "schedule tolv_put_command 2 0"));
+  EXPECT_THAT(lines("schedule "),
+              ElementsAre("schedule tolv_put_command 1 0", "schedule tolv_put_command 2 0"));
   sim().ticks(2);
   EXPECT_FALSE(answer) << "the silo's put is outstanding";
   sim().ticks(2);
@@ -377,7 +378,8 @@ TEST_F(StageServicesTest, TheSkipRequestsProgressOverlayEndsOnEveryExit) {
     sim().ticks(2);
     EXPECT_FALSE(overlay()) << "the progress overlay is gone";
     if (c.event) {
-      EXPECT_THAT(lines("fire_quest_event"), ElementsAre("fire_quest_event " + std::string(c.event) + " 1"));
+      EXPECT_THAT(lines("fire_quest_event"),
+                  ElementsAre("fire_quest_event " + std::string(c.event) + " 1"));
     } else {
       EXPECT_THAT(lines("fire_quest_event"), IsEmpty());
     }

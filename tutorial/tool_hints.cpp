@@ -165,8 +165,7 @@ host::Point get_item_point(core::Layer& layer, std::string_view bubble, std::str
   return item_point(layer, bubble, item, false);
 }
 
-host::Point get_top_item_point(core::Layer& layer, std::string_view bubble,
-                               std::string_view item) {
+host::Point get_top_item_point(core::Layer& layer, std::string_view bubble, std::string_view item) {
   return item_point(layer, bubble, item, true);
 }
 

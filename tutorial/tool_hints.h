@@ -66,8 +66,8 @@ struct StateWait {
 script::Task<> wait_quests_progress(core::Layer& layer, Ctx& ctx, StageServices& services,
                                     Arrow* arrow, ProgressWait wait);
 // The object-state loop: the tap hint at once, the arrow left alone.
-script::Task<> wait_quests_factory_progress(core::Layer& layer, Ctx& ctx,
-                                            StageServices& services, StateWait wait);
+script::Task<> wait_quests_factory_progress(core::Layer& layer, Ctx& ctx, StageServices& services,
+                                            StateWait wait);
 
 // Shows (catch) or hides (release) `image` when the bubble of tag `bubble`
 // on the top desktop holds `item`; logged either way.
@@ -78,8 +78,7 @@ void release_tool(core::Layer& layer, const std::shared_ptr<host::Widget>& image
 // The centre, and the middle of the top edge, of the item's screen rect;
 // {0, 0} when the bubble, the item or its rect is missing.
 host::Point get_item_point(core::Layer& layer, std::string_view bubble, std::string_view item);
-host::Point get_top_item_point(core::Layer& layer, std::string_view bubble,
-                               std::string_view item);
+host::Point get_top_item_point(core::Layer& layer, std::string_view bubble, std::string_view item);
 // Opens the object's tool bubble through the multi tool, as a tap would,
 // and raises the cursor; nothing without a multi tool.
 void tap_on_object(core::Layer& layer, const script::Value& object, const CursorRef& cursor);
