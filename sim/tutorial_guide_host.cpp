@@ -120,10 +120,17 @@ SimTutorialGuide::SimTutorialGuide(Journal& journal, HostConfig& config, SimUi& 
       zoom_(config.tutorial_guide.zoom) {}
 
 FieldObjectDecl* SimTutorialGuide::object(double id) {
-  auto& objects = config_.npc.field_objects;
+  auto& objects = edit_field_objects(config_.npc.field_objects);
   auto it = std::find_if(objects.begin(), objects.end(),
                          [id](const FieldObjectDecl& o) { return o.id == id; });
   return it == objects.end() ? nullptr : &*it;
+}
+
+const FieldObjectDecl* SimTutorialGuide::find(double id) const {
+  for (const FieldObjectDecl& o : config_.npc.field_objects) {
+    if (o.id == id) return &o;
+  }
+  return nullptr;
 }
 
 script::TableRef SimTutorialGuide::record(const FieldObjectDecl& o) const {
@@ -152,7 +159,7 @@ script::TableRef SimTutorialGuide::get_field_objects(std::string_view type_name)
 script::TableRef SimTutorialGuide::get_just_build_objects() {
   auto list = script::Table::make();
   for (const double id : config_.tutorial_guide.just_built) {
-    if (const FieldObjectDecl* o = object(id)) list->push(script::Value(record(*o)));
+    if (const FieldObjectDecl* o = find(id)) list->push(script::Value(record(*o)));
   }
   return list;
 }
@@ -224,6 +231,13 @@ void SimTutorialGuide::set_capture(bool held) {
   capture_ = held;
 }
 
+void SimTutorialGuide::show_main_screen(const host::Rect& button) {
+  if (ui_.desktop()->find_existing("ui_main")) return;
+  journal_.add("ui_main shown");
+  auto main = child(ui_, *ui_.desktop(), "ui_main", {0, 0, 1024, 768});
+  child(ui_, *main, "button_shop", button);
+}
+
 std::shared_ptr<SimShopDialog> SimTutorialGuide::open_shop() {
   if (auto open = shop()) return open;
   const TutorialGuideConfig& c = config_.tutorial_guide;
@@ -252,7 +266,7 @@ void SimTutorialGuide::add_object(const FieldObjectDecl& o,
                                   const std::optional<host::Point>& position) {
   journal_.add("field object " + num(o.id) + " " + o.type_name + " state " + num(o.state) +
                " added");
-  config_.npc.field_objects.push_back(o);
+  edit_field_objects(config_.npc.field_objects).push_back(o);
   if (position) config_.tutorial_guide.positions[o.id] = *position;
 }
 
@@ -262,7 +276,7 @@ void SimTutorialGuide::place(const FieldObjectDecl& o, const std::optional<host:
 }
 
 bool SimTutorialGuide::set_state(double id, double state) {
-  FieldObjectDecl* o = object(id);
+  FieldObjectDecl* o = find(id) ? object(id) : nullptr;
   if (!o) {
     journal_.add("field object " + num(id) + " -> no such object");
     return false;
@@ -275,13 +289,18 @@ bool SimTutorialGuide::set_state(double id, double state) {
 void SimTutorialGuide::on_command_answer(const SimCommand& command, bool ok) {
   if (!ok || command.args().empty()) return;
   const std::optional<double> id = command.args().front().as_number();
-  FieldObjectDecl* o = id ? object(*id) : nullptr;
-  if (!o) return;
-  if (command.class_name() == "tolv_put_command" && o->type_name.ends_with(kBuildsiteSuffix)) {
+  const FieldObjectDecl* found = id ? find(*id) : nullptr;
+  if (!found) return;
+  const bool put =
+      command.class_name() == "tolv_put_command" && found->type_name.ends_with(kBuildsiteSuffix);
+  const bool pick = command.class_name() == "kel_pick_command";
+  if (!put && !pick) return;
+  FieldObjectDecl* o = object(*id);
+  if (put) {
     o->type_name.resize(o->type_name.size() - kBuildsiteSuffix.size());
     o->state = 2;
     journal_.add("field object " + num(*id) + " becomes " + o->type_name);
-  } else if (command.class_name() == "kel_pick_command") {
+  } else {
     o->state = 0;
     journal_.add("field object " + num(*id) + " " + o->type_name + " picked");
   }

@@ -21,6 +21,17 @@ namespace moravale::sim {
 
 class SimCommand;
 
+// The field's declared objects to change: the list itself, or through its
+// `edit` where the list keeps a revision of its changes.
+template <class List>
+auto& edit_field_objects(List& list) {
+  if constexpr (requires { list.edit(); }) {
+    return list.edit();
+  } else {
+    return list;
+  }
+}
+
 // An item of the simulated shop's list.
 class SimShopItem final : public host::ShopItem {
  public:
@@ -101,6 +112,9 @@ class SimTutorialGuide final : public host::TutorialGuideHost, public host::Mult
   // Scrolls and turns move on by a tick.
   void advance();
   void set_capture(bool held);
+  // The main screen "ui_main" on the desktop with its shop button
+  // "button_shop" at `button`; made once.
+  void show_main_screen(const host::Rect& button);
   // The shop opens (its button pressed): made on the desktop unless open.
   std::shared_ptr<SimShopDialog> open_shop();
   std::shared_ptr<SimShopDialog> shop();
@@ -116,7 +130,9 @@ class SimTutorialGuide final : public host::TutorialGuideHost, public host::Mult
   void on_command_answer(const SimCommand& command, bool ok);
 
  private:
+  // The object to change (the field's revision moves on); null for none.
   FieldObjectDecl* object(double id);
+  const FieldObjectDecl* find(double id) const;
   script::TableRef record(const FieldObjectDecl& o) const;
 
   Journal& journal_;

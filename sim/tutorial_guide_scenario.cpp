@@ -254,7 +254,16 @@ Step parse_touch_step(const json& j, const std::string& path) {
               [held](SimLayer& sim) { sim.host().guide().set_capture(held); }};
 }
 
+// {"main_screen": [x, y, w, h]}: the main screen with its shop button there.
+Step parse_main_screen_step(const json& j, const std::string& path) {
+  const Fields f(j, path, {"main_screen"});
+  const host::Rect button = rect_of_json(j.at("main_screen"), f.path("main_screen"));
+  return Step{"main_screen", "main_screen",
+              [button](SimLayer& sim) { sim.host().guide().show_main_screen(button); }};
+}
+
 constexpr StepKind kSteps[] = {
+    {"main_screen", parse_main_screen_step},
     {"shop", parse_shop_step},
     {"place", parse_place_step},
     {"field_object", parse_field_object_step},

@@ -79,11 +79,16 @@ script::Task<> run_guide_stage_op(tutorial::Ctx& ctx, Journal& journal, std::str
     const std::string type = text(t, "type").value_or("");
     const std::optional<double> phi = t ? t->get_number("phi") : std::nullopt;
     note(op + " " + type);
-    const TableRef object = op == "scroll_to_object"
-                                ? co_await services.scroll_to_object(
-                                      type, flag("hole"), flag("wait"), phi, flag("keep_zoom"))
-                                : co_await services.focus_on_object(
-                                      type, flag("hole"), flag("wait"), phi, flag("keep_zoom"));
+    // Each await is a statement of its own: an await inside a conditional
+    // expression is not safe with every compiler.
+    TableRef object;
+    if (op == "scroll_to_object") {
+      object = co_await services.scroll_to_object(type, flag("hole"), flag("wait"), phi,
+                                                  flag("keep_zoom"));
+    } else {
+      object = co_await services.focus_on_object(type, flag("hole"), flag("wait"), phi,
+                                                 flag("keep_zoom"));
+    }
     note(op + " -> " + (object ? object->get("id").to_text() : std::string("nothing")));
   } else if (op == "wait_camera") {
     note("wait_camera_animation");

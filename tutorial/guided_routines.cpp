@@ -48,6 +48,18 @@ bool field_has(StageServices& services, std::string_view type_name,
   return !services.get_objects(type_name, in_state).empty();
 }
 
+// Shows the arrow over the object; an object without a screen rect is
+// logged and not pointed at.
+bool point_at(core::Layer& layer, Kit& kit, const TableRef& object) {
+  const Value value(object);
+  if (!layer.host().tutorial_kit().get_screen_rect(value, true)) {
+    layer.print("[mora_tutorial_utils] no screen rect for " + object->get("id").to_text());
+    return false;
+  }
+  kit.point_to_object(value).show();
+  return true;
+}
+
 std::shared_ptr<host::ShopDialog> find_shop(core::Layer& layer) {
   std::shared_ptr<host::Widget> desktop = layer.host().framework().windows().desktop();
   return std::dynamic_pointer_cast<host::ShopDialog>(desktop ? desktop->find_child(kShopTag, true)
@@ -212,7 +224,12 @@ script::Task<> do_restore_building(core::Layer& layer, Processor& ctx, RestoreCo
   Kit& kit = ctx.utils();
   StageServices& services = ctx.services();
   std::shared_ptr<services::SystemDialog> bubble;
-  const script::ScopeExit close_bubble([&bubble] { destroy_bubble(bubble); });
+  bool pointed = false;
+  // Also when the thread is dropped: no bubble or pointing arrow stays.
+  const script::ScopeExit leave([&bubble, &pointed, &kit] {
+    destroy_bubble(bubble);
+    if (pointed) kit.stop_and_hide_arrow(kit.get_arrow_nocreate());
+  });
 
   ctx.events().set(ui::kFaderClick);
   fader.activate(false);
@@ -229,15 +246,12 @@ script::Task<> do_restore_building(core::Layer& layer, Processor& ctx, RestoreCo
       layer.host().framework().object_factory().get_object_info_by_type_name(site);
   const bool auto_complete = info && info->get("auto_complete_build").truthy();
 
-  bool pointed = false;
   if (field_has(services, site, state::state_wait_for_put)) {
     bubble = show_bubble(ctx, config.text_first, kGuidePortrait);
     allow(ctx.allowed_actions(), "action_put", true);
     allow(ctx.allowed_actions(), "action_show_craft_menu", true);
-    if (const std::vector<TableRef> sites = services.get_objects(site, 0); !sites.empty()) {
-      kit.point_to_object(Value(sites.front())).show();
-      pointed = true;
-    }
+    if (const std::vector<TableRef> sites = services.get_objects(site, 0); !sites.empty())
+      pointed = point_at(layer, kit, sites.front()) || pointed;
     co_await ctx.wait_single_event(site + ":put");
     destroy_bubble(bubble);
     kit.stop_and_hide_arrow(kit.get_arrow_nocreate());
@@ -255,10 +269,8 @@ script::Task<> do_restore_building(core::Layer& layer, Processor& ctx, RestoreCo
     allow(ctx.allowed_actions(), "action_complete_building", true);
     if (const std::vector<TableRef> sites =
             services.get_objects(site, state::state_wait_for_complete_build);
-        !sites.empty()) {
-      kit.point_to_object(Value(sites.front())).show();
-      pointed = true;
-    }
+        !sites.empty())
+      pointed = point_at(layer, kit, sites.front()) || pointed;
     while (!field_has(services, config.object_type)) co_await script::next_tick();
     kit.stop_and_hide_arrow(kit.get_arrow_nocreate());
     allow(ctx.allowed_actions(), "action_complete_building", false);
@@ -268,6 +280,7 @@ script::Task<> do_restore_building(core::Layer& layer, Processor& ctx, RestoreCo
   }
 
   if (pointed) kit.arrow().destroy();
+  pointed = false;
   allow(ctx.allowed_actions(), "action_put", false);
   co_await script::wait_seconds(kAfterBuildSeconds);
   fader.set_hole_all();

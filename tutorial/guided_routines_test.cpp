@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tutorial/guide_test_fixture.h"
+#include "tutorial/guide_test_support.h"
 #include "tutorial/kit.h"
 #include "ui/fader.h"
 
@@ -113,13 +113,36 @@ TEST_F(RestoreTest, ASiteThatCompletesItselfOnlyWaitsForTheBuilding) {
 }
 
 TEST_F(RestoreTest, ASitePastItsStartGoesStraightToTheCompletion) {
-  config.host.npc.field_objects.back().state = 2;
+  sim::edit_field_objects(config.host.npc.field_objects).back().state = 2;
   begin_stage_run(kQuest);
   run(services().do_restore_building(restore()));
   sim().ticks(2);
   EXPECT_FALSE(allowed(tutorial().allowed_actions(), "action_put")) << "no put lesson";
   EXPECT_TRUE(allowed(tutorial().allowed_actions(), "action_complete_building"));
   EXPECT_EQ(tutorial().events().find("silo_buildsite:put"), nullptr);
+}
+
+TEST_F(RestoreTest, ASiteWithoutAScreenRectIsNotPointedAtAndTheLessonGoesOn) {
+  config.host.tutorial_kit.screen_rects.clear();
+  begin_stage_run(kQuest);
+  run(services().do_restore_building(restore()));
+  sim().tick();
+  EXPECT_FALSE(arrow_shown());
+  EXPECT_THAT(lines("print [mora_tutorial_utils]"),
+              ElementsAre("print [mora_tutorial_utils] no screen rect for 2"));
+  fire("silo_buildsite:put");
+  host().guide().set_state(2, 2);
+  sim().ticks(4);
+  EXPECT_TRUE(allowed(tutorial().allowed_actions(), "action_complete_building"));
+}
+
+TEST_F(RestoreTest, ADroppedRestorationLeavesNoArrowPointing) {
+  begin_stage_run(kQuest);
+  run(services().do_restore_building(restore()));
+  sim().tick();
+  ASSERT_TRUE(arrow_shown());
+  drop();
+  EXPECT_FALSE(arrow_shown());
 }
 
 // --- Purchase.

@@ -371,8 +371,8 @@ void StageServices::send_skip_tutorial_command() {
   const host::Rect screen = desktop && desktop->rect() ? *desktop->rect() : host::Rect{};
   std::shared_ptr<host::Widget> overlay = desktop ? desktop->create_child(screen) : nullptr;
   if (overlay) {
-    overlay->set("class", Value("vexa_dialog"));
     overlay->set("tag", Value("waiting_dialog"));
+    overlay->set("class", Value("vexa_dialog"));
     if (auto progress = overlay->create_child(screen)) {
       progress->set("class", Value("vexa_circular_progress"));
       progress->set("theme_color", Value(1));

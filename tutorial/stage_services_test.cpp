@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/script/error.h"
-#include "tutorial/guide_test_fixture.h"
+#include "tutorial/guide_test_support.h"
 #include "ui/fader.h"
 
 namespace moravale::tutorial {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "sim/tutorial_kit_cursor.h"
-#include "tutorial/guide_test_fixture.h"
+#include "tutorial/guide_test_support.h"
 #include "tutorial/kit.h"
 
 namespace moravale::tutorial {
@@ -176,13 +176,13 @@ TEST_F(ToolHintsTest, CatchAndReleaseShowAndHideTheImageOnlyForAnExistingItem) {
   release_tool(layer(), image, "tool_bubble", "ui_fan_item_0");
   EXPECT_FALSE(image->get("visible").truthy());
   release_tool(layer(), nullptr, "tool_bubble", "ui_fan_item_0");
-  EXPECT_THAT(lines("print [catch_tool] "),
-              ElementsAre("print [catch_tool] find tool_bubble/ui_fan_item_0",
-                          "print [catch_tool] bubble is undefined",
-                          "print [catch_tool] find tool_bubble/ui_fan_item_1",
-                          "print [catch_tool] item is undefined",
-                          "print [catch_tool] find tool_bubble/ui_fan_item_0",
-                          "print [catch_tool] catch"));
+  EXPECT_THAT(
+      lines("print [catch_tool] "),
+      ElementsAre("print [catch_tool] find tool_bubble/ui_fan_item_0",
+                  "print [catch_tool] bubble is undefined",
+                  "print [catch_tool] find tool_bubble/ui_fan_item_1",
+                  "print [catch_tool] item is undefined",
+                  "print [catch_tool] find tool_bubble/ui_fan_item_0", "print [catch_tool] catch"));
   EXPECT_THAT(lines("print [release_tool] release"), ::testing::SizeIs(2));
 }
 

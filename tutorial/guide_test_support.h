@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/layer.h"
+#include "sim/tutorial_guide_host.h"
 #include "testing/sim_layer_test.h"
 #include "tutorial/processor.h"
 #include "tutorial/stage_services.h"
@@ -34,7 +35,7 @@ class GuideTest : public moravale::testing::SimLayerTest {
     o.id = id;
     o.type_name = std::move(type);
     o.state = state;
-    config.host.npc.field_objects.push_back(o);
+    sim::edit_field_objects(config.host.npc.field_objects).push_back(o);
     if (position) config.host.tutorial_guide.positions[id] = *position;
   }
   void screen_rect(double id, host::Rect rect) {
