@@ -84,8 +84,7 @@ void run_host(benchmark::State& state, Stage stage, const char* waiting_line) {
 
 void BM_HostTickIdleReference(benchmark::State& state) { run_host(state, Stage::idle, nullptr); }
 void BM_HostTickProgressWait(benchmark::State& state) {
-  run_host(state, Stage::progress_wait,
-           "stage mora_tutorial_new_boatman: wait_quests_progress 5");
+  run_host(state, Stage::progress_wait, "stage mora_tutorial_new_boatman: wait_quests_progress 5");
 }
 void BM_HostTickRestoreBuildingWait(benchmark::State& state) {
   run_host(state, Stage::building_wait,

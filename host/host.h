@@ -34,6 +34,7 @@
 #include "host/tutorial_framework.h"
 #include "host/tutorial_guide.h"
 #include "host/tutorial_kit.h"
+#include "host/tutorial_npc_host.h"
 #include "host/video_settings.h"
 #include "host/whale_framework.h"
 #include "host/whale_native.h"
@@ -101,6 +102,8 @@ class Host {
   // What the tutorial's stage services, guided routines and tool hints use
   // beyond the common services.
   virtual TutorialGuideHost& tutorial_guide() = 0;
+  // What the tutorial's skip button and quest completion need of the host.
+  virtual TutorialNpcHost& tutorial_npc() = 0;
 };
 
 }  // namespace moravale::host

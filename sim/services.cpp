@@ -110,6 +110,7 @@ std::shared_ptr<host::Widget> SimJsonUiManager::create_widget(
   auto p = std::dynamic_pointer_cast<SimWidget>(parent);
   journal_.add("create_widget " + std::string(class_name) + " under " + tag_of(parent));
   if (!p) return nullptr;
+  if (class_name == "kel_scriptable_dialog") return ui_.create_widget_dialog(p, rect);
   auto child = std::dynamic_pointer_cast<SimWidget>(p->create_child(rect));
   child->init_prop("class", script::Value(std::string(class_name)));
   return child;

@@ -23,6 +23,7 @@
 #include "sim/tutorial_config.h"
 #include "sim/tutorial_guide_config.h"
 #include "sim/tutorial_kit_config.h"
+#include "sim/tutorial_npc_config.h"
 #include "sim/whale_config.h"
 
 namespace moravale::sim {
@@ -233,6 +234,8 @@ struct HostConfig {
   BoatmanConfig boatman;
   // The tutorial's stage services, guided routines and tool hints.
   TutorialGuideConfig tutorial_guide;
+  // The tutorial blocks and the quests' completion rewards.
+  TutorialNpcConfig tutorial_npc;
 };
 
 struct BundleSetup {

@@ -398,6 +398,7 @@ SimHost::SimHost(SimConfig config)
       market_(journal_, config_.host, clock_, ui_),
       whale_(journal_, config_.host, ui_, npc_world_),
       tutorial_kit_(journal_, config_.host, ui_),
+      tutorial_npc_(journal_, config_.host, ui_, scripting_, tutorial_),
       shed_(journal_, config_.host, ui_, npc_world_.framework()),
       territory_(journal_, config_.host),
       boatman_(journal_, config_.host, ui_),

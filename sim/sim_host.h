@@ -28,6 +28,7 @@
 #include "sim/tutorial_guide_host.h"
 #include "sim/tutorial_host.h"
 #include "sim/tutorial_kit_host.h"
+#include "sim/tutorial_npc_host.h"
 #include "sim/ui.h"
 #include "sim/whale_host.h"
 #include "sim/world.h"
@@ -92,6 +93,7 @@ class SimHost final : public host::Host {
   host::QuestsProcessor& quests_processor() override { return tutorial_; }
   host::TutorialFramework& tutorial_framework() override { return tutorial_; }
   host::TutorialKitHost& tutorial_kit() override { return tutorial_kit_; }
+  host::TutorialNpcHost& tutorial_npc() override { return tutorial_npc_; }
   host::ShedFramework& shed_framework() override { return shed_; }
   host::ProfileServices& profile_services() override { return profile_; }
   host::TerritoryServices& territory_services() override { return territory_; }
@@ -174,6 +176,7 @@ class SimHost final : public host::Host {
   // The server of the whale's commands; it passes every answer to `npc_world_` first.
   SimWhale whale_;
   SimTutorialKit tutorial_kit_;
+  SimTutorialNpc tutorial_npc_;
   SimShed shed_;
   SimTerritory territory_;
   SimBoatman boatman_;

@@ -35,6 +35,9 @@ struct TutorialGuideConfig {
   // inside the bubble).
   host::Rect bubble_rect{200, 300, 240, 80};
   std::map<std::string, host::Rect, std::less<>> bubble_items;
+  // The layout the bubble shows ("ui_progress_bubble"): a child of that tag
+  // over the whole bubble holds the items; "" puts them in the bubble itself.
+  std::string bubble_layout;
   // The shop: its tab categories, the category it opens on when no last one
   // was set up, and the items by object type (rect in the shop).
   std::vector<int> shop_categories{0, 1, 2};

@@ -211,7 +211,10 @@ void SimTutorialGuide::show_object_bubble(const script::Value& object) {
   if (auto old = bubble_.lock()) old->destroy();
   const TutorialGuideConfig& c = config_.tutorial_guide;
   auto bubble = child(ui_, *ui_.top_desktop(), "tool_bubble", c.bubble_rect);
-  for (const auto& [tag, rect] : c.bubble_items) child(ui_, *bubble, tag, rect);
+  auto items = c.bubble_layout.empty()
+                   ? bubble
+                   : child(ui_, *bubble, c.bubble_layout, {0, 0, c.bubble_rect.w, c.bubble_rect.h});
+  for (const auto& [tag, rect] : c.bubble_items) child(ui_, *items, tag, rect);
   bubble_ = bubble;
 }
 

@@ -88,6 +88,7 @@ constexpr Binding<TutorialGuideConfig> kGuideKeys[] = {
     {"multi_tool", member<&TutorialGuideConfig::multi_tool>},
     {"bubble_rect", read_bubble_rect},
     {"bubble_items", read_bubble_items},
+    {"bubble_layout", member<&TutorialGuideConfig::bubble_layout>},
     {"shop_categories", read_categories},
     {"shop_category", at_least<0, &TutorialGuideConfig::shop_category>},
     {"shop_keeps_last_category", member<&TutorialGuideConfig::shop_keeps_last_category>},

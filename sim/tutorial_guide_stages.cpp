@@ -17,19 +17,33 @@ using script::TableRef;
 using script::Value;
 
 constexpr std::string_view kOps[] = {
-    "scroll_to_object",  "focus_on_object",
-    "wait_camera",       "play_camera",
-    "get_objects",       "sort_plots",
-    "run_command",       "update_field",
-    "complete_building", "skip_command",
-    "lock_ui_main_out",  "tool_bubble_shown",
-    "wait_release",      "hold",
-    "restore",           "buy",
-    "block_field",       "wait_progress",
-    "wait_factory",      "catch_tool",
-    "release_tool",      "item_point",
-    "tap_on_object",     "hide_bubble",
-    "building_fx",       "camera_name",
+    "build",
+    "scroll_to_object",
+    "focus_on_object",
+    "wait_camera",
+    "play_camera",
+    "get_objects",
+    "sort_plots",
+    "run_command",
+    "update_field",
+    "complete_building",
+    "skip_command",
+    "lock_ui_main_out",
+    "tool_bubble_shown",
+    "wait_release",
+    "hold",
+    "restore",
+    "buy",
+    "block_field",
+    "wait_progress",
+    "wait_factory",
+    "catch_tool",
+    "release_tool",
+    "item_point",
+    "tap_on_object",
+    "hide_bubble",
+    "building_fx",
+    "camera_name",
 };
 
 std::string num(double d) { return script::number_to_text(d); }
@@ -191,6 +205,20 @@ script::Task<> run_guide_stage_op(tutorial::Ctx& ctx, Journal& journal, std::str
     note("do_buy_objects " + config.object_type);
     co_await services.do_buy_objects(std::move(config));
     note("do_buy_objects done");
+  } else if (op == "build") {
+    tutorial::BuildConfig config;
+    config.npc_config = t ? t->get_table("npc") : nullptr;
+    config.buildsite = text(t, "buildsite").value_or("");
+    config.object_type = text(t, "object_type").value_or("");
+    config.text_first = text(t, "text_first").value_or("");
+    config.text_second = text(t, "text_second").value_or("");
+    config.dialog_text = text(t, "dialog_text");
+    config.on_show_speed_up_cb = [&journal, stage] {
+      journal.add("stage " + stage + ": speed-up hint");
+    };
+    note("do_factory_building " + config.buildsite);
+    co_await services.do_factory_building(std::move(config));
+    note("do_factory_building done");
   } else if (op == "block_field") {
     std::vector<std::string> path;
     path = script::strings_of(t ? t->get_table("path") : nullptr);

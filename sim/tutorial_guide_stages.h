@@ -15,6 +15,7 @@
 //   restore: {npc, buildsite, object_type, text_first, text_second}
 //   buy: {object_type, category, until, pre_action_text, container, delay,
 //         buy_text}                  purchases while the progress is below `until`
+//   build: {npc, buildsite, object_type, text_first, text_second, dialog_text}
 //   block_field: {tag, path: [tags]}
 //   wait_progress: {goal, sync}      the progress loop, hints journaled
 //   wait_factory: {type, state, sync}

@@ -9,6 +9,7 @@
 #include "sim/json_fields.h"
 #include "sim/npc_world.h"
 #include "sim/sim_layer.h"
+#include "sim/tutorial_npc_scenario.h"
 #include "sim/tutorial_stages.h"
 #include "tutorial/processor.h"
 
@@ -98,6 +99,7 @@ constexpr Binding<TutorialConfig> kTutorialKeys[] = {
 
 constexpr HostKey kHostKeys[] = {
     {"tutorial", section<kTutorialKeys, &HostConfig::tutorial>},
+    {"tutorial_npc", read_tutorial_npc_config},
 };
 
 // --- The steps.
@@ -306,6 +308,10 @@ constexpr StepKind kSteps[] = {
     {"ask_tutorial", parse_ask_step},
     {"tutorial", parse_tutorial_step},
     {"tap_tutorial_npc", parse_tap_tutorial_npc},
+    {"tutorial_block", parse_tutorial_block_step},
+    {"server_tutorial_block", parse_server_tutorial_block_step},
+    {"set_offline", parse_set_offline_step},
+    {"subject_system_dialog", parse_subject_system_dialog_step},
 };
 
 }  // namespace

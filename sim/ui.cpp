@@ -478,6 +478,18 @@ std::shared_ptr<SimDialog> SimUi::create_dialog(const std::shared_ptr<host::Widg
   return dialog;
 }
 
+std::shared_ptr<SimDialog> SimUi::create_widget_dialog(const std::shared_ptr<host::Widget>& parent,
+                                                       const host::Rect& rect) {
+  auto p = std::dynamic_pointer_cast<SimWidget>(parent);
+  if (!p) return nullptr;
+  auto env = script::Env::make(scripting_.globals());
+  auto dialog = std::make_shared<SimDialog>(*this, "", env);
+  dialog->init_prop("rect", host::to_value(rect));
+  p->add_child(dialog);
+  dialogs_.push_back(dialog);
+  return dialog;
+}
+
 void SimUi::add_declared(const WidgetDecl& decl, SimWidget& parent) {
   auto w = std::make_shared<SimWidget>(*this, decl.tag);
   if (decl.rect && decl.rect->size() == 4) {

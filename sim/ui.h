@@ -166,6 +166,10 @@ class SimUi {
   // `kel_scriptable_dialog.create`.
   std::shared_ptr<SimDialog> create_dialog(const std::shared_ptr<host::Widget>& parent,
                                            std::string_view module_file);
+  // A dialog made as a widget of the class "kel_scriptable_dialog" (no
+  // module): an empty environment, at `rect` under `parent`.
+  std::shared_ptr<SimDialog> create_widget_dialog(const std::shared_ptr<host::Widget>& parent,
+                                                  const host::Rect& rect);
   // Builds a layout into a widget: the declared widgets, or on-demand ones.
   void build_layout(std::string_view layout, SimWidget& into);
 

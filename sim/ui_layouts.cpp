@@ -1,5 +1,7 @@
 #include "sim/ui_layouts.h"
 
+#include "sim/tutorial_npc_layouts.h"
+
 #include <map>
 #include <string>
 #include <utility>
@@ -137,7 +139,8 @@ const std::map<std::string, LayoutDecl, std::less<>>& layouts() {
 const LayoutDecl* host_layout(std::string_view name) {
   const auto& all = layouts();
   const auto it = all.find(name);
-  return it == all.end() ? nullptr : &it->second;
+  if (it == all.end()) return tutorial_npc_layout(name);
+  return &it->second;
 }
 
 }  // namespace moravale::sim

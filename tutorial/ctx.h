@@ -17,6 +17,13 @@
 #include "host/script/value.h"
 #include "tutorial/kit_npc.h"
 
+namespace moravale::host {
+class Widget;
+}
+namespace moravale::services {
+class SystemDialog;
+}
+
 namespace moravale::ui {
 class Fader;
 }
@@ -24,6 +31,7 @@ class Fader;
 namespace moravale::tutorial {
 
 class Kit;
+class QuestCompletion;
 class ScriptedNpc;
 class StageServices;
 
@@ -127,6 +135,43 @@ class Ctx : public KitContext {
   // --- Stage services: camera, field objects, plots, commands, screen
   // helpers, the guided routines and the tool-hint loops.
   virtual StageServices& services() = 0;
+
+  // --- Characters on stage and the processor's dialogs.
+  // Gets the character for `config`, plays its "show" (hurried at once when
+  // it was just made or with `skipifexist`, else by the next tap on the
+  // fader) while the camera follows it unless `nofocus` (or the config's
+  // `nofocus`), then its "idle". With `background` the move runs in a
+  // thread of its own and the answer comes at once. Null when the
+  // character cannot be made.
+  virtual script::Task<std::shared_ptr<ScriptedNpc>> show_npc(script::TableRef config, bool nofocus,
+                                                              bool skipifexist,
+                                                              bool background) = 0;
+  // As `show_npc`, once the character's running action has ended, and
+  // without the camera.
+  virtual script::Task<std::shared_ptr<ScriptedNpc>> show_npc_with_wating_action_complete(
+      script::TableRef config, bool nofocus, bool skipifexist, bool background) = 0;
+  // The character under `name`, destroyed at once and forgotten.
+  virtual void remove_npc(std::string_view name) = 0;
+  // The character removed (walking out when its config has "move_out") and
+  // the entry under its type forgotten.
+  virtual void remove_npc(const std::shared_ptr<ScriptedNpc>& npc) = 0;
+  // The system dialog with the processor's `bubble_orintation`; null when
+  // it cannot be made. No `npc_name`: a portrait without a model; "": none.
+  virtual std::shared_ptr<services::SystemDialog> show_system_dialog(
+      std::string_view text, std::optional<std::string_view> npc_name, bool draw_gray_bg,
+      bool show_tap_to_continue) = 0;
+  // Opens or refills the tutorial character dialog; with `wait` in the
+  // config, waits until it was closed (or destroyed).
+  virtual script::Task<> show_npc_dialog(script::TableRef config) = 0;
+  virtual bool is_npc_dialog_opened() = 0;
+  // The final dialog of a tutorial part; it raises
+  // "tutorial:close_final_dialog" when it closes.
+  virtual void show_final_dialog(double part_number) = 0;
+  // The factory scenes' speech widget on the overlay; null when it cannot
+  // be made. The stage destroys it.
+  virtual std::shared_ptr<host::Widget> create_factory_npc(std::string_view text) = 0;
+  // The kit's quest completion.
+  virtual QuestCompletion& quest_completion() = 0;
 };
 
 }  // namespace moravale::tutorial

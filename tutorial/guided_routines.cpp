@@ -35,7 +35,7 @@ void allow(const TableRef& table, std::string_view key, bool value) {
 // grey background and no tap hint.
 std::shared_ptr<services::SystemDialog> show_bubble(Processor& ctx, std::string_view text,
                                                     std::optional<std::string_view> portrait) {
-  return ctx.show_system_dialog(nullptr, text, portrait, true, false);
+  return ctx.show_system_dialog(text, portrait, true, false);
 }
 
 void destroy_bubble(std::shared_ptr<services::SystemDialog>& bubble) {
@@ -412,6 +412,105 @@ script::Task<> do_buy_objects(core::Layer& layer, Processor& ctx, BuyConfig conf
     shop->close();
   }
   ctx.set_hold_widget(false);
+}
+
+// --- Construction.
+
+script::Task<> do_factory_building(core::Layer& layer, Processor& ctx, BuildConfig config) {
+  ui::Fader& fader = ctx.fader();
+  Kit& kit = ctx.utils();
+  StageServices& services = ctx.services();
+  std::shared_ptr<services::SystemDialog> bubble;
+  // Also when the thread is dropped: no bubble, block or pointer stays.
+  const script::ScopeExit leave([&bubble, &fader, &kit] {
+    destroy_bubble(bubble);
+    fader.block_all(false);
+    kit.stop_and_hide_arrow(kit.get_arrow_nocreate());
+  });
+
+  ctx.events().set(ui::kFaderClick);
+  fader.activate(false);
+  co_await ctx.show_npc(config.npc_config, true, false, true);
+  fader.set_click_action(std::string(ui::kFaderClick));
+  fader.grab_field();
+
+  Arrow& arrow = kit.get_arrow();
+  kit.stop_and_hide_arrow(&arrow);
+  const CursorRef cursor = kit.get_cursor();
+  const std::string& site = config.buildsite;
+  allow(ctx.allowed_tags(), site, true);
+
+  if (field_has(services, site, 1)) {
+    bubble = show_bubble(ctx, config.text_first, kGuidePortrait);
+    fader.grab_field();
+    allow(ctx.allowed_actions(), "action_show_craft_menu", true);
+    // No bubble open: point at the site under construction.
+    auto site_hint = [&layer, &ctx, &kit, &arrow, cursor, site] {
+      ctx.fader().block_all(false);
+      kit.stop_and_hide_cursor(cursor);
+      kit.stop_and_hide_arrow(&arrow);
+      const std::vector<TableRef> sites = ctx.services().get_objects(site, 1);
+      if (sites.empty()) return;
+      if (!layer.host().tutorial_kit().get_screen_rect(Value(sites.front()), std::nullopt)) return;
+      kit.animate_arrow_pointing(&arrow, kit.get_factory_center(Value(sites.front())));
+    };
+    // Its bubble open: point at the speed-up item.
+    auto speed_up_hint = [&layer, &ctx, &kit, &arrow, cursor, &config] {
+      ctx.fader().block_all(true);
+      kit.stop_and_hide_arrow(&arrow);
+      kit.stop_and_hide_cursor(cursor);
+      kit.arrow_raise(&arrow);
+      kit.animate_arrow_pointing(&arrow, get_top_item_point(layer, "ui_progress_bubble", "clock"));
+      if (config.on_show_speed_up_cb) config.on_show_speed_up_cb();
+    };
+    StateWait wait;
+    wait.state = 2;
+    wait.type_name = site;
+    wait.cursor = cursor;
+    wait.bubble_hint = speed_up_hint;
+    wait.tap_hint = site_hint;
+    co_await services.wait_quests_factory_progress(std::move(wait));
+    fader.block_all(false);
+    destroy_bubble(bubble);
+    kit.stop_and_hide_cursor(cursor);
+    kit.stop_and_hide_arrow(&arrow);
+    while (!field_has(services, site, state::state_wait_for_complete_build))
+      co_await script::next_tick();
+    co_await script::wait_seconds(kAfterBuildSeconds);
+  }
+  while (!field_has(services, site, state::state_wait_for_complete_build))
+    co_await script::next_tick();
+  allow(ctx.allowed_actions(), "action_accelerate", false);
+  co_await show_additional_build_factory_dlg(ctx, config);
+
+  bubble = show_bubble(ctx, config.text_second, kGuidePortrait);
+  allow(ctx.allowed_actions(), "action_complete_building", true);
+  if (const std::vector<TableRef> sites = services.get_objects(site, 2); !sites.empty()) {
+    if (layer.host().tutorial_kit().get_screen_rect(Value(sites.front()), std::nullopt))
+      kit.animate_arrow_pointing(&kit.get_arrow(), kit.get_factory_center(Value(sites.front())));
+  }
+  while (!field_has(services, config.object_type)) co_await script::next_tick();
+  kit.stop_and_hide_cursor(cursor);
+  allow(ctx.allowed_actions(), "action_complete_building", false);
+  destroy_bubble(bubble);
+  kit.arrow().destroy();
+  co_await script::wait_seconds(kAfterBuildSeconds);
+  fader.set_hole_all();
+  co_await services.wait_release_capture();
+}
+
+script::Task<> show_additional_build_factory_dlg(Processor& ctx, const BuildConfig& config) {
+  if (!config.dialog_text) co_return;
+  const std::shared_ptr<ScriptedNpc> npc = ctx.get_npc(config.npc_config);
+  auto dialog = script::Table::make();
+  if (npc) {
+    dialog->set("npc_type", Value(npc->npc_type()));
+    if (npc->data) dialog->set("dialog_animation", npc->data->get("idle_animation"));
+  }
+  dialog->set("text", Value(*config.dialog_text));
+  dialog->set("wait", Value(true));
+  co_await ctx.show_npc_dialog(dialog);
+  ctx.close_npc_dialog(false);
 }
 
 // --- Blocking preset.

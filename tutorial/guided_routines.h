@@ -85,6 +85,10 @@ struct BuildConfig {
 script::Task<> do_restore_building(core::Layer& layer, Processor& ctx, RestoreConfig config);
 // Returns when `is_not_complete_func` answers false.
 script::Task<> do_buy_objects(core::Layer& layer, Processor& ctx, BuyConfig config);
+// Returns when the factory stands and the touch is released.
+script::Task<> do_factory_building(core::Layer& layer, Processor& ctx, BuildConfig config);
+// The construction's optional character dialog, waited until it closes.
+script::Task<> show_additional_build_factory_dlg(Processor& ctx, const BuildConfig& config);
 // Blocks every tap but those on the widget at `path`; returns at once.
 void block_field(Ctx& ctx, std::string_view allowed_tag, const ui::WidgetPath& path);
 

@@ -320,6 +320,109 @@ TEST_F(PurchaseTest, ADroppedRoutineTakesItsDelegateAwayAndLaterCallsDoNothing) 
   EXPECT_THAT(lines("print activate item"), ElementsAre("print activate item farm_plot"));
 }
 
+// --- Construction.
+
+class BuildTest : public GuidedRoutinesTest {
+ protected:
+  void SetUp() override {
+    object(9, "mill_buildsite", 1);
+    screen_rect(9, {400, 300, 160, 120});
+    config.host.tutorial_guide.bubble_rect = {420, 440, 120, 60};
+    config.host.tutorial_guide.bubble_items["clock"] = {40, 10, 40, 40};
+    config.host.tutorial_guide.bubble_layout = "ui_progress_bubble";
+    auto info = script::Table::make();
+    info->set("model_path", script::Value("garrow_model"));
+    config.host.object_infos["garrow"] = script::Value(info);
+  }
+  BuildConfig build() {
+    BuildConfig c;
+    c.npc_config = script::Table::make();
+    c.npc_config->set("type", script::Value("garrow"));
+    for (const char* action : {"show", "idle"}) {
+      auto step = script::Table::make();
+      auto animation = script::Table::make();
+      animation->set("name", script::Value(action));
+      step->set("animation", script::Value(animation));
+      auto steps = script::Table::make();
+      steps->push(script::Value(step));
+      c.npc_config->set(action, script::Value(steps));
+    }
+    c.buildsite = "mill_buildsite";
+    c.object_type = "mill";
+    c.text_first = "It is being built";
+    c.text_second = "Finish it";
+    c.on_show_speed_up_cb = [this] { ++speed_up_hints; };
+    return c;
+  }
+  bool blocked() {
+    auto w = tutorial().fader().widget();
+    return w && w->get("block_all").truthy();
+  }
+  std::string arrow_at() {
+    Arrow* arrow = tutorial().utils().get_arrow_nocreate();
+    return arrow && arrow->widget()->get("visible").truthy() && arrow->source_position()
+               ? testing::text(*arrow->source_position())
+               : "hidden";
+  }
+  int speed_up_hints = 0;
+};
+
+TEST_F(BuildTest, PointsAtTheSiteOrTheSpeedUpItemThenGuidesTheCompletion) {
+  begin_stage_run(kQuest);
+  run(services().do_factory_building(build()));
+  sim().ticks(3);
+  EXPECT_TRUE(allowed(tutorial().allowed_tags(), "mill_buildsite"));
+  EXPECT_TRUE(allowed(tutorial().allowed_actions(), "action_show_craft_menu"));
+  EXPECT_EQ(arrow_at(), "(480, 360)") << "the site's centre";
+  EXPECT_FALSE(blocked());
+
+  host().guide().show_object_bubble(script::Value(services().get_objects("mill_buildsite")[0]));
+  sim().tick();
+  EXPECT_TRUE(blocked());
+  EXPECT_EQ(arrow_at(), "(480, 490)") << "the top middle of the clock";
+  EXPECT_EQ(speed_up_hints, 1);
+  host().guide().close_bubble();
+  sim().tick();
+  EXPECT_FALSE(blocked());
+  EXPECT_EQ(arrow_at(), "(480, 360)");
+
+  host().guide().set_state(9, 2);
+  sim().tick();
+  EXPECT_EQ(arrow_at(), "hidden");
+  sim().ticks(kTicksPerSecond + 2);
+  EXPECT_FALSE(tutorial().is_npc_dialog_opened()) << "no dialog text, no dialog";
+  EXPECT_TRUE(allowed(tutorial().allowed_actions(), "action_complete_building"));
+  EXPECT_TRUE(tutorial().allowed_actions()->has("action_accelerate"));
+  EXPECT_FALSE(allowed(tutorial().allowed_actions(), "action_accelerate"));
+  EXPECT_EQ(arrow_at(), "(480, 360)");
+
+  sim::FieldObjectDecl mill;
+  mill.id = 10;
+  mill.type_name = "mill";
+  host().guide().add_object(mill, std::nullopt);
+  sim().tick();
+  EXPECT_FALSE(allowed(tutorial().allowed_actions(), "action_complete_building"));
+  EXPECT_FALSE(tutorial().utils().has_arrow());
+  sim().ticks(kTicksPerSecond + 2);
+  EXPECT_TRUE(done());
+}
+
+TEST_F(BuildTest, AFactoryWaitingForCompletionSkipsTheSpeedUpLessonAndWaitsForTheDialog) {
+  sim::edit_field_objects(config.host.npc.field_objects).back().state = 2;
+  begin_stage_run(kQuest);
+  BuildConfig c = build();
+  c.dialog_text = "Nearly done!";
+  run(services().do_factory_building(std::move(c)));
+  sim().ticks(3);
+  EXPECT_EQ(speed_up_hints, 0);
+  EXPECT_TRUE(tutorial().is_npc_dialog_opened());
+  EXPECT_FALSE(allowed(tutorial().allowed_actions(), "action_complete_building"))
+      << "the completion waits for the dialog";
+  tutorial().close_npc_dialog(true);
+  sim().ticks(3);
+  EXPECT_TRUE(allowed(tutorial().allowed_actions(), "action_complete_building"));
+}
+
 // --- Blocking preset.
 
 TEST_F(GuidedRoutinesTest, BlockFieldLetsOnlyTheFocusWidgetThrough) {

@@ -288,6 +288,8 @@ TEST_F(NpcDialogTest, LayoutLackingWidgetsSkipsThem) {
 }
 
 TEST_F(NpcDialogTest, SkipSlotFollowsTheBubbleAndCallsTheSkipButtonWhenThereIsOne) {
+  // As without the skip button's module: the global builder is gone.
+  layer().globals().set("cerate_skip_tutorial_button", Value());
   auto r = record({});
   r->set("text", Value("Hello farmer"));
   open(r, 667);

@@ -6,10 +6,12 @@
 #include <utility>
 
 #include "core/layer.h"
+#include "core/services/story_quests.h"
 #include "core/services/visitors.h"
 #include "host/script/error.h"
 #include "host/script/module_table.h"
 #include "host/script/scope_exit.h"
+#include "tutorial/npc_dialog.h"
 #include "tutorial/stage_script.h"
 #include "ui/fader.h"
 #include "ui/ui_utils.h"
@@ -18,6 +20,8 @@ namespace moravale::tutorial {
 namespace {
 
 constexpr std::string_view kDebug = "[tutorial-debug] ";
+constexpr std::string_view kFinalDialogModule = "ui_final_tutorial_dlg";
+constexpr std::string_view kFactoryNpcLayout = "ui_factory_npc_widget";
 
 std::string index_text(std::size_t n) { return std::to_string(n); }
 
@@ -35,7 +39,8 @@ Processor::Processor(core::Layer& layer, std::span<const StageRecord> stages)
       allowed_interactive_(script::Table::make()),
       allowed_npc_(script::Table::make()),
       allowed_clusters_(script::Table::make()),
-      quest_cache_(stages_.size()) {
+      quest_cache_(stages_.size()),
+      quest_completion_(std::make_shared<QuestCompletion>(layer, run_)) {
   live_records_.reserve(stages_.size());
   for (const StageRecord& record : stages_) {
     houses_.emplace_back(record.house);
@@ -301,6 +306,9 @@ void Processor::close_all(bool need_remove_npc) {
 void Processor::end_stage_thread() {
   ++run_;
   stage_thread_.reset();
+  // Taken out first: a dropped move may not touch the list it is in.
+  std::vector<script::ThreadHandle> moves = std::move(npc_moves_);
+  npc_moves_.clear();
 }
 
 void Processor::reset() {
@@ -390,8 +398,22 @@ std::shared_ptr<ScriptedNpc> Processor::get_npc(const script::TableRef& config) 
     name = type;
     config->set("name", script::Value(*name));
   }
+  // A quest character of that name on the field comes over from the quest
+  // characters' registry.
+  std::shared_ptr<ScriptedNpc> handed;
+  if (layer_.has_game()) {
+    if (const auto& quests = layer_.game().npc_order_quests) {
+      std::shared_ptr<services::Character> character =
+          quests->get_npc_from_npc_order_persons(*name);
+      handed = std::dynamic_pointer_cast<ScriptedNpc>(character);
+      if (character && !handed) {
+        log("[mora_tutorial:get_npc] npc " + *name + " of the quests is not a tutorial npc");
+        character->destroy();
+      }
+    }
+  }
   auto it = npc_.find(*name);
-  if (it == npc_.end()) {
+  if (it == npc_.end() && !handed) {
     log("[mora_tutorial:get_npc] there is no npc name: " + *name + " type: " + type.value_or(""));
     std::shared_ptr<ScriptedNpc> made;
     if (type) made = utils().create_npc(NpcCreateConfig{*type, *name, config});
@@ -400,12 +422,25 @@ std::shared_ptr<ScriptedNpc> Processor::get_npc(const script::TableRef& config) 
       return nullptr;
     }
     it = npc_.emplace(*name, NpcEntry{std::move(made), true, type.value_or(""), config}).first;
-  } else {
-    log("[mora_tutorial:get_npc] npc name: " + *name + " exists");
-    it->second.just_created = false;
-    it->second.data = config;
+    return it->second.npc;
   }
-  return it->second.npc;
+  log("[mora_tutorial:get_npc] npc name: " + *name + " exists");
+  if (it == npc_.end()) it = npc_.emplace(*name, NpcEntry{}).first;
+  NpcEntry& entry = it->second;
+  if (handed) {
+    // The one on the field is the character now; a kept one of the same
+    // name would be left behind, so it goes.
+    if (entry.npc && entry.npc != handed) entry.npc->destroy();
+    entry.npc = std::move(handed);
+    entry.npc->set_action_table(config);
+    if (type) {
+      entry.npc_type = *type;
+      entry.npc->set_npc_type(*type);
+    }
+  }
+  entry.just_created = false;
+  entry.data = config;
+  return entry.npc;
 }
 
 void Processor::remove_npc_obj(NpcEntry& entry) {
@@ -442,12 +477,27 @@ std::shared_ptr<services::Character> Processor::create_npc(std::string_view npc_
   return utils().create_npc(npc_name, npc_type, data);
 }
 
-// The dialog's layout is not part of this build yet: nothing can be shown.
 std::shared_ptr<services::SystemDialog> Processor::show_system_dialog(
-    services::SystemDialogSubject*, std::string_view, std::optional<std::string_view>, bool, bool) {
-  log("[mora_tutorial:show_system_dialog]");
-  log("not found ui_tutorial_npc_bubble json, can't create bubble");
-  return nullptr;
+    services::SystemDialogSubject* subject, std::string_view text,
+    std::optional<std::string_view> npc_name, bool draw_gray_bg, bool show_tap_to_continue) {
+  if (!subject) return show_system_dialog(text, npc_name, draw_gray_bg, show_tap_to_continue);
+  const SystemDialogRequest request{text, npc_name,
+                                    bubble_placement_of(subject->bubble_orintation()), draw_gray_bg,
+                                    show_tap_to_continue};
+  return open_system_dialog(layer_, request, [subject](std::shared_ptr<host::Widget> widget) {
+    subject->set_npc_bubble(std::move(widget));
+  });
+}
+
+std::shared_ptr<services::SystemDialog> Processor::show_system_dialog(
+    std::string_view text, std::optional<std::string_view> npc_name, bool draw_gray_bg,
+    bool show_tap_to_continue) {
+  BubblePlacement placement = BubblePlacement::left;
+  if (bubble_orintation_ == BubbleOrientation::center) placement = BubblePlacement::center;
+  if (bubble_orintation_ == BubbleOrientation::right) placement = BubblePlacement::right;
+  const SystemDialogRequest request{text, npc_name, placement, draw_gray_bg, show_tap_to_continue};
+  return open_system_dialog(layer_, request,
+                            [this](std::shared_ptr<host::Widget> widget) { npc_bubble_ = widget; });
 }
 
 bool Processor::is_npc_dialog_opened() { return npc_dialog_.lock() != nullptr; }
@@ -462,6 +512,225 @@ void Processor::close_npc_dialog(bool force) {
     dialog->end_dialog();
   }
   if (Arrow* arrow = utils().get_arrow_nocreate()) arrow->show();
+}
+
+// --- Characters on stage.
+
+void Processor::point_camera_at(ScriptedNpc& npc) {
+  if (!camera_) camera_.emplace(utils().create_camera());
+  camera_->set_target(npc.get_world_position());
+  layer_.host().tutorial_kit().set_view_phi(target_phi);
+}
+
+void Processor::hurry_show(const std::shared_ptr<ScriptedNpc>& npc, bool at_once) {
+  if (at_once) {
+    npc->force(std::nullopt);
+    return;
+  }
+  const std::weak_ptr<ScriptedNpc> weak = npc;
+  const std::uint64_t run = run_;
+  fader_->set_on_click(script::Function([this, weak, run](script::Args) {
+    const std::shared_ptr<ScriptedNpc> shown = weak.lock();
+    if (shown && run == run_) shown->force(std::nullopt);
+    return script::Value();
+  }));
+}
+
+script::Task<> Processor::npc_move(std::weak_ptr<ScriptedNpc> weak, bool follow,
+                                   std::uint64_t run) {
+  for (;;) {
+    if (run != run_) co_return;
+    const std::shared_ptr<ScriptedNpc> npc = weak.lock();
+    if (!npc || !npc->has_scene_object()) co_return;
+    if (npc->action_complete == true) break;
+    if (follow) point_camera_at(*npc);
+    co_await script::next_tick();
+  }
+  const std::shared_ptr<ScriptedNpc> npc = weak.lock();
+  if (follow) point_camera_at(*npc);
+  if (npc->has_action("idle")) npc->do_action("idle");
+}
+
+script::Task<> Processor::run_npc_move(std::shared_ptr<ScriptedNpc> npc, bool follow,
+                                       bool background) {
+  if (!background) {
+    co_await npc_move(npc, follow, run_);
+    co_return;
+  }
+  std::erase_if(npc_moves_, [](const script::ThreadHandle& t) { return t.done(); });
+  npc_moves_.push_back(layer_.host().scripting_server().start_thread(npc_move(npc, follow, run_)));
+}
+
+NpcEntry* Processor::entry_of(const std::shared_ptr<ScriptedNpc>& npc) {
+  for (auto& [name, entry] : npc_) {
+    if (entry.npc == npc) return &entry;
+  }
+  return nullptr;
+}
+
+script::Task<std::shared_ptr<ScriptedNpc>> Processor::show_npc(script::TableRef config,
+                                                               bool nofocus, bool skipifexist,
+                                                               bool background) {
+  std::shared_ptr<ScriptedNpc> npc = get_npc(config);
+  if (!npc) {
+    log("[mora_tutorial:show_npc] no npc to show");
+    co_return nullptr;
+  }
+  const bool follow = !nofocus && !config->get("nofocus").truthy();
+  const NpcEntry* entry = entry_of(npc);
+  const bool just_created = entry && entry->just_created;
+  npc->do_action("show");
+  hurry_show(npc, just_created || skipifexist);
+  co_await run_npc_move(npc, follow, background);
+  fader_->set_on_click(script::Function());
+  co_return npc;
+}
+
+script::Task<std::shared_ptr<ScriptedNpc>> Processor::show_npc_with_wating_action_complete(
+    script::TableRef config, bool /*nofocus*/, bool skipifexist, bool background) {
+  std::shared_ptr<ScriptedNpc> npc = get_npc(config);
+  if (!npc) {
+    log("[mora_tutorial:show_npc] no npc to show");
+    co_return nullptr;
+  }
+  const std::weak_ptr<ScriptedNpc> weak = npc;
+  const std::uint64_t run = run_;
+  while (npc->action && !npc->action->empty() && npc->action_complete != true) {
+    npc.reset();
+    co_await script::next_tick();
+    npc = weak.lock();
+    if (!npc || run != run_) co_return nullptr;
+  }
+  const NpcEntry* entry = entry_of(npc);
+  const bool just_created = entry && entry->just_created;
+  npc->do_action("show");
+  hurry_show(npc, just_created || skipifexist);
+  co_await run_npc_move(npc, false, background);
+  fader_->set_on_click(script::Function());
+  co_return npc;
+}
+
+void Processor::remove_npc(std::string_view name) {
+  auto it = npc_.find(name);
+  if (it == npc_.end()) return;
+  if (it->second.npc) it->second.npc->destroy();
+  npc_.erase(it);
+}
+
+void Processor::remove_npc(const std::shared_ptr<ScriptedNpc>& npc) {
+  if (!npc) return;
+  NpcEntry removed{npc, false, npc->npc_type(), npc->data};
+  if (const NpcEntry* entry = entry_of(npc)) removed.data = entry->data;
+  remove_npc_obj(removed);
+  if (auto it = npc_.find(npc->npc_type()); it != npc_.end()) npc_.erase(it);
+}
+
+// --- The processor's dialogs.
+
+script::Task<> Processor::show_npc_dialog(script::TableRef config) {
+  if (!config) co_return;
+  host::Framework& fw = layer_.host().framework();
+  std::shared_ptr<host::Dialog> dialog = npc_dialog_.lock();
+  const bool fresh = !dialog;
+  if (fresh) dialog = layer_.host().tutorial_kit().create_script_dialog(kNpcDialogModule, false);
+  if (!dialog) {
+    log("[mora_tutorial:show_npc_dialog] can't create ui_tutorial_npc_dialog");
+    co_return;
+  }
+
+  auto record = script::Table::make();
+  std::optional<std::string> model;
+  const std::optional<std::string> npc_type = config->get_string("npc_type");
+  if (npc_type) {
+    if (auto it = npc_.find(*npc_type); it != npc_.end() && it->second.npc) {
+      model = it->second.npc->model();
+    } else if (auto visitors = layer_.global_object<services::Visitors>("npc_logic")) {
+      model = visitors->active_visitor_model(*npc_type);
+    }
+  }
+  if (model) {
+    record->set("model", script::Value(*model));
+  } else {
+    for (std::string_view key : {"model_zoom", "model_angle", "model_z", "model_x", "model_y"}) {
+      if (config->has(key)) record->set(key, config->get(key));
+    }
+    record->set("model", config->get("npc_model"));
+  }
+  for (std::string_view key : {"title", "text", "button_text", "content"}) {
+    if (config->has(key)) record->set(key, config->get(key));
+  }
+  if (config->has("dialog_animation")) {
+    auto animation = script::Table::make();
+    animation->set("dialog_animation", config->get("dialog_animation"));
+    record->set("animation", script::Value(animation));
+  }
+  for (std::string_view key : {"additional_button_callback", "close_button_callback",
+                               "add_close_btn", "reward_image", "close_btn_action", "hide_arrow"}) {
+    record->set(key, config->get(key));
+  }
+  const bool wait = config->get("wait").truthy();
+  auto closed = std::make_shared<bool>(false);
+  if (wait) {
+    record->set("on_close", script::Value(script::Function([closed](script::Args) {
+                  *closed = true;
+                  return script::Value();
+                })));
+  }
+
+  script::Env& env = dialog->scripting_object();
+  env.set("config", script::Value(record));
+  dialog->set_parent(fw.windows().top_desktop());
+  env.set("dont_close_by_back_button", script::Value(true));
+  if (fresh) {
+    dialog->do_modal();
+    npc_dialog_ = dialog;
+  } else {
+    env.call_with("set_content", record);
+  }
+  if (Arrow* arrow = utils().get_arrow_nocreate()) arrow->hide();
+  if (auto next = dialog->find_child("next_button", true, false)) {
+    const bool shown = !is_full_tutorial() || config->get("next_button").as_bool() != false;
+    next->set("visible", script::Value(shown));
+  }
+  if (!wait) co_return;
+  const std::weak_ptr<host::Dialog> weak = dialog;
+  dialog.reset();
+  while (!*closed) {
+    const std::shared_ptr<host::Dialog> open = weak.lock();
+    if (!open || !open->is_attached()) co_return;
+    co_await script::next_tick();
+  }
+}
+
+void Processor::show_final_dialog(double part_number) {
+  host::Framework& fw = layer_.host().framework();
+  std::shared_ptr<host::Dialog> dialog = layer_.host().cclasses().create_scriptable_dialog(
+      fw.windows().desktop(), script::module_file_name(kFinalDialogModule));
+  if (!dialog) {
+    log("[mora_tutorial:show_final_dialog] can't create ui_final_tutorial_dlg");
+    return;
+  }
+  dialog->scripting_object().set("part_number", script::Value(part_number));
+  dialog->do_modal();
+}
+
+std::shared_ptr<host::Widget> Processor::create_factory_npc(std::string_view text) {
+  host::Framework& fw = layer_.host().framework();
+  const std::shared_ptr<host::Widget> top = fw.windows().top_desktop();
+  std::shared_ptr<host::Widget> widget =
+      top ? fw.json_ui_manager().create_from_resource(kFactoryNpcLayout, top) : nullptr;
+  if (!widget) return nullptr;
+  const host::Rect screen = top->rect().value_or(host::Rect{});
+  widget->set_rect(screen);
+  if (auto container = widget->find_child("popup_container", true, false)) {
+    host::Rect r = container->rect().value_or(host::Rect{});
+    r.x = (screen.w - r.w) / 2;
+    r.y = screen.h - r.h;
+    container->set_rect(r);
+  }
+  if (auto label = widget->find_child("npc_text", true, false))
+    label->set("caption", script::Value(text));
+  return widget;
 }
 
 Kit& Processor::utils() {

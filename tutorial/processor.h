@@ -34,8 +34,10 @@
 #include "tutorial/kit.h"
 #include "tutorial/kit_camera.h"
 #include "tutorial/kit_npc.h"
+#include "tutorial/quest_complete.h"
 #include "tutorial/stage_list.h"
 #include "tutorial/stage_services.h"
+#include "tutorial/system_dialog.h"
 
 namespace moravale::core {
 class Layer;
@@ -199,6 +201,28 @@ class Processor final : public core::Listener,
   const std::map<std::string, NpcEntry, std::less<>>& npc() const { return npc_; }
   BubbleOrientation bubble_orintation() const { return bubble_orintation_; }
 
+  // --- Characters on stage and the processor's dialogs (Ctx).
+  script::Task<std::shared_ptr<ScriptedNpc>> show_npc(script::TableRef config, bool nofocus,
+                                                      bool skipifexist, bool background) override;
+  script::Task<std::shared_ptr<ScriptedNpc>> show_npc_with_wating_action_complete(
+      script::TableRef config, bool nofocus, bool skipifexist, bool background) override;
+  void remove_npc(std::string_view name) override;
+  void remove_npc(const std::shared_ptr<ScriptedNpc>& npc) override;
+  std::shared_ptr<services::SystemDialog> show_system_dialog(
+      std::string_view text, std::optional<std::string_view> npc_name, bool draw_gray_bg,
+      bool show_tap_to_continue) override;
+  script::Task<> show_npc_dialog(script::TableRef config) override;
+  void show_final_dialog(double part_number) override;
+  std::shared_ptr<host::Widget> create_factory_npc(std::string_view text) override;
+  QuestCompletion& quest_completion() override { return *quest_completion_; }
+  // The skip sequence: the stage selection runs again on the next tick.
+  void set_started(bool value) { started_ = value; }
+  // The widget of the last system dialog the processor opened for itself.
+  std::shared_ptr<host::Widget> npc_bubble() const { return npc_bubble_.lock(); }
+  // The scene view's rotation while the camera follows a character.
+  static constexpr double kTargetPhi = 0.39269908169872414;  // pi / 8
+  double target_phi = kTargetPhi;
+
   // The version of the processor's interface: revision 1 offers the
   // members `is_self_quest_started`, `is_self_quest_completed` and
   // `is_tutorial_block_active`.
@@ -242,6 +266,15 @@ class Processor final : public core::Listener,
   std::optional<host::QuestRecord> quest(double quest_id);
   bool field_has(const std::string& type_name);
   void remove_npc_obj(NpcEntry& entry);
+  // The entry of a character `get_npc` answered.
+  NpcEntry* entry_of(const std::shared_ptr<ScriptedNpc>& npc);
+  // Hurries the character's show now, or on the next fader tap.
+  void hurry_show(const std::shared_ptr<ScriptedNpc>& npc, bool at_once);
+  // Waits, tick by tick, for the character's action to end (the camera on
+  // it when `follow`), then starts "idle"; nothing once the run has ended.
+  script::Task<> npc_move(std::weak_ptr<ScriptedNpc> npc, bool follow, std::uint64_t run);
+  void point_camera_at(ScriptedNpc& npc);
+  script::Task<> run_npc_move(std::shared_ptr<ScriptedNpc> npc, bool follow, bool background);
   // Whether the permission value under `key` allows; a counted one is used
   // up by one when `spend`.
   bool permission_allows(script::Table& table, const script::Key& key, bool spend);
@@ -309,6 +342,10 @@ class Processor final : public core::Listener,
 
   script::EnvRef sandbox_;
   script::ThreadHandle stage_thread_;
+  // Background character moves; dropped with the run.
+  std::vector<script::ThreadHandle> npc_moves_;
+  std::weak_ptr<host::Widget> npc_bubble_;
+  std::shared_ptr<QuestCompletion> quest_completion_;
   // Changes with every start and every reset: a thread of an older run
   // leaves the processor alone.
   std::uint64_t run_ = 0;

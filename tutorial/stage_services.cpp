@@ -469,6 +469,10 @@ script::Task<> StageServices::do_buy_objects(BuyConfig config) {
   co_await tutorial::do_buy_objects(layer_, processor_, std::move(config));
 }
 
+script::Task<> StageServices::do_factory_building(BuildConfig config) {
+  co_await tutorial::do_factory_building(layer_, processor_, std::move(config));
+}
+
 script::Task<> StageServices::wait_quests_progress(ProgressWait wait) {
   Arrow& arrow = processor_.utils().get_arrow();
   co_await tutorial::wait_quests_progress(layer_, processor_, *this, &arrow, std::move(wait));

@@ -139,6 +139,7 @@ class StageServices {
   // --- Guided routines (tutorial/guided_routines.h).
   script::Task<> do_restore_building(RestoreConfig config);
   script::Task<> do_buy_objects(BuyConfig config);
+  script::Task<> do_factory_building(BuildConfig config);
 
   // --- Tool hints (tutorial/tool_hints.h).
   script::Task<> wait_quests_progress(ProgressWait wait);
