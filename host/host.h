@@ -41,6 +41,7 @@
 #include "host/story_quests.h"
 #include "host/territory.h"
 #include "host/tutorial_framework.h"
+#include "host/tutorial_guide.h"
 #include "host/tutorial_kit.h"
 #include "host/tutorial_npc_host.h"
 #include "host/video_settings.h"
@@ -107,6 +108,9 @@ class Host {
   virtual ShopServices& shop_services() = 0;
   // What the boatman needs of the host beyond the common services.
   virtual BoatmanHost& boatman() = 0;
+  // What the tutorial's stage services, guided routines and tool hints use
+  // beyond the common services.
+  virtual TutorialGuideHost& tutorial_guide() = 0;
   // What the tutorial's skip button and quest completion need of the host.
   virtual TutorialNpcHost& tutorial_npc() = 0;
   // `framework.quests_processor` as the task quests use it.

@@ -32,6 +32,7 @@
 #include "sim/social_scenario.h"
 #include "sim/story_scenario.h"
 #include "sim/territory_scenario.h"
+#include "sim/tutorial_guide_scenario.h"
 #include "sim/tutorial_kit_scenario.h"
 #include "sim/tutorial_scenario.h"
 #include "sim/ui_scenario.h"
@@ -416,6 +417,7 @@ constexpr SubsystemScenario kSubsystems[] = {
     quests_guide_scenario,
     board_scenario,
     story_scenario,
+    tutorial_guide_scenario,
 };
 // clang-format on
 

@@ -25,6 +25,7 @@
 #include "sim/story_config.h"
 #include "sim/territory_config.h"
 #include "sim/tutorial_config.h"
+#include "sim/tutorial_guide_config.h"
 #include "sim/tutorial_kit_config.h"
 #include "sim/tutorial_npc_config.h"
 #include "sim/whale_config.h"
@@ -235,6 +236,8 @@ struct HostConfig {
   ShopConfig shop;
   // The boatman's records, object and search.
   BoatmanConfig boatman;
+  // The tutorial's stage services, guided routines and tool hints.
+  TutorialGuideConfig tutorial_guide;
   // The tutorial blocks and the quests' completion rewards.
   TutorialNpcConfig tutorial_npc;
   // The task quests' records and lists.

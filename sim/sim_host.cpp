@@ -410,7 +410,9 @@ SimHost::SimHost(SimConfig config)
       shop_sales_(journal_, config_.host),
       cinema_(journal_, config_.host, clock_),
       gift_(journal_, config_.host),
-      servers_(whale_, market_, shed_, territory_, shop_wheel_, shop_sales_, cinema_, task_quests_),
+      tutorial_guide_(journal_, config_.host, ui_),
+      servers_(whale_, market_, shed_, territory_, shop_wheel_, shop_sales_, cinema_, task_quests_,
+               tutorial_guide_),
       cmd_processor_(journal_, config_.host, servers_),
       preference_store_(config_.preference_store
                             ? config_.preference_store
@@ -498,6 +500,7 @@ void SimHost::begin_tick() {
   quests_guide_.advance(static_cast<double>(clock_.now_ms()), clock_.tick_ms());
   board_.advance(clock_.tick_ms());
   if (shop_wheel_.busy()) shop_wheel_.advance();
+  tutorial_guide_.advance();
   if (ui_.animation().running() > 0) ui_.animation().advance(clock_.tick_ms() / 1000.0);
 }
 

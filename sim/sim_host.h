@@ -33,6 +33,7 @@
 #include "sim/sim_config.h"
 #include "sim/story_host.h"
 #include "sim/territory.h"
+#include "sim/tutorial_guide_host.h"
 #include "sim/tutorial_host.h"
 #include "sim/tutorial_kit_host.h"
 #include "sim/tutorial_npc_host.h"
@@ -116,6 +117,7 @@ class SimHost final : public host::Host {
   host::ShopSalesHost& shop_sales() override { return shop_sales_; }
   host::CinemaServices& cinema_services() override { return cinema_; }
   host::GiftServices& gift_services() override { return gift_; }
+  host::TutorialGuideHost& tutorial_guide() override { return tutorial_guide_; }
 
   // One host tick before the game logic: the clock moves on, due command
   // answers arrive, and the script threads are resumed.
@@ -181,6 +183,8 @@ class SimHost final : public host::Host {
   SimCinema& cinema() { return cinema_; }
   // The daily gift's, the chests' and the rating prompt's host side.
   SimGift& gift() { return gift_; }
+  // The tutorial guide's host side: field records, scene view, tools, shop.
+  SimTutorialGuide& guide() { return tutorial_guide_; }
 
  private:
   struct Services;
@@ -218,13 +222,14 @@ class SimHost final : public host::Host {
   SimShopSales shop_sales_;
   SimCinema cinema_;
   SimGift gift_;
+  SimTutorialGuide tutorial_guide_;
   // The server's side of the commands: the visitor world through the whale,
   // then the market.
   class CommandServers final : public SimCommandServer {
    public:
     CommandServers(SimWhale& whale, SimMarketServices& market, SimShed& shed,
                    SimTerritory& territory, SimShopWheel& shop_wheel, SimShopSales& shop_sales,
-                   SimCinema& cinema, SimTaskQuests& task_quests)
+                   SimCinema& cinema, SimTaskQuests& task_quests, SimTutorialGuide& guide)
         : whale_(whale),
           market_(market),
           shed_(shed),
@@ -232,7 +237,8 @@ class SimHost final : public host::Host {
           shop_wheel_(shop_wheel),
           shop_sales_(shop_sales),
           cinema_(cinema),
-          task_quests_(task_quests) {}
+          task_quests_(task_quests),
+          guide_(guide) {}
     void on_command_answer(const SimCommand& command, bool ok) override {
       whale_.on_command_answer(command, ok);
       market_.on_command_answer(command, ok);
@@ -242,6 +248,7 @@ class SimHost final : public host::Host {
       shop_sales_.on_command_answer(command, ok);
       cinema_.on_command_answer(command, ok);
       task_quests_.on_command_answer(command, ok);
+      guide_.on_command_answer(command, ok);
     }
 
    private:
@@ -253,6 +260,7 @@ class SimHost final : public host::Host {
     SimShopSales& shop_sales_;
     SimCinema& cinema_;
     SimTaskQuests& task_quests_;
+    SimTutorialGuide& guide_;
   };
   CommandServers servers_;
   // Tells `servers_` each answer.

@@ -8,6 +8,7 @@
 #include "host/script/error.h"
 #include "sim/describe.h"
 #include "sim/scripting.h"
+#include "sim/tutorial_guide_stages.h"
 #include "sim/tutorial_npc_stages.h"
 #include "tutorial/ctx.h"
 #include "tutorial/kit.h"
@@ -263,6 +264,8 @@ class ScriptedStage final : public tutorial::StageScript {
     } else if (op == "raise") {
       note("raise " + text_of(arg));
       throw script::ScriptError(text_of(arg));
+    } else if (is_guide_stage_op(op)) {
+      co_await run_guide_stage_op(ctx, journal_, name_, op, arg);
     } else if (is_npc_stage_op(op)) {
       co_await run_npc_stage_op(ctx, journal_, name_, op, arg, npc_state_);
     }
@@ -278,7 +281,8 @@ class ScriptedStage final : public tutorial::StageScript {
 }  // namespace
 
 bool is_test_stage_op(std::string_view op) {
-  return std::find(std::begin(kOps), std::end(kOps), op) != std::end(kOps) || is_npc_stage_op(op);
+  return std::find(std::begin(kOps), std::end(kOps), op) != std::end(kOps) ||
+         is_guide_stage_op(op) || is_npc_stage_op(op);
 }
 
 void register_test_stages(SimScriptingServer& scripting, Journal& journal,

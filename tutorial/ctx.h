@@ -33,6 +33,7 @@ namespace moravale::tutorial {
 class Kit;
 class QuestCompletion;
 class ScriptedNpc;
+class StageServices;
 
 // A quest event the stage waits for (`events` of the processor).
 struct EventRecord {
@@ -130,6 +131,10 @@ class Ctx : public KitContext {
   // --- The fader and the guidance kit.
   virtual ui::Fader& fader() = 0;
   virtual Kit& utils() = 0;
+
+  // --- Stage services: camera, field objects, plots, commands, screen
+  // helpers, the guided routines and the tool-hint loops.
+  virtual StageServices& services() = 0;
 
   // --- Characters on stage and the processor's dialogs.
   // Gets the character for `config`, plays its "show" (hurried at once when

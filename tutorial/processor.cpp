@@ -248,6 +248,7 @@ script::Task<> Processor::run_stage(std::size_t stage_num, bool activating, scri
     if (auto visitors = layer_.global_object<services::Visitors>("npc_logic"))
       visitors->hide_visitor_for_tutorial("country_girl");
   }
+  if (!is_full_tutorial()) co_await services().update_field_to_new_conditions();
   if (ui::UiUtils* toolkit = layer_.ui_utils()) toolkit->dont_close_dialog = true;
 
   std::optional<std::string> raised;
@@ -742,6 +743,11 @@ Kit& Processor::utils() {
 
 void Processor::set_allowed_npc(std::string_view npc_type, bool allowed) {
   allowed_npc_->set(npc_type, script::Value(allowed));
+}
+
+StageServices& Processor::services() {
+  if (!services_) services_ = std::make_unique<StageServices>(layer_, *this);
+  return *services_;
 }
 
 }  // namespace moravale::tutorial

@@ -36,6 +36,7 @@
 #include "tutorial/kit_npc.h"
 #include "tutorial/quest_complete.h"
 #include "tutorial/stage_list.h"
+#include "tutorial/stage_services.h"
 #include "tutorial/system_dialog.h"
 
 namespace moravale::core {
@@ -225,6 +226,9 @@ class Processor final : public core::Listener,
   // The version of the processor's interface: revision 1 offers the
   // members `is_self_quest_started`, `is_self_quest_completed` and
   // `is_tutorial_block_active`.
+  // --- Stage services (made on first use).
+  StageServices& services() override;
+
   static constexpr int kRevision = 1;
   int revision() const { return kRevision; }
 
@@ -365,6 +369,8 @@ class Processor final : public core::Listener,
   // Changes with every start and every reset: a thread of an older run
   // leaves the processor alone.
   std::uint64_t run_ = 0;
+
+  std::unique_ptr<StageServices> services_;  // see services()
 };
 
 }  // namespace moravale::tutorial

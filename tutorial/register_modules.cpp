@@ -7,6 +7,7 @@
 #include "tutorial/processor.h"
 #include "tutorial/skip_button.h"
 #include "tutorial/stage_list.h"
+#include "tutorial/tool_hints.h"
 
 namespace moravale::tutorial {
 
@@ -24,6 +25,7 @@ void register_modules(core::Layer& layer, script::ModuleTable& table) {
     return value;
   });
   register_kit_modules(layer, table);
+  register_tutorial_lib(layer, table);
 }
 
 }  // namespace moravale::tutorial
