@@ -11,6 +11,7 @@
 #include "host/field_native.h"
 #include "host/matrix4x4.h"
 #include "host/script/value.h"
+#include "host/widget.h"
 
 namespace moravale::host {
 
@@ -56,6 +57,10 @@ class NpcInteractiveObject : public FieldObject {
   virtual void set_model_visible(std::string_view name, bool visible) = 0;
   virtual void show_bubble(std::string_view image) = 0;
   virtual void hide_bubble() = 0;
+  // `attach_widget` (widget, offset, left): the widget follows the
+  // character on the screen, at `offset` from it, on its left when `left`.
+  virtual void attach_widget(const std::shared_ptr<Widget>& widget,
+                             const std::array<double, 3>& offset, bool left) = 0;
   virtual bool is_bubble_show() = 0;
   virtual void show_fx(std::string_view name) = 0;
   virtual void hide_fx() = 0;

@@ -218,6 +218,13 @@ void SimNpcObject::show_bubble(std::string_view image) {
   say_parts("show_bubble ", *bubble_);
 }
 
+void SimNpcObject::attach_widget(const std::shared_ptr<host::Widget>& widget,
+                                 const std::array<double, 3>& offset, bool left) {
+  say_parts("attach_widget ", widget ? widget->tag().value_or("?") : std::string("nothing"), " ",
+            script::number_to_text(offset[0]), ",", script::number_to_text(offset[1]), ",",
+            script::number_to_text(offset[2]), " left=", left ? "true" : "false");
+}
+
 void SimNpcObject::hide_bubble() {
   if (bubble_ || text_bubble_) say_parts("hide_bubble");
   bubble_.reset();

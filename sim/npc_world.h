@@ -99,6 +99,9 @@ class SimNpcObject final : public host::NpcInteractiveObject,
   void set_model_visible(std::string_view name, bool visible) override;
   void show_bubble(std::string_view image) override;
   void hide_bubble() override;
+  // Journaled "attach_widget <tag> <offset> left=<flag>".
+  void attach_widget(const std::shared_ptr<host::Widget>& widget,
+                     const std::array<double, 3>& offset, bool left) override;
   bool is_bubble_show() override { return bubble_.has_value() || text_bubble_.has_value(); }
   void show_fx(std::string_view name) override;
   void hide_fx() override;

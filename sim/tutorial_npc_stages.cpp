@@ -7,6 +7,7 @@
 #include "core/services/system_dialog.h"
 #include "sim/describe.h"
 #include "tutorial/ctx.h"
+#include "tutorial/npc_bubble.h"
 #include "tutorial/quest_complete.h"
 
 namespace moravale::sim {
@@ -16,7 +17,7 @@ constexpr std::string_view kOps[] = {
     "show_npc",      "show_npc_waiting",  "remove_npc",     "orientation",
     "system_dialog", "dialog_wait_click", "dialog_text",    "dialog_destroy",
     "npc_dialog",    "final_dialog",      "factory_npc",    "destroy_factory_npc",
-    "roll_rewards",  "quest_artifacts",   "quest_complete",
+    "roll_rewards",  "quest_artifacts",   "quest_complete", "npc_bubble",
 };
 
 host::Point point_of(const script::TableRef& t) {
@@ -128,6 +129,14 @@ script::Task<> run_npc_stage_op(tutorial::Ctx& ctx, Journal& journal, std::strin
     completion.show_quest_artifacts(
         point_of(t), completion.to_reward_list(rewards),
         [&journal, stage] { journal.add("stage " + stage + ": quest_artifacts done"); });
+  } else if (op == "npc_bubble") {
+    const auto npc = t ? ctx.get_npc(t->get_table("npc")) : nullptr;
+    const auto bubble = ctx.show_npc_bubble(npc, t);
+    if (bubble) {
+      bubble->set_text(t->get("text").to_text());
+      bubble->bubble_settings({t->get("left").truthy(), t->get("side").truthy()});
+    }
+    note(std::string("npc_bubble -> ") + (bubble ? "a bubble" : "nothing"));
   } else if (op == "quest_complete") {
     const double quest = t ? t->get("quest").as_number().value_or(0) : 0;
     note("quest_complete " + script::number_to_text(quest));

@@ -13,6 +13,7 @@
 //   roll_rewards: quest id          journals the "complete" roll's map
 //   quest_artifacts: {rewards: {type: n}, point: [x, y]}
 //   quest_complete: {quest: id, point: [x, y]}
+//   npc_bubble: {npc: config, text, left, side}   the bubble over the character
 #pragma once
 
 #include <memory>

@@ -250,5 +250,61 @@ TEST_F(CharactersTest, TheFactoryWidgetCoversTheOverlayWithItsContainerAtTheBott
   EXPECT_EQ(widget->find_child("npc_text", true, false)->get("caption").to_text(), "Flour!");
 }
 
+TEST_F(CharactersTest, TheCharacterBubbleShowsTheTailForItsSettings) {
+  struct Row {
+    const char* name;
+    bool left, side;
+    const char* tail;
+  };
+  const Row rows[] = {
+      {"left and side", true, true, "tr_right"},
+      {"side", false, true, "tr_left"},
+      {"left", true, false, "tr_bottom_left"},
+      {"neither", false, false, "tr_bottom_right"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    config = {};
+    SetUp();
+    auto args = Table::make();
+    args->set("npc", Value(guide()));
+    args->set("text", Value("Over here"));
+    args->set("left", Value(row.left));
+    args->set("side", Value(row.side));
+    step("npc_bubble", Value(args));
+    step("npc_bubble", Value(args));
+    step("wait_event", Value("never"));
+    start();
+    sim().ticks(3);
+    EXPECT_THAT(lines("stage mora_tutorial_new_stage_18: npc_bubble -> a bubble"), SizeIs(2));
+    EXPECT_THAT(lines("destroy ui_tutorial_npc_bubble"), SizeIs(1)) << "the first one went";
+    EXPECT_THAT(lines("npc garrow_model: attach_widget ui_tutorial_npc_bubble 0,0,3"), SizeIs(2));
+    const auto bubble = tutorial().npc_bubble();
+    ASSERT_TRUE(bubble);
+    for (const char* tail : {"tr_right", "tr_left", "tr_bottom_left", "tr_bottom_right"}) {
+      EXPECT_EQ(bubble->find_child(tail, true, false)->get("visible").as_bool(),
+                std::string(tail) == row.tail)
+          << tail;
+    }
+    const auto label = bubble->find_child("description_text_label", true, false);
+    const auto bg = bubble->find_child("bg", true, false);
+    EXPECT_EQ(bg->rect()->w, label->rect()->w + 2 * label->rect()->x);
+  }
+}
+
+TEST_F(CharactersTest, ABubbleLayoutMissingAPartAnswersNothing) {
+  config.host.layouts["ui_tutorial_npc_bubble"] = sim::LayoutDecl{
+      {sim::WidgetDecl{"bg", std::vector<double>{0, 0, 10, 10}, {}, {}},
+       sim::WidgetDecl{"description_text_label", std::vector<double>{0, 0, 10, 10}, {}, {}}}};
+  auto args = Table::make();
+  args->set("npc", Value(guide()));
+  step("npc_bubble", Value(args));
+  start();
+  sim().ticks(3);
+  EXPECT_TRUE(shown("npc_bubble -> nothing"));
+  EXPECT_TRUE(journal().contains("print [tutorial:show_npc_bubble] no items!!!!!"));
+  EXPECT_FALSE(host().ui().top_desktop()->find_child("ui_tutorial_npc_bubble", true, false));
+}
+
 }  // namespace
 }  // namespace moravale::tutorial

@@ -31,6 +31,7 @@ class Fader;
 namespace moravale::tutorial {
 
 class Kit;
+class NpcBubble;
 class QuestCompletion;
 class ScriptedNpc;
 class StageServices;
@@ -170,6 +171,11 @@ class Ctx : public KitContext {
   // The factory scenes' speech widget on the overlay; null when it cannot
   // be made. The stage destroys it.
   virtual std::shared_ptr<host::Widget> create_factory_npc(std::string_view text) = 0;
+  // A speech bubble over the character's scene object (`left` of the
+  // config: on its left); the previous one goes. Null when it cannot be made.
+  virtual std::shared_ptr<NpcBubble> show_npc_bubble(const std::shared_ptr<ScriptedNpc>& npc,
+                                                     const script::TableRef& config) = 0;
+  virtual void destroy_npc_bubble(const std::shared_ptr<NpcBubble>& bubble) = 0;
   // The kit's quest completion.
   virtual QuestCompletion& quest_completion() = 0;
 };

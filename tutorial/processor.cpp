@@ -736,6 +736,21 @@ std::shared_ptr<host::Widget> Processor::create_factory_npc(std::string_view tex
   return widget;
 }
 
+std::shared_ptr<NpcBubble> Processor::show_npc_bubble(const std::shared_ptr<ScriptedNpc>& npc,
+                                                      const script::TableRef& config) {
+  if (const std::shared_ptr<host::Widget> previous = npc_bubble_.lock()) previous->destroy();
+  npc_bubble_.reset();
+  if (!npc) return nullptr;
+  std::shared_ptr<NpcBubble> bubble =
+      open_npc_bubble(layer_, *npc, config && config->get("left").truthy());
+  if (bubble) npc_bubble_ = bubble->widget();
+  return bubble;
+}
+
+void Processor::destroy_npc_bubble(const std::shared_ptr<NpcBubble>& bubble) {
+  if (bubble) bubble->destroy();
+}
+
 Kit& Processor::utils() {
   if (!kit_) kit_ = std::make_unique<Kit>(layer_);
   return *kit_;

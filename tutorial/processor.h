@@ -34,6 +34,7 @@
 #include "tutorial/kit.h"
 #include "tutorial/kit_camera.h"
 #include "tutorial/kit_npc.h"
+#include "tutorial/npc_bubble.h"
 #include "tutorial/quest_complete.h"
 #include "tutorial/stage_list.h"
 #include "tutorial/stage_services.h"
@@ -215,6 +216,9 @@ class Processor final : public core::Listener,
   void show_final_dialog(double part_number) override;
   std::shared_ptr<host::Widget> create_factory_npc(std::string_view text) override;
   QuestCompletion& quest_completion() override { return *quest_completion_; }
+  std::shared_ptr<NpcBubble> show_npc_bubble(const std::shared_ptr<ScriptedNpc>& npc,
+                                             const script::TableRef& config) override;
+  void destroy_npc_bubble(const std::shared_ptr<NpcBubble>& bubble) override;
   // The skip sequence: the stage selection runs again on the next tick.
   void set_started(bool value) { started_ = value; }
   // The widget of the last system dialog the processor opened for itself.
