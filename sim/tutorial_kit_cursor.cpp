@@ -23,10 +23,10 @@ std::string optional_flag(std::optional<bool> flag) {
 SimTutorialCursor::SimTutorialCursor(SimUi& ui, const TutorialKitConfig& config)
     : SimWidget(ui, "tutorial_cursor"), config_(config), click_offset_(config.cursor_click_offset) {
   init_prop("tag", script::Value("tutorial_cursor"));
-  ui_.count_cursor(1);
+  ui_.add_cursor(this);
 }
 
-SimTutorialCursor::~SimTutorialCursor() { ui_.count_cursor(-1); }
+SimTutorialCursor::~SimTutorialCursor() { ui_.remove_cursor(this); }
 
 void SimTutorialCursor::add(std::string line) { ui_.journal().add(std::move(line)); }
 

@@ -117,10 +117,11 @@ std::shared_ptr<SimTutorialCursor> SimTutorialKit::cursor() {
 }
 
 void SimTutorialKit::advance(int ms) {
-  // The cursor is a direct child of the top desktop.
-  if (ui_.any_cursor()) {
-    for (const auto& child : ui_.top_desktop()->children()) {
-      if (auto* c = dynamic_cast<SimTutorialCursor*>(child.get())) {
+  // The cursor that moves is a direct child of the top desktop.
+  if (!ui_.cursors().empty()) {
+    const host::Widget* top = ui_.top_desktop().get();
+    for (SimTutorialCursor* c : ui_.cursors()) {
+      if (c->parent().get() == top) {
         c->advance(ms);
         break;
       }

@@ -32,6 +32,7 @@ namespace moravale::sim {
 
 class SimScriptingServer;
 class SimUi;
+class SimTutorialCursor;
 
 // Why the host does not hand the player's input to a widget.
 enum class InputRefusal {
@@ -239,10 +240,11 @@ class SimUi {
   const HostConfig& config() const { return config_; }
   void journal_set(const SimWidget& w, std::string_view property, const script::Value& v);
   void journal_set_rect(const SimWidget& w, const host::Rect& r);
-  // Tutorial cursors alive: the kit looks for one on the desktop each tick
-  // only while there is one.
-  void count_cursor(int delta) { cursors_ += delta; }
-  bool any_cursor() const { return cursors_ > 0; }
+  // The tutorial cursors alive, in the order made: the kit advances the one
+  // on the top desktop each tick without searching the desktop.
+  void add_cursor(SimTutorialCursor* cursor) { cursors_.push_back(cursor); }
+  void remove_cursor(SimTutorialCursor* cursor) { std::erase(cursors_, cursor); }
+  const std::vector<SimTutorialCursor*>& cursors() const { return cursors_; }
 
  private:
   // Counts the host calls into the layer under way, also when one raises.
@@ -268,7 +270,7 @@ class SimUi {
   const HostConfig& config_;
   SimScriptingServer& scripting_;
   // Before the widgets: a cursor counts itself out when the desktop goes.
-  int cursors_ = 0;
+  std::vector<SimTutorialCursor*> cursors_;
   std::shared_ptr<SimWidget> desktop_;
   std::shared_ptr<SimWidget> top_desktop_;
   std::vector<std::weak_ptr<SimDialog>> dialogs_;

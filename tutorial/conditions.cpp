@@ -23,8 +23,15 @@ void Processor::sync_quests() {
 std::optional<host::QuestRecord> Processor::quest(double quest_id) {
   sync_quests();
   if (quest_id == kMainTutorialQuest) return main_quest_;
+  // A running stage asks for its own quest every tick: try the last one found first.
+  if (quest_hint_ < stages_.size() && stages_[quest_hint_].quest_id == quest_id) {
+    return quest_cache_[quest_hint_];
+  }
   for (std::size_t i = 0; i < stages_.size(); ++i) {
-    if (stages_[i].quest_id == quest_id) return quest_cache_[i];
+    if (stages_[i].quest_id == quest_id) {
+      quest_hint_ = i;
+      return quest_cache_[i];
+    }
   }
   return quests_.get_quest(quest_id);
 }

@@ -332,6 +332,8 @@ class Processor final : public core::Listener,
   // change: one entry per record, and the main tutorial's final quest.
   std::optional<std::uint64_t> quest_revision_;
   std::vector<std::optional<host::QuestRecord>> quest_cache_;
+  // The record index `quest` found last.
+  std::size_t quest_hint_ = 0;
   std::optional<host::QuestRecord> main_quest_;
   // The quest revision at which a whole selection found nothing to start:
   // until the quests change (or the processor does), only the records in
