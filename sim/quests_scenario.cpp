@@ -192,9 +192,12 @@ Step parse_update_step(const json& j, const std::string& path) {
 }
 
 // {"quest_goal": 101, "goal": 0, "progress": 3, "completed": true} changes a
-// goal; {"quest_goal": 101, "check_reuieres": true} the prerequisites.
+// goal; {"quest_goal": 101, "check_reuieres": true} the prerequisites;
+// {"quest_goal": 101, "active": true} starts the quest on the server (a
+// daily quest begins) or stops it.
 Step parse_quest_goal_step(const json& j, const std::string& path) {
-  const Fields f(j, path, {"quest_goal", "goal", "progress", "completed", "check_reuieres"});
+  const Fields f(j, path,
+                 {"quest_goal", "goal", "progress", "completed", "check_reuieres", "active"});
   const double id = number(j.at("quest_goal"), f.path("quest_goal"));
   std::optional<int> goal;
   if (f.find("goal")) {
@@ -208,13 +211,17 @@ Step parse_quest_goal_step(const json& j, const std::string& path) {
   f.get("completed", completed);
   std::optional<bool> requires_met;
   f.get("check_reuieres", requires_met);
+  std::optional<bool> active;
+  f.get("active", active);
   if (!goal && (progress || completed)) fail(path + ": progress and completed need a goal");
   std::string line = "quest_goal " + script::number_to_text(id);
+  if (active) line += *active ? " active" : " not active";
   if (requires_met) line += *requires_met ? " requires met" : " requires not met";
   if (goal) line += " goal " + std::to_string(*goal);
   if (progress) line += " progress " + script::number_to_text(*progress);
   if (completed) line += *completed ? " completed" : " not completed";
-  return Step{"quest_goal", line, [id, goal, progress, completed, requires_met](SimLayer& sim) {
+  return Step{"quest_goal", line,
+              [id, goal, progress, completed, requires_met, active](SimLayer& sim) {
                 SimTaskQuests& quests = sim.host().task_quests();
                 const host::NpcOrderQuest* quest = quests.get_quest_by(id);
                 if (!quest || (goal && static_cast<std::size_t>(*goal) >= quest->goals.size())) {
@@ -222,6 +229,7 @@ Step parse_quest_goal_step(const json& j, const std::string& path) {
                   return;
                 }
                 host::NpcOrderQuest& q = quests.change(id);
+                if (active) q.active = *active;
                 if (requires_met) q.check_reuieres = *requires_met;
                 if (!goal) return;
                 host::QuestGoal& g = q.goals[static_cast<std::size_t>(*goal)];
@@ -230,9 +238,19 @@ Step parse_quest_goal_step(const json& j, const std::string& path) {
               }};
 }
 
+// {"player_gold": 20}: the player's gold becomes 20 (bought elsewhere).
+Step parse_player_gold_step(const json& j, const std::string& path) {
+  const Fields f(j, path, {"player_gold"});
+  const double gold = number(j.at("player_gold"), f.path("player_gold"));
+  if (gold < 0) fail(f.path("player_gold") + " must be 0 or more");
+  return Step{"player_gold", "player gold " + script::number_to_text(gold),
+              [gold](SimLayer& sim) { sim.host().host_config().rewards["gold"] = gold; }};
+}
+
 constexpr StepKind kSteps[] = {
     {"update_quests", parse_update_step},
     {"quest_goal", parse_quest_goal_step},
+    {"player_gold", parse_player_gold_step},
 };
 
 }  // namespace

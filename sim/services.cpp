@@ -113,6 +113,7 @@ std::shared_ptr<host::Widget> SimJsonUiManager::create_widget(
   if (class_name == "kel_scriptable_dialog") return ui_.create_widget_dialog(p, rect);
   auto child = std::dynamic_pointer_cast<SimWidget>(p->create_child(rect));
   child->init_prop("class", script::Value(std::string(class_name)));
+  if (class_name == "kel_proxy_model_widget") ui_.portraits().add(child);
   return child;
 }
 

@@ -498,6 +498,9 @@ void SimHost::begin_tick() {
   shed_.advance();
   boatman_.advance(clock_.tick_ms());
   quests_guide_.advance(static_cast<double>(clock_.now_ms()), clock_.tick_ms());
+  if (!ui_.portraits().empty()) {
+    ui_.portraits().advance(clock_.tick_ms(), config_.host.quests_guide.animation_ms);
+  }
   board_.advance(clock_.tick_ms());
   if (shop_wheel_.busy()) shop_wheel_.advance();
   tutorial_guide_.advance();

@@ -121,6 +121,40 @@ script::Task<> failing_thread() {
   throw script::ScriptError("not found command class x");
 }
 
+// A portrait plays its start animation once, for the configured time, and
+// then runs its callback; one destroyed while it plays runs nothing.
+TEST(SimHostTest, APortraitPlaysItsStartAnimationOnceThenRunsItsCallback) {
+  SimConfig config;
+  config.host.quests_guide.animation_ms = 100;  // two ticks of 50 ms
+  SimHost host(config);
+  auto& ui = host.framework().json_ui_manager();
+  const auto desktop = host.framework().windows().desktop();
+  int done = 0;
+  const script::Function count([&done](script::Args) {
+    ++done;
+    return script::Value();
+  });
+  auto playing = ui.create_widget(desktop, "kel_proxy_model_widget", {0, 0, 10, 10});
+  auto gone = ui.create_widget(desktop, "kel_proxy_model_widget", {0, 0, 10, 10});
+  auto plain = ui.create_widget(desktop, "vexa_widget", {0, 0, 10, 10});
+  for (const auto& w : {playing, gone, plain}) {
+    ASSERT_NE(w, nullptr);
+    w->set("start_animation", script::Value("knock"));
+    w->set("start_animation_callback", script::Value(count));
+  }
+  host.begin_tick();  // starts
+  gone->destroy();
+  host.begin_tick();
+  EXPECT_EQ(done, 0) << "still playing";
+  host.begin_tick();
+  EXPECT_EQ(done, 1) << "the live portrait only; a plain widget plays nothing";
+  for (int t = 0; t < 5; ++t) host.begin_tick();
+  EXPECT_EQ(done, 1) << "played once";
+  playing->set("start_animation", script::Value("knock"));
+  for (int t = 0; t < 3; ++t) host.begin_tick();
+  EXPECT_EQ(done, 2) << "set again, played again";
+}
+
 TEST(SimHostTest, ThreadsRunFromTheNextTickWithTheClock) {
   SimHost host;  // 50 ms ticks
   int steps = 0;

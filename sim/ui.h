@@ -26,6 +26,7 @@
 #include "host/widget.h"
 #include "sim/animation.h"
 #include "sim/journal.h"
+#include "sim/portrait_models.h"
 #include "sim/sim_config.h"
 
 namespace moravale::sim {
@@ -237,6 +238,8 @@ class SimUi {
   Journal& journal() { return journal_; }
   // `framework.windows.animation`.
   SimAnimation& animation() { return animation_; }
+  // The portrait model widgets and their start animations.
+  SimPortraitModels& portraits() { return portraits_; }
   const HostConfig& config() const { return config_; }
   void journal_set(const SimWidget& w, std::string_view property, const script::Value& v);
   void journal_set_rect(const SimWidget& w, const host::Rect& r);
@@ -278,6 +281,7 @@ class SimUi {
   int depth_ = 0;
   std::int64_t now_ms_ = 0;
   SimAnimation animation_{journal_, *this};
+  SimPortraitModels portraits_{journal_, *this};
 };
 
 }  // namespace moravale::sim
