@@ -99,13 +99,21 @@ void NpcOrderNewQuests::update_quests() {
     proccess_npc_bubbels_quest(*quest, building_.back());
   }
   choose_daily(building_);
-  std::stable_sort(building_.begin(), building_.end(),
-                   [](const TaskListItem& a, const TaskListItem& b) {
-                     if (a.state != b.state) return a.state < b.state;
-                     if (a.sort_order != b.sort_order) return a.sort_order < b.sort_order;
-                     return a.level < b.level;
-                   });
-  std::swap(sorted_quests_, building_);
+  // Sorted as small keys (the position in the host's list breaks ties, so the
+  // order is stable); the items then move once into the kept list.
+  sort_keys_.clear();
+  for (std::size_t i = 0; i < building_.size(); ++i) {
+    const TaskListItem& item = building_[i];
+    sort_keys_.push_back({item.state, item.sort_order, item.level, i});
+  }
+  std::sort(sort_keys_.begin(), sort_keys_.end(), [](const SortKey& a, const SortKey& b) {
+    if (a.state != b.state) return a.state < b.state;
+    if (a.sort_order != b.sort_order) return a.sort_order < b.sort_order;
+    if (a.level != b.level) return a.level < b.level;
+    return a.index < b.index;
+  });
+  sorted_quests_.clear();
+  for (const SortKey& key : sort_keys_) sorted_quests_.push_back(std::move(building_[key.index]));
 }
 
 void NpcOrderNewQuests::choose_daily(std::vector<TaskListItem>& list) {

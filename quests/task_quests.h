@@ -156,9 +156,17 @@ class NpcOrderNewQuests final : public script::Object,
   core::Layer& layer_;
   std::shared_ptr<NpcOrderPersons> persons_;
   std::vector<services::TaskListItem> sorted_quests_;
-  // The list being built; swapped with `sorted_quests_`, so that rebuilding
-  // keeps its storage.
+  // The list being built; its items move into `sorted_quests_` in order, and
+  // both keep their storage across rebuilds.
   std::vector<services::TaskListItem> building_;
+  // The sort keys of `building_`, kept so that a rebuild allocates nothing.
+  struct SortKey {
+    services::GarrowState state;
+    double sort_order;
+    double level;
+    std::size_t index;
+  };
+  std::vector<SortKey> sort_keys_;
   std::optional<double> last_viewed_quest_;
   std::shared_ptr<services::SystemDialog> npc_dialog_;
   std::weak_ptr<host::Widget> npc_bubble_;
