@@ -145,6 +145,18 @@ std::string element(const std::string& path, std::size_t index) {
   return path + "[" + std::to_string(index) + "]";
 }
 
+double number_key(const std::string& key, const std::string& path, std::string_view what) {
+  std::size_t used = 0;
+  double id = 0;
+  try {
+    id = std::stod(key, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != key.size()) fail(path + ": " + std::string(what) + " must be a number");
+  return id;
+}
+
 bool boolean(const json& v, const std::string& path) {
   if (!v.is_boolean()) fail(path + " must be a boolean");
   return v.get<bool>();

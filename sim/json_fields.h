@@ -75,6 +75,9 @@ std::string printable(std::string_view text);
 std::string child(const std::string& path, std::string_view key);
 // The path of the `index`th element of the array at `path` ("a[2]").
 std::string element(const std::string& path, std::size_t index);
+// An object key that names a number (a quest or object id): the whole key
+// must read as one; else the run fails with "<path>: <what> must be a number".
+double number_key(const std::string& key, const std::string& path, std::string_view what);
 
 bool boolean(const json& v, const std::string& path);
 std::string string(const json& v, const std::string& path);

@@ -23,25 +23,13 @@ host::Point point_of_json(const json& r, const std::string& p) {
   return {number(r[0], element(p, 0)), number(r[1], element(p, 1))};
 }
 
-double id_of_text(const std::string& text, const std::string& path) {
-  std::size_t used = 0;
-  double id = 0;
-  try {
-    id = std::stod(text, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used == 0 || used != text.size()) fail(path + ": an object id must be a number");
-  return id;
-}
-
 // --- host.tutorial_guide
 
 void read_positions(const json& v, const std::string& path, TutorialGuideConfig& c) {
   require_object(v, path);
   for (const auto& [id, p] : v.items()) {
     const std::string pp = child(path, id);
-    c.positions[id_of_text(id, pp)] = point_of_json(p, pp);
+    c.positions[number_key(id, pp, "an object id")] = point_of_json(p, pp);
   }
 }
 

@@ -18,18 +18,6 @@ namespace {
 using json = nlohmann::json;
 using namespace json_fields;
 
-double quest_id_of(const std::string& text, const std::string& path) {
-  std::size_t used = 0;
-  double id = 0;
-  try {
-    id = std::stod(text, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used == 0 || used != text.size()) fail(path + ": a quest id must be a number");
-  return id;
-}
-
 void read_rolls(const json& v, const std::string& path, QuestRewardsDecl& decl) {
   if (!v.is_array()) fail(path + " must be a list of rolls");
   std::vector<std::vector<script::TableRef>> rolls;
@@ -63,7 +51,7 @@ void read_quest_rewards(const json& v, const std::string& path, TutorialNpcConfi
   require_object(v, path);
   for (const auto& [id, r] : v.items()) {
     const std::string qp = child(path, id);
-    read_object(r, qp, kRewardKeys, c.quest_rewards[quest_id_of(id, qp)]);
+    read_object(r, qp, kRewardKeys, c.quest_rewards[number_key(id, qp, "a quest id")]);
   }
 }
 

@@ -41,23 +41,11 @@ constexpr Binding<TutorialQuestDecl> kQuestKeys[] = {
     {"goal", read_goal},
 };
 
-double quest_id(const std::string& text, const std::string& path) {
-  std::size_t used = 0;
-  double id = 0;
-  try {
-    id = std::stod(text, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used == 0 || used != text.size()) fail(path + ": a quest id must be a number");
-  return id;
-}
-
 void read_quests(const json& v, const std::string& path, TutorialConfig& c) {
   require_object(v, path);
   for (const auto& [id, q] : v.items()) {
     const std::string qp = child(path, id);
-    read_object(q, qp, kQuestKeys, c.quests[quest_id(id, qp)]);
+    read_object(q, qp, kQuestKeys, c.quests[number_key(id, qp, "a quest id")]);
   }
 }
 

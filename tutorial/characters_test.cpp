@@ -11,6 +11,7 @@
 #include "core/services/story_quests.h"
 #include "testing/sim_layer_test.h"
 #include "tutorial/processor.h"
+#include "tutorial/running_stage_test_support.h"
 #include "tutorial/stage_list.h"
 #include "ui/fader.h"
 
@@ -72,15 +73,7 @@ TableRef show_args(TableRef npc, bool background = false, bool skipifexist = fal
 class CharactersTest : public moravale::testing::SimLayerTest {
  protected:
   void SetUp() override {
-    config.host.tutorial.quests[kMainTutorialQuest].completed = true;
-    config.host.tutorial.quests[11018].started = true;
-    config.host.tutorial.quests[11018].active = true;
-    for (const char* type : {"silo", "barn"}) {
-      sim::FieldObjectDecl o;
-      o.id = static_cast<double>(config.host.npc.field_objects.size() + 1);
-      o.type_name = type;
-      config.host.npc.field_objects.edit().push_back(o);
-    }
+    testing::running_stage_farm(config);
     auto info = Table::make();
     info->set("model_path", Value("garrow_model"));
     config.host.object_infos["garrow"] = Value(info);

@@ -12,6 +12,7 @@
 #include "host/script/error.h"
 #include "testing/sim_layer_test.h"
 #include "tutorial/processor.h"
+#include "tutorial/running_stage_test_support.h"
 #include "tutorial/stage_list.h"
 #include "ui/fader.h"
 
@@ -30,15 +31,7 @@ using WidgetRef = std::shared_ptr<host::Widget>;
 class SkipButtonTest : public moravale::testing::SimLayerTest {
  protected:
   void SetUp() override {
-    config.host.tutorial.quests[kMainTutorialQuest].completed = true;
-    config.host.tutorial.quests[11018].started = true;
-    config.host.tutorial.quests[11018].active = true;
-    for (const char* type : {"silo", "barn"}) {
-      sim::FieldObjectDecl o;
-      o.id = static_cast<double>(config.host.npc.field_objects.size() + 1);
-      o.type_name = type;
-      config.host.npc.field_objects.edit().push_back(o);
-    }
+    testing::running_stage_farm(config);
     auto& steps = config.host.tutorial.stages[std::string(game_stages()[18].script)].steps;
     auto dialog = script::Table::make();
     dialog->set("text", Value("Skip?"));

@@ -136,30 +136,7 @@ std::string format_progress_text(std::string_view text, std::string_view value) 
 }
 
 std::string format_progress_text(std::string_view text, double value) {
-  std::string out;
-  out.reserve(text.size() + 8);
-  bool filled = false;
-  for (std::size_t i = 0; i < text.size();) {
-    if (text[i] != '%') {
-      out += text[i++];
-      continue;
-    }
-    if (i + 1 < text.size() && text[i + 1] == '%') {
-      out += '%';
-      i += 2;
-      continue;
-    }
-    if (!filled) {
-      if (std::optional<Placeholder> p = placeholder_at(text, i)) {
-        out += format_one(*p, value);
-        filled = true;
-        i += p->length;
-        continue;
-      }
-    }
-    out += text[i++];
-  }
-  return out;
+  return fill_first(text, 8, [value](const Placeholder& p) { return format_one(p, value); });
 }
 
 }  // namespace moravale::ui
