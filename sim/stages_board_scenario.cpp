@@ -1,20 +1,23 @@
 #include "sim/stages_board_scenario.h"
 
 #include <array>
-#include <string>
+#include <optional>
 
-#include "core/layer.h"
-#include "core/services/tutorial.h"
 #include "host/enums.h"
+#include "host/geometry.h"
 #include "sim/describe.h"
 #include "sim/json_fields.h"
 #include "sim/sim_layer.h"
+#include "sim/stages_input.h"
 
 namespace moravale::sim {
 namespace {
 
 using json = nlohmann::json;
 using namespace json_fields;
+
+constexpr std::string_view kBoard = "orders_board";
+constexpr std::string_view kDodo = "dodo_orders";
 
 void read_arrow(const json& v, const std::string& path, StagesBoardConfig& out) {
   if (v.is_null()) {
@@ -37,15 +40,55 @@ constexpr Binding<StagesBoardConfig> kKeys[] = {
     {"rewards", member<&StagesBoardConfig::rewards>},
 };
 
-void read_section(const json& v, const std::string& path, HostConfig& out) {
+// The record the host hands the gate for a tap on the board or the dodo:
+// the dodo belongs to the board and carries its tag.
+script::Value gate_record(std::string_view name) {
+  auto record = script::Table::make();
+  record->set("name", script::Value(name));
+  record->set("type_name", script::Value(name));
+  record->set("tag", script::Value(kBoard));
+  return script::Value(record);
+}
+
+// The tap at `point` through the fader, then the gate: the interactive
+// object, then the action of entering it.
+bool routed(SimLayer& sim, std::string_view name, const host::Point& point) {
+  const std::string what = "tap " + std::string(name);
+  if (!fader_lets_through(sim, point, what)) return false;
+  const script::Value record = gate_record(name);
+  return gate_allows_interactive(sim, record, what) &&
+         gate_allows_action(sim, record, host::kel::kel_action::action_enter_house, what);
+}
+
+// Where the board is seen: the middle of its screen rect (the first board
+// object of the field); {0, 0} without one.
+host::Point board_point(SimLayer& sim) {
+  const script::TableRef objects = sim.host().tutorial_guide().get_field_objects(kBoard);
+  const script::Value first = objects ? objects->get(1) : script::Value();
+  if (!first.is_nil()) {
+    if (const std::optional<host::Rect> r =
+            sim.host().tutorial_kit().get_screen_rect(first, std::nullopt)) {
+      return r->center();
+    }
+  }
+  return {0, 0};
+}
+
+// Where the dodo is seen: its placeholder "arrow" on the screen.
+host::Point dodo_point(SimLayer& sim) {
+  const StagesBoardConfig& c = sim.host().host_config().board.tutorial;
+  if (!c.dodo_arrow) return {0, 0};
+  const std::array<double, 3>& p = *c.dodo_arrow;
+  return sim.host().framework().scene_view().world_to_screen({p[0], p[1]}, p[2]);
+}
+
+}  // namespace
+
+void read_stages_board_section(const json& v, const std::string& path, HostConfig& out) {
   read_object(v, path, kKeys, out.board.tutorial);
 }
 
-constexpr HostKey kHostKeys[] = {
-    {"stages_board", read_section},
-};
-
-Step parse_answers_step(const json& j, const std::string& path) {
+Step parse_stages_board_step(const json& j, const std::string& path) {
   const Fields f(j, path, {"stages_board"});
   const json& v = j.at("stages_board");
   const std::string p = f.path("stages_board");
@@ -56,35 +99,10 @@ Step parse_answers_step(const json& j, const std::string& path) {
               }};
 }
 
-// The field records the host hands the tutorial for a tap on the board or
-// the dodo: the dodo belongs to the board and carries its tag.
-script::Value field_record(std::string_view type_name) {
-  auto record = script::Table::make();
-  record->set("type_name", script::Value(type_name));
-  record->set("name", script::Value(type_name));
-  record->set("tag", script::Value("orders_board"));
-  return script::Value(record);
-}
-
-// The host's own question in tutorial mode: the interactive object, then
-// the action on it, pass the gate.
-bool gate_passes(SimLayer& sim, std::string_view type_name) {
-  const auto t = sim.layer().has_game() ? sim.layer().game().tutorial : nullptr;
-  if (!t) return true;
-  const script::Value object = field_record(type_name);
-  bool passes = false;
-  sim.host().ui().dispatch([&] {
-    passes = t->is_interactive_object_allowed(object) &&
-             t->is_action_allowed(object, host::kel::kel_action::action_enter_house);
-  });
-  if (!passes) sim.journal().add("tap " + std::string(type_name) + " refused by the tutorial");
-  return passes;
-}
-
 Step parse_tap_board_step(const json& j, const std::string& path) {
   const Fields f(j, path, {"tap_board"});
   return Step{"tap_board", "tap_board", [](SimLayer& sim) {
-                if (!gate_passes(sim, "orders_board")) return;
+                if (!routed(sim, kBoard, board_point(sim))) return;
                 sim.host().ui().dispatch(
                     [&] { sim.host().sim_board().open_board(script::Value(0), std::nullopt); });
               }};
@@ -93,22 +111,12 @@ Step parse_tap_board_step(const json& j, const std::string& path) {
 Step parse_tap_dodo_step(const json& j, const std::string& path) {
   const Fields f(j, path, {"tap_dodo"});
   return Step{"tap_dodo", "tap_dodo", [](SimLayer& sim) {
-                if (!gate_passes(sim, "dodo_orders")) return;
+                if (!routed(sim, kDodo, dodo_point(sim))) return;
                 if (!sim.host().sim_board().tutorial().tap_dodo()) return;
                 sim.host().ui().dispatch([&] {
                   sim.host().framework().fire_quest_event(":board_order_complete", 1);
                 });
               }};
 }
-
-constexpr StepKind kSteps[] = {
-    {"stages_board", parse_answers_step},
-    {"tap_board", parse_tap_board_step},
-    {"tap_dodo", parse_tap_dodo_step},
-};
-
-}  // namespace
-
-ScenarioKinds stages_board_scenario() { return {kSteps, kHostKeys}; }
 
 }  // namespace moravale::sim

@@ -107,7 +107,12 @@ std::optional<double> BoardSteps::slot_preset() {
     log("no board_orders");
     return std::nullopt;
   }
-  return board->get_order_preset_id(board->get_id_order_by_index(kLessonSlot));
+  const double id = board->get_id_order_by_index(kLessonSlot);
+  const double preset = board->get_order_preset_id(id);
+  if (preset < 0) {
+    log("slot 0 holds no preset order (order " + script::number_to_text(id) + ")");
+  }
+  return preset;
 }
 
 double BoardSteps::order_id() {
@@ -115,6 +120,7 @@ double BoardSteps::order_id() {
     const std::shared_ptr<services::OrderBoard>& strategy = layer_.game().orders_strategy;
     if (!strategy) log("no ui_orders_strategy");
     order_id_ = strategy ? strategy->get_id_order_by_index(kLessonSlot) : -1;
+    if (*order_id_ < 0) log("no order in slot 0: " + script::number_to_text(*order_id_));
   }
   return *order_id_;
 }
@@ -140,6 +146,18 @@ script::Task<NpcRef> BoardSteps::show_guide() {
   co_return npc;
 }
 
+DialogRef BoardSteps::line(std::string_view key, Gray gray, TapHint tap_hint) {
+  return ctx_.show_system_dialog(texts_.get(ctx_, key), kGuidePortrait, gray == Gray::on,
+                                 tap_hint == TapHint::on);
+}
+
+script::Task<> BoardSteps::say_line(std::string_view key, Gray gray) {
+  DialogRef dialog = line(key, gray, TapHint::on);
+  if (!dialog) co_return;
+  co_await dialog->wait_for_click();
+  dialog->destroy();
+}
+
 // --- The board lock
 
 void BoardSteps::block_field() {
@@ -163,7 +181,7 @@ script::Task<> BoardSteps::board_step(BoardStepConfig config) {
     NpcRef guide = co_await show_guide();
     co_await wait_action_complete(guide);
   }
-  dialog_ = instruct(ctx_, texts_.get(ctx_, config.invitation_key));
+  dialog_ = line(config.invitation_key, Gray::on, TapHint::off);
   if (!config.arrow_after_gate) point_arrow(ctx_, calculate_order_center());
   GateStep gate(ctx_);
   gate.grab_field();
@@ -189,7 +207,7 @@ std::shared_ptr<host::Widget> BoardSteps::find_board_dialog() {
 script::Task<> BoardSteps::send_step(SendStepConfig config) {
   if (config.opening_funnel_step) funnel(*config.opening_funnel_step);
   if (config.opening_line_key) {
-    dialog_ = instruct(ctx_, texts_.get(ctx_, *config.opening_line_key));
+    dialog_ = line(*config.opening_line_key, Gray::on, TapHint::off);
     if (dialog_) co_await dialog_->wait_for_click();
     close_dialog(dialog_);
     layer_.host().board().show_orders_dialog(kLessonSlot);
@@ -235,14 +253,13 @@ script::Task<> BoardSteps::wait_dodo_at_station() {
 script::Task<> BoardSteps::collect_step(CollectStepConfig config) {
   if (config.opening_funnel_step) funnel(*config.opening_funnel_step);
   if (config.early_line_key && config.early_line_tapped) {
-    dialog_ = ctx_.show_system_dialog(texts_.get(ctx_, *config.early_line_key), kGuidePortrait,
-                                      false, true);
+    dialog_ = line(*config.early_line_key, Gray::off, TapHint::on);
     if (dialog_) co_await dialog_->wait_for_click();
     close_dialog(dialog_);
   }
   hide_arrow(ctx_);
   if (config.early_line_key && !config.early_line_tapped) {
-    dialog_ = instruct(ctx_, texts_.get(ctx_, *config.early_line_key));
+    dialog_ = line(*config.early_line_key, Gray::on, TapHint::off);
   }
   co_await wait_dodo_at_station();
 
@@ -270,7 +287,8 @@ script::Task<> BoardSteps::collect_step(CollectStepConfig config) {
   }
   if (config.pointing_line_key) {
     close_dialog(dialog_);
-    dialog_ = instruct(ctx_, texts_.get(ctx_, *config.pointing_line_key));
+    dialog_ = line(*config.pointing_line_key, config.pointing_line_gray ? Gray::on : Gray::off,
+                   TapHint::off);
   }
   if (!config.gate_before_delivery_wait) open_gate();
   point_arrow(ctx_, calculate_wagon_point());

@@ -70,6 +70,7 @@ struct CollectStepConfig {
   bool wait_model_ready = false;
   // The line while the arrow points (5: "*bubble_dodo", 20: "*dialog").
   std::optional<std::string_view> pointing_line_key;
+  bool pointing_line_gray = false;
   std::optional<std::string_view> pointing_funnel_step;
   bool hide_cursor = false;
 };
@@ -123,6 +124,13 @@ class BoardSteps {
   void generic(std::string_view category, std::string_view action, std::string_view text,
                std::string_view label, double number);
   void fire(std::string_view event);
+
+  // A line of the guide, its dialog returned (null when it cannot be made),
+  // and a line tapped through.
+  enum class Gray { off, on };
+  enum class TapHint { off, on };
+  DialogRef line(std::string_view key, Gray gray, TapHint tap_hint);
+  script::Task<> say_line(std::string_view key, Gray gray);
 
   // The guide of the board lessons, shown in the background; null when it
   // cannot be made.

@@ -38,14 +38,14 @@ class Stage10 final : public tutorial::StageScript {
     NpcRef guide = co_await board.show_guide();
     ctx.services().play_camera_animation(camera_file(ctx, stage_camera_base(10)));
     co_await wait_action_complete(guide);
-    co_await ctx.wait_camera_animation();
+    co_await ctx.services().wait_camera_animation();
 
     co_await board.board_step({.invitation_key = "*dialog", .arrow_after_gate = true});
     co_await board.send_step({.pointed_funnel_step = "step2_order_send",
                               .sent_event = "orders_board:board_order_start_2"});
 
     board.funnel("step3_no_time_to_wait_dodo");
-    co_await say(ctx, board.texts().get(ctx, "*dialog2"));
+    co_await board.say_line("*dialog2", BoardSteps::Gray::on);
     co_await wait_progress(ctx, kSentProgress);
 
     board.send_complete_preset();
