@@ -293,6 +293,8 @@ void SimNpcObject::got_to_spline_end(const std::shared_ptr<host::Spline>& spline
   position_ = s->points().back();
   placed_ = true;
   say("jump to " + point_text(position_));
+  // Standing there is a task of no time: the step ends at the next tick.
+  queue({0, 0, position_}, "stand");
 }
 
 void SimNpcObject::go_to_spline_start(std::string_view file_name) {

@@ -33,8 +33,8 @@ class SimBoardTutorial::Object final : public host::CarrierObject {
   std::optional<std::array<double, 3>> get_world_3dposition_for_placeholder(
       std::string_view model, std::string_view placeholder) override {
     const StagesBoardConfig& c = config_.board.tutorial;
-    const bool found = c.dodo_model && model == kDodoModel && placeholder == "arrow" &&
-                       c.dodo_arrow.has_value();
+    const bool found =
+        c.dodo_model && model == kDodoModel && placeholder == "arrow" && c.dodo_arrow.has_value();
     std::string line = "dodo_orders.object.get_world_3dposition_for_placeholder " +
                        std::string(model) + " " + std::string(placeholder) + " -> ";
     if (!found) {

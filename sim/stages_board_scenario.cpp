@@ -56,8 +56,12 @@ bool routed(SimLayer& sim, std::string_view name, const host::Point& point) {
   const std::string what = "tap " + std::string(name);
   if (!fader_lets_through(sim, point, what)) return false;
   const script::Value record = gate_record(name);
-  return gate_allows_interactive(sim, record, what) &&
-         gate_allows_action(sim, record, host::kel::kel_action::action_enter_house, what);
+  bool allowed = false;
+  sim.host().ui().dispatch([&] {
+    allowed = gate_allows_interactive(sim, record, what) &&
+              gate_allows_action(sim, record, host::kel::kel_action::action_enter_house, what);
+  });
+  return allowed;
 }
 
 // Where the board is seen: the middle of its screen rect (the first board
@@ -113,9 +117,21 @@ Step parse_tap_dodo_step(const json& j, const std::string& path) {
   return Step{"tap_dodo", "tap_dodo", [](SimLayer& sim) {
                 if (!routed(sim, kDodo, dodo_point(sim))) return;
                 if (!sim.host().sim_board().tutorial().tap_dodo()) return;
-                sim.host().ui().dispatch([&] {
-                  sim.host().framework().fire_quest_event(":board_order_complete", 1);
-                });
+                sim.host().ui().dispatch(
+                    [&] { sim.host().framework().fire_quest_event(":board_order_complete", 1); });
+              }};
+}
+
+Step parse_tap_screen_step(const json& j, const std::string& path) {
+  const Fields f(j, path, {"tap_screen"});
+  const json& v = j.at("tap_screen");
+  const std::string p = f.path("tap_screen");
+  if (!v.is_array() || v.size() != 2) fail(p + " must be [x, y]");
+  const host::Point point{number(v[0], element(p, 0)), number(v[1], element(p, 1))};
+  return Step{"tap_screen", "tap_screen " + describe(payload(v, p)), [point](SimLayer& sim) {
+                if (fader_lets_through(sim, point, "tap_screen")) {
+                  sim.journal().add("tap_screen reaches nothing");
+                }
               }};
 }
 

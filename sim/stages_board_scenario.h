@@ -5,7 +5,8 @@
 // `stages_board` (those answers change), `tap_board` (the player taps the
 // order board on the field: the host opens it) and `tap_dodo` (the player
 // taps the dodo: a waiting reward is taken and ":board_order_complete"
-// fired), each tap routed as the host routes it in tutorial mode.
+// fired) and `tap_screen` (a tap where nothing is), each tap routed as the
+// host routes it in tutorial mode.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -16,10 +17,12 @@
 
 namespace moravale::sim {
 
-void read_stages_board_section(const nlohmann::json& v, const std::string& path,
-                               HostConfig& out);
+void read_stages_board_section(const nlohmann::json& v, const std::string& path, HostConfig& out);
 Step parse_stages_board_step(const nlohmann::json& j, const std::string& path);
 Step parse_tap_board_step(const nlohmann::json& j, const std::string& path);
 Step parse_tap_dodo_step(const nlohmann::json& j, const std::string& path);
+// The player taps the screen at [x, y] where no object is: only the fader
+// hears it.
+Step parse_tap_screen_step(const nlohmann::json& j, const std::string& path);
 
 }  // namespace moravale::sim

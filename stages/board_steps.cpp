@@ -35,7 +35,7 @@ constexpr double kBoardPointY = 0.6;
 
 BoardSteps::BoardSteps(Ctx& ctx, const script::Env& sandbox, std::string_view name,
                        std::string_view funnel)
-    : ctx_(ctx), layer_(layer_of(ctx)), texts_(sandbox), name_(name), funnel_(funnel) {}
+    : ctx_(ctx), layer_(layer_of(ctx)), sandbox_(sandbox), name_(name), funnel_(funnel) {}
 
 BoardSteps::~BoardSteps() {
   close_dialog(dialog_);
@@ -131,8 +131,8 @@ void BoardSteps::send_complete_preset() {
 
 void BoardSteps::funnel(std::string_view step) { stages::funnel(ctx_, funnel_, step); }
 
-void BoardSteps::generic(std::string_view category, std::string_view action,
-                         std::string_view text, std::string_view label, double number) {
+void BoardSteps::generic(std::string_view category, std::string_view action, std::string_view text,
+                         std::string_view label, double number) {
   layer_.host().native().statistics().send_statistics(category, action, text, label, number);
 }
 
@@ -146,8 +146,16 @@ script::Task<NpcRef> BoardSteps::show_guide() {
   co_return npc;
 }
 
+std::string BoardSteps::text(std::string_view key) {
+  const script::TableRef texts = sandbox_.get("texts").as_table();
+  const Value value = texts ? texts->get(key) : Value();
+  if (const std::optional<std::string_view> t = value.as_string()) return std::string(*t);
+  log("no text " + std::string(key));
+  return {};
+}
+
 DialogRef BoardSteps::line(std::string_view key, Gray gray, TapHint tap_hint) {
-  return ctx_.show_system_dialog(texts_.get(ctx_, key), kGuidePortrait, gray == Gray::on,
+  return ctx_.show_system_dialog(text(key), kGuidePortrait, gray == Gray::on,
                                  tap_hint == TapHint::on);
 }
 
@@ -165,9 +173,9 @@ void BoardSteps::block_field() {
   ui::Fader& fader = ctx_.fader();
   fader.activate(true);
   ctx_.services().lock_ui_main_out(true);
-  fader.focus_on_widget(
-      ui::WidgetPath{std::vector<std::string>{std::string(kBoardDialogTag), std::string(kSendButton)}},
-      false, true);
+  fader.focus_on_widget(ui::WidgetPath{std::vector<std::string>{std::string(kBoardDialogTag),
+                                                                std::string(kSendButton)}},
+                        false, true);
   ctx_.allowed_tags()->set(kBoardDialogTag, Value(true));
   ctx_.allowed_actions()->set(kClick, Value(true));
   fader.set_on_click(script::Function());

@@ -43,14 +43,14 @@ struct BoardStepConfig {
 struct SendStepConfig {
   // The line tapped through before the stage opens the board itself; none:
   // the player opened it in the board step.
-  std::optional<std::string_view> opening_line_key;
-  std::optional<std::string_view> opening_funnel_step;
+  std::optional<std::string_view> opening_line_key{};
+  std::optional<std::string_view> opening_funnel_step{};
   // The funnel step once the send button is pointed at (5, 10), or once the
   // board is marked (13).
-  std::optional<std::string_view> pointed_funnel_step;
-  std::optional<std::string_view> marked_funnel_step;
+  std::optional<std::string_view> pointed_funnel_step{};
+  std::optional<std::string_view> marked_funnel_step{};
   // Fired right after the order went (stage 10).
-  std::optional<std::string_view> sent_event;
+  std::optional<std::string_view> sent_event{};
   // The processor's pause lifted at the end (the board step paused it).
   bool unpause = true;
 };
@@ -58,10 +58,10 @@ struct SendStepConfig {
 // The collect step, one row of the four stages' differences.
 struct CollectStepConfig {
   // The funnel step when the step begins (5: step 3, 13: step 1).
-  std::optional<std::string_view> opening_funnel_step;
+  std::optional<std::string_view> opening_funnel_step{};
   // The line before the dodo is back: tapped through (5) or left up until
   // the reward is taken (13).
-  std::optional<std::string_view> early_line_key;
+  std::optional<std::string_view> early_line_key{};
   bool early_line_tapped = false;
   // The gate opens once the dodo stands at its station, before the wait for
   // its delivery time (5) or after the pointing line (13, 20).
@@ -69,9 +69,9 @@ struct CollectStepConfig {
   bool wait_delivery_time = false;
   bool wait_model_ready = false;
   // The line while the arrow points (5: "*bubble_dodo", 20: "*dialog").
-  std::optional<std::string_view> pointing_line_key;
+  std::optional<std::string_view> pointing_line_key{};
   bool pointing_line_gray = false;
-  std::optional<std::string_view> pointing_funnel_step;
+  std::optional<std::string_view> pointing_funnel_step{};
   bool hide_cursor = false;
 };
 
@@ -135,7 +135,8 @@ class BoardSteps {
   // The guide of the board lessons, shown in the background; null when it
   // cannot be made.
   script::Task<NpcRef> show_guide();
-  const StageTexts& texts() const { return texts_; }
+  // The stage's localised text under the short key; "" (logged) for none.
+  std::string text(std::string_view key);
 
  private:
   void log(std::string_view line);
@@ -144,7 +145,7 @@ class BoardSteps {
 
   Ctx& ctx_;
   core::Layer& layer_;
-  StageTexts texts_;
+  const script::Env& sandbox_;
   std::string name_;
   std::string funnel_;
   std::optional<double> order_id_;

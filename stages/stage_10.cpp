@@ -7,8 +7,8 @@
 #include "stages/board_steps.h"
 #include "stages/camera.h"
 #include "stages/stage_module.h"
-#include "tutorial/stage_services.h"
 #include "tutorial/stage_script.h"
+#include "tutorial/stage_services.h"
 
 namespace moravale::stages {
 namespace {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "stages/analytics.h"
 #include "stages/board_steps.h"
 #include "stages/camera.h"
 #include "stages/stage_module.h"
@@ -38,8 +39,8 @@ class Stage13 final : public tutorial::StageScript {
 
     if (board.slot_preset() == kLessonPreset) {
       if (board.reward_waiting()) {
-        co_await board.collect_step({.opening_funnel_step = "step1_order_reward",
-                                     .early_line_key = "*dialog"});
+        co_await board.collect_step(
+            {.opening_funnel_step = "step1_order_reward", .early_line_key = "*dialog"});
       }
       co_await board.send_step({.opening_line_key = "*dialog1",
                                 .opening_funnel_step = "step2_someone_needs_coconuts",

@@ -35,11 +35,10 @@ class Stage20 final : public tutorial::StageScript {
     take_arrow(ctx);
     ctx.services().play_camera_animation(camera_file(ctx, stage_camera_base(20)));
 
-    co_await board.collect_step(
-        {.wait_model_ready = true,
-         .pointing_line_key = "*dialog",
-         .pointing_line_gray = true,
-         .hide_cursor = true});
+    co_await board.collect_step({.wait_model_ready = true,
+                                 .pointing_line_key = "*dialog",
+                                 .pointing_line_gray = true,
+                                 .hide_cursor = true});
     board.fire("orders_board:board_order_start_4");
     board.send_complete_preset();
     board.funnel("step1_order_reward");
