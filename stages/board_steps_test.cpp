@@ -73,15 +73,12 @@ class BoardLessonTest : public ::testing::Test {
   void more(const std::vector<sim::Step>& steps) {
     for (const sim::Step& step : steps) sim::run_step(step, *sim_);
   }
-  void more(const json& steps) {
-    more(sim::parse_scenario(json{{"steps", steps}}.dump()).steps);
-  }
+  void more(const json& steps) { more(sim::parse_scenario(json{{"steps", steps}}.dump()).steps); }
   const std::vector<std::string>& lines() { return sim_->journal().lines(); }
   // Whether a line holds `text`.
   bool has(std::string_view text) {
-    return std::ranges::any_of(lines(), [&](const std::string& l) {
-      return l.find(text) != std::string::npos;
-    });
+    return std::ranges::any_of(
+        lines(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
   }
   // The index of the first line holding `text` at or after `from`; -1 for none.
   int find(std::string_view text, int from = 0) {
@@ -329,20 +326,41 @@ TEST_F(BoardLessonTest, FourthLessonShowsItsLineOnlyOnceTheDodoModelIsReady) {
 
 // --- Points and bad input
 
-TEST_F(BoardLessonTest, MissingBoardOrPlaceholderFallsBackToTheOrigin) {
-  json host = base_host();
-  host["field"]["objects"] = json::array();
-  host["board"]["bonuses_collected"] = false;
-  host["stages_board"]["dodo_arrow"] = nullptr;
-  run(host, json::array({funnel("tutorial_quest1005", "step3_dodo_runs_out"),
-                         {{"tick", 2}},
-                         {{"press", "scrn_btn"}},
-                         funnel("tutorial_quest1005", "step4_order_reward")}));
-  EXPECT_TRUE(has("calculate_wagon_point: no placeholder arrow"));
-  EXPECT_TRUE(has("get_world_3dposition_for_placeholder dodo_orders arrow -> none"));
-  // Without a board the lesson still reaches the level-up once the reward is in.
-  more(json::array({{{"tap_dodo", true}}, until("board_orders.set_in_tutor false")}));
-  EXPECT_TRUE(has("m_next_level_checker"));
+TEST_F(BoardLessonTest, BadHostAnswersAreLoggedAndTheLessonGoesOn) {
+  struct Row {
+    const char* name;
+    json change;
+    const char* log;
+  };
+  const Row rows[] = {
+      {"no placeholder",
+       {{"stages_board", {{"dodo_model", false}}}},
+       "calculate_wagon_point: no placeholder arrow"},
+      {"no dodo object",
+       {{"stages_board", {{"dodo_object", false}}}},
+       "calculate_wagon_point: no dodo_orders object"},
+      {"no remaining time",
+       {{"board", {{"remaining_time", false}}}},
+       "collect_step: dodo_orders gives no remaining delivery time"},
+      {"empty slot 0", {{"board", {{"slots", json::array()}}}}, "no order in slot 0: -1"},
+      {"no board on the field", {{"field", {{"objects", json::array()}}}}, nullptr},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    json host = base_host();
+    host["board"]["bonuses_collected"] = false;
+    host.merge_patch(row.change);
+    run(host, json::array({funnel("tutorial_quest1005", "step3_dodo_runs_out"),
+                           {{"tick", 2}},
+                           {{"press", "scrn_btn"}},
+                           funnel("tutorial_quest1005", "step4_order_reward"),
+                           {{"tap_dodo", true}},
+                           until("board_orders.set_in_tutor false")}));
+    if (row.log) {
+      EXPECT_TRUE(has(row.log));
+    }
+    EXPECT_TRUE(has("m_next_level_checker -> level up"));
+  }
 }
 
 }  // namespace
