@@ -211,9 +211,16 @@ void SimTutorialGuide::show_object_bubble(const script::Value& object) {
   if (auto old = bubble_.lock()) old->destroy();
   const TutorialGuideConfig& c = config_.tutorial_guide;
   auto bubble = child(ui_, *ui_.top_desktop(), "tool_bubble", c.bubble_rect);
-  auto items = c.bubble_layout.empty()
-                   ? bubble
-                   : child(ui_, *bubble, c.bubble_layout, {0, 0, c.bubble_rect.w, c.bubble_rect.h});
+  std::string_view layout = c.bubble_layout;
+  const script::TableRef record = object.as_table();
+  const std::optional<double> id = record ? record->get_number("id") : std::nullopt;
+  if (const FieldObjectDecl* o = id ? find(*id) : nullptr) {
+    if (auto it = c.bubble_layouts.find(o->state); it != c.bubble_layouts.end())
+      layout = it->second;
+  }
+  auto items = layout.empty() ? bubble
+                              : child(ui_, *bubble, std::string(layout),
+                                      {0, 0, c.bubble_rect.w, c.bubble_rect.h});
   for (const auto& [tag, rect] : c.bubble_items) child(ui_, *items, tag, rect);
   bubble_ = bubble;
 }

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "host/script/module_table.h"
+
+namespace moravale::core {
+class Layer;
+}
+
+namespace moravale::stages {
+
+void register_modules(core::Layer& layer, script::ModuleTable& table);
+
+}  // namespace moravale::stages
