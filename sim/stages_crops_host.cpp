@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "core/layer.h"
-#include "core/services/tutorial.h"
 #include "host/enums.h"
+#include "host/tutorial_guide.h"
 #include "sim/sim_layer.h"
+#include "sim/stages_input.h"
 #include "sim/tutorial_guide_host.h"
 
 namespace moravale::sim {
@@ -43,15 +43,12 @@ script::TableRef record_of(SimLayer& sim, const std::string& type, double id) {
   return nullptr;
 }
 
-std::shared_ptr<services::Tutorial> gate(SimLayer& sim) {
-  return sim.layer().has_game() ? sim.layer().game().tutorial : nullptr;
-}
-
-// Asked while the tutorial runs; every action passes without one.
-bool action_allowed(SimLayer& sim, const script::TableRef& record, kel_action action) {
-  const auto t = gate(sim);
+// The gate's verdict, asked as the host asks it.
+bool action_allowed(SimLayer& sim, const script::TableRef& record, kel_action action,
+                    const std::string& what) {
   bool allowed = true;
-  if (t) sim.host().ui().dispatch([&] { allowed = t->is_action_allowed(script::Value(record), action); });
+  sim.host().ui().dispatch(
+      [&] { allowed = gate_allows_action(sim, script::Value(record), action, what); });
   return allowed;
 }
 
@@ -64,18 +61,15 @@ void fire(SimLayer& sim, const std::string& event) {
 void drag_tool_over_plots(SimLayer& sim, const std::string& tool, const std::vector<double>& ids) {
   Journal& journal = sim.journal();
   SimTutorialGuide& guide = sim.host().guide();
+  const std::string what = "drag " + tool;
   if (!sim.host().ui().top_desktop()->find_existing("tool_bubble")) {
-    journal.add("drag " + tool + " refused: no tool bubble");
+    journal.add("input refused " + what + ": no tool bubble");
     return;
   }
-  if (const auto t = gate(sim)) {
-    bool allowed = true;
-    sim.host().ui().dispatch([&] { allowed = t->is_bubble_element_allowed(kToolElement, tool); });
-    if (!allowed) {
-      journal.add("drag " + tool + " refused: " + std::string(kToolElement) + "#" + tool);
-      return;
-    }
-  }
+  bool element = true;
+  sim.host().ui().dispatch(
+      [&] { element = gate_allows_bubble_element(sim, kToolElement, tool, what); });
+  if (!element) return;
   const bool pick = tool == kSickle;
   const kel_action action = pick ? kel_action::action_pick : kel_action::action_put;
   fire(sim, "bubble:move_tool");
@@ -92,10 +86,9 @@ void drag_tool_over_plots(SimLayer& sim, const std::string& tool, const std::vec
                   num(from));
       continue;
     }
-    if (!action_allowed(sim, record_of(sim, std::string(kPlotType), id), action)) {
-      journal.add("drag " + tool + " over plot " + num(id) + " refused");
+    if (!action_allowed(sim, record_of(sim, std::string(kPlotType), id), action,
+                        what + " over plot " + num(id)))
       continue;
-    }
     if (!pick) {
       std::map<std::string, script::Value>& silo = sim.host().host_config().market.silo;
       const double seeds = silo.contains(tool) ? silo[tool].as_number().value_or(0) : 0;
@@ -126,10 +119,9 @@ void put_on_site(SimLayer& sim, double id) {
     journal.add("put on " + site + " " + num(id) + ": nothing to put in state " + num(o->state));
     return;
   }
-  if (!action_allowed(sim, record_of(sim, site, id), kel_action::action_put)) {
-    journal.add("put on " + site + " " + num(id) + " refused");
+  if (!action_allowed(sim, record_of(sim, site, id), kel_action::action_put,
+                      "put on " + site + " " + num(id)))
     return;
-  }
   bool auto_complete = false;
   const auto& infos = sim.host().host_config().object_infos;
   if (auto it = infos.find(site); it != infos.end()) {

@@ -1,9 +1,10 @@
 // The simulated host's consequences of the player's crop tools and site
 // puts: a tool dragged out of the open tool bubble over plots works each plot
 // the tutorial's gate lets it work and fires the plot's quest event; a put on
-// a building site fires "<site>:put" and moves the site on. Every input goes
-// through the host's routing in tutorial mode first; a refusal is journaled
-// and changes nothing.
+// a building site fires "<site>:put" and moves the site on. The gate is
+// asked as in tutorial mode (sim/stages_input.h); a refusal is journaled and
+// changes nothing. The fader does not stop them: a drag starts in the tool
+// bubble, above it, and a put is the buy tool's.
 #pragma once
 
 #include <string>

@@ -14,6 +14,8 @@ using namespace json_fields;
 
 std::string num(double d) { return script::number_to_text(d); }
 
+}  // namespace
+
 // {"drag_tool_over": [4, 5], "tool": "sickle"}: the player drags the tool
 // out of the open bubble over those plots, in order.
 Step parse_drag_tool_over_step(const json& j, const std::string& path) {
@@ -41,14 +43,5 @@ Step parse_put_on_site_step(const json& j, const std::string& path) {
   return Step{"put_on_site", "put_on_site " + num(id),
               [id](SimLayer& sim) { put_on_site(sim, id); }};
 }
-
-constexpr StepKind kSteps[] = {
-    {"drag_tool_over", parse_drag_tool_over_step},
-    {"put_on_site", parse_put_on_site_step},
-};
-
-}  // namespace
-
-ScenarioKinds stages_crops_scenario() { return {kSteps, {}}; }
 
 }  // namespace moravale::sim

@@ -6,6 +6,9 @@
 
 namespace moravale::sim {
 
-ScenarioKinds stages_crops_scenario();
+// {"drag_tool_over": [ids], "tool": type} and {"put_on_site": id}: rows
+// of the stages' step table (sim/stages_scenario.cpp).
+Step parse_drag_tool_over_step(const nlohmann::json& j, const std::string& path);
+Step parse_put_on_site_step(const nlohmann::json& j, const std::string& path);
 
 }  // namespace moravale::sim

@@ -5,6 +5,7 @@
 
 #include "host/script/table.h"
 #include "sim/commands.h"
+#include "sim/stages_camera.h"
 
 namespace moravale::sim {
 namespace {
@@ -195,6 +196,7 @@ host::Point SimTutorialGuide::field_to_screen(const host::Point& point) {
 
 void SimTutorialGuide::play_camera_animation(std::string_view camera_name) {
   journal_.add("country_view.play_camera_animation " + std::string(camera_name));
+  if (camera_files_ != nullptr) camera_files_->play(camera_name);
 }
 
 host::MultiTool* SimTutorialGuide::multi_tool() {
@@ -214,6 +216,7 @@ void SimTutorialGuide::show_object_bubble(const script::Value& object) {
   std::string_view layout = c.bubble_layout;
   const script::TableRef record = object.as_table();
   const std::optional<double> id = record ? record->get_number("id") : std::nullopt;
+  selected_ = id;
   if (const FieldObjectDecl* o = id ? find(*id) : nullptr) {
     if (auto it = c.bubble_layouts.find(o->state); it != c.bubble_layouts.end())
       layout = it->second;
@@ -223,6 +226,11 @@ void SimTutorialGuide::show_object_bubble(const script::Value& object) {
                                       {0, 0, c.bubble_rect.w, c.bubble_rect.h});
   for (const auto& [tag, rect] : c.bubble_items) child(ui_, *items, tag, rect);
   bubble_ = bubble;
+}
+
+script::TableRef SimTutorialGuide::get_selected_object() {
+  const FieldObjectDecl* o = selected_ ? find(*selected_) : nullptr;
+  return o ? record(*o) : nullptr;
 }
 
 void SimTutorialGuide::close_bubble() {
@@ -246,6 +254,12 @@ void SimTutorialGuide::show_main_screen(const host::Rect& button) {
   journal_.add("ui_main shown");
   auto main = child(ui_, *ui_.desktop(), "ui_main", {0, 0, 1024, 768});
   child(ui_, *main, "button_shop", button);
+  // The HUD's own handler of its shop button.
+  main->init_prop("on_button_shop_pressed", script::Value(script::Function([this](script::Args) {
+                    journal_.add("ui_main.on_button_shop_pressed");
+                    open_shop();
+                    return script::Value();
+                  })));
 }
 
 std::shared_ptr<SimShopDialog> SimTutorialGuide::open_shop() {

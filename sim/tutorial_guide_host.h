@@ -20,6 +20,7 @@
 namespace moravale::sim {
 
 class SimCommand;
+class SimCameraFiles;
 
 // The field's declared objects to change: the list itself, or through its
 // `edit` where the list keeps a revision of its changes.
@@ -81,6 +82,9 @@ class SimShopDialog final : public SimWidget, public host::ShopDialog {
 class SimTutorialGuide final : public host::TutorialGuideHost, public host::MultiTool {
  public:
   SimTutorialGuide(Journal& journal, HostConfig& config, SimUi& ui);
+  // The camera path files it plays (sim/stages_camera.h); none: the path
+  // is only journaled.
+  void set_camera_files(SimCameraFiles* files) { camera_files_ = files; }
 
   // --- host::TutorialGuideHost.
   script::TableRef get_field_objects(std::string_view type_name) override;
@@ -97,6 +101,8 @@ class SimTutorialGuide final : public host::TutorialGuideHost, public host::Mult
   double max_zoom() override { return config_.tutorial_guide.max_zoom; }
   void focus_on_object(const script::Value& object) override;
   host::Point field_to_screen(const host::Point& point) override;
+  // The object whose tool bubble was opened last, while it stands.
+  script::TableRef get_selected_object() override;
   void play_camera_animation(std::string_view camera_name) override;
   bool has_capture_widget() override { return capture_; }
   bool animations_all_complete() override { return true; }
@@ -137,6 +143,7 @@ class SimTutorialGuide final : public host::TutorialGuideHost, public host::Mult
 
   Journal& journal_;
   HostConfig& config_;
+  SimCameraFiles* camera_files_ = nullptr;
   SimUi& ui_;
   double phi_;
   double zoom_;
@@ -146,6 +153,7 @@ class SimTutorialGuide final : public host::TutorialGuideHost, public host::Mult
   bool buy_tool_ = false;
   std::optional<int> last_open_category_;
   std::weak_ptr<SimWidget> bubble_;
+  std::optional<double> selected_;
   std::weak_ptr<SimShopDialog> shop_;
 };
 

@@ -7,7 +7,9 @@
 #include "host/field_native.h"
 #include "host/json_ui_manager.h"
 #include "host/script/value.h"
-#include "stages/crops_prelude.h"
+#include "stages/analytics.h"
+#include "stages/idioms.h"
+#include "host/tutorial_guide.h"
 #include "tutorial/arrow.h"
 #include "tutorial/ctx.h"
 #include "tutorial/kit.h"
@@ -34,6 +36,13 @@ double arrow_height(tutorial::Arrow& arrow) {
 }
 
 }  // namespace
+
+std::string stage_text(const script::Env& sandbox, std::string_view key) {
+  const script::TableRef texts = sandbox.get("texts").as_table();
+  // The Value is held: the text views its string.
+  const Value text = texts ? texts->get(key) : Value();
+  return std::string(text.as_string().value_or(""));
+}
 
 double plots_in_state(tutorial::Ctx& ctx, double state) {
   return ctx.services().layer().host().field_native().get_objects_count_by_type_name(kFarmPlot,
@@ -118,14 +127,15 @@ void DragLesson::reaction_funnel(std::string_view step) {
       instruction_->set_text(instruction_text_);
       break;
   }
-  send_funnel(ctx_, params_.funnel_key, step);
+  funnel(ctx_, params_.funnel_key, step);
 }
 
 tutorial::PlotBed DragLesson::sorted_plots() {
   std::vector<script::TableRef> plots = ctx_.services().get_objects(kFarmPlot, params_.plot_state);
   tutorial::PlotBed bed;
   if (plots.empty() && params_.no_plots != NoPlots::complete_quest) return bed;
-  ctx_.services().sort_farm_plots(plots, bed, selected_object(ctx_));
+  ctx_.services().sort_farm_plots(plots, bed,
+                                  layer_of(ctx_).host().tutorial_guide().get_selected_object());
   return bed;
 }
 

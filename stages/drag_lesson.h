@@ -12,10 +12,10 @@
 #include <string_view>
 
 #include "host/geometry.h"
+#include "host/script/env.h"
 #include "host/script/task.h"
 #include "host/widget.h"
 #include "tutorial/cursor.h"
-#include "stages/crops_prelude.h"
 #include "tutorial/stage_services.h"
 
 namespace moravale::services {
@@ -138,6 +138,9 @@ class DragLesson {
   // The open reaction's wait for the camera; the closed reaction drops it.
   script::ThreadHandle demonstration_;
 };
+
+// The stage's localised text under the short key; "" when it defines none.
+std::string stage_text(const script::Env& sandbox, std::string_view key);
 
 // How many plots of the state stand on the field
 // (`get_objects_count_by_type_name` of the field).

@@ -31,6 +31,13 @@ class CropStageTest : public moravale::testing::SimLayerTest {
  protected:
   void SetUp() override {
     config.host.object_infos["garrow"] = object_info("model_path", "garrow_model");
+    auto plot_info = script::Table::make();
+    auto tags = script::Table::make();
+    tags->set(1, script::Value("energy_farm_plot_base"));
+    plot_info->set("quest_tags", script::Value(tags));
+    config.host.object_infos["farm_plot"] = script::Value(plot_info);
+    config.host.npc.tracks["mora_tutorial_npc_track_next_to_board_orders.xml"] =
+        "<spline><point pos='-6;0;0' /><point pos='-2;0;0' /></spline>";
     config.host.tutorial_guide.bubble_items["ui_fan_item_0"] = {10, 20, 40, 30};
     config.host.tutorial_guide.bubble_layouts[kPlotRipe] = "ui_harvesting_bubble";
     config.host.tutorial_guide.bubble_layouts[kPlotEmpty] = "ui_seeding_bubble";
@@ -91,7 +98,7 @@ TEST_F(CropStageTest, HarvestTargetIsCappedByTheRipePlots) {
     quest(kHarvestQuest, row.progress, 3, "farm_plot:pick");
     start();
     sim().ticks(60);
-    EXPECT_THAT(lines("[tolv_tutorial_stage_2] required"), ElementsAre(row.line));
+    EXPECT_THAT(lines("print [tolv_tutorial_stage_2] required"), ElementsAre(std::string("print ") + row.line));
   }
 }
 
@@ -121,7 +128,7 @@ TEST_F(CropStageTest, HarvestDemonstratesOnTheOpenBubbleAndEndsWhenThePlotsAreHa
 
   // Seeds are not this lesson's tool; the sickle works the ripe plots only.
   sim::drag_tool_over_plots(sim(), "dandelion_seed", {11});
-  EXPECT_TRUE(journal().contains("drag dandelion_seed refused: multi_button#dandelion_seed"));
+  EXPECT_TRUE(journal().contains("input refused drag dandelion_seed: is_bubble_element_allowed false"));
   sim::drag_tool_over_plots(sim(), "sickle", {13, 11, 12});
   EXPECT_TRUE(journal().contains("drag sickle over plot 13: nothing to do in state 3"));
   sim().ticks(4);

@@ -1,5 +1,7 @@
 #include "stages/register_modules.h"
 
+#include "stages/restoration.h"
+#include "stages/stage_1.h"
 #include "stages/stage_14.h"
 #include "stages/stage_15.h"
 #include "stages/stage_2.h"
@@ -7,11 +9,14 @@
 
 namespace moravale::stages {
 
+// One row per stage module (or pair of modules), in the stage list's order.
 void register_modules(core::Layer&, script::ModuleTable& table) {
-  table.register_module("mora_tutorial_new_stage_2", load_stage_2);
-  table.register_module("mora_tutorial_new_stage_3", load_stage_3);
-  table.register_module("mora_tutorial_new_stage_14", load_stage_14);
-  table.register_module("mora_tutorial_new_stage_15", load_stage_15);
+  register_stage_1(table);
+  register_restoration_stages(table);
+  register_stage_2(table);
+  register_stage_3(table);
+  register_stage_14(table);
+  register_stage_15(table);
 }
 
 }  // namespace moravale::stages

@@ -12,7 +12,11 @@
 #include "host/script/env.h"
 #include "host/script/scope_exit.h"
 #include "host/tutorial_guide.h"
+#include "stages/analytics.h"
+#include "stages/camera.h"
 #include "stages/drag_lesson.h"
+#include "stages/idioms.h"
+#include "stages/stage_module.h"
 #include "tutorial/arrow.h"
 #include "tutorial/ctx.h"
 #include "tutorial/guided_routines.h"
@@ -59,21 +63,27 @@ double plots_on_field(tutorial::Ctx& ctx) {
   return static_cast<double>(ctx.services().get_objects(kFarmPlot).size());
 }
 
+constexpr StageText kTexts[] = {
+    {"*dialog_new", "More food needs more plots. Open the shop and drag a plot onto free ground."},
+    {"*farm_plot_2_new", "Well done! Now place two more plots."},
+};
+
 class Stage14 final : public tutorial::StageScript {
  public:
-  explicit Stage14(script::Env& sandbox) : sandbox_(sandbox) {}
+  explicit Stage14(const script::Env& sandbox) : sandbox_(sandbox) {}
 
   script::Task<> process(tutorial::Ctx& ctx) override {
     register_fader_click(ctx);
-    ctx.fader().activate(true);
-    co_await guide_arrives(ctx, camera_file(ctx, "mora_camera_new_stage_14"));
-    ctx.fader().set_click_action(std::string(ui::kFaderClick));
+    activate_fader(ctx, Fade::on);
+    co_await arrive(ctx, guide_config(), camera_file(ctx, stage_camera_base(14)));
+    set_fader_click_action(ctx);
 
     // A rerun after the first plot goes on with the second purchase.
     const bool first_done = plots_on_field(ctx) >= kFirstPurchase;
     if (!first_done) {
-      send_funnel(ctx, kFunnel, "step1_propose_buy_1_farm_plot");
-      co_await speak(ctx, stage_text(sandbox_, "*dialog_new"));
+      funnel(ctx, kFunnel, "step1_propose_buy_1_farm_plot");
+      const std::string propose = stage_text(sandbox_, "*dialog_new");
+      co_await say(ctx, propose);
     }
 
     tutorial::Kit& kit = ctx.utils();
@@ -92,15 +102,16 @@ class Stage14 final : public tutorial::StageScript {
 
     tutorial::BuyConfig config = purchase(ctx, placement, kFirstPurchase);
     if (!first_done) {
-      send_funnel(ctx, kFunnel, "step2_open_shop");
+      funnel(ctx, kFunnel, "step2_open_shop");
       ctx.set_reopen_shop(false);
       co_await ctx.services().do_buy_objects(config);
     }
 
-    send_funnel(ctx, kFunnel, "step4_propose_buy_new_farm_plots");
-    co_await speak(ctx, stage_text(sandbox_, "*farm_plot_2_new"));
+    funnel(ctx, kFunnel, "step4_propose_buy_new_farm_plots");
+    const std::string more = stage_text(sandbox_, "*farm_plot_2_new");
+    co_await say(ctx, more);
     ctx.set_reopen_shop(true);
-    const bool hud = open_shop_through_hud(ctx);
+    const bool hud = press_hud_shop_button(ctx);
     config = purchase(ctx, placement, kSecondPurchase);
     if (hud && config.is_not_complete_func()) co_await wait_shop_item(ctx);
     co_await ctx.services().do_buy_objects(config);
@@ -141,7 +152,7 @@ class Stage14 final : public tutorial::StageScript {
     if (at < points.size()) kit.animate_tap_and_put(item, points[at]);
     if (index > 1) placement.step_number += 2;
     const int plot_number = index == 3 ? 4 : index;
-    send_funnel(ctx, kFunnel,
+    funnel(ctx, kFunnel,
                 "step" + std::to_string(placement.step_number) + "_buy_" +
                     std::to_string(plot_number) + "_farm_plot");
   }
@@ -171,7 +182,7 @@ class Stage14 final : public tutorial::StageScript {
     }
   }
 
-  script::Env& sandbox_;
+  const script::Env& sandbox_;
 };
 
 }  // namespace
@@ -207,16 +218,25 @@ host::Size calculate_plot_size(tutorial::Ctx& ctx) {
   return {info->get_number("width").value_or(0), info->get_number("height").value_or(0)};
 }
 
-script::Value load_stage_14(script::ModuleLoad& load) {
-  load.env.set("texts_prefix", script::Value("tutorial_stage_buy_plots"));
-  load.env.set("texts", script::Value(make_texts({
-                            {"*dialog_new",
-                             "More food needs more plots. Open the shop and drag a plot onto "
-                             "free ground."},
-                            {"*farm_plot_2_new", "Well done! Now place two more plots."},
-                        })));
-  tutorial::install_stage_process(load.env, std::make_shared<Stage14>(load.env));
-  return script::Value();
+bool press_hud_shop_button(tutorial::Ctx& ctx) {
+  core::Layer& layer = layer_of(ctx);
+  const std::shared_ptr<host::Widget> desktop = layer.host().framework().windows().desktop();
+  const std::shared_ptr<host::Widget> hud = desktop ? desktop->find_child("ui_main", true) : nullptr;
+  const script::Function press =
+      hud ? hud->get("on_button_shop_pressed").as_function() : script::Function();
+  if (!press) {
+    layer.print("tutorial: no ui_main to open the shop");
+    return false;
+  }
+  press();
+  return true;
+}
+
+void register_stage_14(script::ModuleTable& table) {
+  register_stage(table, {"mora_tutorial_new_stage_14", "tutorial_stage_buy_plots", kTexts,
+                         [](const script::Env& sandbox) {
+                           return std::make_shared<Stage14>(sandbox);
+                         }});
 }
 
 }  // namespace moravale::stages

@@ -7,7 +7,6 @@
 
 #include "host/geometry.h"
 #include "host/script/module_table.h"
-#include "host/script/value.h"
 
 namespace moravale::tutorial {
 class Ctx;
@@ -15,8 +14,8 @@ class Ctx;
 
 namespace moravale::stages {
 
-// The module: writes `texts_prefix`, `texts` and `process` into the sandbox.
-script::Value load_stage_14(script::ModuleLoad& load);
+// Registers the module "mora_tutorial_new_stage_14".
+void register_stage_14(script::ModuleTable& table);
 
 // The field cells of the next plots: (x + 4, y) of each plot of the last
 // column of the field's plots sorted without a first object.
@@ -26,5 +25,8 @@ std::vector<host::Point> calculate_new_plots_positions(tutorial::Ctx& ctx);
 int plot_index(tutorial::Ctx& ctx);
 // `width` and `height` of the object type "farm_plot"; {0, 0} without one.
 host::Size calculate_plot_size(tutorial::Ctx& ctx);
+// Opens the shop as the HUD's shop button does (`on_button_shop_pressed`
+// of "ui_main" on the desktop); false, logged, without the HUD.
+bool press_hud_shop_button(tutorial::Ctx& ctx);
 
 }  // namespace moravale::stages

@@ -27,6 +27,8 @@ class PlotPurchaseTest : public moravale::testing::SimLayerTest {
     plot_info->set("width", script::Value(2));
     plot_info->set("height", script::Value(2));
     config.host.object_infos["farm_plot"] = script::Value(plot_info);
+    config.host.npc.tracks["mora_tutorial_npc_track_next_to_board_orders.xml"] =
+        "<spline><point pos='-6;0;0' /><point pos='-2;0;0' /></spline>";
     config.host.tutorial_guide.shop_category = 1;
     config.host.tutorial_guide.shop_items["farm_plot"] = {100, 200, 80, 80};
     for (int i = 0; i < 6; ++i) plot(11 + i, {i < 3 ? 10.0 : 12.0, 10.0 + 2 * (i % 3)});
@@ -46,7 +48,14 @@ class PlotPurchaseTest : public moravale::testing::SimLayerTest {
     return *std::dynamic_pointer_cast<tutorial::Processor>(layer().game().tutorial);
   }
   void progress(double p) { host().tutorial().change_quest(kQuest).total_progress = p; }
-  std::vector<std::string> funnel() { return lines("funnel tutorial_quest1014 step"); }
+  // The funnel's step keys sent so far.
+  std::vector<std::string> funnel() {
+    constexpr std::string_view kLine =
+        "statistics.send_statistics_new_tutorial_quests_progress tutorial_quest1014 ";
+    std::vector<std::string> steps;
+    for (const std::string& line : lines(kLine)) steps.push_back(line.substr(kLine.size()));
+    return steps;
+  }
   std::string cells() {
     std::string out;
     for (const host::Rect& r : processor().get_enabled_cells()) {
@@ -91,10 +100,8 @@ TEST_F(PlotPurchaseTest, EachDemonstrationSendsItsStepAndMarksTheTargetCells) {
   // The plot let go in the shop: the demonstration starts again, same step.
   host().guide().shop()->pick_up("farm_plot");
   host().guide().shop()->put_back("farm_plot");
-  EXPECT_THAT(funnel(), ElementsAre("funnel tutorial_quest1014 step1_propose_buy_1_farm_plot",
-                                    "funnel tutorial_quest1014 step2_open_shop",
-                                    "funnel tutorial_quest1014 step3_buy_1_farm_plot",
-                                    "funnel tutorial_quest1014 step3_buy_1_farm_plot"));
+  EXPECT_THAT(funnel(), ElementsAre("step1_propose_buy_1_farm_plot", "step2_open_shop",
+                                    "step3_buy_1_farm_plot", "step3_buy_1_farm_plot"));
 }
 
 TEST_F(PlotPurchaseTest, AResetPutsBackTheMagnetTheCellsAndTheShopReopening) {

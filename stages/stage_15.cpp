@@ -9,7 +9,11 @@
 #include "core/services/system_dialog.h"
 #include "host/script/env.h"
 #include "host/script/scope_exit.h"
+#include "stages/analytics.h"
+#include "stages/camera.h"
 #include "stages/drag_lesson.h"
+#include "stages/idioms.h"
+#include "stages/stage_module.h"
 #include "tutorial/ctx.h"
 #include "tutorial/kit.h"
 #include "tutorial/kit_npc.h"
@@ -37,28 +41,29 @@ const DragLessonParams kCamomile = [] {
   return p;
 }();
 
+constexpr StageText kTexts[] = {
+    {"*begin_camomilies_new", "A varied diet keeps one healthy. Drag camomile onto a plot."},
+};
+
 class Stage15 final : public tutorial::StageScript {
  public:
-  explicit Stage15(script::Env& sandbox) : sandbox_(sandbox) {}
+  explicit Stage15(const script::Env& sandbox) : sandbox_(sandbox) {}
 
   script::Task<> process(tutorial::Ctx& ctx) override {
     register_fader_click(ctx);
-    ctx.fader().activate(false);
+    activate_fader(ctx, Fade::off);
     ctx.fader().set_hole_all();
     // The camera follows the guide, whose walk the stage waits out.
     const std::shared_ptr<tutorial::ScriptedNpc> npc =
         co_await ctx.show_npc(guide_config(), false, true, false);
-    if (!npc) ctx.services().layer().print("tutorial: the guide did not come");
-    ctx.fader().set_click_action(std::string(ui::kFaderClick));
-    ctx.services().play_camera_animation(camera_file(ctx, "mora_camera_new_stage_15"));
-    co_await ctx.services().wait_camera_animation();
+    if (!npc) layer_of(ctx).print("tutorial: the guide did not come");
+    set_fader_click_action(ctx);
+    co_await run_camera(ctx, stage_camera_base(15));
 
-    send_funnel(ctx, kFunnel, "step1_propose_put_camomile");
-    std::shared_ptr<services::SystemDialog> instruction = ctx.show_system_dialog(
-        stage_text(sandbox_, "*begin_camomilies_new"), kGuidePortrait, false, false);
-    const script::ScopeExit drop_dialog([&instruction] {
-      if (instruction) instruction->destroy();
-    });
+    funnel(ctx, kFunnel, "step1_propose_put_camomile");
+    const std::string text = stage_text(sandbox_, "*begin_camomilies_new");
+    DialogRef instruction = instruct(ctx, text);
+    const script::ScopeExit drop_dialog([&instruction] { close_dialog(instruction); });
 
     tutorial::Kit& kit = ctx.utils();
     kit.stop_and_hide_arrow(&kit.get_arrow());
@@ -68,33 +73,30 @@ class Stage15 final : public tutorial::StageScript {
     co_await lesson.run(capped_target(ctx, kGoal, kPlotEmpty));
 
     ctx.fader().block_all(false);
-    send_funnel(ctx, kFunnel, "step2_all_camomile_put");
+    funnel(ctx, kFunnel, "step2_all_camomile_put");
     kit.stop_and_hide_cursor(lesson.cursor());
     kit.arrow().destroy();
     lesson.close_gate();
-    if (instruction) instruction->destroy();
+    close_dialog(instruction);
     co_await ctx.services().wait_release_capture();
 
-    send_funnel(ctx, kFunnel, "step3_crop_diagram");
-    co_await final_dialog(ctx, "crops", 1);
+    funnel(ctx, kFunnel, "step3_crop_diagram");
+    co_await final_dialog(ctx, 1, "crops");
     co_await ctx.services().wait_release_capture();
-    send_window_end(ctx, "crops");
+    event(ctx, "window", "end", "crops");
   }
 
  private:
-  script::Env& sandbox_;
+  const script::Env& sandbox_;
 };
 
 }  // namespace
 
-script::Value load_stage_15(script::ModuleLoad& load) {
-  load.env.set("texts_prefix", script::Value("tutorial_stage_plant_camomile_seed"));
-  load.env.set("texts", script::Value(make_texts({
-                            {"*begin_camomilies_new",
-                             "A varied diet keeps one healthy. Drag camomile onto a plot."},
-                        })));
-  tutorial::install_stage_process(load.env, std::make_shared<Stage15>(load.env));
-  return script::Value();
+void register_stage_15(script::ModuleTable& table) {
+  register_stage(table, {"mora_tutorial_new_stage_15", "tutorial_stage_plant_camomile_seed",
+                         kTexts, [](const script::Env& sandbox) {
+                           return std::make_shared<Stage15>(sandbox);
+                         }});
 }
 
 }  // namespace moravale::stages

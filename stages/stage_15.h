@@ -4,11 +4,10 @@
 #pragma once
 
 #include "host/script/module_table.h"
-#include "host/script/value.h"
 
 namespace moravale::stages {
 
-// The module: writes `texts_prefix`, `texts` and `process` into the sandbox.
-script::Value load_stage_15(script::ModuleLoad& load);
+// Registers the module "mora_tutorial_new_stage_15".
+void register_stage_15(script::ModuleTable& table);
 
 }  // namespace moravale::stages

@@ -9,7 +9,10 @@
 #include "core/services/system_dialog.h"
 #include "host/script/env.h"
 #include "host/script/scope_exit.h"
+#include "stages/camera.h"
 #include "stages/drag_lesson.h"
+#include "stages/idioms.h"
+#include "stages/stage_module.h"
 #include "tutorial/ctx.h"
 #include "tutorial/kit.h"
 #include "tutorial/stage_script.h"
@@ -42,28 +45,31 @@ const DragLessonParams kHarvest = [] {
   return p;
 }();
 
+constexpr StageText kTexts[] = {
+    {"*dialog_new",
+     "The dandelions are in bloom! Tap one of them, then drag the knife over all the plants."},
+};
+
 class Stage2 final : public tutorial::StageScript {
  public:
-  explicit Stage2(script::Env& sandbox) : sandbox_(sandbox) {}
+  explicit Stage2(const script::Env& sandbox) : sandbox_(sandbox) {}
 
   script::Task<> process(tutorial::Ctx& ctx) override {
     core::Layer& layer = ctx.services().layer();
     auto log = [&layer](const std::string& line) { layer.print(std::string(kPrefix) + line); };
     log("started");
     register_fader_click(ctx);
-    ctx.fader().activate(false);
+    activate_fader(ctx, Fade::off);
     ctx.fader().set_hole_all();
 
-    co_await guide_arrives(ctx, camera_file(ctx, "mora_camera_new_stage_2"));
-    ctx.fader().set_click_action(std::string(ui::kFaderClick));
+    co_await arrive(ctx, guide_config(), camera_file(ctx, stage_camera_base(2)));
+    set_fader_click_action(ctx);
     ctx.fader().set_hole_all();
     ctx.fader().grab_field();
 
-    std::shared_ptr<services::SystemDialog> instruction =
-        ctx.show_system_dialog(stage_text(sandbox_, "*dialog_new"), kGuidePortrait, false, false);
-    const script::ScopeExit drop_dialog([&instruction] {
-      if (instruction) instruction->destroy();
-    });
+    const std::string text = stage_text(sandbox_, "*dialog_new");
+    DialogRef instruction = instruct(ctx, text);
+    const script::ScopeExit drop_dialog([&instruction] { close_dialog(instruction); });
 
     DragLesson lesson(ctx, kHarvest);
     lesson.open_gate_and_tool();
@@ -74,7 +80,7 @@ class Stage2 final : public tutorial::StageScript {
 
     co_await lesson.run(target);
 
-    if (instruction) instruction->destroy();
+    close_dialog(instruction);
     kit.stop_and_hide_cursor(lesson.cursor());
     kit.arrow().destroy();
     lesson.close_gate();
@@ -82,20 +88,16 @@ class Stage2 final : public tutorial::StageScript {
   }
 
  private:
-  script::Env& sandbox_;
+  const script::Env& sandbox_;
 };
 
 }  // namespace
 
-script::Value load_stage_2(script::ModuleLoad& load) {
-  load.env.set("texts_prefix", script::Value("tutorial_stage_harvesting_dandelions"));
-  load.env.set("texts", script::Value(make_texts({
-                            {"*dialog_new",
-                             "The dandelions are in bloom! Tap one of them, then drag the knife "
-                             "over all the plants."},
-                        })));
-  tutorial::install_stage_process(load.env, std::make_shared<Stage2>(load.env));
-  return script::Value();
+void register_stage_2(script::ModuleTable& table) {
+  register_stage(table, {"mora_tutorial_new_stage_2", "tutorial_stage_harvesting_dandelions",
+                         kTexts, [](const script::Env& sandbox) {
+                           return std::make_shared<Stage2>(sandbox);
+                         }});
 }
 
 }  // namespace moravale::stages

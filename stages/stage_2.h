@@ -3,11 +3,10 @@
 #pragma once
 
 #include "host/script/module_table.h"
-#include "host/script/value.h"
 
 namespace moravale::stages {
 
-// The module: writes `texts_prefix`, `texts` and `process` into the sandbox.
-script::Value load_stage_2(script::ModuleLoad& load);
+// Registers the module "mora_tutorial_new_stage_2".
+void register_stage_2(script::ModuleTable& table);
 
 }  // namespace moravale::stages

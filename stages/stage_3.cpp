@@ -10,7 +10,11 @@
 #include "host/market.h"
 #include "host/script/env.h"
 #include "host/script/scope_exit.h"
+#include "stages/analytics.h"
+#include "stages/camera.h"
 #include "stages/drag_lesson.h"
+#include "stages/idioms.h"
+#include "stages/stage_module.h"
 #include "tutorial/ctx.h"
 #include "tutorial/kit.h"
 #include "tutorial/stage_script.h"
@@ -44,31 +48,34 @@ const DragLessonParams kSow = [] {
   return p;
 }();
 
+constexpr StageText kTexts[] = {
+    {"*begin_new", "Plant one dandelion and you will harvest two!"},
+    {"*do_new", "Tap an empty plot, drag a dandelion onto it and on over all the remaining plots."},
+};
+
 class Stage3 final : public tutorial::StageScript {
  public:
-  explicit Stage3(script::Env& sandbox) : sandbox_(sandbox) {}
+  explicit Stage3(const script::Env& sandbox) : sandbox_(sandbox) {}
 
   script::Task<> process(tutorial::Ctx& ctx) override {
     const double target = get_need_progress(ctx, kGoal);
     register_fader_click(ctx);
-    ctx.fader().activate(false);
+    activate_fader(ctx, Fade::off);
     ctx.fader().set_hole_all();
 
-    co_await guide_arrives(ctx, camera_file(ctx, "mora_camera_new_stage_3"));
-    ctx.fader().set_click_action(std::string(ui::kFaderClick));
+    co_await arrive(ctx, guide_config(), camera_file(ctx, stage_camera_base(3)));
+    set_fader_click_action(ctx);
 
-    send_funnel(ctx, kFunnel, "step1_one_makes_two");
-    co_await speak(ctx, stage_text(sandbox_, "*begin_new"));
+    funnel(ctx, kFunnel, "step1_one_makes_two");
+    const std::string begin = stage_text(sandbox_, "*begin_new");
+    co_await say(ctx, begin);
 
     tutorial::Kit& kit = ctx.utils();
     kit.stop_and_hide_arrow(&kit.get_arrow());
     DragLesson lesson(ctx, kSow);
     const std::string instruction_text = stage_text(sandbox_, "*do_new");
-    std::shared_ptr<services::SystemDialog> bubble =
-        ctx.show_system_dialog(instruction_text, kGuidePortrait, false, false);
-    const script::ScopeExit drop_dialog([&bubble] {
-      if (bubble) bubble->destroy();
-    });
+    DialogRef bubble = instruct(ctx, instruction_text);
+    const script::ScopeExit drop_dialog([&bubble] { close_dialog(bubble); });
     lesson.set_instruction(bubble, instruction_text);
 
     ctx.fader().grab_field();
@@ -79,12 +86,12 @@ class Stage3 final : public tutorial::StageScript {
     kit.stop_and_hide_cursor(lesson.cursor());
     kit.arrow().destroy();
     lesson.close_gate();
-    if (bubble) bubble->destroy();
+    close_dialog(bubble);
     co_await ctx.services().wait_release_capture();
   }
 
  private:
-  script::Env& sandbox_;
+  const script::Env& sandbox_;
 };
 
 }  // namespace
@@ -101,16 +108,11 @@ double get_need_progress(tutorial::Ctx& ctx, double goal) {
   return target;
 }
 
-script::Value load_stage_3(script::ModuleLoad& load) {
-  load.env.set("texts_prefix", script::Value("tutorial_stage_seeding_dandelion"));
-  load.env.set("texts", script::Value(make_texts({
-                            {"*begin_new", "Plant one dandelion and you will harvest two!"},
-                            {"*do_new",
-                             "Tap an empty plot, drag a dandelion onto it and on over all the "
-                             "remaining plots."},
-                        })));
-  tutorial::install_stage_process(load.env, std::make_shared<Stage3>(load.env));
-  return script::Value();
+void register_stage_3(script::ModuleTable& table) {
+  register_stage(table, {"mora_tutorial_new_stage_3", "tutorial_stage_seeding_dandelion", kTexts,
+                         [](const script::Env& sandbox) {
+                           return std::make_shared<Stage3>(sandbox);
+                         }});
 }
 
 }  // namespace moravale::stages

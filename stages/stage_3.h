@@ -3,7 +3,6 @@
 #pragma once
 
 #include "host/script/module_table.h"
-#include "host/script/value.h"
 
 namespace moravale::tutorial {
 class Ctx;
@@ -11,8 +10,8 @@ class Ctx;
 
 namespace moravale::stages {
 
-// The module: writes `texts_prefix`, `texts` and `process` into the sandbox.
-script::Value load_stage_3(script::ModuleLoad& load);
+// Registers the module "mora_tutorial_new_stage_3".
+void register_stage_3(script::ModuleTable& table);
 
 // The stage's target: `goal`, lowered to the empty plots plus the current
 // progress, then to the seeds held plus the current progress, when either
