@@ -60,9 +60,9 @@ TEST_F(CropToolsTest, TheSickleHarvestsRipePlotsOnlyAndNeedsAnOpenBubble) {
                           "drag sickle over plot 2: nothing to do in state 2",
                           "drag sickle over 7: no plot"));
   EXPECT_EQ(state(1), 3);
-  EXPECT_THAT(lines("fire_quest_event"),
-              ElementsAre("fire_quest_event bubble:move_tool 1", "fire_quest_event farm_plot:pick 1",
-                          "fire_quest_event bubble:move_tool_end 1"));
+  EXPECT_THAT(lines("fire_quest_event"), ElementsAre("fire_quest_event bubble:move_tool 1",
+                                                     "fire_quest_event farm_plot:pick 1",
+                                                     "fire_quest_event bubble:move_tool_end 1"));
   EXPECT_FALSE(sim_->host().ui().top_desktop()->find_existing("tool_bubble"))
       << "the tool left the bubble";
 }
@@ -93,10 +93,10 @@ TEST_F(CropToolsTest, APutOnASiteFiresItsEventAndMovesItOn) {
   put_on_site(*sim_, 2);
   put_on_site(*sim_, 3);
   put_on_site(*sim_, 4);
-  EXPECT_THAT(lines("put on"), ElementsAre("put on silo_buildsite 2: waits for completion",
-                                           "put on silo_buildsite 2: nothing to put in state 2",
-                                           "put on barn_buildsite 3: becomes barn",
-                                           "put on 4: no building site"));
+  EXPECT_THAT(lines("put on"),
+              ElementsAre("put on silo_buildsite 2: waits for completion",
+                          "put on silo_buildsite 2: nothing to put in state 2",
+                          "put on barn_buildsite 3: becomes barn", "put on 4: no building site"));
   EXPECT_THAT(lines("fire_quest_event"), ElementsAre("fire_quest_event silo_buildsite:put 1",
                                                      "fire_quest_event barn_buildsite:put 1"));
 }

@@ -7,9 +7,9 @@
 #include "host/field_native.h"
 #include "host/json_ui_manager.h"
 #include "host/script/value.h"
+#include "host/tutorial_guide.h"
 #include "stages/analytics.h"
 #include "stages/idioms.h"
-#include "host/tutorial_guide.h"
 #include "tutorial/arrow.h"
 #include "tutorial/ctx.h"
 #include "tutorial/kit.h"
@@ -46,7 +46,7 @@ std::string stage_text(const script::Env& sandbox, std::string_view key) {
 
 double plots_in_state(tutorial::Ctx& ctx, double state) {
   return ctx.services().layer().host().field_native().get_objects_count_by_type_name(kFarmPlot,
-                                                                                      state);
+                                                                                     state);
 }
 
 double capped_target(tutorial::Ctx& ctx, double goal, double state) {
@@ -70,8 +70,8 @@ void DragLesson::open_gate_and_tool() {
 
   core::Layer& layer = ctx_.services().layer();
   if (cursor_) {
-    fan_item_ = layer.host().framework().json_ui_manager().create_from_resource(kFanItemLayout,
-                                                                              cursor_);
+    fan_item_ =
+        layer.host().framework().json_ui_manager().create_from_resource(kFanItemLayout, cursor_);
   }
   if (!fan_item_) {
     layer.print("tutorial: no fan item");
@@ -85,7 +85,8 @@ void DragLesson::open_gate_and_tool() {
   const std::string item(params_.item_tag);
   cursor_->register_callback("catch_tool",
                              script::Function([&layer, image, bubble, item](script::Args) {
-                               if (auto w = image.lock()) tutorial::catch_tool(layer, w, bubble, item);
+                               if (auto w = image.lock())
+                                 tutorial::catch_tool(layer, w, bubble, item);
                                return Value();
                              }));
   cursor_->register_callback("release_tool",
@@ -146,8 +147,7 @@ void DragLesson::on_bubble_open() {
   tutorial::Kit& kit = ctx_.utils();
   kit.stop_and_hide_arrow(&kit.get_arrow());
   kit.stop_and_hide_cursor(cursor_);
-  demonstration_ =
-      ctx_.services().layer().host().scripting_server().start_thread(demonstrate());
+  demonstration_ = ctx_.services().layer().host().scripting_server().start_thread(demonstrate());
 }
 
 script::Task<> DragLesson::demonstrate() {

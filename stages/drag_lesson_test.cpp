@@ -98,7 +98,8 @@ TEST_F(CropStageTest, HarvestTargetIsCappedByTheRipePlots) {
     quest(kHarvestQuest, row.progress, 3, "farm_plot:pick");
     start();
     sim().ticks(60);
-    EXPECT_THAT(lines("print [tolv_tutorial_stage_2] required"), ElementsAre(std::string("print ") + row.line));
+    EXPECT_THAT(lines("print [tolv_tutorial_stage_2] required"),
+                ElementsAre(std::string("print ") + row.line));
   }
 }
 
@@ -128,7 +129,8 @@ TEST_F(CropStageTest, HarvestDemonstratesOnTheOpenBubbleAndEndsWhenThePlotsAreHa
 
   // Seeds are not this lesson's tool; the sickle works the ripe plots only.
   sim::drag_tool_over_plots(sim(), "dandelion_seed", {11});
-  EXPECT_TRUE(journal().contains("input refused drag dandelion_seed: is_bubble_element_allowed false"));
+  EXPECT_TRUE(
+      journal().contains("input refused drag dandelion_seed: is_bubble_element_allowed false"));
   sim::drag_tool_over_plots(sim(), "sickle", {13, 11, 12});
   EXPECT_TRUE(journal().contains("drag sickle over plot 13: nothing to do in state 3"));
   sim().ticks(4);
@@ -179,7 +181,8 @@ TEST_F(CropStageTest, SowWithNoEmptyPlotLeftCompletesItsQuest) {
   host().ui().press("scrn_btn");
   sim().ticks(20);
   ASSERT_TRUE(stage_running());
-  host().guide().show_object_bubble(script::Value(processor().services().get_objects("farm_plot").front()));
+  host().guide().show_object_bubble(
+      script::Value(processor().services().get_objects("farm_plot").front()));
   sim().ticks(3);
   // The plots were sown some other way while the bubble was open.
   host().guide().set_state(11, 2);

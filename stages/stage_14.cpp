@@ -153,12 +153,12 @@ class Stage14 final : public tutorial::StageScript {
     if (index > 1) placement.step_number += 2;
     const int plot_number = index == 3 ? 4 : index;
     funnel(ctx, kFunnel,
-                "step" + std::to_string(placement.step_number) + "_buy_" +
-                    std::to_string(plot_number) + "_farm_plot");
+           "step" + std::to_string(placement.step_number) + "_buy_" + std::to_string(plot_number) +
+               "_farm_plot");
   }
 
-  static void arrow_animation(tutorial::Ctx& ctx, const Placement& placement, tutorial::Arrow& arrow,
-                              const host::Point& item) {
+  static void arrow_animation(tutorial::Ctx& ctx, const Placement& placement,
+                              tutorial::Arrow& arrow, const host::Point& item) {
     ctx.utils().animate_arrow_pointing(&arrow, item);
     ctx.add_enabled_cells({placement.target.x - kColumnStep, placement.target.y,
                            placement.plot_size.width, placement.plot_size.height});
@@ -208,12 +208,9 @@ int plot_index(tutorial::Ctx& ctx) {
 }
 
 host::Size calculate_plot_size(tutorial::Ctx& ctx) {
-  const script::TableRef info = ctx.services()
-                                    .layer()
-                                    .host()
-                                    .framework()
-                                    .object_factory()
-                                    .get_object_info_by_type_name(kFarmPlot);
+  const script::TableRef info =
+      ctx.services().layer().host().framework().object_factory().get_object_info_by_type_name(
+          kFarmPlot);
   if (!info) return {0, 0};
   return {info->get_number("width").value_or(0), info->get_number("height").value_or(0)};
 }
@@ -221,7 +218,8 @@ host::Size calculate_plot_size(tutorial::Ctx& ctx) {
 bool press_hud_shop_button(tutorial::Ctx& ctx) {
   core::Layer& layer = layer_of(ctx);
   const std::shared_ptr<host::Widget> desktop = layer.host().framework().windows().desktop();
-  const std::shared_ptr<host::Widget> hud = desktop ? desktop->find_child("ui_main", true) : nullptr;
+  const std::shared_ptr<host::Widget> hud =
+      desktop ? desktop->find_child("ui_main", true) : nullptr;
   const script::Function press =
       hud ? hud->get("on_button_shop_pressed").as_function() : script::Function();
   if (!press) {
@@ -233,10 +231,9 @@ bool press_hud_shop_button(tutorial::Ctx& ctx) {
 }
 
 void register_stage_14(script::ModuleTable& table) {
-  register_stage(table, {"mora_tutorial_new_stage_14", "tutorial_stage_buy_plots", kTexts,
-                         [](const script::Env& sandbox) {
-                           return std::make_shared<Stage14>(sandbox);
-                         }});
+  register_stage(table,
+                 {"mora_tutorial_new_stage_14", "tutorial_stage_buy_plots", kTexts,
+                  [](const script::Env& sandbox) { return std::make_shared<Stage14>(sandbox); }});
 }
 
 }  // namespace moravale::stages

@@ -27,7 +27,7 @@ constexpr double kGoal = 3;
 constexpr std::string_view kFunnel = "tutorial_quest1015";
 
 constexpr std::array<std::string_view, 2> kTags{"energy_farm_plot_base",
-                                                 "multi_button#camomile_seed"};
+                                                "multi_button#camomile_seed"};
 
 const DragLessonParams kCamomile = [] {
   DragLessonParams p;
@@ -93,10 +93,9 @@ class Stage15 final : public tutorial::StageScript {
 }  // namespace
 
 void register_stage_15(script::ModuleTable& table) {
-  register_stage(table, {"mora_tutorial_new_stage_15", "tutorial_stage_plant_camomile_seed",
-                         kTexts, [](const script::Env& sandbox) {
-                           return std::make_shared<Stage15>(sandbox);
-                         }});
+  register_stage(table,
+                 {"mora_tutorial_new_stage_15", "tutorial_stage_plant_camomile_seed", kTexts,
+                  [](const script::Env& sandbox) { return std::make_shared<Stage15>(sandbox); }});
 }
 
 }  // namespace moravale::stages

@@ -24,9 +24,8 @@ namespace {
 constexpr std::string_view kPrefix = "[tolv_tutorial_stage_2] ";
 constexpr double kGoal = 3;
 
-constexpr std::array<std::string_view, 4> kTags{"energy_farm_plot_base",
-                                                 "multi_button#icon_tool_sickle",
-                                                 "multi_button#sickle", "tool_bubble"};
+constexpr std::array<std::string_view, 4> kTags{
+    "energy_farm_plot_base", "multi_button#icon_tool_sickle", "multi_button#sickle", "tool_bubble"};
 
 const DragLessonParams kHarvest = [] {
   DragLessonParams p;
@@ -94,10 +93,9 @@ class Stage2 final : public tutorial::StageScript {
 }  // namespace
 
 void register_stage_2(script::ModuleTable& table) {
-  register_stage(table, {"mora_tutorial_new_stage_2", "tutorial_stage_harvesting_dandelions",
-                         kTexts, [](const script::Env& sandbox) {
-                           return std::make_shared<Stage2>(sandbox);
-                         }});
+  register_stage(table,
+                 {"mora_tutorial_new_stage_2", "tutorial_stage_harvesting_dandelions", kTexts,
+                  [](const script::Env& sandbox) { return std::make_shared<Stage2>(sandbox); }});
 }
 
 }  // namespace moravale::stages

@@ -28,7 +28,7 @@ constexpr std::string_view kFunnel = "tutorial_quest1003";
 constexpr std::string_view kSeed = "dandelion_seed";
 
 constexpr std::array<std::string_view, 3> kTags{"energy_farm_plot_base",
-                                                 "multi_button#dandelion_seed", "tool_bubble"};
+                                                "multi_button#dandelion_seed", "tool_bubble"};
 
 const DragLessonParams kSow = [] {
   DragLessonParams p;
@@ -101,18 +101,17 @@ double get_need_progress(tutorial::Ctx& ctx, double goal) {
   double target = goal;
   const double empty = plots_in_state(ctx, kPlotEmpty);
   if (empty < target) target = empty + progress;
-  const double seeds = ctx.services().layer().host().market_services().storage().get_silo_item_count(
-                           kSeed)
-                           .value_or(0);
+  const double seeds =
+      ctx.services().layer().host().market_services().storage().get_silo_item_count(kSeed).value_or(
+          0);
   if (seeds < target) target = seeds + progress;
   return target;
 }
 
 void register_stage_3(script::ModuleTable& table) {
-  register_stage(table, {"mora_tutorial_new_stage_3", "tutorial_stage_seeding_dandelion", kTexts,
-                         [](const script::Env& sandbox) {
-                           return std::make_shared<Stage3>(sandbox);
-                         }});
+  register_stage(table,
+                 {"mora_tutorial_new_stage_3", "tutorial_stage_seeding_dandelion", kTexts,
+                  [](const script::Env& sandbox) { return std::make_shared<Stage3>(sandbox); }});
 }
 
 }  // namespace moravale::stages
