@@ -104,6 +104,39 @@ TEST_F(PlotPurchaseTest, EachDemonstrationSendsItsStepAndMarksTheTargetCells) {
                                     "step3_buy_1_farm_plot", "step3_buy_1_farm_plot"));
 }
 
+TEST_F(PlotPurchaseTest, TheSecondPurchaseRaisesTheStepAtEachDemonstration) {
+  to_the_shop();
+  host().guide().shop()->pick_up("farm_plot");
+  host().guide().shop()->buy("farm_plot");
+  sim().tick();
+  sim::FieldObjectDecl placed;
+  placed.id = 21;
+  placed.type_name = "farm_plot";
+  placed.state = 3;
+  host().guide().place(placed, host::Point{14, 14});
+  progress(7);
+  sim().ticks(20);
+  host().ui().press("scrn_btn");
+  sim().ticks(6);
+  EXPECT_TRUE(journal().contains("ui_main.on_button_shop_pressed")) << "the stage opens the shop";
+  EXPECT_TRUE(processor().reopen_shop());
+  host().guide().shop()->pick_up("farm_plot");
+  host().guide().shop()->put_back("farm_plot");
+  EXPECT_THAT(funnel(), ElementsAre("step1_propose_buy_1_farm_plot", "step2_open_shop",
+                                    "step3_buy_1_farm_plot", "step4_propose_buy_new_farm_plots",
+                                    "step5_buy_2_farm_plot", "step7_buy_2_farm_plot"));
+  EXPECT_EQ(cells(), "14,12,2,2 ") << "the second new position";
+}
+
+TEST_F(PlotPurchaseTest, ARerunWithTheFirstPlotPlacedGoesOnWithTheSecondPurchase) {
+  plot(21, {14, 14});
+  config.host.tutorial.quests[kQuest].total_progress = 7;
+  start();
+  host().guide().show_main_screen({900, 10, 80, 60});
+  sim().ticks(60);
+  EXPECT_THAT(funnel(), ElementsAre("step4_propose_buy_new_farm_plots"));
+}
+
 TEST_F(PlotPurchaseTest, AResetPutsBackTheMagnetTheCellsAndTheShopReopening) {
   to_the_shop();
   ASSERT_EQ(processor().get_magnet_effect_rate(), 0.56);
