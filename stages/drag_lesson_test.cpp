@@ -103,6 +103,17 @@ TEST_F(CropStageTest, HarvestTargetIsCappedByTheRipePlots) {
   }
 }
 
+TEST_F(CropStageTest, AGuideTheHostCannotMakeDoesNotHoldTheLessonBack) {
+  config.host.object_infos.erase("garrow");
+  plot(11, kPlotRipe, {10, 10});
+  quest(kHarvestQuest, 0, 3, "farm_plot:pick");
+  start();
+  sim().ticks(60);
+  EXPECT_THAT(lines("print [tolv_tutorial_stage_2] required"),
+              ElementsAre("print [tolv_tutorial_stage_2] required_progress = 1"));
+  EXPECT_TRUE(open(processor().allowed_actions(), "action_pick"));
+}
+
 TEST_F(CropStageTest, HarvestDemonstratesOnTheOpenBubbleAndEndsWhenThePlotsAreHarvested) {
   plot(11, kPlotRipe, {10, 10});
   plot(12, kPlotRipe, {10, 12});
