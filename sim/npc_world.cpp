@@ -188,6 +188,7 @@ void SimNpcObject::say_parts(const Parts&... parts) {
 template <class... Parts>
 void SimNpcObject::queue(Task task, const Parts&... what) {
   say_parts("queue ", what..., " (", Num{task.duration_ms}, " ms)");
+  jump_due_ = false;
   tasks_.push_back(task);
 }
 
@@ -292,6 +293,7 @@ void SimNpcObject::got_to_spline_end(const std::shared_ptr<host::Spline>& spline
   if (!s || s->points().empty()) return;
   position_ = s->points().back();
   placed_ = true;
+  jump_due_ = tasks_.empty();
   say("jump to " + point_text(position_));
 }
 
@@ -340,6 +342,7 @@ void SimNpcObject::force(int mode) {
 void SimNpcObject::reset() {
   if (!tasks_.empty()) say("reset (" + std::to_string(tasks_.size()) + " tasks dropped)");
   tasks_.clear();
+  jump_due_ = false;
 }
 
 double SimNpcObject::current_action_progress() {
@@ -367,6 +370,13 @@ bool SimNpcObject::tap() {
 void SimNpcObject::advance(double ms) {
   auto keep = shared_from_this();
   main_->advance(ms);
+  if (running_ && tasks_.empty() && jump_due_) {
+    jump_due_ = false;
+    say_parts("tasks done at ", Num{position_[0]}, ';', Num{position_[1]}, ';', Num{position_[2]});
+    script::Function done = on_complete_;
+    if (done) done();
+    return;
+  }
   if (!running_ || tasks_.empty()) return;
   Task& t = tasks_.front();
   t.elapsed_ms += ms;

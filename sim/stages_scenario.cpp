@@ -5,6 +5,7 @@
 #include "host/script/error.h"
 #include "sim/json_fields.h"
 #include "sim/sim_layer.h"
+#include "sim/stages_crops_scenario.h"
 #include "sim/stages_input.h"
 
 namespace moravale::sim {
@@ -77,6 +78,8 @@ Step parse_tap_object(const json& j, const std::string& path) {
 constexpr StepKind kSteps[] = {
     {"tick_until", parse_tick_until},
     {"tap_object", parse_tap_object},
+    {"drag_tool_over", parse_drag_tool_over_step},
+    {"put_on_site", parse_put_on_site_step},
 };
 
 }  // namespace
