@@ -6,6 +6,10 @@
 #include "stages/stage_15.h"
 #include "stages/stage_2.h"
 #include "stages/stage_3.h"
+#include "stages/stage_10.h"
+#include "stages/stage_13.h"
+#include "stages/stage_20.h"
+#include "stages/stage_5.h"
 
 namespace moravale::stages {
 
@@ -17,6 +21,10 @@ void register_modules(core::Layer&, script::ModuleTable& table) {
   register_stage_3(table);
   register_stage_14(table);
   register_stage_15(table);
+  register_stage_5(table);
+  register_stage_10(table);
+  register_stage_13(table);
+  register_stage_20(table);
 }
 
 }  // namespace moravale::stages
