@@ -5,6 +5,7 @@
 #include "host/script/error.h"
 #include "sim/json_fields.h"
 #include "sim/sim_layer.h"
+#include "sim/stages_crops_scenario.h"
 #include "sim/stages_board_scenario.h"
 #include "sim/stages_input.h"
 
@@ -76,7 +77,10 @@ Step parse_tap_object(const json& j, const std::string& path) {
 
 // One row per step kind; the stages' helpers append theirs.
 constexpr StepKind kSteps[] = {
-    {"tick_until", parse_tick_until},          {"tap_object", parse_tap_object},
+    {"tick_until", parse_tick_until},
+    {"tap_object", parse_tap_object},
+    {"drag_tool_over", parse_drag_tool_over_step},
+    {"put_on_site", parse_put_on_site_step},
     {"stages_board", parse_stages_board_step}, {"tap_board", parse_tap_board_step},
     {"tap_dodo", parse_tap_dodo_step},         {"tap_screen", parse_tap_screen_step},
 };

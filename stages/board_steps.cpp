@@ -133,7 +133,7 @@ void BoardSteps::funnel(std::string_view step) { stages::funnel(ctx_, funnel_, s
 
 void BoardSteps::generic(std::string_view category, std::string_view action, std::string_view text,
                          std::string_view label, double number) {
-  layer_.host().native().statistics().send_statistics(category, action, text, label, number);
+  stages::event(ctx_, category, action, text, label, number);
 }
 
 void BoardSteps::fire(std::string_view event) {

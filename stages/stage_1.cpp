@@ -311,9 +311,11 @@ class WelcomeStage final : public tutorial::StageScript {
     ctx.events().erase(kPiecePickedUp);
     ctx.events().erase(kArtifactsFlown);
 
-    std::shared_ptr<host::Dialog> room = open_map_room(ctx, layer);
-    const script::ScopeExit close_room([weak = std::weak_ptr<host::Dialog>(room)] {
-      if (auto d = weak.lock()) d->end_dialog();
+    // Held weakly: the host may end the room itself (its own full-screen
+    // button), and then it is gone.
+    const std::weak_ptr<host::Dialog> room = open_map_room(ctx, layer);
+    const script::ScopeExit close_room([room] {
+      if (auto d = room.lock()) d->end_dialog();
     });
     DialogRef line = ctx.show_system_dialog(texts_.get(ctx, "*meteor_dialog4"), kGuidePortrait,
                                             false, true);
@@ -322,8 +324,7 @@ class WelcomeStage final : public tutorial::StageScript {
       co_await line->wait_for_click();
       line->destroy();
     }
-    if (room) room->end_dialog();
-    room.reset();
+    if (auto d = room.lock()) d->end_dialog();
 
     fire(layer, kShowGarrow);
     co_await wait_progress(ctx, 1);

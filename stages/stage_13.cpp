@@ -48,8 +48,7 @@ class Stage13 final : public tutorial::StageScript {
                                 .unpause = false});
     }
     board.fire("orders_board:board_order_start_3");
-    co_await final_dialog(ctx, kFinalPart, "palm_tree");
-    tutorial_end(ctx, "palm_tree");
+    co_await final_dialog(ctx, kFinalPart, "palm_tree", [&ctx] { tutorial_end(ctx, "palm_tree"); });
 
     board.send_complete_preset();
     board.set_in_tutor(false);
