@@ -109,22 +109,36 @@ void wait_ticks(benchmark::State& state, const char* file, std::size_t steps_bef
   counter.report(state);
 }
 
-void BM_WelcomeAndSilo_JournalOff(benchmark::State& state) {
-  play(state, "stages_welcome.json", false);
+// Runs 1 to 4 (the welcome, the silo, the harvest, the sowing).
+void BM_Runs1To4_JournalOff(benchmark::State& state) { play(state, "stages_welcome.json", false); }
+void BM_Runs1To4_JournalOn(benchmark::State& state) { play(state, "stages_welcome.json", true); }
+// Runs 5 to 9 (the board twice, the plots, the camomile, the canopy).
+void BM_Runs5To9_JournalOff(benchmark::State& state) {
+  play(state, "stages_board_and_plots.json", false);
 }
-void BM_WelcomeAndSilo_JournalOn(benchmark::State& state) {
-  play(state, "stages_welcome.json", true);
+void BM_Runs5To9_JournalOn(benchmark::State& state) {
+  play(state, "stages_board_and_plots.json", true);
 }
 // The welcome stage waits for the chest's tap (a quest event).
 void BM_WaitingForAnEvent(benchmark::State& state) {
-  wait_ticks(state, "stages_welcome.json", 6,
+  wait_ticks(state, "stages_welcome.json", 7,
              "statistics.send_statistics_new_tutorial_quests_progress tutorial_quest1001 "
              "step4_click_meteorite");
 }
 
-BENCHMARK(BM_WelcomeAndSilo_JournalOff)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WelcomeAndSilo_JournalOn)->Unit(benchmark::kMillisecond);
+// The silo's repair waits for its building, polling the field.
+void BM_WaitingForABuilding(benchmark::State& state) {
+  wait_ticks(state, "stages_welcome.json", 20,
+             "statistics.send_statistics_new_tutorial_quests_progress tutorial_quest1002 "
+             "step1_click_repair_borrow");
+}
+
+BENCHMARK(BM_Runs1To4_JournalOff)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Runs1To4_JournalOn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Runs5To9_JournalOff)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Runs5To9_JournalOn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WaitingForAnEvent);
+BENCHMARK(BM_WaitingForABuilding);
 
 }  // namespace
 

@@ -188,7 +188,6 @@ void SimNpcObject::say_parts(const Parts&... parts) {
 template <class... Parts>
 void SimNpcObject::queue(Task task, const Parts&... what) {
   say_parts("queue ", what..., " (", Num{task.duration_ms}, " ms)");
-  jump_due_ = false;
   tasks_.push_back(task);
 }
 
@@ -293,7 +292,6 @@ void SimNpcObject::got_to_spline_end(const std::shared_ptr<host::Spline>& spline
   if (!s || s->points().empty()) return;
   position_ = s->points().back();
   placed_ = true;
-  jump_due_ = tasks_.empty();
   say("jump to " + point_text(position_));
 }
 
@@ -330,6 +328,7 @@ host::Matrix4x4 SimNpcObject::get_transform() {
 void SimNpcObject::start() {
   running_ = true;
   precomplete_done_ = false;
+  done_without_tasks_ = tasks_.empty();
   say_parts("start");
 }
 
@@ -342,7 +341,6 @@ void SimNpcObject::force(int mode) {
 void SimNpcObject::reset() {
   if (!tasks_.empty()) say("reset (" + std::to_string(tasks_.size()) + " tasks dropped)");
   tasks_.clear();
-  jump_due_ = false;
 }
 
 double SimNpcObject::current_action_progress() {
@@ -370,33 +368,34 @@ bool SimNpcObject::tap() {
 void SimNpcObject::advance(double ms) {
   auto keep = shared_from_this();
   main_->advance(ms);
-  if (running_ && tasks_.empty() && jump_due_) {
-    jump_due_ = false;
-    say_parts("tasks done at ", Num{position_[0]}, ';', Num{position_[1]}, ';', Num{position_[2]});
-    script::Function done = on_complete_;
-    if (done) done();
-    return;
-  }
-  if (!running_ || tasks_.empty()) return;
-  Task& t = tasks_.front();
-  t.elapsed_ms += ms;
-  // The walk moves the character along; position the end at once when done.
-  std::size_t done_tasks = 0;
-  while (done_tasks < tasks_.size() &&
-         tasks_[done_tasks].elapsed_ms >= tasks_[done_tasks].duration_ms) {
-    position_ = tasks_[done_tasks].end;
-    ++done_tasks;
-  }
-  tasks_.erase(tasks_.begin(), tasks_.begin() + static_cast<std::ptrdiff_t>(done_tasks));
-  if (!tasks_.empty()) {
-    double left = 0;
-    for (const Task& q : tasks_) left += q.duration_ms - q.elapsed_ms;
-    if (!precomplete_done_ && left <= world_.npc().precomplete_ms && on_precomplete_) {
-      precomplete_done_ = true;
-      script::Function pre = on_precomplete_;
-      pre();
+  if (!running_) return;
+  if (tasks_.empty()) {
+    // Only a start with nothing queued is done here; the end of the last
+    // task is reported where it ends, below.
+    if (!done_without_tasks_) return;
+    done_without_tasks_ = false;
+  } else {
+    done_without_tasks_ = false;
+    Task& t = tasks_.front();
+    t.elapsed_ms += ms;
+    // The walk moves the character along; position the end at once when done.
+    std::size_t done_tasks = 0;
+    while (done_tasks < tasks_.size() &&
+           tasks_[done_tasks].elapsed_ms >= tasks_[done_tasks].duration_ms) {
+      position_ = tasks_[done_tasks].end;
+      ++done_tasks;
     }
-    return;
+    tasks_.erase(tasks_.begin(), tasks_.begin() + static_cast<std::ptrdiff_t>(done_tasks));
+    if (!tasks_.empty()) {
+      double left = 0;
+      for (const Task& q : tasks_) left += q.duration_ms - q.elapsed_ms;
+      if (!precomplete_done_ && left <= world_.npc().precomplete_ms && on_precomplete_) {
+        precomplete_done_ = true;
+        script::Function pre = on_precomplete_;
+        pre();
+      }
+      return;
+    }
   }
   if (!precomplete_done_ && on_precomplete_) {
     precomplete_done_ = true;

@@ -5,8 +5,8 @@
 #include "host/script/error.h"
 #include "sim/json_fields.h"
 #include "sim/sim_layer.h"
-#include "sim/stages_crops_scenario.h"
 #include "sim/stages_board_scenario.h"
+#include "sim/stages_crops_scenario.h"
 #include "sim/stages_input.h"
 
 namespace moravale::sim {
@@ -81,8 +81,10 @@ constexpr StepKind kSteps[] = {
     {"tap_object", parse_tap_object},
     {"drag_tool_over", parse_drag_tool_over_step},
     {"put_on_site", parse_put_on_site_step},
-    {"stages_board", parse_stages_board_step}, {"tap_board", parse_tap_board_step},
-    {"tap_dodo", parse_tap_dodo_step},         {"tap_screen", parse_tap_screen_step},
+    {"stages_board", parse_stages_board_step},
+    {"tap_board", parse_tap_board_step},
+    {"tap_dodo", parse_tap_dodo_step},
+    {"tap_screen", parse_tap_screen_step},
 };
 
 }  // namespace

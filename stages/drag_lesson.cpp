@@ -61,7 +61,8 @@ DragLesson::DragLesson(tutorial::Ctx& ctx, const DragLessonParams& params)
 
 DragLesson::~DragLesson() {
   demonstration_.reset();
-  if (fan_item_) fan_item_->destroy();
+  // The host may have taken it with the cursor already.
+  if (fan_item_ && fan_item_->is_attached()) fan_item_->destroy();
 }
 
 void DragLesson::open_gate_and_tool() {

@@ -2,13 +2,13 @@
 
 #include "stages/restoration.h"
 #include "stages/stage_1.h"
+#include "stages/stage_10.h"
+#include "stages/stage_13.h"
 #include "stages/stage_14.h"
 #include "stages/stage_15.h"
 #include "stages/stage_2.h"
-#include "stages/stage_3.h"
-#include "stages/stage_10.h"
-#include "stages/stage_13.h"
 #include "stages/stage_20.h"
+#include "stages/stage_3.h"
 #include "stages/stage_5.h"
 
 namespace moravale::stages {

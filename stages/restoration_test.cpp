@@ -19,9 +19,11 @@ std::string farm(std::string_view objects, std::string_view quests, std::string_
   "tutorial_kit": {"screen_rects": {"2": [300, 200, 120, 90]}},
   "field": {"objects": [)") +
          std::string(objects) + R"(]},
-  "tutorial": {"quests": {"10065": {"started": true, "completed": true})" + std::string(quests) +
+  "tutorial": {"quests": {"10065": {"started": true, "completed": true})" +
+         std::string(quests) +
          R"(}}},
- "steps": [)" + std::string(steps) + "]}";
+ "steps": [)" +
+         std::string(steps) + "]}";
 }
 
 constexpr std::string_view kRepair = R"(
@@ -36,8 +38,9 @@ class RestorationStageTest : public testing::StageScenarioTest {};
 TEST_F(RestorationStageTest, TheCanopyRepairIsFramedByItsAnalyticsAndEvent) {
   run(farm(R"({"id": 2, "type_name": "barn_buildsite", "state": 0})",
            R"(, "11021": {"started": true, "active": true, "total_progress": 0})", kRepair));
-  EXPECT_TRUE(has("print [tutorial-debug] start tutorial stage: 9 file: "
-                  "mora_tutorial_new_stage_restore_tent.lua"));
+  EXPECT_TRUE(
+      has("print [tutorial-debug] start tutorial stage: 9 file: "
+          "mora_tutorial_new_stage_restore_tent.lua"));
   EXPECT_TRUE(has("country_view.play_camera_animation mora_camera_new_stage_restore_tent.json"));
   // "tutorial"/"start" comes before the guide arrives.
   EXPECT_LT(index_of("statistics.send_statistics tutorial start \"\" palm_tree 0"),
@@ -71,7 +74,8 @@ TEST_F(RestorationStageTest, StagesStartOnlyWhenTheFieldAndQuestCallForThem) {
       {"the silo stands", R"({"id": 1, "type_name": "silo", "state": 2},
                              {"id": 2, "type_name": "silo_buildsite", "state": 0})",
        ""},
-      {"the canopy's quest is not active", R"({"id": 2, "type_name": "barn_buildsite", "state": 0})",
+      {"the canopy's quest is not active",
+       R"({"id": 2, "type_name": "barn_buildsite", "state": 0})",
        R"(, "11021": {"started": true, "active": false, "total_progress": 0})"},
   };
   for (const Row& row : rows) {
@@ -86,8 +90,9 @@ TEST_F(RestorationStageTest, ARepairAlreadyStartedGoesOnWithTheCompletion) {
       {"tick_until": {"journal": "step1_click_repair_borrow"}, "max_ticks": 300},
       {"tick": 4}, {"field_object": {"id": 3, "type_name": "silo", "state": 2}},
       {"tick_until": {"journal": "step2_finish_repair_borrow"}, "max_ticks": 300})"));
-  EXPECT_TRUE(has("print [tutorial-debug] start tutorial stage: 2 file: "
-                  "mora_tutorial_new_stage_restore_storerooms.lua"));
+  EXPECT_TRUE(
+      has("print [tutorial-debug] start tutorial stage: 2 file: "
+          "mora_tutorial_new_stage_restore_storerooms.lua"));
   // The put lesson's line is left out; no "tutorial"/"start" for the silo.
   bool first_line_shown = false;
   for (const std::string& l : lines("set description_text_label.caption = Food must be kept"))

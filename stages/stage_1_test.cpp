@@ -13,13 +13,15 @@ using ::testing::ElementsAre;
 // `steps` replace the player's inputs.
 std::string welcome(std::string_view device, std::string_view host, std::string_view steps) {
   return std::string(R"({"device": {)") + std::string(device) + R"(},
- "host": {)" + std::string(host) + R"(
+ "host": {)" +
+         std::string(host) + R"(
   "object_infos": {"garrow": {"model_path": "garrow_model"}},
   "npc": {"walk_speed": 4, "tracks": {"mora_tutorial_npc_track_next_to_board_orders.xml": [[-8, 0, 0], [0, 0, 0]]}},
   "stages": {"animation_ticks": {"pick": 4}},
   "tutorial": {"quests": {"10001": {"started": true, "active": true, "total_progress": 0,
     "progress_events": {"tutorial:show_garrow": 1}, "goal": 1}}}},
- "steps": [)" + std::string(steps) + "]}";
+ "steps": [)" +
+         std::string(steps) + "]}";
 }
 
 constexpr std::string_view kToTheChest = R"(
@@ -106,13 +108,13 @@ TEST_F(WelcomeStageTest, TabletsUseTheirCameraPathsAndTheLargerImage) {
 }
 
 TEST_F(WelcomeStageTest, AMapPieceDialogTheHostCannotCreateCountsAsTakenAndFlown) {
-  run(welcome("", R"("uncreatable_dialogs": ["piece_of_map_dlg"],)",
-              std::string(kToTheChest) +
-                  R"(, {"tap_object": "tutorial_chest"})" +
-                  std::string(kToTheEnd)));
+  run(welcome(
+      "", R"("uncreatable_dialogs": ["piece_of_map_dlg"],)",
+      std::string(kToTheChest) + R"(, {"tap_object": "tutorial_chest"})" + std::string(kToTheEnd)));
   EXPECT_TRUE(has("create piece_of_map_dlg.lua -> nothing"));
-  EXPECT_TRUE(has("print [tolv_tutorial_stage_1] map piece dialog not opened: the piece counts "
-                  "as taken and flown"));
+  EXPECT_TRUE(
+      has("print [tolv_tutorial_stage_1] map piece dialog not opened: the piece counts "
+          "as taken and flown"));
   EXPECT_TRUE(has("create ui_map_room.lua on desktop"));
   EXPECT_TRUE(has("print check_next(1) : OK"));
 }
