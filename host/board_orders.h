@@ -7,6 +7,8 @@
 // or hold one of another type; the layer reads them once, at the edge.
 #pragma once
 
+#include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,6 +88,29 @@ class BoardOrders {
   // board from the server again.
   virtual bool need_update_board_model() = 0;
   virtual void set_need_update_board_model(bool value) = 0;
+  // `set_in_tutor`: the board's tutorial mode, on while a tutorial stage
+  // teaches the board.
+  virtual void set_in_tutor(bool value) = 0;
+};
+
+// A model of the carrier's field object (`get_model` of its object).
+class CarrierModel {
+ public:
+  virtual ~CarrierModel() = default;
+  // `is_ready` (flag): the model has been loaded and is shown.
+  virtual bool is_ready(bool flag) = 0;
+};
+
+// The carrier's field object (`object` of `dodo_orders`).
+class CarrierObject {
+ public:
+  virtual ~CarrierObject() = default;
+  // `get_world_3dposition_for_placeholder`: the world position {x, y, z} of
+  // the placeholder of the model; nothing when the model lacks it.
+  virtual std::optional<std::array<double, 3>> get_world_3dposition_for_placeholder(
+      std::string_view model, std::string_view placeholder) = 0;
+  // `get_model` (name): null when the object has no such model.
+  virtual std::shared_ptr<CarrierModel> get_model(std::string_view name) = 0;
 };
 
 // `game.field.dodo_orders`: the carrier of sent orders. The host writes it
@@ -101,6 +126,8 @@ class DodoOrders {
   virtual double get_remaining_delivery_time() = 0;
   // Sets off with the order just started.
   virtual void send_order() = 0;
+  // Its field object; null when it has none.
+  virtual std::shared_ptr<CarrierObject> object() = 0;
 };
 
 // What only the order board and its dialogs use beyond the common services.
@@ -121,6 +148,9 @@ class BoardServices {
   virtual void save_game() = 0;
   // `run_wagon_out` of the host object `wagon`: sends the delivery wagon out.
   virtual void run_wagon_out() = 0;
+  // `show_orders_dialog` (slot) of the host dialogs: opens the board on the
+  // slot.
+  virtual void show_orders_dialog(double slot) = 0;
 };
 
 }  // namespace moravale::host

@@ -29,6 +29,8 @@ class CountryView {
                                                script::Function finish) = 0;
   // True once the camera path has been played (true when none was started).
   virtual bool is_camera_animation_finished() = 0;
+  // `show_message_locked`: true while the view holds its messages back.
+  virtual bool show_message_locked() = 0;
 };
 
 }  // namespace moravale::host

@@ -36,6 +36,9 @@ enum class kel_action {
   action_complete_building,
 };
 
+// The shop's tabs (`kel_shop_category`), as far as the layer names them.
+enum class kel_shop_category : int { farm = 1 };
+
 namespace processor {
 // What a local command did (`kel_cmd_local_status`).
 enum class kel_cmd_local_status { cmd_local_processed, cmd_local_not_processed };

@@ -112,6 +112,9 @@ class TutorialGuideHost {
   // `field_to_screen` (point, kel_coord_convert_mode_select, true): the
   // screen point where a field point is seen now.
   virtual Point field_to_screen(const Point& point) = 0;
+  // `get_selected_object`: the record of the field object the player last
+  // selected (tapped), or null when none is.
+  virtual script::TableRef get_selected_object() = 0;
 
   // `play_camera_animation` of `framework.country_view`: starts the
   // scripted camera path of the file.

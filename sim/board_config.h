@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/script/value.h"
+#include "sim/stages_board_config.h"
 
 namespace moravale::sim {
 
@@ -62,6 +63,8 @@ struct BoardConfig {
   double delivery_seconds = 30;
   // Whether the carrier offers `get_remaining_delivery_time`.
   bool remaining_time = true;
+  // The board's tutorial side.
+  StagesBoardConfig tutorial;
 };
 
 }  // namespace moravale::sim

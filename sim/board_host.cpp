@@ -34,6 +34,7 @@ void SimDodoOrders::send_order() {
   back_at_ms_ =
       now_ms_ + static_cast<std::int64_t>(std::llround(config_.board.delivery_seconds * 1000));
   journal_.add("dodo_orders.send_order: away for " + num(config_.board.delivery_seconds) + " s");
+  tutorial_.on_order_sent();
 }
 
 void SimDodoOrders::set_at_station(bool at_station) {
@@ -56,7 +57,8 @@ SimBoard::SimBoard(Journal& journal, HostConfig& config, SimUi& ui)
     : journal_(journal),
       config_(config),
       ui_(ui),
-      dodo_(std::make_shared<SimDodoOrders>(journal, config)),
+      tutorial_(journal, config),
+      dodo_(std::make_shared<SimDodoOrders>(journal, config, tutorial_)),
       cooldown_until_ms_(kSlots) {
   pad(config_.board.slots);
   for (int i = 0; i < kSlots; ++i) {
@@ -108,6 +110,11 @@ void SimBoard::save_game() { journal_.add("framework.save_game"); }
 void SimBoard::run_wagon_out() {
   journal_.add("wagon.run_wagon_out");
   dodo_->send_order();
+}
+
+void SimBoard::show_orders_dialog(double slot) {
+  journal_.add("dialogs.show_orders_dialog " + num(slot));
+  open_board(script::Value(0), script::Value(slot));
 }
 
 double SimBoard::get_id_order_by_index(double slot) {

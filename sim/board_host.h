@@ -20,17 +20,20 @@
 #include "host/board_orders.h"
 #include "sim/journal.h"
 #include "sim/sim_config.h"
+#include "sim/stages_board_host.h"
 #include "sim/ui.h"
 
 namespace moravale::sim {
 
 class SimDodoOrders final : public host::DodoOrders {
  public:
-  SimDodoOrders(Journal& journal, HostConfig& config) : journal_(journal), config_(config) {}
+  SimDodoOrders(Journal& journal, HostConfig& config, SimBoardTutorial& tutorial)
+      : journal_(journal), config_(config), tutorial_(tutorial) {}
   bool is_wagon_on_station() override { return config_.board.wagon_on_station.value_or(true); }
   bool has_remaining_delivery_time() override { return config_.board.remaining_time; }
   double get_remaining_delivery_time() override;
   void send_order() override;
+  std::shared_ptr<host::CarrierObject> object() override { return tutorial_.carrier_object(); }
 
   // The carrier is sent away (for no set time) or comes back, as a step says.
   void set_at_station(bool at_station);
@@ -40,6 +43,7 @@ class SimDodoOrders final : public host::DodoOrders {
  private:
   Journal& journal_;
   HostConfig& config_;
+  SimBoardTutorial& tutorial_;
   std::int64_t now_ms_ = 0;
   // When the carrier is due back; nothing while it is home or away for no
   // set time.
@@ -58,6 +62,8 @@ class SimBoard final : public host::BoardServices, public host::BoardOrders {
   std::string format_thousands_separator(double number) override;
   void save_game() override;
   void run_wagon_out() override;
+  // Journals "dialogs.show_orders_dialog <slot>" and opens the board on it.
+  void show_orders_dialog(double slot) override;
 
   // --- host::BoardOrders
   double get_id_order_by_index(double slot) override;
@@ -87,9 +93,12 @@ class SimBoard final : public host::BoardServices, public host::BoardOrders {
   double get_accelerate_costs(double order_id) override;
   bool need_update_board_model() override { return need_update_; }
   void set_need_update_board_model(bool value) override;
+  void set_in_tutor(bool value) override { tutorial_.set_in_tutor(value); }
 
   // --- Simulation side.
   SimDodoOrders& dodo() { return *dodo_; }
+  // The board's tutorial side: its mode, the dodo's reward and object.
+  SimBoardTutorial& tutorial() { return tutorial_; }
   // The carrier as the field holds it; null when the set-up has none.
   std::shared_ptr<host::DodoOrders> carrier();
   // The server puts `slot` into slot `index` (0 to 8).
@@ -118,6 +127,7 @@ class SimBoard final : public host::BoardServices, public host::BoardOrders {
   Journal& journal_;
   HostConfig& config_;
   SimUi& ui_;
+  SimBoardTutorial tutorial_;
   std::shared_ptr<SimDodoOrders> dodo_;
   std::int64_t now_ms_ = 0;
   bool need_update_ = false;

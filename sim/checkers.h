@@ -56,6 +56,9 @@ class SimCheckers final : public host::MessageQueue {
 
   // True while a dialog or a host message waits.
   bool has_messages() override { return !queue_.empty(); }
+  // Defined in sim/stages_board_host.cpp: the queued next-level check
+  // brings up the level-up once.
+  void force_execute_queue_item_by_name(std::string_view name) override;
   // The host's own messages waiting, besides checker dialogs.
   void add_host_message(std::string text);
   // One tick: while no modal dialog is open, shows the front message
@@ -75,6 +78,7 @@ class SimCheckers final : public host::MessageQueue {
 
   Journal& journal_;
   const HostConfig& config_;
+  bool level_up_shown_ = false;
   SimUi& ui_;
   std::vector<std::shared_ptr<SimChecker>> checkers_;
   std::deque<Message> queue_;

@@ -134,6 +134,8 @@ class SimCountryView final : public host::CountryView {
   void play_camera_animation_by_frames(const host::CameraKeyFrames& frames,
                                        script::Function finish) override;
   bool is_camera_animation_finished() override;
+  // Defined in sim/stages_board_host.cpp.
+  bool show_message_locked() override;
 
  private:
   Journal& journal_;

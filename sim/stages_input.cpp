@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "core/services/tutorial.h"
+#include "host/script/error.h"
+#include "host/script/table.h"
 #include "host/script/value.h"
 #include "sim/field_objects.h"
 #include "sim/json_fields.h"
@@ -119,8 +121,9 @@ void tick_until(SimLayer& sim, const UntilCondition& until, int max_ticks) {
   while (!until_holds(sim, until)) {
     if (ticks == max_ticks) {
       sim.journal().watch({});
-      fail("tick_until " + describe_until(until) + " did not hold within " + num(max_ticks) +
-           " ticks");
+      // The run fails as a layer error does: the journal ends with it.
+      throw script::ScriptError("tick_until " + describe_until(until) + " did not hold within " +
+                                num(max_ticks) + " ticks");
     }
     sim.tick();
     ++ticks;
@@ -183,7 +186,10 @@ void tap_interactive_object(SimLayer& sim, const std::string& name) {
   const host::Point at = sim.host().world().scene_view.world_to_screen(
       {object->transform().x(), object->transform().y()}, 1);
   if (!fader_lets_through(sim, at, what)) return;
-  const script::Value value{script::ObjectRef(std::static_pointer_cast<script::Object>(object))};
+  // The host asks about an interactive object by its record.
+  auto record = script::Table::make();
+  record->set("name", script::Value(object->name()));
+  const script::Value value{record};
   bool allowed = true;
   sim.host().ui().dispatch([&] { allowed = gate_allows_interactive(sim, value, what); });
   if (allowed) object->click();

@@ -32,8 +32,8 @@ struct UntilCondition {
 UntilCondition read_until(const nlohmann::json& v, const std::string& path);
 std::string describe_until(const UntilCondition& until);
 bool until_holds(SimLayer& sim, const UntilCondition& until);
-// Ticks until the condition holds (checked before each tick); throws a
-// ScenarioError after `max_ticks` ticks without it.
+// Ticks until the condition holds (checked before each tick); after
+// `max_ticks` ticks without it the run fails (a ScriptError, as the layer's).
 void tick_until(SimLayer& sim, const UntilCondition& until, int max_ticks);
 
 // The fader's verdict on a tap at `point`: true when the tap goes on.

@@ -34,8 +34,8 @@ void SimInteractiveObject::play_sound(std::string_view name) {
 
 void SimModelClock::start(const std::shared_ptr<SimModel>& model, std::string_view name) {
   const auto it = config_.animation_ticks.find(name);
-  const int ticks = it == config_.animation_ticks.end() ? config_.animation_default_ticks
-                                                        : it->second;
+  const int ticks =
+      it == config_.animation_ticks.end() ? config_.animation_default_ticks : it->second;
   running_.push_back(Running{model, std::string(name), std::max(ticks, 0)});
 }
 

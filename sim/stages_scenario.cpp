@@ -5,6 +5,8 @@
 #include "host/script/error.h"
 #include "sim/json_fields.h"
 #include "sim/sim_layer.h"
+#include "sim/stages_board_scenario.h"
+#include "sim/stages_crops_scenario.h"
 #include "sim/stages_input.h"
 
 namespace moravale::sim {
@@ -45,6 +47,7 @@ constexpr Binding<StagesConfig> kStagesKeys[] = {
 
 constexpr HostKey kHostKeys[] = {
     {"stages", section<kStagesKeys, &HostConfig::stages>},
+    {"stages_board", read_stages_board_section},
 };
 
 // --- Steps.
@@ -59,9 +62,8 @@ Step parse_tick_until(const json& j, const std::string& path) {
   if (const json* m = f.find("max_ticks"))
     max_ticks = static_cast<int>(integer(*m, f.path("max_ticks"), 1, kIntMax));
   const std::string line = "tick_until " + describe_until(until);
-  return Step{"tick_until", line, [until, max_ticks](SimLayer& sim) {
-                tick_until(sim, until, max_ticks);
-              }};
+  return Step{"tick_until", line,
+              [until, max_ticks](SimLayer& sim) { tick_until(sim, until, max_ticks); }};
 }
 
 // {"tap_object": name}: the player taps the interactive object of that
@@ -77,6 +79,12 @@ Step parse_tap_object(const json& j, const std::string& path) {
 constexpr StepKind kSteps[] = {
     {"tick_until", parse_tick_until},
     {"tap_object", parse_tap_object},
+    {"drag_tool_over", parse_drag_tool_over_step},
+    {"put_on_site", parse_put_on_site_step},
+    {"stages_board", parse_stages_board_step},
+    {"tap_board", parse_tap_board_step},
+    {"tap_dodo", parse_tap_dodo_step},
+    {"tap_screen", parse_tap_screen_step},
 };
 
 }  // namespace

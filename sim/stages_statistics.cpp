@@ -18,8 +18,8 @@ std::string shown(std::string_view text) {
 void SimStatistics::send_statistics_new_tutorial_quests_progress(std::string_view quest_key,
                                                                  std::string_view step_key) {
   ++stage_calls_;
-  journal_.add("statistics.send_statistics_new_tutorial_quests_progress " + shown(quest_key) +
-               " " + shown(step_key));
+  journal_.add("statistics.send_statistics_new_tutorial_quests_progress " + shown(quest_key) + " " +
+               shown(step_key));
 }
 
 void SimStatistics::send_statistics_tutorial_quests_progress(std::string_view quest_key,

@@ -25,6 +25,9 @@ struct TutorialQuestDecl {
   // The progress at which the quest completes by itself (active false,
   // completed true); nothing: never by progress.
   std::optional<double> goal;
+  // The quest the server makes active (and started) when this one
+  // completes by its goal: the server's quest chain.
+  std::optional<double> next;
 };
 
 // One operation of a test stage: its name and its argument.

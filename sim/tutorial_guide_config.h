@@ -38,6 +38,10 @@ struct TutorialGuideConfig {
   // The layout the bubble shows ("ui_progress_bubble"): a child of that tag
   // over the whole bubble holds the items; "" puts them in the bubble itself.
   std::string bubble_layout;
+  // The layout by the tapped object's state, in place of `bubble_layout`
+  // ("ui_harvesting_bubble" for a ripe plot, "ui_seeding_bubble" for an
+  // empty one).
+  std::map<double, std::string> bubble_layouts;
   // The shop: its tab categories, the category it opens on when no last one
   // was set up, and the items by object type (rect in the shop).
   std::vector<int> shop_categories{0, 1, 2};

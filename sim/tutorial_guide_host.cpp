@@ -213,11 +213,24 @@ void SimTutorialGuide::show_object_bubble(const script::Value& object) {
   if (auto old = bubble_.lock()) old->destroy();
   const TutorialGuideConfig& c = config_.tutorial_guide;
   auto bubble = child(ui_, *ui_.top_desktop(), "tool_bubble", c.bubble_rect);
-  auto items = c.bubble_layout.empty()
-                   ? bubble
-                   : child(ui_, *bubble, c.bubble_layout, {0, 0, c.bubble_rect.w, c.bubble_rect.h});
+  std::string_view layout = c.bubble_layout;
+  const script::TableRef record = object.as_table();
+  const std::optional<double> id = record ? record->get_number("id") : std::nullopt;
+  selected_ = id;
+  if (const FieldObjectDecl* o = id ? find(*id) : nullptr) {
+    if (auto it = c.bubble_layouts.find(o->state); it != c.bubble_layouts.end())
+      layout = it->second;
+  }
+  auto items = layout.empty() ? bubble
+                              : child(ui_, *bubble, std::string(layout),
+                                      {0, 0, c.bubble_rect.w, c.bubble_rect.h});
   for (const auto& [tag, rect] : c.bubble_items) child(ui_, *items, tag, rect);
   bubble_ = bubble;
+}
+
+script::TableRef SimTutorialGuide::get_selected_object() {
+  const FieldObjectDecl* o = selected_ ? find(*selected_) : nullptr;
+  return o ? record(*o) : nullptr;
 }
 
 void SimTutorialGuide::close_bubble() {
@@ -241,6 +254,12 @@ void SimTutorialGuide::show_main_screen(const host::Rect& button) {
   journal_.add("ui_main shown");
   auto main = child(ui_, *ui_.desktop(), "ui_main", {0, 0, 1024, 768});
   child(ui_, *main, "button_shop", button);
+  // The HUD's own handler of its shop button.
+  main->init_prop("on_button_shop_pressed", script::Value(script::Function([this](script::Args) {
+                    journal_.add("ui_main.on_button_shop_pressed");
+                    open_shop();
+                    return script::Value();
+                  })));
 }
 
 std::shared_ptr<SimShopDialog> SimTutorialGuide::open_shop() {

@@ -101,6 +101,8 @@ class SimTutorialGuide final : public host::TutorialGuideHost, public host::Mult
   double max_zoom() override { return config_.tutorial_guide.max_zoom; }
   void focus_on_object(const script::Value& object) override;
   host::Point field_to_screen(const host::Point& point) override;
+  // The object whose tool bubble was opened last, while it stands.
+  script::TableRef get_selected_object() override;
   void play_camera_animation(std::string_view camera_name) override;
   bool has_capture_widget() override { return capture_; }
   bool animations_all_complete() override { return true; }
@@ -151,6 +153,7 @@ class SimTutorialGuide final : public host::TutorialGuideHost, public host::Mult
   bool buy_tool_ = false;
   std::optional<int> last_open_category_;
   std::weak_ptr<SimWidget> bubble_;
+  std::optional<double> selected_;
   std::weak_ptr<SimShopDialog> shop_;
 };
 

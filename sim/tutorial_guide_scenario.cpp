@@ -52,6 +52,14 @@ void read_shop_items(const json& v, const std::string& path, TutorialGuideConfig
   read_rect_map(v, path, c.shop_items);
 }
 
+void read_bubble_layouts(const json& v, const std::string& path, TutorialGuideConfig& c) {
+  require_object(v, path);
+  for (const auto& [state, layout] : v.items()) {
+    const std::string p = child(path, state);
+    c.bubble_layouts[id_of_text(state, p)] = string(layout, p);
+  }
+}
+
 void read_bubble_rect(const json& v, const std::string& path, TutorialGuideConfig& c) {
   c.bubble_rect = rect_of_json(v, path);
 }
@@ -77,6 +85,7 @@ constexpr Binding<TutorialGuideConfig> kGuideKeys[] = {
     {"bubble_rect", read_bubble_rect},
     {"bubble_items", read_bubble_items},
     {"bubble_layout", member<&TutorialGuideConfig::bubble_layout>},
+    {"bubble_layouts", read_bubble_layouts},
     {"shop_categories", read_categories},
     {"shop_category", at_least<0, &TutorialGuideConfig::shop_category>},
     {"shop_keeps_last_category", member<&TutorialGuideConfig::shop_keeps_last_category>},

@@ -1,5 +1,7 @@
 #include "sim/tutorial_host.h"
 
+#include <vector>
+
 #include "core/services/tutorial.h"
 #include "sim/preferences.h"
 #include "sim/scripting.h"
@@ -78,6 +80,7 @@ void SimTutorial::set_bool(std::string_view section, std::string_view key, bool 
 }
 
 void SimTutorial::on_quest_event(std::string_view event, double count) {
+  std::vector<double> chained;
   for (auto& [id, quest] : tutorial().quests) {
     auto it = quest.progress_events.find(std::string(event));
     if (it == quest.progress_events.end() || !quest.active) continue;
@@ -89,7 +92,18 @@ void SimTutorial::on_quest_event(std::string_view event, double count) {
       quest.active = false;
       quest.completed = true;
       journal_.add("quest " + script::number_to_text(id) + " completed");
+      if (quest.next) chained.push_back(*quest.next);
     }
+  }
+  // The next quests of the chain become active only after this event was
+  // counted, so the event does not advance them as well.
+  for (const double next : chained) {
+    TutorialQuestDecl& quest = tutorial().quests[next];
+    if (quest.completed) continue;
+    quest.started = true;
+    quest.active = true;
+    ++revision_;
+    journal_.add("quest " + script::number_to_text(next) + " active");
   }
   if (scripting_.layer_gone() || !scripting_.globals()) return;
   const script::Function get_tutorial = scripting_.globals()->get("get_tutorial").as_function();

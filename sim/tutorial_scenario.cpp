@@ -31,6 +31,10 @@ void read_goal(const json& v, const std::string& path, TutorialQuestDecl& q) {
   q.goal = number(v, path);
 }
 
+void read_next(const json& v, const std::string& path, TutorialQuestDecl& q) {
+  q.next = number(v, path);
+}
+
 constexpr Binding<TutorialQuestDecl> kQuestKeys[] = {
     {"started", member<&TutorialQuestDecl::started>},
     {"active", member<&TutorialQuestDecl::active>},
@@ -39,6 +43,7 @@ constexpr Binding<TutorialQuestDecl> kQuestKeys[] = {
     {"total_progress", read_total_progress},
     {"progress_events", read_progress_events},
     {"goal", read_goal},
+    {"next", read_next},
 };
 
 void read_quests(const json& v, const std::string& path, TutorialConfig& c) {

@@ -31,6 +31,11 @@ void event(tutorial::Ctx& ctx, std::string_view category, std::string_view actio
   statistics(ctx).send_statistics(category, action, "", label, 0);
 }
 
+void event(tutorial::Ctx& ctx, std::string_view category, std::string_view action,
+           std::string_view text, std::string_view label, double number) {
+  statistics(ctx).send_statistics(category, action, text, label, number);
+}
+
 void tutorial_start(tutorial::Ctx& ctx, std::string_view feature) {
   event(ctx, "tutorial", "start", feature);
 }

@@ -19,6 +19,9 @@ void visit_funnel(tutorial::Ctx& ctx, std::string_view quest_key, std::string_vi
 // (category, action, "", label, 0).
 void event(tutorial::Ctx& ctx, std::string_view category, std::string_view action,
            std::string_view label);
+// The whole generic event: (category, action, text, label, number).
+void event(tutorial::Ctx& ctx, std::string_view category, std::string_view action,
+           std::string_view text, std::string_view label, double number);
 // ("tutorial", "start" / "end", "", feature, 0).
 void tutorial_start(tutorial::Ctx& ctx, std::string_view feature);
 void tutorial_end(tutorial::Ctx& ctx, std::string_view feature);

@@ -58,8 +58,9 @@ core::Layer& layer_of(Ctx& ctx) { return ctx.services().layer(); }
 
 std::string StageTexts::get(Ctx& ctx, std::string_view key) const {
   if (const TableRef texts = sandbox_.get("texts").as_table()) {
-    if (const std::optional<std::string_view> text = texts->get(key).as_string())
-      return std::string(*text);
+    // The view points into the value: keep it while the text is copied.
+    const Value value = texts->get(key);
+    if (const std::optional<std::string_view> text = value.as_string()) return std::string(*text);
   }
   layer_of(ctx).print(std::string(kLogPrefix) + "no text " + std::string(key));
   return {};
@@ -105,15 +106,17 @@ script::Task<> wait_action_complete(NpcRef npc) {
 
 // --- 3.
 
-script::Task<> say(Ctx& ctx, std::string_view text, std::optional<std::string_view> portrait) {
-  DialogRef dialog = ctx.show_system_dialog(text, portrait, false, true);
+script::Task<> say(Ctx& ctx, std::string text, std::optional<std::string> portrait) {
+  std::optional<std::string_view> portrait_view;
+  if (portrait) portrait_view = *portrait;
+  DialogRef dialog = ctx.show_system_dialog(text, portrait_view, true, true);
   if (!dialog) co_return;
   co_await dialog->wait_for_click();
   dialog->destroy();
 }
 
 DialogRef instruct(Ctx& ctx, std::string_view text, std::optional<std::string_view> portrait) {
-  return ctx.show_system_dialog(text, portrait, false, false);
+  return ctx.show_system_dialog(text, portrait, true, false);
 }
 
 void close_dialog(DialogRef& dialog) {
@@ -186,9 +189,7 @@ void GateStep::close() {
 
 // --- 5.
 
-host::Point centre_of(const host::Rect& rect) {
-  return {rect.x + rect.w / 2, rect.y + rect.h / 2};
-}
+host::Point centre_of(const host::Rect& rect) { return {rect.x + rect.w / 2, rect.y + rect.h / 2}; }
 
 host::Point top_of(const host::Rect& rect) { return {rect.x + rect.w / 2, rect.y + rect.h}; }
 
@@ -230,10 +231,11 @@ script::Task<std::shared_ptr<host::Widget>> wait_for_dialog(Ctx& ctx, std::strin
 
 // --- 7.
 
-script::Task<> final_dialog(Ctx& ctx, double part, std::string_view feature) {
+script::Task<> final_dialog(Ctx& ctx, double part, std::string feature,
+                            std::function<void()> before_unpause) {
   ctx.set_pause();
   layer_of(ctx).host().native().statistics().send_statistics("window", "open", "",
-                                                             "tutorial_" + std::string(feature), 0);
+                                                             "tutorial_" + feature, 0);
   const std::shared_ptr<tutorial::EventRecord> closed = ctx.events().set(kCloseFinalDialog);
   ctx.show_final_dialog(part);
   std::weak_ptr<host::Widget> dialog = desktop_child(ctx, kFinalDialogTag);
@@ -246,6 +248,7 @@ script::Task<> final_dialog(Ctx& ctx, double part, std::string_view feature) {
     while (closed->counter < 1 && !dialog.expired()) co_await script::next_tick();
   }
   ctx.events().erase(kCloseFinalDialog);
+  if (before_unpause) before_unpause();
   ctx.unset_pause();
 }
 

@@ -4,6 +4,7 @@
 // sequence of these; what differs between stages is an argument.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -70,6 +71,9 @@ void activate_fader(Ctx& ctx, Fade fade);
 // The fader's taps raised as "fader:click".
 void set_fader_click_action(Ctx& ctx);
 
+// Coroutines take their texts by value: a view into a temporary would not
+// outlive the first suspension.
+
 // --- 2. Character arrival: `show_npc` (true, false, true), the camera path
 // played and awaited, then one tick at a time until the character's show
 // action has ended. A character that cannot be made is logged; the stage
@@ -79,11 +83,12 @@ script::Task<NpcRef> arrive(Ctx& ctx, script::TableRef npc_config, std::string c
 // no character.
 script::Task<> wait_action_complete(NpcRef npc);
 
-// --- 3. Speech.
+// --- 3. Speech. Neither form passes a grey-background flag, so the
+// dialog's grey background shows.
 // A line tapped through: the dialog with the tap hint, its tap awaited, then
 // destroyed. Without a dialog (the layout failed) the stage goes on.
-script::Task<> say(Ctx& ctx, std::string_view text,
-                   std::optional<std::string_view> portrait = kGuidePortrait);
+script::Task<> say(Ctx& ctx, std::string text,
+                   std::optional<std::string> portrait = std::string(kGuidePortrait));
 // An instruction dialog without the tap hint; the caller destroys it.
 DialogRef instruct(Ctx& ctx, std::string_view text,
                    std::optional<std::string_view> portrait = kGuidePortrait);
@@ -144,9 +149,11 @@ script::Task<std::shared_ptr<host::Widget>> wait_for_dialog(Ctx& ctx, std::strin
 
 // --- 7. Final dialog: the processor paused, ("window", "open", "",
 // "tutorial_<feature>", 0), the dialog of `part`, "tutorial:close_final_dialog"
-// awaited, unpaused. When the host cannot create the dialog the wait would
-// never end: it is logged and the stage goes on as if it had been closed.
-script::Task<> final_dialog(Ctx& ctx, double part, std::string_view feature);
+// awaited, `before_unpause` (when given), unpaused. When the host cannot
+// create the dialog the wait would never end: it is logged and the stage
+// goes on as if it had been closed.
+script::Task<> final_dialog(Ctx& ctx, double part, std::string feature,
+                            std::function<void()> before_unpause = {});
 
 // --- 8. Dialog guard: the back button does not close the dialog `tag`.
 void guard_dialog(Ctx& ctx, std::string_view tag);

@@ -2,6 +2,14 @@
 
 #include "stages/restoration.h"
 #include "stages/stage_1.h"
+#include "stages/stage_10.h"
+#include "stages/stage_13.h"
+#include "stages/stage_14.h"
+#include "stages/stage_15.h"
+#include "stages/stage_2.h"
+#include "stages/stage_20.h"
+#include "stages/stage_3.h"
+#include "stages/stage_5.h"
 
 namespace moravale::stages {
 
@@ -9,6 +17,14 @@ namespace moravale::stages {
 void register_modules(core::Layer&, script::ModuleTable& table) {
   register_stage_1(table);
   register_restoration_stages(table);
+  register_stage_2(table);
+  register_stage_3(table);
+  register_stage_14(table);
+  register_stage_15(table);
+  register_stage_5(table);
+  register_stage_10(table);
+  register_stage_13(table);
+  register_stage_20(table);
 }
 
 }  // namespace moravale::stages
