@@ -33,6 +33,7 @@
 #include "sim/sim_config.h"
 #include "sim/story_host.h"
 #include "sim/territory.h"
+#include "sim/stages_palms_host.h"
 #include "sim/tutorial_guide_host.h"
 #include "sim/tutorial_host.h"
 #include "sim/tutorial_kit_host.h"
@@ -118,6 +119,7 @@ class SimHost final : public host::Host {
   host::CinemaServices& cinema_services() override { return cinema_; }
   host::GiftServices& gift_services() override { return gift_; }
   host::TutorialGuideHost& tutorial_guide() override { return tutorial_guide_; }
+  host::PalmStagesHost& palm_stages() override { return palm_stages_; }
 
   // One host tick before the game logic: the clock moves on, due command
   // answers arrive, and the script threads are resumed.
@@ -185,6 +187,8 @@ class SimHost final : public host::Host {
   SimGift& gift() { return gift_; }
   // The tutorial guide's host side: field records, scene view, tools, shop.
   SimTutorialGuide& guide() { return tutorial_guide_; }
+  // The palm lessons' host side: the grove, the palms' bubbles and states.
+  SimPalmStages& palms() { return palm_stages_; }
 
  private:
   struct Services;
@@ -276,6 +280,8 @@ class SimHost final : public host::Host {
   SimTutorial tutorial_;
   // The framework, game-native and the smaller services, over all of the above.
   std::unique_ptr<Services> services_;
+  // Fires its quest events through the framework of `services_`.
+  SimPalmStages palm_stages_;
 };
 
 }  // namespace moravale::sim
