@@ -3,7 +3,10 @@
 #include <utility>
 
 #include "core/layer.h"
+#include "core/services/system_dialog.h"
 #include "host/tutorial_guide.h"
+#include "stages/camera.h"
+#include "stages/idioms.h"
 #include "tutorial/ctx.h"
 #include "tutorial/kit.h"
 #include "tutorial/stage_services.h"
@@ -13,32 +16,10 @@
 namespace moravale::stages {
 namespace {
 
-using script::Table;
 using script::TableRef;
 using script::Value;
 
-constexpr std::string_view kFaderClick = "fader:click";
-constexpr std::string_view kGuidePortrait = "garrow_1";
 constexpr std::string_view kToolBubble = "tool_bubble";
-
-TableRef step(bool with_track) {
-  auto animation = Table::make();
-  animation->set("name", Value("idle_1"));
-  animation->set("loop", Value(true));
-  auto s = Table::make();
-  s->set("animation", Value(animation));
-  if (with_track) {
-    s->set("spline", Value("mora_tutorial_npc_track_next_to_board_orders.xml"));
-    s->set("is_point", Value(true));
-  }
-  return s;
-}
-
-TableRef steps(bool with_track) {
-  auto list = Table::make();
-  list->push(Value(step(with_track)));
-  return list;
-}
 
 // What the lesson loop shares with the drag callbacks it registers, which
 // may fire after the loop has gone.
@@ -92,51 +73,22 @@ double palm_count(core::Layer& layer, double state) {
   return layer.host().field_native().get_objects_count_by_type_name(kPalmType, state);
 }
 
-std::string stage_text(const script::Env& sandbox, std::string_view key) {
-  const TableRef texts = sandbox.get("texts").as_table();
-  return texts ? texts->get_string(key).value_or("") : std::string();
+script::Task<> open_palm_stage(tutorial::Ctx& ctx, bool fade, int camera_stage) {
+  register_fader_click(ctx);
+  activate_fader(ctx, fade ? Fade::on : Fade::off);
+  co_await arrive(ctx, guide_config(), camera_file(ctx, stage_camera_base(camera_stage)));
+  set_fader_click_action(ctx);
 }
 
-TableRef make_texts(std::initializer_list<std::pair<std::string_view, std::string_view>> pairs) {
-  auto texts = Table::make();
-  for (const auto& [key, text] : pairs) texts->set(key, Value(text));
-  return texts;
-}
-
-TableRef palm_guide_config() {
-  auto config = Table::make();
-  config->set("type", Value("garrow"));
-  config->set("idle_animation", Value("idle_1"));
-  config->set("show", Value(steps(true)));
-  config->set("idle", Value(steps(false)));
-  return config;
-}
-
-script::Task<> palm_stage_opening(tutorial::Ctx& ctx, bool fade, int camera_stage) {
-  core::Layer& layer = ctx.services().layer();
-  ctx.events().set(kFaderClick, tutorial::EventRecord{});
-  ctx.fader().activate(fade);
-  const std::shared_ptr<tutorial::ScriptedNpc> guide =
-      co_await ctx.show_npc(palm_guide_config(), true, false, true);
-  std::string camera = "mora_camera_new_stage_" + std::to_string(camera_stage);
-  if (layer.host().device().is_tablet()) camera += "_tablet";
-  ctx.services().play_camera_animation(camera + ".json");
-  co_await ctx.services().wait_camera_animation();
-  while (guide && !guide->action_complete.value_or(false)) co_await script::next_tick();
-  ctx.fader().set_click_action(std::string(kFaderClick));
-}
-
-script::Task<> say(tutorial::Ctx& ctx, std::string_view text) {
-  const std::shared_ptr<services::SystemDialog> dialog =
-      ctx.show_system_dialog(text, kGuidePortrait, true, true);
+script::Task<> say_over_grey(tutorial::Ctx& ctx, std::string_view text) {
+  const DialogRef dialog = ctx.show_system_dialog(text, kGuidePortrait, true, true);
   if (!dialog) co_return;
   co_await dialog->wait_for_click();
   dialog->destroy();
 }
 
-void send_funnel(core::Layer& layer, std::string_view quest_key, std::string_view step_key) {
-  layer.host().native().statistics().send_statistics_new_tutorial_quests_progress(quest_key,
-                                                                                  step_key);
+DialogRef instruct_over_grey(tutorial::Ctx& ctx, std::string_view text) {
+  return ctx.show_system_dialog(text, kGuidePortrait, true, false);
 }
 
 script::Task<> run_palm_lesson(tutorial::Ctx& ctx, PalmLesson lesson) {

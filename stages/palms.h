@@ -15,7 +15,6 @@
 
 #include "host/geometry.h"
 #include "host/palm_stages_host.h"
-#include "host/script/env.h"
 #include "host/script/table.h"
 #include "host/script/task.h"
 #include "tutorial/cursor.h"
@@ -25,6 +24,9 @@ class Layer;
 }
 namespace moravale::tutorial {
 class Ctx;
+}
+namespace moravale::services {
+class SystemDialog;
 }
 
 namespace moravale::stages {
@@ -47,28 +49,17 @@ std::vector<host::Point> palm_points(tutorial::Ctx& ctx, double state);
 // `get_objects_count_by_type_name` of the field for palms in `state`.
 double palm_count(core::Layer& layer, double state);
 
-// The stage's text under `key` from its sandbox's (localised) `texts`; ""
-// when the stage does not define it.
-std::string stage_text(const script::Env& sandbox, std::string_view key);
-// `texts` of a stage module: a table of the pairs.
-script::TableRef make_texts(std::initializer_list<std::pair<std::string_view, std::string_view>>);
-
-// The guide's config: "garrow" standing at the end of the track beside the
-// order board, "idle_1" looping.
-script::TableRef palm_guide_config();
-
 // The opening of every palm stage: the "fader:click" record, the fader on
-// (`fade`), the guide shown in the background while the camera plays the
-// path of stage `camera_stage` (by device) and is waited for, then the
-// guide's show waited for and the fader's click action set.
-script::Task<> palm_stage_opening(tutorial::Ctx& ctx, bool fade, int camera_stage);
+// (with the veil when `fade`), the guide arriving in the background while the
+// camera plays the path of stage `camera_stage` (for the device), then the
+// fader's click action.
+script::Task<> open_palm_stage(tutorial::Ctx& ctx, bool fade, int camera_stage);
 
-// A line of the guide tapped through (portrait, grey background, tap hint);
-// nothing when the dialog cannot be made.
-script::Task<> say(tutorial::Ctx& ctx, std::string_view text);
-
-// A funnel step of the stage's quest key ("tutorial_quest1007").
-void send_funnel(core::Layer& layer, std::string_view quest_key, std::string_view step_key);
+// The guide's line tapped through, and the guide's instruction dialog: both
+// over the grey background, which the palm stages show.
+script::Task<> say_over_grey(tutorial::Ctx& ctx, std::string_view text);
+std::shared_ptr<services::SystemDialog> instruct_over_grey(tutorial::Ctx& ctx,
+                                                           std::string_view text);
 
 // The tool lesson's loop: until the stage quest's progress reaches `goal`.
 // A bubble hint runs when the tool bubble has come up (and again when a

@@ -5,11 +5,13 @@
 #include <utility>
 
 #include "core/layer.h"
+#include "stages/analytics.h"
+#include "stages/idioms.h"
 #include "stages/palms.h"
+#include "stages/stage_module.h"
 #include "tutorial/ctx.h"
 #include "tutorial/guided_routines.h"
 #include "tutorial/kit.h"
-#include "tutorial/stage_script.h"
 #include "tutorial/stage_services.h"
 
 namespace moravale::stages {
@@ -17,6 +19,14 @@ namespace {
 
 using script::TableRef;
 using script::Value;
+
+constexpr StageText kTexts[] = {
+    {"*dialog_text_new",
+     "Coconuts are the basis of our survival! Select the coconut grove and drag a palm from the "
+     "store onto it."},
+    {"*open_shop_short", "Let's plant another palm in the grove!"},
+    {"*dialog_text2", "Palms need a lot of water. Luckily, I know where to get it!"},
+};
 
 constexpr std::string_view kLog = "[mora_tutorial_new_stage_6] ";
 constexpr std::string_view kQuestKey = "tutorial_quest1006";
@@ -35,27 +45,24 @@ struct ReopenShopGuard {
 
 class Stage6 final : public tutorial::StageScript {
  public:
-  explicit Stage6(script::Env& sandbox) : sandbox_(sandbox) {}
+  explicit Stage6(const script::Env& sandbox) : texts_(sandbox) {}
 
   script::Task<> process(tutorial::Ctx& ctx) override {
-    core::Layer& layer = ctx.services().layer();
     tutorial::Kit& kit = ctx.utils();
-    co_await palm_stage_opening(ctx, true, 6);
+    co_await open_palm_stage(ctx, true, 6);
 
     const host::Point grove = get_rhinoceros_palm_position(ctx);
-    tutorial::Arrow& arrow = kit.get_arrow();
-    kit.stop_and_hide_arrow(&arrow);
-    kit.animate_arrow_pointing(&arrow, grove);
+    point_arrow(ctx, grove);
 
-    send_funnel(layer, kQuestKey, "step1_tap_coconut_grove");
-    co_await say(ctx, stage_text(sandbox_, "*dialog_text_new"));
-    kit.stop_and_hide_arrow(&arrow);
+    funnel(ctx, kQuestKey, "step1_tap_coconut_grove");
+    co_await say_over_grey(ctx, texts_.get(ctx, "*dialog_text_new"));
+    hide_arrow(ctx);
     kit.stop_and_hide_cursor(kit.get_cursor());
 
     {
       const ReopenShopGuard reopen(ctx);
-      send_funnel(layer, kQuestKey, "step2_bought_all_palms");
-      const std::string again = stage_text(sandbox_, "*open_shop_short");
+      funnel(ctx, kQuestKey, "step2_bought_all_palms");
+      const std::string again = texts_.get(ctx, "*open_shop_short");
       tutorial::BuyConfig buy;
       buy.need_objects_count = kPalmsToBuy;
       buy.pre_action_text = again;
@@ -76,13 +83,13 @@ class Stage6 final : public tutorial::StageScript {
       buy.is_not_complete_func = [c] { return c->get_tutorial_quest_progress() < kPalmsToBuy; };
       co_await ctx.services().do_buy_objects(std::move(buy));
 
-      send_funnel(layer, kQuestKey, "step3_palms_need_water");
-      co_await say(ctx, stage_text(sandbox_, "*dialog_text2"));
+      funnel(ctx, kQuestKey, "step3_palms_need_water");
+      co_await say_over_grey(ctx, texts_.get(ctx, "*dialog_text2"));
     }
   }
 
  private:
-  script::Env& sandbox_;
+  StageTexts texts_;
 };
 
 }  // namespace
@@ -108,20 +115,8 @@ host::Point get_rhinoceros_palm_position(tutorial::Ctx& ctx) {
 }
 
 void register_stage_6(script::ModuleTable& table) {
-  table.register_module(kStage6Module, [](script::ModuleLoad& load) {
-    load.env.set("texts_prefix", Value("tutorial_stage_buy_rhinoceros"));
-    load.env.set(
-        "texts",
-        Value(make_texts({
-            {"*dialog_text_new",
-             "Coconuts are the basis of our survival! Select the coconut grove and drag a palm "
-             "from the store onto it."},
-            {"*open_shop_short", "Let's plant another palm in the grove!"},
-            {"*dialog_text2", "Palms need a lot of water. Luckily, I know where to get it!"},
-        })));
-    tutorial::install_stage_process(load.env, std::make_shared<Stage6>(load.env));
-    return Value();
-  });
+  register_stage(table, {kStage6Module, "tutorial_stage_buy_rhinoceros", kTexts,
+                         [](const script::Env& s) { return std::make_shared<Stage6>(s); }});
 }
 
 }  // namespace moravale::stages

@@ -7,10 +7,12 @@
 
 #include "core/layer.h"
 #include "core/services/system_dialog.h"
+#include "stages/analytics.h"
+#include "stages/idioms.h"
 #include "stages/palms.h"
+#include "stages/stage_module.h"
 #include "tutorial/ctx.h"
 #include "tutorial/kit.h"
-#include "tutorial/stage_script.h"
 #include "tutorial/stage_services.h"
 #include "tutorial/tool_hints.h"
 #include "ui/fader.h"
@@ -20,6 +22,10 @@ namespace {
 
 using script::Value;
 namespace state = host::kel_object_state;
+
+constexpr StageText kTexts[] = {
+    {"*do_new", "Tap a palm and drag the water across it and all the other palms!"},
+};
 
 constexpr std::string_view kQuestKey = "tutorial_quest1007";
 constexpr std::string_view kYardBubble = "ui_yard_bubble";
@@ -38,28 +44,28 @@ double arrow_width(tutorial::Arrow& arrow) {
 
 class Stage7 final : public tutorial::StageScript {
  public:
-  explicit Stage7(script::Env& sandbox) : sandbox_(sandbox) {}
+  explicit Stage7(const script::Env& sandbox) : texts_(sandbox) {}
 
   script::Task<> process(tutorial::Ctx& ctx) override {
     core::Layer& layer = ctx.services().layer();
     tutorial::Kit& kit = ctx.utils();
     const double hungry = palm_count(layer, state::animal_state_hungry);
-    co_await palm_stage_opening(ctx, false, 7);
-    ctx.fader().grab_field();
-
-    ctx.allowed_actions()->set("action_put", Value(true));
-    ctx.allowed_actions()->set("action_show_craft_menu", Value(true));
-    ctx.allowed_tags()->set(kPalmType, Value(true));
-    ctx.allowed_tags()->set(kPalmWaterElement, Value(true));
-    ctx.allowed_state() = state::animal_state_hungry;
+    co_await open_palm_stage(ctx, false, 7);
+    // Only hungry palms answer while the lesson runs.
+    GateStep gate(ctx);
+    gate.grab_field()
+        .action("action_put")
+        .action("action_show_craft_menu")
+        .tag(kPalmType)
+        .tag(kPalmWaterElement)
+        .state(state::animal_state_hungry);
 
     tutorial::Arrow& arrow = kit.get_arrow();
     const tutorial::CursorRef cursor = kit.get_cursor();
     kit.stop_and_hide_arrow(&arrow);
     kit.stop_and_hide_cursor(cursor);
-    send_funnel(layer, kQuestKey, "step1_tap_coconut_grove");
-    const std::shared_ptr<services::SystemDialog> dialog =
-        ctx.show_system_dialog(stage_text(sandbox_, "*do_new"), "garrow_1", true, false);
+    funnel(ctx, kQuestKey, "step1_tap_coconut_grove");
+    DialogRef dialog = instruct_over_grey(ctx, texts_.get(ctx, "*do_new"));
 
     const double fed = palm_count(layer, state::animal_state_product_ready) +
                        palm_count(layer, state::animal_state_make_product);
@@ -97,10 +103,8 @@ class Stage7 final : public tutorial::StageScript {
     arrow.destroy();
     kit.stop_and_hide_cursor(cursor);
     ctx.fader().block_all(false);
-    ctx.allowed_actions()->set("action_put", Value(false));
-    ctx.allowed_actions()->set("action_show_craft_menu", Value(false));
-    ctx.allowed_tags()->set(kPalmType, Value(false));
-    if (dialog) dialog->destroy();
+    gate.close();
+    close_dialog(dialog);
     co_await ctx.services().wait_release_capture();
   }
 
@@ -123,11 +127,11 @@ class Stage7 final : public tutorial::StageScript {
 
   static script::Task<> drag_hint(tutorial::Ctx& ctx, tutorial::Arrow& arrow,
                                   tutorial::CursorRef cursor, std::shared_ptr<host::Widget> item,
-                                  std::shared_ptr<services::SystemDialog> dialog) {
+                                  DialogRef dialog) {
     core::Layer& layer = ctx.services().layer();
     tutorial::Kit& kit = ctx.utils();
     ctx.fader().block_all(true);
-    send_funnel(layer, kQuestKey, "step2_feed_palms");
+    funnel(ctx, kQuestKey, "step2_feed_palms");
     if (dialog) dialog->hide();
     kit.stop_and_hide_arrow(&arrow);
     kit.stop_and_hide_cursor(cursor);
@@ -149,7 +153,7 @@ class Stage7 final : public tutorial::StageScript {
 
   static script::Task<> tap_hint(tutorial::Ctx& ctx, tutorial::Arrow& arrow,
                                  tutorial::CursorRef cursor,
-                                 std::shared_ptr<services::SystemDialog> dialog) {
+                                 DialogRef dialog) {
     core::Layer& layer = ctx.services().layer();
     tutorial::Kit& kit = ctx.utils();
     ctx.fader().block_all(false);
@@ -166,7 +170,7 @@ class Stage7 final : public tutorial::StageScript {
     kit.animate_arrow_pointing(&arrow, palm_point(layer, palms.front()).value_or(host::Point{}));
   }
 
-  script::Env& sandbox_;
+  StageTexts texts_;
 };
 
 }  // namespace
@@ -176,16 +180,8 @@ std::vector<host::Point> get_hungry_palm_positions(tutorial::Ctx& ctx) {
 }
 
 void register_stage_7(script::ModuleTable& table) {
-  table.register_module(kStage7Module, [](script::ModuleLoad& load) {
-    load.env.set("texts_prefix", Value("tutorial_stage_feeding_palm"));
-    load.env.set("texts", Value(make_texts({
-                              {"*do_new",
-                               "Tap a palm and drag the water across it and all the other "
-                               "palms!"},
-                          })));
-    tutorial::install_stage_process(load.env, std::make_shared<Stage7>(load.env));
-    return Value();
-  });
+  register_stage(table, {kStage7Module, "tutorial_stage_feeding_palm", kTexts,
+                         [](const script::Env& s) { return std::make_shared<Stage7>(s); }});
 }
 
 }  // namespace moravale::stages

@@ -4,10 +4,12 @@
 
 #include "core/layer.h"
 #include "core/services/system_dialog.h"
+#include "stages/analytics.h"
+#include "stages/idioms.h"
 #include "stages/palms.h"
+#include "stages/stage_module.h"
 #include "tutorial/ctx.h"
 #include "tutorial/kit.h"
-#include "tutorial/stage_script.h"
 #include "tutorial/stage_services.h"
 #include "tutorial/tool_hints.h"
 #include "ui/fader.h"
@@ -17,6 +19,11 @@ namespace {
 
 using script::Value;
 namespace state = host::kel_object_state;
+
+constexpr StageText kTexts[] = {
+    {"*dialog_new",
+     "Coconuts grow quickly, but they can grow even faster. Let's speed them up!"},
+};
 
 constexpr std::string_view kQuestKey = "tutorial_quest1008";
 constexpr std::string_view kProgressBubble = "ui_progress_bubble";
@@ -32,15 +39,15 @@ bool carries(const host::Widget& button, const script::Function& wrapper) {
 }  // namespace
 
 struct SpeedupCounter::State {
-  explicit State(core::Layer& l) : layer(l) {}
-  core::Layer& layer;
+  explicit State(tutorial::Ctx& c) : ctx(c) {}
+  tutorial::Ctx& ctx;
   int count = 0;
   std::weak_ptr<host::Widget> button;
   Value own_action;
   script::Function wrapper;
 };
 
-SpeedupCounter::SpeedupCounter(core::Layer& layer) : state_(std::make_shared<State>(layer)) {}
+SpeedupCounter::SpeedupCounter(tutorial::Ctx& ctx) : state_(std::make_shared<State>(ctx)) {}
 
 SpeedupCounter::~SpeedupCounter() { restore(); }
 
@@ -66,7 +73,7 @@ void SpeedupCounter::wrap(const std::shared_ptr<host::Widget>& button) {
     const Value own = s->own_action;
     if (const script::Function fn = own.as_function()) fn(args);
     ++s->count;
-    send_funnel(s->layer, kQuestKey, speedup_step_key(s->count));
+    funnel(s->ctx, kQuestKey, speedup_step_key(s->count));
     if (pressed && carries(*pressed, s->wrapper)) pressed->set("action", own);
     s->button.reset();
     return Value();
@@ -86,15 +93,14 @@ namespace {
 
 class Stage8 final : public tutorial::StageScript {
  public:
-  explicit Stage8(script::Env& sandbox) : sandbox_(sandbox) {}
+  explicit Stage8(const script::Env& sandbox) : texts_(sandbox) {}
 
   script::Task<> process(tutorial::Ctx& ctx) override {
     core::Layer& layer = ctx.services().layer();
     tutorial::Kit& kit = ctx.utils();
-    co_await palm_stage_opening(ctx, false, 8);
-    send_funnel(layer, kQuestKey, "step1_propose_speedup_palm");
-    const std::shared_ptr<services::SystemDialog> dialog =
-        ctx.show_system_dialog(stage_text(sandbox_, "*dialog_new"), "garrow_1", true, false);
+    co_await open_palm_stage(ctx, false, 8);
+    funnel(ctx, kQuestKey, "step1_propose_speedup_palm");
+    DialogRef dialog = instruct_over_grey(ctx, texts_.get(ctx, "*dialog_new"));
 
     ctx.fader().grab_field();
     ctx.allowed_actions()->set("action_show_craft_menu", Value(true));
@@ -104,7 +110,7 @@ class Stage8 final : public tutorial::StageScript {
     const tutorial::CursorRef cursor = kit.get_cursor();
     kit.stop_and_hide_arrow(&arrow);
     kit.stop_and_hide_cursor(cursor);
-    SpeedupCounter counter(layer);
+    SpeedupCounter counter(ctx);
 
     tutorial::Ctx* c = &ctx;
     tutorial::Arrow* a = &arrow;
@@ -121,7 +127,7 @@ class Stage8 final : public tutorial::StageScript {
     co_await run_palm_lesson(ctx, std::move(lesson));
 
     ctx.fader().block_all(false);
-    if (dialog) dialog->destroy();
+    close_dialog(dialog);
     kit.stop_and_hide_arrow(&arrow);
     arrow.destroy();
     kit.stop_and_hide_cursor(cursor);
@@ -131,7 +137,7 @@ class Stage8 final : public tutorial::StageScript {
  private:
   static script::Task<> speedup_hint(tutorial::Ctx& ctx, tutorial::Arrow& arrow,
                                      SpeedupCounter& counter, tutorial::CursorRef cursor,
-                                     std::shared_ptr<services::SystemDialog> dialog) {
+                                     DialogRef dialog) {
     core::Layer& layer = ctx.services().layer();
     tutorial::Kit& kit = ctx.utils();
     ctx.fader().block_all(true);
@@ -159,7 +165,7 @@ class Stage8 final : public tutorial::StageScript {
 
   static script::Task<> tap_hint(tutorial::Ctx& ctx, tutorial::Arrow& arrow,
                                  tutorial::CursorRef cursor,
-                                 std::shared_ptr<services::SystemDialog> dialog) {
+                                 DialogRef dialog) {
     core::Layer& layer = ctx.services().layer();
     tutorial::Kit& kit = ctx.utils();
     ctx.fader().block_all(false);
@@ -177,22 +183,14 @@ class Stage8 final : public tutorial::StageScript {
     if (dialog) dialog->show();
   }
 
-  script::Env& sandbox_;
+  StageTexts texts_;
 };
 
 }  // namespace
 
 void register_stage_8(script::ModuleTable& table) {
-  table.register_module(kStage8Module, [](script::ModuleLoad& load) {
-    load.env.set("texts_prefix", Value("tutorial_stage_accelerate_palm"));
-    load.env.set("texts", Value(make_texts({
-                              {"*dialog_new",
-                               "Coconuts grow quickly, but they can grow even faster. Let's "
-                               "speed them up!"},
-                          })));
-    tutorial::install_stage_process(load.env, std::make_shared<Stage8>(load.env));
-    return Value();
-  });
+  register_stage(table, {kStage8Module, "tutorial_stage_accelerate_palm", kTexts,
+                         [](const script::Env& s) { return std::make_shared<Stage8>(s); }});
 }
 
 }  // namespace moravale::stages

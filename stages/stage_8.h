@@ -12,9 +12,6 @@
 #include "host/script/value.h"
 #include "host/widget.h"
 
-namespace moravale::core {
-class Layer;
-}
 namespace moravale::tutorial {
 class Ctx;
 }
@@ -38,7 +35,7 @@ std::string speedup_step_key(int count);
 // still wrapped.
 class SpeedupCounter {
  public:
-  explicit SpeedupCounter(core::Layer& layer);
+  explicit SpeedupCounter(tutorial::Ctx& ctx);
   ~SpeedupCounter();
   SpeedupCounter(const SpeedupCounter&) = delete;
   SpeedupCounter& operator=(const SpeedupCounter&) = delete;

@@ -4,10 +4,12 @@
 #include <memory>
 
 #include "core/layer.h"
+#include "stages/analytics.h"
+#include "stages/idioms.h"
 #include "stages/palms.h"
+#include "stages/stage_module.h"
 #include "tutorial/ctx.h"
 #include "tutorial/kit.h"
-#include "tutorial/stage_script.h"
 #include "tutorial/stage_services.h"
 #include "ui/fader.h"
 
@@ -35,14 +37,13 @@ class Stage9 final : public tutorial::StageScript {
     core::Layer& layer = ctx.services().layer();
     tutorial::Kit& kit = ctx.utils();
     // Stage 8's camera path serves this stage too.
-    co_await palm_stage_opening(ctx, true, 8);
+    co_await open_palm_stage(ctx, true, 8);
     layer.host().palm_stages().close_tools_gui();
     tutorial::Arrow& arrow = kit.get_arrow();
     kit.stop_and_hide_arrow(&arrow);
 
-    ctx.allowed_actions()->set("action_pick", Value(true));
-    ctx.allowed_tags()->set(kYardObject, Value(true));
-    ctx.allowed_tags()->set(kReadyBubbleTag, Value(true));
+    GateStep gate(ctx);
+    gate.action("action_pick").tag(kYardObject).tag(kReadyBubbleTag);
 
     const double target =
         std::min(kPalmsToPick, palm_count(layer, state::animal_state_product_ready) +
@@ -63,17 +64,15 @@ class Stage9 final : public tutorial::StageScript {
       co_await ctx.wait_single_event(std::string(kBubbleRemoved));
     }
 
-    send_funnel(layer, kQuestKey, "step1_pick_coconuts");
+    funnel(ctx, kQuestKey, "step1_pick_coconuts");
     // Hidden, not destroyed: the next block takes the arrow over.
     kit.stop_and_hide_arrow(&arrow);
-    ctx.allowed_actions()->set("action_pick", Value(false));
-    ctx.allowed_tags()->set(kYardObject, Value(false));
-    ctx.allowed_tags()->set(kReadyBubbleTag, Value(false));
+    gate.close();
 
     host::Framework& framework = layer.host().framework();
     framework.fire_quest_event(kCoconutEvent, 1);
     co_await ctx.services().wait_release_capture();
-    layer.host().native().statistics().send_statistics("tutorial", "end", "", "palm_tree", 0);
+    tutorial_end(ctx, "palm_tree");
     framework.fire_quest_event(kCoconutEvent, 1);
 
     ctx.unset_pause();
@@ -84,11 +83,8 @@ class Stage9 final : public tutorial::StageScript {
 }  // namespace
 
 void register_stage_9(script::ModuleTable& table) {
-  table.register_module(kStage9Module, [](script::ModuleLoad& load) {
-    load.env.set("texts_prefix", Value("tutorial_stage_harvesting_coconut"));
-    tutorial::install_stage_process(load.env, std::make_shared<Stage9>());
-    return Value();
-  });
+  register_stage(table, {kStage9Module, "tutorial_stage_harvesting_coconut", {},
+                         [](const script::Env&) { return std::make_shared<Stage9>(); }});
 }
 
 }  // namespace moravale::stages
