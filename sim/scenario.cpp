@@ -30,6 +30,7 @@
 #include "sim/shop_scenario.h"
 #include "sim/sim_layer.h"
 #include "sim/social_scenario.h"
+#include "sim/stages_scenario.h"
 #include "sim/story_scenario.h"
 #include "sim/territory_scenario.h"
 #include "sim/tutorial_guide_scenario.h"
@@ -418,6 +419,7 @@ constexpr SubsystemScenario kSubsystems[] = {
     board_scenario,
     story_scenario,
     tutorial_guide_scenario,
+    stages_scenario,
 };
 // clang-format on
 

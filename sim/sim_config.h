@@ -22,7 +22,7 @@
 #include "sim/ratings_config.h"
 #include "sim/shed_config.h"
 #include "sim/shop_config.h"
-#include "sim/stages_palms_config.h"
+#include "sim/stages_config.h"
 #include "sim/story_config.h"
 #include "sim/territory_config.h"
 #include "sim/tutorial_config.h"
@@ -239,8 +239,7 @@ struct HostConfig {
   BoatmanConfig boatman;
   // The tutorial's stage services, guided routines and tool hints.
   TutorialGuideConfig tutorial_guide;
-  // The palm lessons: the grove's placeholders, the palms' bubbles.
-  PalmsConfig stages_palms;
+  StagesConfig stages;
   // The tutorial blocks and the quests' completion rewards.
   TutorialNpcConfig tutorial_npc;
   // The task quests' records and lists.

@@ -3,10 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "core/layer.h"
-#include "core/services/tutorial.h"
 #include "sim/json_fields.h"
 #include "sim/sim_layer.h"
+#include "sim/stages_input.h"
 #include "sim/stages_palms_host.h"
 
 namespace moravale::sim {
@@ -43,8 +42,8 @@ void read_rect(const json& v, const std::string& path, PalmsConfig& c) {
 
 }  // namespace
 
-std::span<const json_fields::Binding<PalmsConfig>> palms_config_keys() {
-  static constexpr json_fields::Binding<PalmsConfig> kKeys[] = {
+void read_palms_config(const json& v, const std::string& path, StagesConfig& c) {
+  static constexpr Binding<PalmsConfig> kKeys[] = {
       {"grove_placeholders", read_placeholders},
       {"bubble_rect", read_rect<&PalmsConfig::bubble_rect>},
       {"water_rect", read_rect<&PalmsConfig::water_rect>},
@@ -53,23 +52,24 @@ std::span<const json_fields::Binding<PalmsConfig>> palms_config_keys() {
       {"ready_bubble_rect", read_rect<&PalmsConfig::ready_bubble_rect>},
       {"coconut_icon_rect", read_rect<&PalmsConfig::coconut_icon_rect>},
   };
-  return kKeys;
+  read_object(v, path, kKeys, c.palms);
 }
 
 namespace {
 
-// The player's action on a palm passes the tutorial's gate as the host asks
-// it: the palm's record and the action.
-bool gate_allows(SimLayer& sim, const script::TableRef& record, kel_action action) {
-  const std::shared_ptr<services::Tutorial> t =
-      sim.layer().has_game() ? sim.layer().game().tutorial : nullptr;
-  return !t || t->is_action_allowed(script::Value(record), action);
+// Where the player's tap on the palm lands: the middle of its screen rect.
+host::Point palm_point(SimLayer& sim, double id) {
+  const auto& rects = sim.host().config().host.tutorial_kit.screen_rects;
+  const auto it = rects.find(num(id));
+  return it == rects.end() ? host::Point{} : it->second.center();
 }
 
 double palm_id(const json& j, const std::string& key, const std::string& path) {
   const Fields f(j, path, {key});
   return number(j.at(key), f.path(key));
 }
+
+}  // namespace
 
 // {"palm_tap": id}: the player taps the palm; the gate lets the tool bubble
 // of its state open, or refuses the tap.
@@ -82,12 +82,12 @@ Step parse_palm_tap_step(const json& j, const std::string& path) {
                   sim.journal().add("palm_tap " + num(id) + " -> no such palm");
                   return;
                 }
+                const std::string what = "palm_tap " + num(id);
+                if (!fader_lets_through(sim, palm_point(sim, id), what)) return;
                 sim.host().ui().dispatch([&] {
-                  if (!gate_allows(sim, record, kel_action::action_show_craft_menu)) {
-                    sim.journal().add("palm_tap " + num(id) + " refused by the tutorial");
-                    return;
-                  }
-                  palms.open_bubble(id);
+                  if (gate_allows_action(sim, script::Value(record),
+                                         kel_action::action_show_craft_menu, what))
+                    palms.open_bubble(id);
                 });
               }};
 }
@@ -108,7 +108,8 @@ Step parse_palm_water_step(const json& j, const std::string& path) {
   return Step{"palm_water", line, [ids](SimLayer& sim) {
                 sim.host().ui().dispatch([&] {
                   sim.host().palms().water(ids, [&sim](const script::TableRef& record) {
-                    return gate_allows(sim, record, kel_action::action_put);
+                    return gate_allows_action(sim, script::Value(record), kel_action::action_put,
+                                              "palm_water " + record->get("id").to_text());
                   });
                 });
               }};
@@ -124,12 +125,14 @@ Step parse_palm_pick_step(const json& j, const std::string& path) {
                   sim.journal().add("palm_pick " + num(id) + " -> no such palm");
                   return;
                 }
+                // The tap lands on the palm's product bubble, a widget the
+                // fader focuses while the picking lesson runs: only the gate
+                // judges it.
+                const std::string what = "palm_pick " + num(id);
                 sim.host().ui().dispatch([&] {
-                  if (!gate_allows(sim, record, kel_action::action_pick)) {
-                    sim.journal().add("palm_pick " + num(id) + " refused by the tutorial");
-                    return;
-                  }
-                  palms.pick(id);
+                  if (gate_allows_action(sim, script::Value(record), kel_action::action_pick,
+                                         what))
+                    palms.pick(id);
                 });
               }};
 }
@@ -143,16 +146,5 @@ Step parse_palm_bubble_step(const json& j, const std::string& path) {
                 sim.host().ui().dispatch([&] { sim.host().palms().close_bubble(); });
               }};
 }
-
-constexpr StepKind kSteps[] = {
-    {"palm_tap", parse_palm_tap_step},
-    {"palm_water", parse_palm_water_step},
-    {"palm_pick", parse_palm_pick_step},
-    {"palm_bubble", parse_palm_bubble_step},
-};
-
-}  // namespace
-
-std::span<const StepKind> stages_palms_steps() { return kSteps; }
 
 }  // namespace moravale::sim

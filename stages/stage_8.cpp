@@ -96,7 +96,6 @@ class Stage8 final : public tutorial::StageScript {
   explicit Stage8(const script::Env& sandbox) : texts_(sandbox) {}
 
   script::Task<> process(tutorial::Ctx& ctx) override {
-    core::Layer& layer = ctx.services().layer();
     tutorial::Kit& kit = ctx.utils();
     co_await open_palm_stage(ctx, false, 8);
     funnel(ctx, kQuestKey, "step1_propose_speedup_palm");
