@@ -328,6 +328,7 @@ host::Matrix4x4 SimNpcObject::get_transform() {
 void SimNpcObject::start() {
   running_ = true;
   precomplete_done_ = false;
+  done_without_tasks_ = tasks_.empty();
   say_parts("start");
 }
 
@@ -367,26 +368,34 @@ bool SimNpcObject::tap() {
 void SimNpcObject::advance(double ms) {
   auto keep = shared_from_this();
   main_->advance(ms);
-  if (!running_ || tasks_.empty()) return;
-  Task& t = tasks_.front();
-  t.elapsed_ms += ms;
-  // The walk moves the character along; position the end at once when done.
-  std::size_t done_tasks = 0;
-  while (done_tasks < tasks_.size() &&
-         tasks_[done_tasks].elapsed_ms >= tasks_[done_tasks].duration_ms) {
-    position_ = tasks_[done_tasks].end;
-    ++done_tasks;
-  }
-  tasks_.erase(tasks_.begin(), tasks_.begin() + static_cast<std::ptrdiff_t>(done_tasks));
-  if (!tasks_.empty()) {
-    double left = 0;
-    for (const Task& q : tasks_) left += q.duration_ms - q.elapsed_ms;
-    if (!precomplete_done_ && left <= world_.npc().precomplete_ms && on_precomplete_) {
-      precomplete_done_ = true;
-      script::Function pre = on_precomplete_;
-      pre();
+  if (!running_) return;
+  if (tasks_.empty()) {
+    // Only a start with nothing queued is done here; the end of the last
+    // task is reported where it ends, below.
+    if (!done_without_tasks_) return;
+    done_without_tasks_ = false;
+  } else {
+    done_without_tasks_ = false;
+    Task& t = tasks_.front();
+    t.elapsed_ms += ms;
+    // The walk moves the character along; position the end at once when done.
+    std::size_t done_tasks = 0;
+    while (done_tasks < tasks_.size() &&
+           tasks_[done_tasks].elapsed_ms >= tasks_[done_tasks].duration_ms) {
+      position_ = tasks_[done_tasks].end;
+      ++done_tasks;
     }
-    return;
+    tasks_.erase(tasks_.begin(), tasks_.begin() + static_cast<std::ptrdiff_t>(done_tasks));
+    if (!tasks_.empty()) {
+      double left = 0;
+      for (const Task& q : tasks_) left += q.duration_ms - q.elapsed_ms;
+      if (!precomplete_done_ && left <= world_.npc().precomplete_ms && on_precomplete_) {
+        precomplete_done_ = true;
+        script::Function pre = on_precomplete_;
+        pre();
+      }
+      return;
+    }
   }
   if (!precomplete_done_ && on_precomplete_) {
     precomplete_done_ = true;

@@ -114,8 +114,7 @@ bool SimPalmStages::open_bubble(double id) {
   close_bubble();
   const std::string_view layout = hungry ? kYardBubble : kProgressBubble;
   auto bubble = child(ui_, *ui_.top_desktop(), kToolBubble, palms_.bubble_rect);
-  auto inner = child(ui_, *bubble, layout,
-                     {0, 0, palms_.bubble_rect.w, palms_.bubble_rect.h});
+  auto inner = child(ui_, *bubble, layout, {0, 0, palms_.bubble_rect.w, palms_.bubble_rect.h});
   if (hungry) {
     child(ui_, *inner, "ui_fan_item_0", palms_.water_rect);
   } else {

@@ -32,7 +32,8 @@ host::Point point_of_json(const json& r, const std::string& p) {
 
 void read_placeholders(const json& v, const std::string& path, PalmsConfig& c) {
   require_object(v, path);
-  for (const auto& [name, p] : v.items()) c.grove_placeholders[name] = point_of_json(p, child(path, name));
+  for (const auto& [name, p] : v.items())
+    c.grove_placeholders[name] = point_of_json(p, child(path, name));
 }
 
 template <host::Rect PalmsConfig::*Member>
@@ -130,8 +131,7 @@ Step parse_palm_pick_step(const json& j, const std::string& path) {
                 // judges it.
                 const std::string what = "palm_pick " + num(id);
                 sim.host().ui().dispatch([&] {
-                  if (gate_allows_action(sim, script::Value(record), kel_action::action_pick,
-                                         what))
+                  if (gate_allows_action(sim, script::Value(record), kel_action::action_pick, what))
                     palms.pick(id);
                 });
               }};

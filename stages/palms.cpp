@@ -55,7 +55,8 @@ void register_drag_callbacks(tutorial::Ctx& ctx, const tutorial::CursorRef& curs
 
 std::optional<host::Point> palm_point(core::Layer& layer, const TableRef& palm) {
   if (!palm) return std::nullopt;
-  const std::optional<host::Rect> r = layer.host().tutorial_kit().get_screen_rect(Value(palm), true);
+  const std::optional<host::Rect> r =
+      layer.host().tutorial_kit().get_screen_rect(Value(palm), true);
   if (!r) return std::nullopt;
   return host::Point{r->x + r->w / 2, r->y + r->h * 5 / 8};
 }

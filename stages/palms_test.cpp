@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,11 @@ constexpr double kGrove = 40;
 
 class PalmStagesTest : public moravale::testing::SimLayerTest {
  protected:
+  void TearDown() override {
+    if (HasFailure() && getenv("PALMS_DUMP")) {
+      for (const std::string& l : journal().lines()) std::cerr << l << "\n";
+    }
+  }
   void quest(double id, std::string event, double goal, double progress = 0) {
     auto& q = config.host.tutorial.quests[id];
     q.started = true;
@@ -73,7 +79,9 @@ class PalmStagesTest : public moravale::testing::SimLayerTest {
     EXPECT_TRUE(p);
     return *p;
   }
-  double progress(double id) { return host().tutorial().change_quest(id).total_progress.value_or(-1); }
+  double progress(double id) {
+    return host().tutorial().change_quest(id).total_progress.value_or(-1);
+  }
   void tap_through() {
     host().ui().press("scrn_btn");
     sim().ticks(2);
@@ -90,8 +98,12 @@ class PalmStagesTest : public moravale::testing::SimLayerTest {
     return host().ui().top_desktop()->find_child(tag, true);
   }
 
-
   void begin() {
+    config.host.npc.tracks["mora_tutorial_npc_track_next_to_board_orders.xml"] =
+        "<spline><point pos='-6;2;0' /><point pos='-4;2;0' /></spline>";
+    auto guide = script::Table::make();
+    guide->set("model_path", script::Value("garrow_model"));
+    config.host.object_infos["garrow"] = script::Value(guide);
     start();
   }
   // Ticks until `done` holds; false after `max` ticks without it.
@@ -163,9 +175,10 @@ TEST_F(PalmStagesTest, TheGrovePointIsThePlaceholderNamedByThePalmCountElseTheGr
     for (int i = 0; i < row.palms; ++i) palm(31 + i, state::animal_state_hungry, {0, 0, 10, 10});
     begin();
     EXPECT_EQ(text(get_rhinoceros_palm_position(tutorial())), row.point);
-    if (row.log)
+    if (row.log) {
       EXPECT_THAT(lines("print [mora_tutorial_new_stage_6]"),
                   ElementsAre("print [mora_tutorial_new_stage_6] " + std::string(row.log)));
+    }
   }
 }
 
@@ -336,25 +349,22 @@ TEST_F(PickingTest, WithNothingRipeTheStageEndsTheRunAtOnce) {
   ASSERT_TRUE(tick_until([&] { return !running(); }));
   EXPECT_THAT(funnel_steps("tutorial_quest1009"),
               ElementsAre(::testing::EndsWith("step1_pick_coconuts")));
-  EXPECT_THAT(lines("fire_quest_event coconut:tutorial"),
-              ElementsAre("fire_quest_event coconut:tutorial 1",
-                          "fire_quest_event coconut:tutorial 1"));
+  EXPECT_THAT(
+      lines("fire_quest_event coconut:tutorial"),
+      ElementsAre("fire_quest_event coconut:tutorial 1", "fire_quest_event coconut:tutorial 1"));
   EXPECT_THAT(lines("statistics.send_statistics tutorial end"),
               ElementsAre("statistics.send_statistics tutorial end \"\" palm_tree 0"));
   EXPECT_FALSE(tutorial().active()) << "the run is closed";
-  EXPECT_TRUE(host().ui().top_desktop()->find_child("tutorial_arrow", true) == nullptr ||
-              !host().ui().top_desktop()->find_child("tutorial_arrow", true)
-                   ->get("visible")
-                   .truthy());
+  EXPECT_TRUE(
+      host().ui().top_desktop()->find_child("tutorial_arrow", true) == nullptr ||
+      !host().ui().top_desktop()->find_child("tutorial_arrow", true)->get("visible").truthy());
 }
 
 TEST_F(PickingTest, TwoRipePalmsAreATargetOfTwo) {
   palm(31, state::animal_state_product_ready, {100, 100, 40, 80});
   palm(32, state::animal_state_product_ready, {200, 100, 40, 80});
   begin();
-  ASSERT_TRUE(tick_until([&] { return tutorial().get_tutorial_quest_progress() >= 0 &&
-                                      tutorial().fader().live_widget() != nullptr &&
-                                      journaled("palm 32 product bubble shown"); }));
+  ASSERT_TRUE(tick_until([&] { return journaled("fader.set_click_action fader:click"); }));
   sim().ticks(30);
   host().ui().dispatch([&] { host().palms().pick(31); });
   sim().ticks(30);

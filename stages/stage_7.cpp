@@ -152,8 +152,7 @@ class Stage7 final : public tutorial::StageScript {
   }
 
   static script::Task<> tap_hint(tutorial::Ctx& ctx, tutorial::Arrow& arrow,
-                                 tutorial::CursorRef cursor,
-                                 DialogRef dialog) {
+                                 tutorial::CursorRef cursor, DialogRef dialog) {
     core::Layer& layer = ctx.services().layer();
     tutorial::Kit& kit = ctx.utils();
     ctx.fader().block_all(false);

@@ -21,8 +21,7 @@ using script::Value;
 namespace state = host::kel_object_state;
 
 constexpr StageText kTexts[] = {
-    {"*dialog_new",
-     "Coconuts grow quickly, but they can grow even faster. Let's speed them up!"},
+    {"*dialog_new", "Coconuts grow quickly, but they can grow even faster. Let's speed them up!"},
 };
 
 constexpr std::string_view kQuestKey = "tutorial_quest1008";
@@ -155,7 +154,8 @@ class Stage8 final : public tutorial::StageScript {
       layer.print("[mora_tutorial_new_stage_8] no speedup_button: presses are not counted");
     }
     if (bubble) {
-      kit.animate_arrow_pointing(&arrow, tutorial::get_top_item_point(layer, kProgressBubble, kClock));
+      kit.animate_arrow_pointing(&arrow,
+                                 tutorial::get_top_item_point(layer, kProgressBubble, kClock));
     } else {
       layer.print("[mora_tutorial_new_stage_8] no ui_progress_bubble: the tap hint instead");
       co_await tap_hint(ctx, arrow, cursor, dialog);
@@ -163,8 +163,7 @@ class Stage8 final : public tutorial::StageScript {
   }
 
   static script::Task<> tap_hint(tutorial::Ctx& ctx, tutorial::Arrow& arrow,
-                                 tutorial::CursorRef cursor,
-                                 DialogRef dialog) {
+                                 tutorial::CursorRef cursor, DialogRef dialog) {
     core::Layer& layer = ctx.services().layer();
     tutorial::Kit& kit = ctx.utils();
     ctx.fader().block_all(false);

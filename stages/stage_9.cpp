@@ -83,8 +83,10 @@ class Stage9 final : public tutorial::StageScript {
 }  // namespace
 
 void register_stage_9(script::ModuleTable& table) {
-  register_stage(table, {kStage9Module, "tutorial_stage_harvesting_coconut", {},
-                         [](const script::Env&) { return std::make_shared<Stage9>(); }});
+  register_stage(table,
+                 {kStage9Module, "tutorial_stage_harvesting_coconut", {}, [](const script::Env&) {
+                    return std::make_shared<Stage9>();
+                  }});
 }
 
 }  // namespace moravale::stages
