@@ -182,8 +182,8 @@ class SimNpcObject final : public host::NpcInteractiveObject,
   std::vector<Task> tasks_;
   bool running_ = false;
   bool precomplete_done_ = false;
-  // Started with nothing queued (a character only put at a track's end):
-  // its tasks are done on the next advance.
+  // Put at a track's end with nothing queued: its tasks are done on the
+  // next advance once it runs.
   bool done_without_tasks_ = false;
   bool model_visible_ = true;
   bool placed_ = false;

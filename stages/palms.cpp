@@ -81,7 +81,12 @@ script::Task<> open_palm_stage(tutorial::Ctx& ctx, bool fade, int camera_stage) 
   set_fader_click_action(ctx);
 }
 
-script::Task<> say_over_grey(tutorial::Ctx& ctx, std::string_view text) {
+std::string palm_text(const script::Env& sandbox, std::string_view key) {
+  const TableRef texts = sandbox.get("texts").as_table();
+  return texts ? texts->get_string(key).value_or("") : std::string();
+}
+
+script::Task<> say_over_grey(tutorial::Ctx& ctx, std::string text) {
   const DialogRef dialog = ctx.show_system_dialog(text, kGuidePortrait, true, true);
   if (!dialog) co_return;
   co_await dialog->wait_for_click();

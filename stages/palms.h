@@ -15,6 +15,7 @@
 
 #include "host/geometry.h"
 #include "host/palm_stages_host.h"
+#include "host/script/env.h"
 #include "host/script/table.h"
 #include "host/script/task.h"
 #include "tutorial/cursor.h"
@@ -55,9 +56,13 @@ double palm_count(core::Layer& layer, double state);
 // fader's click action.
 script::Task<> open_palm_stage(tutorial::Ctx& ctx, bool fade, int camera_stage);
 
+// The stage's localised text under the short key from its sandbox's
+// `texts`; "" for a key it does not define.
+std::string palm_text(const script::Env& sandbox, std::string_view key);
+
 // The guide's line tapped through, and the guide's instruction dialog: both
 // over the grey background, which the palm stages show.
-script::Task<> say_over_grey(tutorial::Ctx& ctx, std::string_view text);
+script::Task<> say_over_grey(tutorial::Ctx& ctx, std::string text);
 std::shared_ptr<services::SystemDialog> instruct_over_grey(tutorial::Ctx& ctx,
                                                            std::string_view text);
 

@@ -45,7 +45,7 @@ struct ReopenShopGuard {
 
 class Stage6 final : public tutorial::StageScript {
  public:
-  explicit Stage6(const script::Env& sandbox) : texts_(sandbox) {}
+  explicit Stage6(const script::Env& sandbox) : sandbox_(sandbox) {}
 
   script::Task<> process(tutorial::Ctx& ctx) override {
     tutorial::Kit& kit = ctx.utils();
@@ -55,14 +55,14 @@ class Stage6 final : public tutorial::StageScript {
     point_arrow(ctx, grove);
 
     funnel(ctx, kQuestKey, "step1_tap_coconut_grove");
-    co_await say_over_grey(ctx, texts_.get(ctx, "*dialog_text_new"));
+    co_await say_over_grey(ctx, palm_text(sandbox_, "*dialog_text_new"));
     hide_arrow(ctx);
     kit.stop_and_hide_cursor(kit.get_cursor());
 
     {
       const ReopenShopGuard reopen(ctx);
       funnel(ctx, kQuestKey, "step2_bought_all_palms");
-      const std::string again = texts_.get(ctx, "*open_shop_short");
+      const std::string again = palm_text(sandbox_, "*open_shop_short");
       tutorial::BuyConfig buy;
       buy.need_objects_count = kPalmsToBuy;
       buy.pre_action_text = again;
@@ -84,12 +84,12 @@ class Stage6 final : public tutorial::StageScript {
       co_await ctx.services().do_buy_objects(std::move(buy));
 
       funnel(ctx, kQuestKey, "step3_palms_need_water");
-      co_await say_over_grey(ctx, texts_.get(ctx, "*dialog_text2"));
+      co_await say_over_grey(ctx, palm_text(sandbox_, "*dialog_text2"));
     }
   }
 
  private:
-  StageTexts texts_;
+  const script::Env& sandbox_;
 };
 
 }  // namespace

@@ -44,7 +44,7 @@ double arrow_width(tutorial::Arrow& arrow) {
 
 class Stage7 final : public tutorial::StageScript {
  public:
-  explicit Stage7(const script::Env& sandbox) : texts_(sandbox) {}
+  explicit Stage7(const script::Env& sandbox) : sandbox_(sandbox) {}
 
   script::Task<> process(tutorial::Ctx& ctx) override {
     core::Layer& layer = ctx.services().layer();
@@ -65,7 +65,7 @@ class Stage7 final : public tutorial::StageScript {
     kit.stop_and_hide_arrow(&arrow);
     kit.stop_and_hide_cursor(cursor);
     funnel(ctx, kQuestKey, "step1_tap_coconut_grove");
-    DialogRef dialog = instruct_over_grey(ctx, texts_.get(ctx, "*do_new"));
+    DialogRef dialog = instruct_over_grey(ctx, palm_text(sandbox_, "*do_new"));
 
     const double fed = palm_count(layer, state::animal_state_product_ready) +
                        palm_count(layer, state::animal_state_make_product);
@@ -169,7 +169,7 @@ class Stage7 final : public tutorial::StageScript {
     kit.animate_arrow_pointing(&arrow, palm_point(layer, palms.front()).value_or(host::Point{}));
   }
 
-  StageTexts texts_;
+  const script::Env& sandbox_;
 };
 
 }  // namespace

@@ -92,13 +92,13 @@ namespace {
 
 class Stage8 final : public tutorial::StageScript {
  public:
-  explicit Stage8(const script::Env& sandbox) : texts_(sandbox) {}
+  explicit Stage8(const script::Env& sandbox) : sandbox_(sandbox) {}
 
   script::Task<> process(tutorial::Ctx& ctx) override {
     tutorial::Kit& kit = ctx.utils();
     co_await open_palm_stage(ctx, false, 8);
     funnel(ctx, kQuestKey, "step1_propose_speedup_palm");
-    DialogRef dialog = instruct_over_grey(ctx, texts_.get(ctx, "*dialog_new"));
+    DialogRef dialog = instruct_over_grey(ctx, palm_text(sandbox_, "*dialog_new"));
 
     ctx.fader().grab_field();
     ctx.allowed_actions()->set("action_show_craft_menu", Value(true));
@@ -181,7 +181,7 @@ class Stage8 final : public tutorial::StageScript {
     if (dialog) dialog->show();
   }
 
-  StageTexts texts_;
+  const script::Env& sandbox_;
 };
 
 }  // namespace
