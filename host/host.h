@@ -26,6 +26,7 @@
 #include "host/log.h"
 #include "host/market.h"
 #include "host/npc_order_quests.h"
+#include "host/palm_stages_host.h"
 #include "host/platform.h"
 #include "host/profile.h"
 #include "host/quests_guide.h"
@@ -133,6 +134,9 @@ class Host {
   virtual CinemaServices& cinema_services() = 0;
   // The daily gift, the chests and the rating prompt's host calls.
   virtual GiftServices& gift_services() = 0;
+  // The coconut grove's placeholders and the tools interface of the palm
+  // lessons.
+  virtual PalmStagesHost& palm_stages() = 0;
 };
 
 }  // namespace moravale::host

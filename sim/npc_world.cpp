@@ -292,6 +292,8 @@ void SimNpcObject::got_to_spline_end(const std::shared_ptr<host::Spline>& spline
   if (!s || s->points().empty()) return;
   position_ = s->points().back();
   placed_ = true;
+  // The jump is a task that ends at once.
+  done_without_tasks_ = tasks_.empty();
   say("jump to " + point_text(position_));
 }
 

@@ -425,7 +425,9 @@ SimHost::SimHost(SimConfig config)
       cclasses_(journal_, config_.host, ui_, camera_, npc_world_, world_),
       tutorial_(journal_, config_.host, scripting_, world_.preferences, ui_),
       services_(std::make_unique<Services>(config_, journal_, clock_, bundle_, ui_, camera_,
-                                           npc_world_, cmd_processor_, world_, tutorial_)) {
+                                           npc_world_, cmd_processor_, world_, tutorial_)),
+      palm_stages_(journal_, config_.host, config_.host.stages.palms, ui_, tutorial_guide_,
+                   [this]() -> host::Framework& { return framework(); }) {
   tutorial_guide_.set_camera_files(&camera_files_);
 }
 
@@ -508,6 +510,7 @@ void SimHost::begin_tick() {
   board_.advance(clock_.tick_ms());
   if (shop_wheel_.busy()) shop_wheel_.advance();
   tutorial_guide_.advance();
+  palm_stages_.advance();
   if (ui_.animation().running() > 0) ui_.animation().advance(clock_.tick_ms() / 1000.0);
 }
 

@@ -32,6 +32,7 @@
 #include "sim/shop_wheel_host.h"
 #include "sim/sim_config.h"
 #include "sim/stages_camera.h"
+#include "sim/stages_palms_host.h"
 #include "sim/story_host.h"
 #include "sim/territory.h"
 #include "sim/tutorial_guide_host.h"
@@ -119,6 +120,7 @@ class SimHost final : public host::Host {
   host::CinemaServices& cinema_services() override { return cinema_; }
   host::GiftServices& gift_services() override { return gift_; }
   host::TutorialGuideHost& tutorial_guide() override { return tutorial_guide_; }
+  host::PalmStagesHost& palm_stages() override { return palm_stages_; }
 
   // One host tick before the game logic: the clock moves on, due command
   // answers arrive, and the script threads are resumed.
@@ -186,6 +188,8 @@ class SimHost final : public host::Host {
   SimGift& gift() { return gift_; }
   // The tutorial guide's host side: field records, scene view, tools, shop.
   SimTutorialGuide& guide() { return tutorial_guide_; }
+  // The palm lessons' host side: the grove, the palms' bubbles and states.
+  SimPalmStages& palms() { return palm_stages_; }
 
  private:
   struct Services;
@@ -278,6 +282,8 @@ class SimHost final : public host::Host {
   SimTutorial tutorial_;
   // The framework, game-native and the smaller services, over all of the above.
   std::unique_ptr<Services> services_;
+  // Fires its quest events through the framework of `services_`.
+  SimPalmStages palm_stages_;
 };
 
 }  // namespace moravale::sim

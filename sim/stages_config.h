@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 
+#include "sim/stages_palms_config.h"
+
 namespace moravale::sim {
 
 struct StagesConfig {
@@ -18,6 +20,8 @@ struct StagesConfig {
   // Ticks a model animation played once lasts unless named here.
   int animation_default_ticks = 2;
   std::map<std::string, int, std::less<>> animation_ticks;
+  // The palm lessons: the grove's placeholders, the palms' bubbles.
+  PalmsConfig palms;
 };
 
 }  // namespace moravale::sim

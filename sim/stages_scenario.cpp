@@ -8,6 +8,7 @@
 #include "sim/stages_board_scenario.h"
 #include "sim/stages_crops_scenario.h"
 #include "sim/stages_input.h"
+#include "sim/stages_palms_scenario.h"
 
 namespace moravale::sim {
 namespace {
@@ -43,6 +44,7 @@ constexpr Binding<StagesConfig> kStagesKeys[] = {
     {"camera_missing", read_camera_missing},
     {"animation_default_ticks", at_least<0, &StagesConfig::animation_default_ticks>},
     {"animation_ticks", read_animation_ticks},
+    {"palms", read_palms_config},
 };
 
 constexpr HostKey kHostKeys[] = {
@@ -85,6 +87,10 @@ constexpr StepKind kSteps[] = {
     {"tap_board", parse_tap_board_step},
     {"tap_dodo", parse_tap_dodo_step},
     {"tap_screen", parse_tap_screen_step},
+    {"palm_tap", parse_palm_tap_step},
+    {"palm_water", parse_palm_water_step},
+    {"palm_pick", parse_palm_pick_step},
+    {"palm_bubble", parse_palm_bubble_step},
 };
 
 }  // namespace

@@ -10,6 +10,10 @@
 #include "stages/stage_20.h"
 #include "stages/stage_3.h"
 #include "stages/stage_5.h"
+#include "stages/stage_6.h"
+#include "stages/stage_7.h"
+#include "stages/stage_8.h"
+#include "stages/stage_9.h"
 
 namespace moravale::stages {
 
@@ -25,6 +29,10 @@ void register_modules(core::Layer&, script::ModuleTable& table) {
   register_stage_10(table);
   register_stage_13(table);
   register_stage_20(table);
+  register_stage_6(table);
+  register_stage_7(table);
+  register_stage_8(table);
+  register_stage_9(table);
 }
 
 }  // namespace moravale::stages
