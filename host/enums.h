@@ -36,6 +36,10 @@ enum class kel_action {
   action_complete_building,
 };
 
+// Tabs of the shop (`kel_shop_category`), by the host's numbers; the layer
+// names the tab its tutorial opens.
+enum class kel_shop_category : int { productions = 2 };
+
 namespace processor {
 // What a local command did (`kel_cmd_local_status`).
 enum class kel_cmd_local_status { cmd_local_processed, cmd_local_not_processed };

@@ -27,6 +27,7 @@
 #include "host/market.h"
 #include "host/npc_order_quests.h"
 #include "host/platform.h"
+#include "host/production.h"
 #include "host/profile.h"
 #include "host/quests_guide.h"
 #include "host/quests_processor.h"
@@ -133,6 +134,8 @@ class Host {
   virtual CinemaServices& cinema_services() = 0;
   // The daily gift, the chests and the rating prompt's host calls.
   virtual GiftServices& gift_services() = 0;
+  // The live queue counts of the factories the tutorial's lessons read.
+  virtual ProductionHost& production() = 0;
 };
 
 }  // namespace moravale::host

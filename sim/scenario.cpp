@@ -32,6 +32,7 @@
 #include "sim/social_scenario.h"
 #include "sim/story_scenario.h"
 #include "sim/territory_scenario.h"
+#include "sim/stages_mill_scenario.h"
 #include "sim/tutorial_guide_scenario.h"
 #include "sim/tutorial_kit_scenario.h"
 #include "sim/tutorial_scenario.h"
@@ -418,6 +419,7 @@ constexpr SubsystemScenario kSubsystems[] = {
     board_scenario,
     story_scenario,
     tutorial_guide_scenario,
+    stages_mill_scenario,
 };
 // clang-format on
 

@@ -22,6 +22,7 @@
 #include "sim/ratings_config.h"
 #include "sim/shed_config.h"
 #include "sim/shop_config.h"
+#include "sim/stages_mill_config.h"
 #include "sim/story_config.h"
 #include "sim/territory_config.h"
 #include "sim/tutorial_config.h"
@@ -238,6 +239,8 @@ struct HostConfig {
   BoatmanConfig boatman;
   // The tutorial's stage services, guided routines and tool hints.
   TutorialGuideConfig tutorial_guide;
+  // The factories and craft menu of the production lessons.
+  StagesMillConfig stages_mill;
   // The tutorial blocks and the quests' completion rewards.
   TutorialNpcConfig tutorial_npc;
   // The task quests' records and lists.

@@ -411,6 +411,7 @@ SimHost::SimHost(SimConfig config)
       cinema_(journal_, config_.host, clock_),
       gift_(journal_, config_.host),
       tutorial_guide_(journal_, config_.host, ui_),
+      production_(journal_, config_.host, ui_),
       servers_(whale_, market_, shed_, territory_, shop_wheel_, shop_sales_, cinema_, task_quests_,
                tutorial_guide_),
       cmd_processor_(journal_, config_.host, servers_),
@@ -424,7 +425,13 @@ SimHost::SimHost(SimConfig config)
       cclasses_(journal_, config_.host, ui_, camera_, npc_world_, world_),
       tutorial_(journal_, config_.host, scripting_, world_.preferences, ui_),
       services_(std::make_unique<Services>(config_, journal_, clock_, bundle_, ui_, camera_,
-                                           npc_world_, cmd_processor_, world_, tutorial_)) {}
+                                           npc_world_, cmd_processor_, world_, tutorial_)) {
+  if (config_.host.stages_mill.multi_tool_opens_shop) {
+    npc_world_.framework().sim_tools().open_shop = [this](std::string_view) {
+      tutorial_guide_.open_shop();
+    };
+  }
+}
 
 SimHost::~SimHost() = default;
 

@@ -33,6 +33,7 @@
 #include "sim/sim_config.h"
 #include "sim/story_host.h"
 #include "sim/territory.h"
+#include "sim/stages_mill_factories.h"
 #include "sim/tutorial_guide_host.h"
 #include "sim/tutorial_host.h"
 #include "sim/tutorial_kit_host.h"
@@ -118,6 +119,7 @@ class SimHost final : public host::Host {
   host::CinemaServices& cinema_services() override { return cinema_; }
   host::GiftServices& gift_services() override { return gift_; }
   host::TutorialGuideHost& tutorial_guide() override { return tutorial_guide_; }
+  host::ProductionHost& production() override { return production_; }
 
   // One host tick before the game logic: the clock moves on, due command
   // answers arrive, and the script threads are resumed.
@@ -185,6 +187,7 @@ class SimHost final : public host::Host {
   SimGift& gift() { return gift_; }
   // The tutorial guide's host side: field records, scene view, tools, shop.
   SimTutorialGuide& guide() { return tutorial_guide_; }
+  SimProduction& factories() { return production_; }
 
  private:
   struct Services;
@@ -223,6 +226,7 @@ class SimHost final : public host::Host {
   SimCinema cinema_;
   SimGift gift_;
   SimTutorialGuide tutorial_guide_;
+  SimProduction production_;
   // The server's side of the commands: the visitor world through the whale,
   // then the market.
   class CommandServers final : public SimCommandServer {
