@@ -9,6 +9,7 @@
 #include "runtime/startup.h"
 #include "shop/register_modules.h"
 #include "social/register_modules.h"
+#include "stages/register_modules.h"
 #include "tutorial/register_modules.h"
 #include "ui/register_modules.h"
 #include "visitors/register_modules.h"
@@ -49,6 +50,7 @@ void register_all(core::Layer& layer, script::ModuleTable& table) {
   shop::register_modules(layer, table);
   boatman::register_modules(layer, table);
   quests::register_modules(layer, table);
+  stages::register_modules(layer, table);
   register_standins(layer, table);
 }
 

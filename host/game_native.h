@@ -32,6 +32,18 @@ class Statistics {
   virtual void send_statistics_horseshoes_obtaining(std::string_view source,
                                                     std::string_view type_name,
                                                     std::string_view detail, double amount) = 0;
+  // A step of a tutorial funnel: the funnel's quest key
+  // ("tutorial_quest1001") and the step key ("step1_garrow_appearance").
+  virtual void send_statistics_new_tutorial_quests_progress(std::string_view quest_key,
+                                                            std::string_view step_key) = 0;
+  // A step of the friend-visit funnels ("tutorial_quest16", "stage1_...").
+  virtual void send_statistics_tutorial_quests_progress(std::string_view quest_key,
+                                                        std::string_view step_key) = 0;
+  // A generic event: ("tutorial", "start", "", "welcome", 0).
+  virtual void send_statistics(std::string_view category, std::string_view action,
+                               std::string_view text, std::string_view label, double number) = 0;
+  // A launch milestone ("first_interaction_required").
+  virtual void send_statistics_lunch_event(std::string_view milestone) = 0;
 };
 
 // `game.native`: the game-state facade.

@@ -15,6 +15,11 @@ class Model {
   virtual ~Model() = default;
   // Plays the model's animation `name`, looped or once.
   virtual void set_animation(std::string_view name, bool loop) = 0;
+  // Queues the animation `name` after the one that plays.
+  virtual void append_animation(std::string_view name, bool loop) = 0;
+  // `callback` runs once, as a host event, when the animation that plays
+  // now (once, not looped) ends; a later `set_animation` drops it.
+  virtual void on_animation_end(script::Function callback) = 0;
 };
 
 // An interactive 3D object of the field: an object of `tolv3d_interactive_object`
@@ -30,6 +35,8 @@ class InteractiveObject : public FieldObject {
   virtual void set_transform(const Matrix4x4& transform) = 0;
   // `callback` runs, with no arguments, each time the player taps the object.
   virtual void set_click_callback(script::Function callback) = 0;
+  // Plays the sound `name` at the object.
+  virtual void play_sound(std::string_view name) = 0;
 };
 
 }  // namespace moravale::host

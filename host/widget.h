@@ -70,6 +70,8 @@ class Widget : public script::Object {
 
   // Brings the widget in front of its siblings (drawn last, above them).
   virtual void raise() = 0;
+  // Sends the widget behind its siblings (drawn first, below them).
+  virtual void lower() = 0;
   // Tables: shows the first cells; the host's table moves its "scroll_pos"
   // back to {0, 0}.
   virtual void scroll_to_top() { set("scroll_pos", to_value(Point{0, 0})); }

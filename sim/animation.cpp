@@ -9,6 +9,7 @@
 #include "sim/describe.h"
 #include "sim/scripting.h"
 #include "sim/sim_host.h"
+#include "sim/stages_parabola.h"
 #include "sim/tutorial_kit_animators.h"
 #include "sim/ui.h"
 
@@ -369,6 +370,8 @@ std::shared_ptr<host::Animator> SimAnimation::new_animator(std::string_view clas
     made = std::make_shared<SimEvent>(args.empty() ? script::Function() : args[0].as_function());
   } else if (kind == "translate") {
     made = std::make_shared<SimTranslate>(pair(0), pair(1), number(2));
+  } else if (kind == "parabola_translate") {
+    made = std::make_shared<SimParabolaTranslate>(pair(0), pair(1), number(2));
   } else if (kind == "translate_from_current") {
     made = std::make_shared<SimTween>(Channel::offset, host::Point{}, pair(0), number(1), true);
   } else if (kind == "scale_from_current") {

@@ -60,6 +60,7 @@ void SimCamera::play(const host::CameraKeyFrames& frames, script::Function finis
     paths_.push_back(std::move(path));
     return;
   }
+  file_.clear();
   playing_ = true;
   elapsed_ms_ = 0;
   const double fps = config_.camera.frames_per_second > 0 ? config_.camera.frames_per_second : 30;
@@ -69,8 +70,23 @@ void SimCamera::play(const host::CameraKeyFrames& frames, script::Function finis
   paths_.push_back(std::move(path));
 }
 
+void SimCamera::play_file(std::string name, int ticks) {
+  if (playing_) journal_.add("camera path replaced");
+  finish_ = script::Function();
+  file_ = std::move(name);
+  file_ticks_ = ticks;
+  playing_ = ticks > 0;
+  if (!playing_) journal_.add("camera file " + file_ + " finished");
+}
+
 void SimCamera::advance(double ms) {
   if (!playing_) return;
+  if (!file_.empty()) {
+    if (--file_ticks_ > 0) return;
+    playing_ = false;
+    journal_.add("camera file " + std::exchange(file_, std::string()) + " finished");
+    return;
+  }
   elapsed_ms_ += ms;
   if (elapsed_ms_ < duration_ms_) return;
   playing_ = false;

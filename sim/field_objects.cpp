@@ -36,13 +36,13 @@ std::optional<bool> SimSoundObject::set_audio(std::string_view sound_name) {
   return answer;
 }
 
-void SimModel::set_animation(std::string_view name, bool loop) {
-  journal_.add(label_ + ".set_animation " + std::string(name) + (loop ? " loop" : " once"));
-}
-
 SimInteractiveObject::SimInteractiveObject(Journal& journal, SimUi& ui, std::string class_name,
-                                           std::string label)
-    : journal_(journal), ui_(ui), class_name_(std::move(class_name)), label_(std::move(label)) {}
+                                           std::string label, SimModelClock* clock)
+    : journal_(journal),
+      ui_(ui),
+      class_name_(std::move(class_name)),
+      label_(std::move(label)),
+      clock_(clock) {}
 
 void SimInteractiveObject::set_name(std::string_view name) {
   name_ = name;
@@ -53,7 +53,7 @@ void SimInteractiveObject::add_model(std::string_view model_name, std::string_vi
   journal_.add(label_ + ".add_model " + std::string(model_name) + " " + std::string(model));
   models_.insert_or_assign(
       std::string(model_name),
-      std::make_shared<SimModel>(journal_, label_ + "." + std::string(model_name)));
+      std::make_shared<SimModel>(journal_, label_ + "." + std::string(model_name), clock_));
 }
 
 std::shared_ptr<host::Model> SimInteractiveObject::get_model(std::string_view model_name) {
@@ -84,7 +84,8 @@ SimFieldObjects::SimFieldObjects(Journal& journal, const HostConfig& config, Sim
     : journal_(journal),
       config_(config),
       ui_(ui),
-      sound_failures_(config.runtime.sound_start_failures) {}
+      sound_failures_(config.runtime.sound_start_failures),
+      model_clock_(journal, config.stages, ui) {}
 
 bool SimFieldObjects::missing(std::string_view class_name) {
   if (!config_.runtime.missing_classes.contains(std::string(class_name))) return false;
@@ -109,8 +110,9 @@ std::shared_ptr<host::SoundObject> SimFieldObjects::new_sound_object() {
 
 std::shared_ptr<host::InteractiveObject> SimFieldObjects::new_interactive_object() {
   if (missing("tolv3d_interactive_object")) return nullptr;
-  auto o = std::make_shared<SimInteractiveObject>(journal_, ui_, "tolv3d_interactive_object",
-                                                  label("tolv3d_interactive_object"));
+  auto o =
+      std::make_shared<SimInteractiveObject>(journal_, ui_, "tolv3d_interactive_object",
+                                             label("tolv3d_interactive_object"), &model_clock_);
   interactive_.push_back(o);
   return o;
 }

@@ -18,6 +18,7 @@
 #include "host/sound_object.h"
 #include "sim/journal.h"
 #include "sim/sim_config.h"
+#include "sim/stages_models.h"
 
 namespace moravale::sim {
 
@@ -49,20 +50,35 @@ class SimSoundObject final : public host::SoundObject {
   std::string playing_;
 };
 
-class SimModel final : public host::Model {
+class SimModel final : public host::Model, public std::enable_shared_from_this<SimModel> {
  public:
-  SimModel(Journal& journal, std::string label) : journal_(journal), label_(std::move(label)) {}
-  // Journals "<label>.set_animation <name> loop|once".
+  SimModel(Journal& journal, std::string label, SimModelClock* clock = nullptr)
+      : journal_(journal), label_(std::move(label)), clock_(clock) {}
+  // Journals "<label>.set_animation <name> loop|once"; an animation played
+  // once ends on the clock (sim/stages_models.cpp).
   void set_animation(std::string_view name, bool loop) override;
+  // Journals "<label>.append_animation <name> loop|once".
+  void append_animation(std::string_view name, bool loop) override;
+  void on_animation_end(script::Function callback) override;
+
+  const std::string& label() const { return label_; }
+  const std::string& playing() const { return playing_; }
+  // The clock ends the animation `name`: the callback runs when it is the
+  // one that plays.
+  void end_animation(std::string_view name, SimUi& ui);
 
  private:
   Journal& journal_;
   std::string label_;
+  SimModelClock* clock_;
+  std::string playing_;
+  script::Function on_end_;
 };
 
 class SimInteractiveObject final : public host::InteractiveObject {
  public:
-  SimInteractiveObject(Journal& journal, SimUi& ui, std::string class_name, std::string label);
+  SimInteractiveObject(Journal& journal, SimUi& ui, std::string class_name, std::string label,
+                       SimModelClock* clock = nullptr);
   std::string_view class_name() const override { return class_name_; }
   // Each journals "<label>.<member> <arguments>".
   void set_name(std::string_view name) override;
@@ -70,6 +86,8 @@ class SimInteractiveObject final : public host::InteractiveObject {
   std::shared_ptr<host::Model> get_model(std::string_view model_name) override;
   void set_transform(const host::Matrix4x4& transform) override;
   void set_click_callback(script::Function callback) override;
+  // Journals "<label>.play_sound <name>".
+  void play_sound(std::string_view name) override;
 
   // The player taps the object: journals "click <label>" and runs the
   // callback as a host event. False when it has none.
@@ -83,6 +101,7 @@ class SimInteractiveObject final : public host::InteractiveObject {
   SimUi& ui_;
   std::string class_name_;
   std::string label_;
+  SimModelClock* clock_;
   std::string name_;
   std::map<std::string, std::shared_ptr<SimModel>, std::less<>> models_;
   host::Matrix4x4 transform_;
@@ -142,6 +161,10 @@ class SimFieldObjects {
   std::map<std::string, int> sound_failures_;
   std::vector<std::shared_ptr<SimSoundObject>> sounds_;
   std::vector<std::shared_ptr<SimInteractiveObject>> interactive_;
+  SimModelClock model_clock_;
+
+ public:
+  SimModelClock& model_clock() { return model_clock_; }
 };
 
 // `ranch_milestone_controller`: makes the milestone as an interactive

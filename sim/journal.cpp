@@ -55,6 +55,7 @@ std::string& Journal::start_line() {
 }
 
 void Journal::finish_line() {
+  if (!watch_.empty()) note(building_);
   if (sink_) {
     // Streamed: the buffer stays for the next line.
     sink_(building_);

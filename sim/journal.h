@@ -28,6 +28,7 @@ class Journal {
   using Sink = std::function<void(const std::string& line)>;
 
   void add(std::string line) {
+    if (!watch_.empty()) note(line);
     if (sink_) {
       sink_(line);
     } else {
@@ -55,6 +56,13 @@ class Journal {
   bool contains(std::string_view line) const;
   // Drops the lines kept; their storage serves the next lines.
   void clear();
+  // From now on, notes whether a line added contains `text` (streamed or
+  // kept); an empty text stops watching.
+  void watch(std::string text) {
+    watch_ = std::move(text);
+    seen_ = false;
+  }
+  bool seen() const { return seen_; }
 
   // One line per entry, each ended by a newline.
   std::string text() const;
@@ -77,12 +85,17 @@ class Journal {
   // An empty line to fill: a spare one with its storage, or a new one.
   std::string& start_line();
   void finish_line();
+  void note(std::string_view line) {
+    if (line.find(watch_) != std::string_view::npos) seen_ = true;
+  }
 
   std::vector<std::string> lines_;
   // Storage of dropped lines, and the line being made.
   std::vector<std::string> spare_;
   std::string building_;
   Sink sink_;
+  std::string watch_;
+  bool seen_ = false;
 };
 
 enum class JournalFormat { text, jsonl };

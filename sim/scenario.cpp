@@ -30,9 +30,9 @@
 #include "sim/shop_scenario.h"
 #include "sim/sim_layer.h"
 #include "sim/social_scenario.h"
+#include "sim/stages_scenario.h"
 #include "sim/story_scenario.h"
 #include "sim/territory_scenario.h"
-#include "sim/stages_mill_scenario.h"
 #include "sim/tutorial_guide_scenario.h"
 #include "sim/tutorial_kit_scenario.h"
 #include "sim/tutorial_scenario.h"
@@ -419,7 +419,7 @@ constexpr SubsystemScenario kSubsystems[] = {
     board_scenario,
     story_scenario,
     tutorial_guide_scenario,
-    stages_mill_scenario,
+    stages_scenario,
 };
 // clang-format on
 

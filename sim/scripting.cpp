@@ -27,10 +27,11 @@ void SimScriptingServer::uninstall_modules() {
 }
 
 const script::ModuleFn* SimScriptingServer::find_module(std::string_view name) const {
-  if (modules_ != nullptr) {
-    if (const script::ModuleFn* fn = modules_->find(name)) return fn;
-  }
-  return bundle_modules_.find(name);
+  // The host's own modules first: a scenario's test stage replaces the
+  // layer's stage of that name.
+  if (const script::ModuleFn* fn = bundle_modules_.find(name)) return fn;
+  if (modules_ != nullptr) return modules_->find(name);
+  return nullptr;
 }
 
 const script::ModuleFn* SimScriptingServer::find_dialog_module(std::string_view file_name) const {

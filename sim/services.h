@@ -154,9 +154,20 @@ class SimStatistics final : public host::Statistics {
                                       double amount) override;
   void send_statistics_horseshoes_obtaining(std::string_view source, std::string_view type_name,
                                             std::string_view detail, double amount) override;
+  // The tutorial stages' three families (sim/stages_statistics.cpp).
+  void send_statistics_new_tutorial_quests_progress(std::string_view quest_key,
+                                                    std::string_view step_key) override;
+  void send_statistics_tutorial_quests_progress(std::string_view quest_key,
+                                                std::string_view step_key) override;
+  void send_statistics(std::string_view category, std::string_view action, std::string_view text,
+                       std::string_view label, double number) override;
+  void send_statistics_lunch_event(std::string_view milestone) override;
+  // How many calls of the stage families arrived, for tests and the bench.
+  std::size_t stage_calls() const { return stage_calls_; }
 
  private:
   Journal& journal_;
+  std::size_t stage_calls_ = 0;
 };
 
 class SimGameNative final : public host::GameNative {

@@ -22,6 +22,7 @@
 #include "sim/ratings_config.h"
 #include "sim/shed_config.h"
 #include "sim/shop_config.h"
+#include "sim/stages_config.h"
 #include "sim/stages_mill_config.h"
 #include "sim/story_config.h"
 #include "sim/territory_config.h"
@@ -241,6 +242,7 @@ struct HostConfig {
   TutorialGuideConfig tutorial_guide;
   // The factories and craft menu of the production lessons.
   StagesMillConfig stages_mill;
+  StagesConfig stages;
   // The tutorial blocks and the quests' completion rewards.
   TutorialNpcConfig tutorial_npc;
   // The task quests' records and lists.

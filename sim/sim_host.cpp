@@ -393,6 +393,7 @@ SimHost::SimHost(SimConfig config)
                  [this](const script::ModuleTable& modules) { fill_bundle(modules); }),
       ui_(journal_, config_.host, scripting_),
       camera_(journal_, config_.host, ui_),
+      camera_files_(journal_, config_.host.stages, camera_),
       ratings_(journal_, config_.host, ui_),
       npc_world_(journal_, config_.host, clock_, bundle_),
       market_(journal_, config_.host, clock_, ui_),
@@ -426,6 +427,7 @@ SimHost::SimHost(SimConfig config)
       tutorial_(journal_, config_.host, scripting_, world_.preferences, ui_),
       services_(std::make_unique<Services>(config_, journal_, clock_, bundle_, ui_, camera_,
                                            npc_world_, cmd_processor_, world_, tutorial_)) {
+  tutorial_guide_.set_camera_files(&camera_files_);
   if (config_.host.stages_mill.multi_tool_opens_shop) {
     npc_world_.framework().sim_tools().open_shop = [this](std::string_view) {
       tutorial_guide_.open_shop();
@@ -499,6 +501,7 @@ void SimHost::begin_tick() {
   }
   ui_.timers(clock_.now_ms());
   world_.tick();
+  if (world_.objects.model_clock().busy()) world_.objects.model_clock().advance();
   npc_world_.advance(clock_.tick_ms());
   whale_.advance(clock_.tick_ms());
   tutorial_kit_.advance(clock_.tick_ms());

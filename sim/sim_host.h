@@ -31,6 +31,7 @@
 #include "sim/shop_sales_host.h"
 #include "sim/shop_wheel_host.h"
 #include "sim/sim_config.h"
+#include "sim/stages_camera.h"
 #include "sim/story_host.h"
 #include "sim/territory.h"
 #include "sim/stages_mill_factories.h"
@@ -207,6 +208,7 @@ class SimHost final : public host::Host {
   SimScriptingServer scripting_;
   SimUi ui_;
   SimCamera camera_;
+  SimCameraFiles camera_files_;
   SimRatings ratings_;
   SimNpcWorld npc_world_;
   SimMarketServices market_;

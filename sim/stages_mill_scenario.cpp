@@ -4,11 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "core/layer.h"
-#include "core/services/tutorial.h"
 #include "host/object_factory.h"
 #include "sim/json_fields.h"
 #include "sim/sim_layer.h"
+#include "sim/stages_input.h"
 #include "sim/stages_mill_factories.h"
 #include "sim/tutorial_guide_host.h"
 
@@ -93,9 +92,14 @@ constexpr Binding<StagesMillConfig> kMillKeys[] = {
     {"multi_tool_opens_shop", member<&StagesMillConfig::multi_tool_opens_shop>},
 };
 
-constexpr HostKey kHostKeys[] = {
-    {"stages_mill", section<kMillKeys, &HostConfig::stages_mill>},
-};
+
+}  // namespace
+
+void read_stages_mill(const json& v, const std::string& path, HostConfig& out) {
+  section<kMillKeys, &HostConfig::stages_mill>(v, path, out);
+}
+
+namespace {
 
 // --- The player's inputs.
 
@@ -118,30 +122,18 @@ void fire(SimLayer& sim, std::string_view event) {
   sim.host().ui().dispatch([&] { sim.host().framework().fire_quest_event(event, 1); });
 }
 
-// The tutorial's answers to the host's questions; every action passes
-// without a tutorial.
-struct Gate {
-  SimLayer& sim;
-  std::shared_ptr<services::Tutorial> tutorial() {
-    return sim.layer().has_game() ? sim.layer().game().tutorial : nullptr;
-  }
-  bool action(const script::TableRef& object, kel_action a) {
-    auto t = tutorial();
-    bool answer = true;
-    if (t) sim.host().ui().dispatch([&] { answer = t->is_action_allowed(script::Value(object), a); });
-    return answer;
-  }
-  bool element(std::string_view tag, std::string_view type) {
-    auto t = tutorial();
-    bool answer = true;
-    if (t) sim.host().ui().dispatch([&] { answer = t->is_bubble_element_allowed(tag, type); });
-    return answer;
-  }
-};
+// Where the player taps a field object: the middle of its screen rect.
+host::Point screen_point(SimLayer& sim, double id) {
+  const auto& rects = sim.host().host_config().tutorial_kit.screen_rects;
+  auto it = rects.find(num(id));
+  return it == rects.end() ? host::Point{0, 0} : it->second.center();
+}
 
 bool on_top(SimLayer& sim, std::string_view tag) {
   return sim.host().ui().top_desktop()->find_existing(tag) != nullptr;
 }
+
+}  // namespace
 
 // {"factory": {"tap" | "drag" | "speed_up" | "collect": id}} or
 // {"factory": {"set": id, "crafting_items_count": .., ...}}.
@@ -172,39 +164,41 @@ Step parse_factory_step(const json& j, const std::string& path) {
                   sim.journal().add("factory " + num(id) + " -> no such factory");
                   return;
                 }
-                const script::TableRef record = record_of(*o);
-                Gate gate{sim};
+                const script::Value record(record_of(*o));
+                const std::string what = "factory " + action + " " + num(id);
                 auto refused = [&](const std::string& why) {
-                  sim.journal().add("factory " + action + " " + num(id) + " refused: " + why);
+                  sim.journal().add("input refused " + what + ": " + why);
                 };
+                // The bubble's elements and the ready icon lie above the
+                // fader: only the gate is asked of them.
                 if (action == "set") {
                   factories.set_counts(id, counts);
                 } else if (action == "tap") {
-                  if (!gate.action(record, kel_action::action_show_craft_menu))
-                    return refused("the tutorial");
+                  if (!fader_lets_through(sim, screen_point(sim, id), what) ||
+                      !gate_allows_action(sim, record, kel_action::action_show_craft_menu, what))
+                    return;
                   if (host::MultiTool* multi = sim.host().guide().multi_tool()) {
-                    sim.host().ui().dispatch([&] { multi->show_object_bubble(script::Value(record)); });
+                    sim.host().ui().dispatch([&] { multi->show_object_bubble(record); });
                   }
                   factories.build_craft_menu();
                 } else if (action == "drag") {
                   if (!on_top(sim, "slot0")) return refused("no craft menu");
                   fire(sim, "bubble:move_tool");
-                  if (gate.element("crafting_item_button", fd->recipe) &&
-                      gate.action(record, kel_action::action_put)) {
+                  if (gate_allows_bubble_element(sim, "crafting_item_button", fd->recipe, what) &&
+                      gate_allows_action(sim, record, kel_action::action_put, what)) {
                     factories.start(id);
-                  } else {
-                    refused("the tutorial");
                   }
                   fire(sim, "bubble:move_tool_end");
                 } else if (action == "speed_up") {
                   if (!on_top(sim, "speedup_button_touch")) return refused("no speed-up button");
-                  if (!gate.element("main_crafting_queue_button", fd->recipe) ||
-                      !gate.action(record, kel_action::action_accelerate))
-                    return refused("the tutorial");
+                  if (!gate_allows_bubble_element(sim, "main_crafting_queue_button", fd->recipe,
+                                                  what) ||
+                      !gate_allows_action(sim, record, kel_action::action_accelerate, what))
+                    return;
                   factories.finish(id);
                 } else {
                   if (!factories.ready_icon(id)) return refused("no ready icon");
-                  if (!gate.action(record, kel_action::action_pick)) return refused("the tutorial");
+                  if (!gate_allows_action(sim, record, kel_action::action_pick, what)) return;
                   factories.collect(id);
                   fire(sim, fd->product + ":change_barn");
                 }
@@ -248,9 +242,8 @@ Step parse_site_step(const json& j, const std::string& path) {
                                             : "site " + action + " " + num(id);
   return Step{"site", line, [=](SimLayer& sim) {
                 SimTutorialGuide& guide = sim.host().guide();
-                Gate gate{sim};
                 if (action == "drop") {
-                  auto t = gate.tutorial();
+                  auto t = sim.layer().has_game() ? sim.layer().game().tutorial : nullptr;
                   bool inside = true;
                   if (t) {
                     sim.host().ui().dispatch([&] {
@@ -269,8 +262,9 @@ Step parse_site_step(const json& j, const std::string& path) {
                     });
                   }
                   if (!inside) {
-                    sim.journal().add("site drop " + drop.type_name + " at " + num(position->x) +
-                                      "," + num(position->y) + " refused: off the enabled cells");
+                    sim.journal().add("input refused site drop " + drop.type_name + " at " +
+                                      num(position->x) + "," + num(position->y) +
+                                      ": off the enabled cells");
                     return;
                   }
                   guide.place(drop, position);
@@ -281,19 +275,24 @@ Step parse_site_step(const json& j, const std::string& path) {
                   sim.journal().add("site " + action + " " + num(id) + " -> no such site");
                   return;
                 }
+                const std::string what = "site " + action + " " + num(id);
                 if (action == "speed_up") {
+                  // The clock of the site's open progress bubble, above the fader.
                   if (o->state != 1 || !on_top(sim, "clock")) {
-                    sim.journal().add("site speed_up " + num(id) + " refused: no progress clock");
+                    sim.journal().add("input refused " + what + ": no progress clock");
                     return;
                   }
                   guide.set_state(id, 2);
                   return;
                 }
-                if (o->state != 2 ||
-                    !gate.action(record_of(*o), kel_action::action_complete_building)) {
-                  sim.journal().add("site complete " + num(id) + " refused");
+                if (o->state != 2) {
+                  sim.journal().add("input refused " + what + ": not waiting for completion");
                   return;
                 }
+                if (!fader_lets_through(sim, screen_point(sim, id), what) ||
+                    !gate_allows_action(sim, script::Value(record_of(*o)),
+                                        kel_action::action_complete_building, what))
+                  return;
                 for (FieldObjectDecl& e : edit_field_objects(sim.host().host_config().npc.field_objects)) {
                   if (e.id != id) continue;
                   e.type_name.resize(e.type_name.size() - kBuildsiteSuffix.size());
@@ -302,14 +301,5 @@ Step parse_site_step(const json& j, const std::string& path) {
                 }
               }};
 }
-
-constexpr StepKind kSteps[] = {
-    {"factory", parse_factory_step},
-    {"site", parse_site_step},
-};
-
-}  // namespace
-
-ScenarioKinds stages_mill_scenario() { return {kSteps, kHostKeys}; }
 
 }  // namespace moravale::sim

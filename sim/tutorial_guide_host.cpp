@@ -5,6 +5,7 @@
 
 #include "host/script/table.h"
 #include "sim/commands.h"
+#include "sim/stages_camera.h"
 
 namespace moravale::sim {
 namespace {
@@ -195,6 +196,7 @@ host::Point SimTutorialGuide::field_to_screen(const host::Point& point) {
 
 void SimTutorialGuide::play_camera_animation(std::string_view camera_name) {
   journal_.add("country_view.play_camera_animation " + std::string(camera_name));
+  if (camera_files_ != nullptr) camera_files_->play(camera_name);
 }
 
 host::MultiTool* SimTutorialGuide::multi_tool() {

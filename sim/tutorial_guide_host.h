@@ -20,6 +20,7 @@
 namespace moravale::sim {
 
 class SimCommand;
+class SimCameraFiles;
 
 // The field's declared objects to change: the list itself, or through its
 // `edit` where the list keeps a revision of its changes.
@@ -81,6 +82,9 @@ class SimShopDialog final : public SimWidget, public host::ShopDialog {
 class SimTutorialGuide final : public host::TutorialGuideHost, public host::MultiTool {
  public:
   SimTutorialGuide(Journal& journal, HostConfig& config, SimUi& ui);
+  // The camera path files it plays (sim/stages_camera.h); none: the path
+  // is only journaled.
+  void set_camera_files(SimCameraFiles* files) { camera_files_ = files; }
 
   // --- host::TutorialGuideHost.
   script::TableRef get_field_objects(std::string_view type_name) override;
@@ -137,6 +141,7 @@ class SimTutorialGuide final : public host::TutorialGuideHost, public host::Mult
 
   Journal& journal_;
   HostConfig& config_;
+  SimCameraFiles* camera_files_ = nullptr;
   SimUi& ui_;
   double phi_;
   double zoom_;

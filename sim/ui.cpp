@@ -285,6 +285,16 @@ void SimWidget::raise() {
   if (it != siblings.end()) std::rotate(it, it + 1, siblings.end());
 }
 
+void SimWidget::lower() {
+  ui_.journal().add("lower " + tag_text());
+  auto p = parent_.lock();
+  if (!p) return;
+  auto& siblings = p->children_;
+  auto it = std::find_if(siblings.begin(), siblings.end(),
+                         [this](const auto& c) { return c.get() == this; });
+  if (it != siblings.end()) std::rotate(siblings.begin(), it, it + 1);
+}
+
 void SimWidget::layout_controls() { ui_.journal().add("layout_controls " + tag_text()); }
 
 std::shared_ptr<host::Transform> SimWidget::transform() {

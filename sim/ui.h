@@ -75,6 +75,7 @@ class SimWidget : public virtual host::Widget, public std::enable_shared_from_th
   void set_active_page(int page) override;
   void send_to_back() override;
   void raise() override;
+  void lower() override;
   void layout_controls() override;
   // Made on first use; null once the widget is destroyed.
   std::shared_ptr<host::Transform> transform() override;
