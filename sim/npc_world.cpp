@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "host/script/table.h"
 #include "sim/commands.h"
@@ -328,6 +329,7 @@ host::Matrix4x4 SimNpcObject::get_transform() {
 void SimNpcObject::start() {
   running_ = true;
   precomplete_done_ = false;
+  empty_start_ = tasks_.empty();
   say_parts("start");
 }
 
@@ -367,7 +369,14 @@ bool SimNpcObject::tap() {
 void SimNpcObject::advance(double ms) {
   auto keep = shared_from_this();
   main_->advance(ms);
+  if (running_ && tasks_.empty() && std::exchange(empty_start_, false)) {
+    say_parts("tasks done at ", Num{position_[0]}, ';', Num{position_[1]}, ';', Num{position_[2]});
+    script::Function done = on_complete_;
+    if (done) done();
+    return;
+  }
   if (!running_ || tasks_.empty()) return;
+  empty_start_ = false;
   Task& t = tasks_.front();
   t.elapsed_ms += ms;
   // The walk moves the character along; position the end at once when done.

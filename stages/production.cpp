@@ -193,13 +193,15 @@ void Production::point_at_factory(Arrow& arrow, const script::TableRef& factory)
 
 // --- The wait loop.
 
-script::Task<> Production::wait_quests_craft_progress(const CursorRef& cursor, Arrow* arrow,
+script::Task<> Production::wait_quests_craft_progress(const CursorRef& cursor_ref, Arrow* arrow_ref,
                                                       std::function<script::Task<>()> on_open,
                                                       std::function<script::Task<>()> on_closed,
                                                       std::function<bool()> not_done) {
-  tutorial::StageServices& services = ctx_.services();
+  const CursorRef cursor = cursor_ref;
+  Arrow* const arrow = arrow_ref;
+  tutorial::StageServices* services = &ctx_.services();
   auto state = std::make_shared<LoopState>();
-  state->trigger = services.widget_is_visible(kToolBubble) != nullptr;
+  state->trigger = services->widget_is_visible(kToolBubble) != nullptr;
   const script::TableRef factory = find_factory();
   if (!factory) {
     log("tutorial stage " + std::string(config_.stage_number) + ",  check point 1: " +
@@ -209,7 +211,7 @@ script::Task<> Production::wait_quests_craft_progress(const CursorRef& cursor, A
   tutorial::Kit* kit = &ctx_.utils();
   const host::Point centre = kit->get_factory_center(Value(factory));
   while (not_done()) {
-    const bool shown = services.widget_is_visible(kToolBubble) != nullptr;
+    const bool shown = services->widget_is_visible(kToolBubble) != nullptr;
     if (shown && state->trigger) {
       std::weak_ptr<LoopState> weak = state;
       std::weak_ptr<host::TutorialCursor> weak_cursor = cursor;
@@ -226,8 +228,8 @@ script::Task<> Production::wait_quests_craft_progress(const CursorRef& cursor, A
           kit->animate_arrow_pointing(arrow, centre);
         }
       });
-      ctx_.set_event_callback(tutorial::kMoveToolEndEvent, [weak, &services] {
-        if (auto s = weak.lock()) s->trigger = services.widget_is_visible(kToolBubble) != nullptr;
+      ctx_.set_event_callback(tutorial::kMoveToolEndEvent, [weak, services] {
+        if (auto s = weak.lock()) s->trigger = services->widget_is_visible(kToolBubble) != nullptr;
       });
       co_await on_open();
       state->trigger = false;
@@ -241,29 +243,80 @@ script::Task<> Production::wait_quests_craft_progress(const CursorRef& cursor, A
 
 // --- The procedures.
 
-script::Task<> Production::stage_start_produce(script::TableRef factory) {
-  tutorial::Kit& kit = ctx_.utils();
-  ui::Fader& fader = ctx_.fader();
+// What a start or speed-up procedure shares with its hints.
+struct Production::Step {
+  script::TableRef factory;
+  CursorRef cursor;
+  Arrow* arrow = nullptr;
   DialogRef dialog;
   std::shared_ptr<host::Widget> fan;
+  std::shared_ptr<host::Widget> npc_widget;
+};
+
+script::Task<> Production::start_open(Step& step) {
+  tutorial::Kit& kit = ctx_.utils();
+  Arrow& arrow = *step.arrow;
+  ctx_.fader().block_all(true);
+  if (step.dialog) step.dialog->hide();
+  kit.stop_and_hide_arrow(&arrow);
+  co_await ctx_.services().wait_camera_animation();
+  if (step.cursor) step.cursor->raise();
+  while (!find_on_top(kFirstRecipe)) co_await script::wait_seconds(kRecipePollSeconds);
+  const host::Point item = tutorial::get_item_point(layer_, kCraftMenu, kFirstRecipe);
+  const host::Point slot = tutorial::get_item_point(layer_, kCraftMenu, kFirstSlot);
+  if (config_.drag_funnel == DragFunnel::each_opening) send_step(config_.step_drag);
+  tutorial::ItemsAnimation drag{step.cursor, {item}, {slot}, step.fan, std::nullopt};
+  if (config_.recipe_hint == RecipeHint::swing_and_drag) {
+    swing_arrow_beside(arrow, item);
+    kit.arrow_raise(&arrow);
+    if (step.cursor) kit.make_cursor_animation_on_items1(drag);
+  } else {
+    kit.animate_arrow_pointing(&arrow, get_arrow_position(kCraftMenu, kFirstRecipe));
+    kit.arrow_raise(&arrow);
+    if (step.cursor) {
+      const std::optional<tutorial::Path> arc = kit.generate_arc_path(item, item);
+      if (arc && !arc->empty()) drag.cursor_path1 = {arc->front()};
+      kit.make_cursor_animation_on_items1(drag);
+    }
+    swing_arrow_beside(arrow, item);
+    kit.arrow_raise(&arrow);
+  }
+}
+
+script::Task<> Production::start_closed(Step& step) {
+  tutorial::Kit& kit = ctx_.utils();
+  ctx_.fader().block_all(false);
+  if (step.dialog) step.dialog->show();
+  kit.stop_and_hide_arrow(step.arrow);
+  kit.stop_and_hide_cursor(step.cursor);
+  co_await ctx_.services().wait_camera_animation();
+  if (config_.factory_hint == FactoryHint::point) {
+    point_at_factory(*step.arrow, step.factory);
+  } else {
+    swing_arrow_beside(*step.arrow, kit.get_factory_center(Value(step.factory)));
+  }
+}
+
+script::Task<> Production::stage_start_produce(const script::TableRef& factory_ref) {
+  tutorial::Kit& kit = ctx_.utils();
+  ui::Fader& fader = ctx_.fader();
+  Step step;
+  step.factory = factory_ref;
   // Also when the run is dropped: no dialog, fan item or block stays.
-  const script::ScopeExit leave([&dialog, &fan, &fader] {
-    close_dialog(dialog);
-    if (fan) fan->destroy();
+  const script::ScopeExit leave([&step, &fader] {
+    close_dialog(step.dialog);
+    if (step.fan) step.fan->destroy();
     fader.block_all(false);
   });
 
-  auto open_dialog = [&] {
-    send_step(config_.step_start);
-    dialog = instruct(ctx_, text(config_.start_text), kGuidePortrait);
-  };
-  if (config_.start_opening == StartOpening::dialog_first) open_dialog();
+  if (config_.start_opening == StartOpening::dialog_first) open_start_dialog(step);
   Arrow& arrow = kit.get_arrow();
-  const CursorRef cursor = kit.get_cursor();
+  step.arrow = &arrow;
+  step.cursor = kit.get_cursor();
   kit.stop_and_hide_arrow(&arrow);
-  kit.stop_and_hide_cursor(cursor);
-  fan = make_fan_item(cursor);
-  if (config_.start_opening == StartOpening::guidance_first) open_dialog();
+  kit.stop_and_hide_cursor(step.cursor);
+  step.fan = make_fan_item(step.cursor);
+  if (config_.start_opening == StartOpening::guidance_first) open_start_dialog(step);
 
   set_gate("actions", kShowCraftMenu, true);
   set_gate("actions", kPut, true);
@@ -271,131 +324,103 @@ script::Task<> Production::stage_start_produce(script::TableRef factory) {
   set_gate("tags", config_.recipe_tag, true);
   ctx_.allowed_state() = 0;
 
-  auto on_open = [&]() -> script::Task<> {
-    fader.block_all(true);
-    if (dialog) dialog->hide();
-    kit.stop_and_hide_arrow(&arrow);
-    co_await ctx_.services().wait_camera_animation();
-    if (cursor) cursor->raise();
-    while (!find_on_top(kFirstRecipe)) co_await script::wait_seconds(kRecipePollSeconds);
-    const host::Point item = tutorial::get_item_point(layer_, kCraftMenu, kFirstRecipe);
-    const host::Point slot = tutorial::get_item_point(layer_, kCraftMenu, kFirstSlot);
-    if (config_.drag_funnel == DragFunnel::each_opening) send_step(config_.step_drag);
-    tutorial::ItemsAnimation drag{cursor, {item}, {slot}, fan, std::nullopt};
-    if (config_.recipe_hint == RecipeHint::swing_and_drag) {
-      swing_arrow_beside(arrow, item);
-      kit.arrow_raise(&arrow);
-      if (cursor) kit.make_cursor_animation_on_items1(drag);
-    } else {
-      kit.animate_arrow_pointing(&arrow, get_arrow_position(kCraftMenu, kFirstRecipe));
-      kit.arrow_raise(&arrow);
-      if (cursor) {
-        if (std::optional<tutorial::Path> arc = kit.generate_arc_path(item, item); arc && !arc->empty())
-          drag.cursor_path1 = {arc->front()};
-        kit.make_cursor_animation_on_items1(drag);
-      }
-      swing_arrow_beside(arrow, item);
-      kit.arrow_raise(&arrow);
-    }
-  };
-  auto on_closed = [&]() -> script::Task<> {
-    fader.block_all(false);
-    if (dialog) dialog->show();
-    kit.stop_and_hide_arrow(&arrow);
-    kit.stop_and_hide_cursor(cursor);
-    co_await ctx_.services().wait_camera_animation();
-    if (config_.factory_hint == FactoryHint::point) {
-      point_at_factory(arrow, factory);
-    } else {
-      swing_arrow_beside(arrow, kit.get_factory_center(Value(factory)));
-    }
-  };
   if (config_.drag_funnel == DragFunnel::once_before_wait) send_step(config_.step_drag);
-  co_await wait_quests_craft_progress(cursor, &arrow, on_open, on_closed, [this, factory] {
-    return count_or_zero(factory, FactoryCount::crafting) < 1;
-  });
+  Step* s = &step;
+  co_await wait_quests_craft_progress(
+      step.cursor, &arrow, [this, s] { return start_open(*s); },
+      [this, s] { return start_closed(*s); },
+      [this, s] { return count_or_zero(s->factory, FactoryCount::crafting) < 1; });
 
   if (config_.start_closing == StartClosing::funnel_then_unblock) send_step(config_.step_started);
   kit.stop_and_hide_arrow(&arrow);
-  kit.stop_and_hide_cursor(cursor);
+  kit.stop_and_hide_cursor(step.cursor);
   fader.block_all(false);
   if (config_.start_closing == StartClosing::unblock_then_funnel) send_step(config_.step_started);
   set_gate("actions", kShowCraftMenu, false);
   set_gate("actions", kPut, false);
   set_gate("tags", config_.factory_type, false);
   set_gate("tags", config_.recipe_tag, false);
-  close_dialog(dialog);
+  close_dialog(step.dialog);
   arrow.destroy();
 }
 
-script::Task<> Production::stage_accelerate_produce(script::TableRef factory) {
+void Production::open_start_dialog(Step& step) {
+  send_step(config_.step_start);
+  step.dialog = instruct(ctx_, text(config_.start_text), kGuidePortrait);
+}
+
+script::Task<> Production::speedup_open(Step& step) {
   tutorial::Kit& kit = ctx_.utils();
-  ui::Fader& fader = ctx_.fader();
-  std::shared_ptr<host::Widget> npc_widget;
-  std::shared_ptr<host::Widget> fan;
-  const script::ScopeExit leave([&npc_widget, &fan] {
-    if (npc_widget) npc_widget->destroy();
-    if (fan) fan->destroy();
+  Arrow& arrow = *step.arrow;
+  kit.stop_and_hide_arrow(&arrow);
+  if (config_.speedup_widget == SpeedupWidget::stays) {
+    kit.stop_and_hide_cursor(step.cursor);
+    kit.arrow_raise(&arrow);
+  }
+  if (step.cursor) step.cursor->raise();
+  co_await ctx_.services().wait_camera_animation();
+  if (config_.speedup_widget == SpeedupWidget::follows_bubble) {
+    if (step.npc_widget) step.npc_widget->set("visible", Value(true));
+    kit.animate_arrow_pointing(&arrow, get_arrow_position(kCraftMenu, kSpeedupButton));
+  } else {
+    kit.animate_arrow_pointing(&arrow,
+                               tutorial::get_top_item_point(layer_, kCraftMenu, kSpeedupButton));
+  }
+  if (const std::shared_ptr<host::Widget> bubble = find_on_top(kToolBubble)) bubble->raise();
+  kit.arrow_raise(&arrow);
+}
+
+script::Task<> Production::speedup_closed(Step& step) {
+  co_await ctx_.services().wait_camera_animation();
+  ctx_.utils().stop_and_hide_arrow(step.arrow);
+  if (config_.speedup_widget == SpeedupWidget::follows_bubble && step.npc_widget)
+    step.npc_widget->set("visible", Value(false));
+  point_at_factory(*step.arrow, step.factory);
+}
+
+script::Task<> Production::stage_accelerate_produce(const script::TableRef& factory_ref) {
+  tutorial::Kit& kit = ctx_.utils();
+  Step step;
+  step.factory = factory_ref;
+  const script::ScopeExit leave([&step] {
+    if (step.npc_widget) step.npc_widget->destroy();
+    if (step.fan) step.fan->destroy();
   });
 
   if (config_.speedup_funnel == SpeedupFunnel::at_beginning) send_step(config_.step_speedup);
-  npc_widget = ctx_.create_factory_npc(text(config_.speedup_text));
+  step.npc_widget = ctx_.create_factory_npc(text(config_.speedup_text));
   Arrow& arrow = kit.get_arrow();
-  const CursorRef cursor = kit.get_cursor();
+  step.arrow = &arrow;
+  step.cursor = kit.get_cursor();
   kit.stop_and_hide_arrow(&arrow);
-  kit.stop_and_hide_cursor(cursor);
-  fan = make_fan_item(cursor);
+  kit.stop_and_hide_cursor(step.cursor);
+  step.fan = make_fan_item(step.cursor);
 
   set_gate("actions", kShowCraftMenu, true);
   set_gate("actions", kAccelerate, true);
   for (std::string_view tag : config_.speedup_tags) set_gate("tags", tag, true);
 
-  auto raise_tool_bubble = [this] {
-    if (auto bubble = find_on_top(kToolBubble)) bubble->raise();
-  };
-  auto on_open = [&]() -> script::Task<> {
-    kit.stop_and_hide_arrow(&arrow);
-    if (config_.speedup_widget == SpeedupWidget::stays) {
-      kit.stop_and_hide_cursor(cursor);
-      kit.arrow_raise(&arrow);
-    }
-    if (cursor) cursor->raise();
-    co_await ctx_.services().wait_camera_animation();
-    if (config_.speedup_widget == SpeedupWidget::follows_bubble) {
-      if (npc_widget) npc_widget->set("visible", Value(true));
-      kit.animate_arrow_pointing(&arrow, get_arrow_position(kCraftMenu, kSpeedupButton));
-    } else {
-      kit.animate_arrow_pointing(&arrow,
-                                 tutorial::get_top_item_point(layer_, kCraftMenu, kSpeedupButton));
-    }
-    raise_tool_bubble();
-    kit.arrow_raise(&arrow);
-  };
-  auto on_closed = [&]() -> script::Task<> {
-    co_await ctx_.services().wait_camera_animation();
-    kit.stop_and_hide_arrow(&arrow);
-    if (config_.speedup_widget == SpeedupWidget::follows_bubble && npc_widget)
-      npc_widget->set("visible", Value(false));
-    point_at_factory(arrow, factory);
-  };
-  co_await wait_quests_craft_progress(cursor, &arrow, on_open, on_closed, [this, factory] {
-    return count(factory, FactoryCount::crafting) == std::optional<double>(1);
-  });
+  Step* s = &step;
+  co_await wait_quests_craft_progress(
+      step.cursor, &arrow, [this, s] { return speedup_open(*s); },
+      [this, s] { return speedup_closed(*s); },
+      [this, s] { return count(s->factory, FactoryCount::crafting) == std::optional<double>(1); });
 
-  kit.stop_and_hide_cursor(cursor);
+  kit.stop_and_hide_cursor(step.cursor);
   kit.stop_and_hide_arrow(&arrow);
   set_gate("actions", kAccelerate, false);
   set_gate("actions", kShowCraftMenu, false);
   for (std::size_t i = 0; i + 1 < config_.speedup_tags.size(); ++i)
     set_gate("tags", config_.speedup_tags[i], false);
   tutorial::hide_bubble(layer_);
-  if (npc_widget) npc_widget->destroy();
-  npc_widget.reset();
+  if (step.npc_widget) step.npc_widget->destroy();
+  step.npc_widget.reset();
   layer_.host().tutorial_framework().hide_active_tool();
   if (config_.speedup_funnel == SpeedupFunnel::at_end) send_step(config_.step_speedup);
 }
 
-script::Task<> Production::stage_collect_produce(script::TableRef factory) {
+script::Task<> Production::stage_collect_produce(const script::TableRef& factory_ref) {
+  const script::TableRef factory = factory_ref;
   tutorial::Kit& kit = ctx_.utils();
   Arrow& arrow = kit.get_arrow();
   kit.stop_and_hide_arrow(&arrow);
@@ -430,16 +455,21 @@ script::Task<> Production::stage_collect_produce(script::TableRef factory) {
   arrow.destroy();
 }
 
-script::Task<> Production::run(script::TableRef factory) {
+script::Task<> Production::run(const script::TableRef& factory_ref) {
+  const script::TableRef factory = factory_ref;
   const std::optional<double> crafting = count(factory, FactoryCount::crafting);
   const std::optional<double> crafted = count(factory, FactoryCount::crafted);
   if (!crafting || !crafted) {
     log("tutorial stage " + std::string(config_.stage_number) + ": " +
         std::string(config_.factory_type) + " gives no crafting counts, read as 0");
   }
-  if (crafted.value_or(0) < 1 && crafting.value_or(0) < 1) co_await stage_start_produce(factory);
+  if (crafted.value_or(0) < 1 && crafting.value_or(0) < 1) {
+    co_await stage_start_produce(factory);
+  }
   const std::optional<double> visible = count(factory, FactoryCount::crafted_visible);
-  if (visible && *visible < 1) co_await stage_accelerate_produce(factory);
+  if (visible && *visible < 1) {
+    co_await stage_accelerate_produce(factory);
+  }
   co_await stage_collect_produce(factory);
 }
 

@@ -157,20 +157,21 @@ class Production {
   // Runs the three procedures the factory's counts call for: the start
   // while nothing is in production or waiting, the speed-up while the
   // visible count is given and below 1, then the collection.
-  script::Task<> run(script::TableRef factory);
+  script::Task<> run(const script::TableRef& factory_ref);
 
   // `wait_quests_craft_progress`: while `not_done` answers true, runs
   // `on_open` when the tool bubble shows and `on_closed` when it goes (each
   // once per change). A drag out of the bubble stops the cursor and points
   // the arrow at the factory. Returns at once when no factory is found.
-  script::Task<> wait_quests_craft_progress(const tutorial::CursorRef& cursor,
-                                            tutorial::Arrow* arrow,
+  script::Task<> wait_quests_craft_progress(const tutorial::CursorRef& cursor_ref,
+                                            tutorial::Arrow* arrow_ref,
                                             std::function<script::Task<>()> on_open,
                                             std::function<script::Task<>()> on_closed,
                                             std::function<bool()> not_done);
-  script::Task<> stage_start_produce(script::TableRef factory);
-  script::Task<> stage_accelerate_produce(script::TableRef factory);
-  script::Task<> stage_collect_produce(script::TableRef factory);
+  // The factory is the caller's, kept while the procedure runs.
+  script::Task<> stage_start_produce(const script::TableRef& factory_ref);
+  script::Task<> stage_accelerate_produce(const script::TableRef& factory_ref);
+  script::Task<> stage_collect_produce(const script::TableRef& factory_ref);
   // The middle of the top edge of `item` in the bubble `bubble` on the top
   // desktop; {0, 0} when either is missing.
   host::Point get_arrow_position(std::string_view bubble, std::string_view item);
@@ -185,6 +186,13 @@ class Production {
   // The arrow swinging at angle 0 from beside `p` up by its height.
   void swing_arrow_beside(tutorial::Arrow& arrow, const host::Point& p);
   void point_at_factory(tutorial::Arrow& arrow, const script::TableRef& factory);
+  struct Step;
+  // The hints of the start and speed-up procedures: bubble open, closed.
+  script::Task<> start_open(Step& step);
+  script::Task<> start_closed(Step& step);
+  script::Task<> speedup_open(Step& step);
+  script::Task<> speedup_closed(Step& step);
+  void open_start_dialog(Step& step);
   std::shared_ptr<host::Widget> find_on_top(std::string_view tag);
   void set_gate(std::string_view table, std::string_view key, bool value);
 

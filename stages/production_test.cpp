@@ -48,7 +48,11 @@ class ProductionTest : public tutorial::testing::GuideTest {
     production_.emplace(layer(), tutorial(), *sandbox_, *row_);
   }
   Production& production() { return *production_; }
-  script::TableRef factory() { return production().find_factory(); }
+  // The factory the procedures run on, kept while they run.
+  const script::TableRef& factory() {
+    factory_ = production().find_factory();
+    return factory_;
+  }
   sim::FactoryDecl& queue() { return config_of_host().stages_mill.factories[kFactory]; }
   sim::HostConfig& config_of_host() { return host().host_config(); }
 
@@ -87,6 +91,7 @@ class ProductionTest : public tutorial::testing::GuideTest {
   const ProductionConfig* row_ = nullptr;
   script::EnvRef sandbox_;
   std::optional<Production> production_;
+  script::TableRef factory_;
 };
 
 // The two rows send the drag step on each opening of the craft menu or

@@ -39,22 +39,13 @@ class MillProductionStage final : public tutorial::StageScript {
 
   script::Task<> process(Ctx& ctx) override {
     core::Layer& layer = layer_of(ctx);
-    const StageTexts texts(sandbox_);
     Production production(layer, ctx, sandbox_, kMillProduction);
     const script::TableRef npc = guide_config();
     ctx.unset_pause();
     ctx.services().play_camera_animation(camera_file(ctx, stage_camera_base(12)));
     co_await ctx.services().wait_camera_animation();
 
-    if (!production.find_factory() && has_site(ctx)) {
-      tutorial::BuildConfig build;
-      build.npc_config = npc;
-      build.buildsite = std::string(kSite);
-      build.object_type = std::string(kMillProduction.factory_type);
-      build.text_first = texts.get(ctx, "*bubble");
-      build.text_second = texts.get(ctx, "*build");
-      co_await ctx.services().do_factory_building(std::move(build));
-    }
+    if (!production.find_factory() && has_site(ctx)) co_await finish_construction(ctx, npc);
 
     register_fader_click(ctx);
     activate_fader(ctx, Fade::off);
@@ -77,6 +68,18 @@ class MillProductionStage final : public tutorial::StageScript {
   }
 
  private:
+  // The guided construction of the mill still a building site.
+  script::Task<> finish_construction(Ctx& ctx, script::TableRef npc) {
+    const StageTexts texts(sandbox_);
+    tutorial::BuildConfig build;
+    build.npc_config = std::move(npc);
+    build.buildsite = std::string(kSite);
+    build.object_type = std::string(kMillProduction.factory_type);
+    build.text_first = texts.get(ctx, "*bubble");
+    build.text_second = texts.get(ctx, "*build");
+    co_await ctx.services().do_factory_building(std::move(build));
+  }
+
   // A building site in state 1, else one in state 2.
   static bool has_site(Ctx& ctx) {
     return !ctx.services().get_objects(kSite, 1).empty() ||
