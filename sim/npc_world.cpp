@@ -293,6 +293,7 @@ void SimNpcObject::got_to_spline_end(const std::shared_ptr<host::Spline>& spline
   if (!s || s->points().empty()) return;
   position_ = s->points().back();
   placed_ = true;
+  jumped_ = true;
   say("jump to " + point_text(position_));
 }
 
@@ -329,7 +330,7 @@ host::Matrix4x4 SimNpcObject::get_transform() {
 void SimNpcObject::start() {
   running_ = true;
   precomplete_done_ = false;
-  empty_start_ = tasks_.empty();
+  empty_start_ = tasks_.empty() && std::exchange(jumped_, false);
   say_parts("start");
 }
 

@@ -182,8 +182,9 @@ class SimNpcObject final : public host::NpcInteractiveObject,
   // Oldest first; a vector keeps its storage across the idle walks.
   std::vector<Task> tasks_;
   bool running_ = false;
-  // Started with no task queued (a character put at its track's end): the
-  // next advance ends the action, as a host ends an empty task list.
+  // Put at a track's end with no task queued before the start: the next
+  // advance ends the action, as a host ends an empty task list.
+  bool jumped_ = false;
   bool empty_start_ = false;
   bool precomplete_done_ = false;
   bool model_visible_ = true;

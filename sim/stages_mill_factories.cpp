@@ -32,8 +32,7 @@ FactoryDecl* SimProduction::factory(double id) {
   return it == config_.stages_mill.factories.end() ? nullptr : &it->second;
 }
 
-script::Value SimProduction::get_factory_field(const script::Value& object,
-                                               std::string_view name) {
+script::Value SimProduction::get_factory_field(const script::Value& object, std::string_view name) {
   const script::TableRef record = object.as_table();
   const std::optional<double> id = record ? record->get_number("id") : std::nullopt;
   const FactoryDecl* f = id ? factory(*id) : nullptr;

@@ -78,7 +78,8 @@ void read_factories(const json& v, const std::string& path, StagesMillConfig& c)
 void read_menu_items(const json& v, const std::string& path, StagesMillConfig& c) {
   require_object(v, path);
   c.craft_menu_items.clear();
-  for (const auto& [tag, r] : v.items()) c.craft_menu_items[tag] = rect_of_json(r, child(path, tag));
+  for (const auto& [tag, r] : v.items())
+    c.craft_menu_items[tag] = rect_of_json(r, child(path, tag));
 }
 
 void read_icon_rect(const json& v, const std::string& path, StagesMillConfig& c) {
@@ -91,7 +92,6 @@ constexpr Binding<StagesMillConfig> kMillKeys[] = {
     {"ready_icon_rect", read_icon_rect},
     {"multi_tool_opens_shop", member<&StagesMillConfig::multi_tool_opens_shop>},
 };
-
 
 }  // namespace
 
@@ -156,53 +156,53 @@ Step parse_factory_step(const json& j, const std::string& path) {
   g.get(action, id);
   FactoryDecl counts;
   if (action == "set") read_counts(g, counts, true);
-  return Step{"factory", "factory " + action + " " + num(id), [=](SimLayer& sim) {
-                SimProduction& factories = sim.host().factories();
-                const FieldObjectDecl* o = field_object(sim, id);
-                FactoryDecl* fd = factories.factory(id);
-                if (!o || !fd) {
-                  sim.journal().add("factory " + num(id) + " -> no such factory");
-                  return;
-                }
-                const script::Value record(record_of(*o));
-                const std::string what = "factory " + action + " " + num(id);
-                auto refused = [&](const std::string& why) {
-                  sim.journal().add("input refused " + what + ": " + why);
-                };
-                // The bubble's elements and the ready icon lie above the
-                // fader: only the gate is asked of them.
-                if (action == "set") {
-                  factories.set_counts(id, counts);
-                } else if (action == "tap") {
-                  if (!fader_lets_through(sim, screen_point(sim, id), what) ||
-                      !gate_allows_action(sim, record, kel_action::action_show_craft_menu, what))
-                    return;
-                  if (host::MultiTool* multi = sim.host().guide().multi_tool()) {
-                    sim.host().ui().dispatch([&] { multi->show_object_bubble(record); });
-                  }
-                  factories.build_craft_menu();
-                } else if (action == "drag") {
-                  if (!on_top(sim, "slot0")) return refused("no craft menu");
-                  fire(sim, "bubble:move_tool");
-                  if (gate_allows_bubble_element(sim, "crafting_item_button", fd->recipe, what) &&
-                      gate_allows_action(sim, record, kel_action::action_put, what)) {
-                    factories.start(id);
-                  }
-                  fire(sim, "bubble:move_tool_end");
-                } else if (action == "speed_up") {
-                  if (!on_top(sim, "speedup_button_touch")) return refused("no speed-up button");
-                  if (!gate_allows_bubble_element(sim, "main_crafting_queue_button", fd->recipe,
-                                                  what) ||
-                      !gate_allows_action(sim, record, kel_action::action_accelerate, what))
-                    return;
-                  factories.finish(id);
-                } else {
-                  if (!factories.ready_icon(id)) return refused("no ready icon");
-                  if (!gate_allows_action(sim, record, kel_action::action_pick, what)) return;
-                  factories.collect(id);
-                  fire(sim, fd->product + ":change_barn");
-                }
-              }};
+  return Step{
+      "factory", "factory " + action + " " + num(id), [=](SimLayer& sim) {
+        SimProduction& factories = sim.host().factories();
+        const FieldObjectDecl* o = field_object(sim, id);
+        FactoryDecl* fd = factories.factory(id);
+        if (!o || !fd) {
+          sim.journal().add("factory " + num(id) + " -> no such factory");
+          return;
+        }
+        const script::Value record(record_of(*o));
+        const std::string what = "factory " + action + " " + num(id);
+        auto refused = [&](const std::string& why) {
+          sim.journal().add("input refused " + what + ": " + why);
+        };
+        // The bubble's elements and the ready icon lie above the
+        // fader: only the gate is asked of them.
+        if (action == "set") {
+          factories.set_counts(id, counts);
+        } else if (action == "tap") {
+          if (!fader_lets_through(sim, screen_point(sim, id), what) ||
+              !gate_allows_action(sim, record, kel_action::action_show_craft_menu, what))
+            return;
+          if (host::MultiTool* multi = sim.host().guide().multi_tool()) {
+            sim.host().ui().dispatch([&] { multi->show_object_bubble(record); });
+          }
+          factories.build_craft_menu();
+        } else if (action == "drag") {
+          if (!on_top(sim, "slot0")) return refused("no craft menu");
+          fire(sim, "bubble:move_tool");
+          if (gate_allows_bubble_element(sim, "crafting_item_button", fd->recipe, what) &&
+              gate_allows_action(sim, record, kel_action::action_put, what)) {
+            factories.start(id);
+          }
+          fire(sim, "bubble:move_tool_end");
+        } else if (action == "speed_up") {
+          if (!on_top(sim, "speedup_button_touch")) return refused("no speed-up button");
+          if (!gate_allows_bubble_element(sim, "main_crafting_queue_button", fd->recipe, what) ||
+              !gate_allows_action(sim, record, kel_action::action_accelerate, what))
+            return;
+          factories.finish(id);
+        } else {
+          if (!factories.ready_icon(id)) return refused("no ready icon");
+          if (!gate_allows_action(sim, record, kel_action::action_pick, what)) return;
+          factories.collect(id);
+          fire(sim, fd->product + ":change_barn");
+        }
+      }};
 }
 
 // {"site": {"speed_up": id}}: the clock of the site's progress bubble
@@ -240,66 +240,67 @@ Step parse_site_step(const json& j, const std::string& path) {
   if (action != "drop") g.get(action, id);
   const std::string line = action == "drop" ? "site drop " + drop.type_name + " " + num(drop.id)
                                             : "site " + action + " " + num(id);
-  return Step{"site", line, [=](SimLayer& sim) {
-                SimTutorialGuide& guide = sim.host().guide();
-                if (action == "drop") {
-                  auto t = sim.layer().has_game() ? sim.layer().game().tutorial : nullptr;
-                  bool inside = true;
-                  if (t) {
-                    sim.host().ui().dispatch([&] {
-                      if (!t->get_need_enabled_cells()) return;
-                      const script::TableRef info =
-                          sim.host().framework().object_factory().get_object_info_by_type_name(
-                              drop.type_name);
-                      const double w = info ? info->get_number("width").value_or(0) : 0;
-                      const double h = info ? info->get_number("height").value_or(0) : 0;
-                      inside = false;
-                      for (const host::Rect& r : t->get_enabled_cells()) {
-                        if (position->x >= r.x && position->y >= r.y &&
-                            position->x + w <= r.x + r.w && position->y + h <= r.y + r.h)
-                          inside = true;
-                      }
-                    });
-                  }
-                  if (!inside) {
-                    sim.journal().add("input refused site drop " + drop.type_name + " at " +
-                                      num(position->x) + "," + num(position->y) +
-                                      ": off the enabled cells");
-                    return;
-                  }
-                  guide.place(drop, position);
-                  return;
-                }
-                const FieldObjectDecl* o = field_object(sim, id);
-                if (!o || !o->type_name.ends_with(kBuildsiteSuffix)) {
-                  sim.journal().add("site " + action + " " + num(id) + " -> no such site");
-                  return;
-                }
-                const std::string what = "site " + action + " " + num(id);
-                if (action == "speed_up") {
-                  // The clock of the site's open progress bubble, above the fader.
-                  if (o->state != 1 || !on_top(sim, "clock")) {
-                    sim.journal().add("input refused " + what + ": no progress clock");
-                    return;
-                  }
-                  guide.set_state(id, 2);
-                  return;
-                }
-                if (o->state != 2) {
-                  sim.journal().add("input refused " + what + ": not waiting for completion");
-                  return;
-                }
-                if (!fader_lets_through(sim, screen_point(sim, id), what) ||
-                    !gate_allows_action(sim, script::Value(record_of(*o)),
-                                        kel_action::action_complete_building, what))
-                  return;
-                for (FieldObjectDecl& e : edit_field_objects(sim.host().host_config().npc.field_objects)) {
-                  if (e.id != id) continue;
-                  e.type_name.resize(e.type_name.size() - kBuildsiteSuffix.size());
-                  e.state = 0;
-                  sim.journal().add("field object " + num(id) + " becomes " + e.type_name);
-                }
-              }};
+  return Step{
+      "site", line, [=](SimLayer& sim) {
+        SimTutorialGuide& guide = sim.host().guide();
+        if (action == "drop") {
+          auto t = sim.layer().has_game() ? sim.layer().game().tutorial : nullptr;
+          bool inside = true;
+          if (t) {
+            sim.host().ui().dispatch([&] {
+              if (!t->get_need_enabled_cells()) return;
+              const script::TableRef info =
+                  sim.host().framework().object_factory().get_object_info_by_type_name(
+                      drop.type_name);
+              const double w = info ? info->get_number("width").value_or(0) : 0;
+              const double h = info ? info->get_number("height").value_or(0) : 0;
+              inside = false;
+              for (const host::Rect& r : t->get_enabled_cells()) {
+                if (position->x >= r.x && position->y >= r.y && position->x + w <= r.x + r.w &&
+                    position->y + h <= r.y + r.h)
+                  inside = true;
+              }
+            });
+          }
+          if (!inside) {
+            sim.journal().add("input refused site drop " + drop.type_name + " at " +
+                              num(position->x) + "," + num(position->y) +
+                              ": off the enabled cells");
+            return;
+          }
+          guide.place(drop, position);
+          return;
+        }
+        const FieldObjectDecl* o = field_object(sim, id);
+        if (!o || !o->type_name.ends_with(kBuildsiteSuffix)) {
+          sim.journal().add("site " + action + " " + num(id) + " -> no such site");
+          return;
+        }
+        const std::string what = "site " + action + " " + num(id);
+        if (action == "speed_up") {
+          // The clock of the site's open progress bubble, above the fader.
+          if (o->state != 1 || !on_top(sim, "clock")) {
+            sim.journal().add("input refused " + what + ": no progress clock");
+            return;
+          }
+          guide.set_state(id, 2);
+          return;
+        }
+        if (o->state != 2) {
+          sim.journal().add("input refused " + what + ": not waiting for completion");
+          return;
+        }
+        if (!fader_lets_through(sim, screen_point(sim, id), what) ||
+            !gate_allows_action(sim, script::Value(record_of(*o)),
+                                kel_action::action_complete_building, what))
+          return;
+        for (FieldObjectDecl& e : edit_field_objects(sim.host().host_config().npc.field_objects)) {
+          if (e.id != id) continue;
+          e.type_name.resize(e.type_name.size() - kBuildsiteSuffix.size());
+          e.state = 0;
+          sim.journal().add("field object " + num(id) + " becomes " + e.type_name);
+        }
+      }};
 }
 
 }  // namespace moravale::sim

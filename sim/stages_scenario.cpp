@@ -61,9 +61,8 @@ Step parse_tick_until(const json& j, const std::string& path) {
   if (const json* m = f.find("max_ticks"))
     max_ticks = static_cast<int>(integer(*m, f.path("max_ticks"), 1, kIntMax));
   const std::string line = "tick_until " + describe_until(until);
-  return Step{"tick_until", line, [until, max_ticks](SimLayer& sim) {
-                tick_until(sim, until, max_ticks);
-              }};
+  return Step{"tick_until", line,
+              [until, max_ticks](SimLayer& sim) { tick_until(sim, until, max_ticks); }};
 }
 
 // {"tap_object": name}: the player taps the interactive object of that

@@ -204,8 +204,8 @@ script::Task<> Production::wait_quests_craft_progress(const CursorRef& cursor_re
   state->trigger = services->widget_is_visible(kToolBubble) != nullptr;
   const script::TableRef factory = find_factory();
   if (!factory) {
-    log("tutorial stage " + std::string(config_.stage_number) + ",  check point 1: " +
-        std::string(config_.factory_type) + " not found");
+    log("tutorial stage " + std::string(config_.stage_number) +
+        ",  check point 1: " + std::string(config_.factory_type) + " not found");
     co_return;
   }
   tutorial::Kit* kit = &ctx_.utils();
@@ -346,7 +346,8 @@ script::Task<> Production::stage_start_produce(const script::TableRef& factory_r
 
 void Production::open_start_dialog(Step& step) {
   send_step(config_.step_start);
-  step.dialog = instruct(ctx_, text(config_.start_text), kGuidePortrait);
+  const std::string line = text(config_.start_text);
+  step.dialog = instruct(ctx_, line, kGuidePortrait);
 }
 
 script::Task<> Production::speedup_open(Step& step) {
@@ -388,7 +389,8 @@ script::Task<> Production::stage_accelerate_produce(const script::TableRef& fact
   });
 
   if (config_.speedup_funnel == SpeedupFunnel::at_beginning) send_step(config_.step_speedup);
-  step.npc_widget = ctx_.create_factory_npc(text(config_.speedup_text));
+  const std::string line = text(config_.speedup_text);
+  step.npc_widget = ctx_.create_factory_npc(line);
   Arrow& arrow = kit.get_arrow();
   step.arrow = &arrow;
   step.cursor = kit.get_cursor();

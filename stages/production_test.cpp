@@ -187,7 +187,10 @@ TEST_F(ProductionTest, TheLessonResumesWhereTheFactoryStands) {
     std::vector<std::string> first_steps;
   };
   const Row rows[] = {
-      {"nothing yet", script::Value(0.0), script::Value(0.0), script::Value(0.0),
+      {"nothing yet",
+       script::Value(0.0),
+       script::Value(0.0),
+       script::Value(0.0),
        {"step1_click_clacier"}},
       {"water in production", script::Value(1.0), script::Value(0.0), script::Value(0.0), {}},
       {"no visible count", script::Value(1.0), script::Value(0.0), script::Value(), {}},
@@ -207,9 +210,8 @@ TEST_F(ProductionTest, TheLessonResumesWhereTheFactoryStands) {
     const bool speedup = on_top("popup_container");
     const bool collecting = allowed(tutorial().allowed_actions(), "action_pick");
     EXPECT_EQ(speedup, row.name == std::string("water in production"));
-    EXPECT_EQ(collecting,
-              row.name == std::string("no visible count") ||
-                  row.name == std::string("water shown ready"));
+    EXPECT_EQ(collecting, row.name == std::string("no visible count") ||
+                              row.name == std::string("water shown ready"));
   }
 }
 

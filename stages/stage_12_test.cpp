@@ -19,8 +19,8 @@ using ::testing::Not;
 // The stage list's quests before the mill stages, all done, and the
 // restored storeroom and canopy standing: the mill stage whose quest is
 // active is the first to start.
-constexpr double kDoneBefore[] = {10001, 11002, 11003, 11005, 11014, 11015, 11010, 11021,
-                                  11006, 11004, 11007, 11008, 11009, 11013};
+constexpr double kDoneBefore[] = {10001, 11002, 11003, 11005, 11014, 11015, 11010,
+                                  11021, 11006, 11004, 11007, 11008, 11009, 11013};
 constexpr double kSite = 7;
 
 class MillStagesTest : public tutorial::testing::GuideTest {

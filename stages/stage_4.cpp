@@ -60,10 +60,9 @@ class GlacierStage final : public tutorial::StageScript {
 }  // namespace
 
 void register_stage_4(script::ModuleTable& table) {
-  register_stage(table, {kGlacierStage, "tutorial_stage_produce_water", kTexts,
-                         [](const script::Env& sandbox) {
-                           return std::make_shared<GlacierStage>(sandbox);
-                         }});
+  register_stage(
+      table, {kGlacierStage, "tutorial_stage_produce_water", kTexts,
+              [](const script::Env& sandbox) { return std::make_shared<GlacierStage>(sandbox); }});
 }
 
 }  // namespace moravale::stages
