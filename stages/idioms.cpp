@@ -186,9 +186,7 @@ void GateStep::close() {
 
 // --- 5.
 
-host::Point centre_of(const host::Rect& rect) {
-  return {rect.x + rect.w / 2, rect.y + rect.h / 2};
-}
+host::Point centre_of(const host::Rect& rect) { return {rect.x + rect.w / 2, rect.y + rect.h / 2}; }
 
 host::Point top_of(const host::Rect& rect) { return {rect.x + rect.w / 2, rect.y + rect.h}; }
 

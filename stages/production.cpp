@@ -121,9 +121,16 @@ const ProductionConfig kMillProduction{
 
 // --- Small parts.
 
-std::string Production::text(std::string_view key) const {
-  return StageTexts(sandbox_).get(ctx_, key);
+std::string stage_text(tutorial::Ctx& ctx, const script::Env& sandbox, std::string_view key) {
+  // The value is held while its text is copied out of it.
+  if (const script::TableRef texts = sandbox.get("texts").as_table()) {
+    const Value value = texts->get(key);
+    if (const std::optional<std::string_view> line = value.as_string()) return std::string(*line);
+  }
+  return StageTexts(sandbox).get(ctx, key);
 }
+
+std::string Production::text(std::string_view key) const { return stage_text(ctx_, sandbox_, key); }
 
 void Production::send_step(std::string_view step) { funnel(ctx_, config_.quest_key, step); }
 

@@ -134,6 +134,10 @@ struct ProductionConfig {
 extern const ProductionConfig kGlacierProduction;
 extern const ProductionConfig kMillProduction;
 
+// The stage's localised text under the short key, copied while its value
+// is held; "" (logged) for a key the stage does not define.
+std::string stage_text(tutorial::Ctx& ctx, const script::Env& sandbox, std::string_view key);
+
 // A factory's queue count as the host reports it now; nothing when the
 // host gives no number.
 enum class FactoryCount { crafting, crafted, crafted_visible };

@@ -86,7 +86,8 @@ class RestorationStage final : public tutorial::StageScript {
     co_await ctx.services().do_restore_building(std::move(config));
 
     funnel(ctx, r_.funnel, r_.step2);
-    if (r_.restored_event) ctx.services().layer().host().framework().fire_quest_event(*r_.restored_event, 1);
+    if (r_.restored_event)
+      ctx.services().layer().host().framework().fire_quest_event(*r_.restored_event, 1);
     event(ctx, "unlock", "end", r_.unlock_label);
     if (r_.step3) funnel(ctx, r_.funnel, *r_.step3);
   }

@@ -151,14 +151,13 @@ class WelcomeRun : public std::enable_shared_from_this<WelcomeRun> {
   void do_map_artifacts_imitation_to_dlg(host::Point bottom, host::Point top) {
     host::Host& host = layer_.host();
     const std::shared_ptr<host::Widget> desktop = host.framework().windows().top_desktop();
-    const host::Rect screen =
-        desktop ? desktop->rect().value_or(host::Rect{}) : host::Rect{};
+    const host::Rect screen = desktop ? desktop->rect().value_or(host::Rect{}) : host::Rect{};
     const double s = host.device().is_tablet() ? kPieceImageSizeTablet : kPieceImageSize;
     const host::Point end = fly_out_end({screen.w, screen.h}, s);
     std::shared_ptr<host::Widget> image =
-        desktop ? host.framework().json_ui_manager().create_widget(desktop, "vexa_image",
-                                                                    {0, 0, s, s})
-                : nullptr;
+        desktop
+            ? host.framework().json_ui_manager().create_widget(desktop, "vexa_image", {0, 0, s, s})
+            : nullptr;
     if (!image) {
       log(layer_, "no map piece image: the piece opens at once");
       opened();
@@ -181,8 +180,8 @@ class WelcomeRun : public std::enable_shared_from_this<WelcomeRun> {
     ui::AnimatorRef arc = a.group(false);
     ui::Animators::add(arc, a.tween(ui::Tween::scale, 0.7, 1.0, 1));
     const Value parabola_args[] = {host::to_value(top), host::to_value(end), Value(1.0)};
-    ui::Animators::add(arc, host.cclasses().new_animator("animation_animator_parabola_translate",
-                                                         parabola_args));
+    ui::Animators::add(
+        arc, host.cclasses().new_animator("animation_animator_parabola_translate", parabola_args));
     ui::Animators::add(seq, arc);
     ui::AnimatorRef fade = a.group(false);
     ui::Animators::add(fade, a.tween(ui::Tween::alpha, 1, 0, 0.1));
@@ -315,8 +314,8 @@ class WelcomeStage final : public tutorial::StageScript {
     const script::ScopeExit close_room([weak = std::weak_ptr<host::Dialog>(room)] {
       if (auto d = weak.lock()) d->end_dialog();
     });
-    DialogRef line = ctx.show_system_dialog(texts_.get(ctx, "*meteor_dialog4"), kGuidePortrait,
-                                            false, true);
+    DialogRef line =
+        ctx.show_system_dialog(texts_.get(ctx, "*meteor_dialog4"), kGuidePortrait, false, true);
     funnel(ctx, kFunnel, "step6_path_to_lumeria");
     if (line) {
       co_await line->wait_for_click();

@@ -16,6 +16,7 @@
 #include "stages/analytics.h"
 #include "stages/camera.h"
 #include "stages/idioms.h"
+#include "stages/production.h"
 #include "stages/stage_module.h"
 #include "tutorial/arrow.h"
 #include "tutorial/guided_routines.h"
@@ -46,7 +47,7 @@ constexpr StageText kTexts[] = {
 
 class MillBuildingStage final : public tutorial::StageScript {
  public:
-  explicit MillBuildingStage(const script::Env& sandbox) : texts_(sandbox) {}
+  explicit MillBuildingStage(const script::Env& sandbox) : sandbox_(sandbox) {}
 
   script::Task<> process(Ctx& ctx) override {
     core::Layer& layer = layer_of(ctx);
@@ -60,7 +61,7 @@ class MillBuildingStage final : public tutorial::StageScript {
 
     if (!site_in_progress(ctx)) {
       funnel(ctx, kFunnel, "step1_need_build_coconut_crusher");
-      co_await say(ctx, texts_.get(ctx, "*dialog_text_new"));
+      co_await say(ctx, stage_text(ctx, sandbox_, "*dialog_text_new"));
     }
     ctx.utils().stop_and_hide_cursor(ctx.utils().get_cursor());
     ctx.set_need_enabled_cells(true);
@@ -82,7 +83,7 @@ class MillBuildingStage final : public tutorial::StageScript {
     buy.need_objects_count = 1;
     buy.shop_category = static_cast<int>(host::kel::kel_shop_category::productions);
     buy.object_type = std::string(kMill);
-    buy.pre_action_text = texts_.get(ctx, "*open_shop");
+    buy.pre_action_text = stage_text(ctx, sandbox_, "*open_shop");
     buy.arrow_animation = [&ctx, cells](tutorial::Arrow& arrow, const host::Point& point) {
       ctx.add_enabled_cells(cells);
       ctx.utils().animate_arrow_pointing(&arrow, point);
@@ -105,8 +106,8 @@ class MillBuildingStage final : public tutorial::StageScript {
     build.npc_config = npc;
     build.buildsite = std::string(kSite);
     build.object_type = std::string(kMill);
-    build.text_first = texts_.get(ctx, "*bubble_force_new");
-    build.text_second = texts_.get(ctx, "*bubble_complete_new");
+    build.text_first = stage_text(ctx, sandbox_, "*bubble_force_new");
+    build.text_second = stage_text(ctx, sandbox_, "*bubble_complete_new");
     build.on_show_speed_up_cb = [&ctx] {
       funnel(ctx, kFunnel, "step4_speedup_build_coconut_crusher");
     };
@@ -130,7 +131,7 @@ class MillBuildingStage final : public tutorial::StageScript {
     return desktop && desktop->find_child(tag, true, false);
   }
 
-  StageTexts texts_;
+  const script::Env& sandbox_;
 };
 
 }  // namespace

@@ -70,13 +70,12 @@ class MillProductionStage final : public tutorial::StageScript {
  private:
   // The guided construction of the mill still a building site.
   script::Task<> finish_construction(Ctx& ctx, script::TableRef npc) {
-    const StageTexts texts(sandbox_);
     tutorial::BuildConfig build;
     build.npc_config = std::move(npc);
     build.buildsite = std::string(kSite);
     build.object_type = std::string(kMillProduction.factory_type);
-    build.text_first = texts.get(ctx, "*bubble");
-    build.text_second = texts.get(ctx, "*build");
+    build.text_first = stage_text(ctx, sandbox_, "*bubble");
+    build.text_second = stage_text(ctx, sandbox_, "*build");
     co_await ctx.services().do_factory_building(std::move(build));
   }
 
