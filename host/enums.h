@@ -36,8 +36,9 @@ enum class kel_action {
   action_complete_building,
 };
 
-// The shop's tabs (`kel_shop_category`), as far as the layer names them.
-enum class kel_shop_category : int { farm = 1 };
+// The shop's tabs (`kel_shop_category`), by the host's numbers, as far as
+// the layer names them.
+enum class kel_shop_category : int { farm = 1, productions = 2 };
 
 namespace processor {
 // What a local command did (`kel_cmd_local_status`).

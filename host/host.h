@@ -28,6 +28,7 @@
 #include "host/npc_order_quests.h"
 #include "host/palm_stages_host.h"
 #include "host/platform.h"
+#include "host/production.h"
 #include "host/profile.h"
 #include "host/quests_guide.h"
 #include "host/quests_processor.h"
@@ -137,6 +138,8 @@ class Host {
   // The coconut grove's placeholders and the tools interface of the palm
   // lessons.
   virtual PalmStagesHost& palm_stages() = 0;
+  // The live queue counts of the factories the tutorial's lessons read.
+  virtual ProductionHost& production() = 0;
 };
 
 }  // namespace moravale::host

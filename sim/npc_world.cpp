@@ -677,6 +677,7 @@ bool SimTools::is_multi_tool_active() { return world_.npc().multi_tool_active; }
 void SimTools::activate_shop_tool_by_purchased_object_type(std::string_view type) {
   world_.journal().add("tools.multi.activate_shop_tool_by_purchased_object_type " +
                        std::string(type));
+  if (open_shop) open_shop(type);
 }
 
 bool SimNpcFramework::is_user_xml() { return world_.npc().user_xml; }

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -320,6 +321,8 @@ class SimTools final : public host::Tools {
   void show_restore_dialog(const script::TableRef& buildsite, script::Function callback) override;
   // The restore dialog shown last, while it is open.
   script::Function restore_dialog_callback;
+  // Set by a host whose multi tool opens the shop at the type.
+  std::function<void(std::string_view)> open_shop;
 
  private:
   SimNpcWorld& world_;
@@ -333,6 +336,7 @@ class SimNpcFramework final : public host::NpcFramework {
   void debug_message(std::string_view text) override;
   void show_shed_overfill_dialog(std::string_view department) override;
   host::Tools& tools() override { return tools_; }
+  SimTools& sim_tools() { return tools_; }
   // The departments of the storage-full dialogs asked for since the last
   // call, for the host to open.
   std::vector<std::string> take_overfill_requests() {

@@ -23,6 +23,7 @@
 #include "sim/shed_config.h"
 #include "sim/shop_config.h"
 #include "sim/stages_config.h"
+#include "sim/stages_mill_config.h"
 #include "sim/story_config.h"
 #include "sim/territory_config.h"
 #include "sim/tutorial_config.h"
@@ -239,6 +240,8 @@ struct HostConfig {
   BoatmanConfig boatman;
   // The tutorial's stage services, guided routines and tool hints.
   TutorialGuideConfig tutorial_guide;
+  // The factories and craft menu of the production lessons.
+  StagesMillConfig stages_mill;
   StagesConfig stages;
   // The tutorial blocks and the quests' completion rewards.
   TutorialNpcConfig tutorial_npc;

@@ -412,6 +412,7 @@ SimHost::SimHost(SimConfig config)
       cinema_(journal_, config_.host, clock_),
       gift_(journal_, config_.host),
       tutorial_guide_(journal_, config_.host, ui_),
+      production_(journal_, config_.host, ui_),
       servers_(whale_, market_, shed_, territory_, shop_wheel_, shop_sales_, cinema_, task_quests_,
                tutorial_guide_),
       cmd_processor_(journal_, config_.host, servers_),
@@ -429,6 +430,11 @@ SimHost::SimHost(SimConfig config)
       palm_stages_(journal_, config_.host, config_.host.stages.palms, ui_, tutorial_guide_,
                    [this]() -> host::Framework& { return framework(); }) {
   tutorial_guide_.set_camera_files(&camera_files_);
+  if (config_.host.stages_mill.multi_tool_opens_shop) {
+    npc_world_.framework().sim_tools().open_shop = [this](std::string_view) {
+      tutorial_guide_.open_shop();
+    };
+  }
 }
 
 SimHost::~SimHost() = default;

@@ -32,6 +32,7 @@
 #include "sim/shop_wheel_host.h"
 #include "sim/sim_config.h"
 #include "sim/stages_camera.h"
+#include "sim/stages_mill_factories.h"
 #include "sim/stages_palms_host.h"
 #include "sim/story_host.h"
 #include "sim/territory.h"
@@ -121,6 +122,7 @@ class SimHost final : public host::Host {
   host::GiftServices& gift_services() override { return gift_; }
   host::TutorialGuideHost& tutorial_guide() override { return tutorial_guide_; }
   host::PalmStagesHost& palm_stages() override { return palm_stages_; }
+  host::ProductionHost& production() override { return production_; }
 
   // One host tick before the game logic: the clock moves on, due command
   // answers arrive, and the script threads are resumed.
@@ -190,6 +192,7 @@ class SimHost final : public host::Host {
   SimTutorialGuide& guide() { return tutorial_guide_; }
   // The palm lessons' host side: the grove, the palms' bubbles and states.
   SimPalmStages& palms() { return palm_stages_; }
+  SimProduction& factories() { return production_; }
 
  private:
   struct Services;
@@ -229,6 +232,7 @@ class SimHost final : public host::Host {
   SimCinema cinema_;
   SimGift gift_;
   SimTutorialGuide tutorial_guide_;
+  SimProduction production_;
   // The server's side of the commands: the visitor world through the whale,
   // then the market.
   class CommandServers final : public SimCommandServer {

@@ -8,6 +8,7 @@
 #include "sim/stages_board_scenario.h"
 #include "sim/stages_crops_scenario.h"
 #include "sim/stages_input.h"
+#include "sim/stages_mill_scenario.h"
 #include "sim/stages_palms_scenario.h"
 
 namespace moravale::sim {
@@ -50,6 +51,7 @@ constexpr Binding<StagesConfig> kStagesKeys[] = {
 constexpr HostKey kHostKeys[] = {
     {"stages", section<kStagesKeys, &HostConfig::stages>},
     {"stages_board", read_stages_board_section},
+    {"stages_mill", read_stages_mill},
 };
 
 // --- Steps.
@@ -91,6 +93,8 @@ constexpr StepKind kSteps[] = {
     {"palm_water", parse_palm_water_step},
     {"palm_pick", parse_palm_pick_step},
     {"palm_bubble", parse_palm_bubble_step},
+    {"factory", parse_factory_step},
+    {"site", parse_site_step},
 };
 
 }  // namespace

@@ -56,7 +56,7 @@ void read_bubble_layouts(const json& v, const std::string& path, TutorialGuideCo
   require_object(v, path);
   for (const auto& [state, layout] : v.items()) {
     const std::string p = child(path, state);
-    c.bubble_layouts[id_of_text(state, p)] = string(layout, p);
+    c.bubble_layouts[number_key(state, p, "a state")] = string(layout, p);
   }
 }
 

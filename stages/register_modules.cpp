@@ -3,12 +3,15 @@
 #include "stages/restoration.h"
 #include "stages/stage_1.h"
 #include "stages/stage_10.h"
+#include "stages/stage_11.h"
+#include "stages/stage_12.h"
 #include "stages/stage_13.h"
 #include "stages/stage_14.h"
 #include "stages/stage_15.h"
 #include "stages/stage_2.h"
 #include "stages/stage_20.h"
 #include "stages/stage_3.h"
+#include "stages/stage_4.h"
 #include "stages/stage_5.h"
 #include "stages/stage_6.h"
 #include "stages/stage_7.h"
@@ -33,6 +36,9 @@ void register_modules(core::Layer&, script::ModuleTable& table) {
   register_stage_7(table);
   register_stage_8(table);
   register_stage_9(table);
+  register_stage_4(table);
+  register_stage_11(table);
+  register_stage_12(table);
 }
 
 }  // namespace moravale::stages
