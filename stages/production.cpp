@@ -200,7 +200,7 @@ void Production::point_at_factory(Arrow& arrow, const script::TableRef& factory)
 
 // --- The wait loop.
 
-script::Task<> Production::wait_quests_craft_progress(const CursorRef& cursor_ref, Arrow* arrow_ref,
+script::Task<> Production::wait_quests_craft_progress(CursorRef cursor_ref, Arrow* arrow_ref,
                                                       std::function<script::Task<>()> on_open,
                                                       std::function<script::Task<>()> on_closed,
                                                       std::function<bool()> not_done) {

@@ -167,7 +167,7 @@ class Production {
   // `on_open` when the tool bubble shows and `on_closed` when it goes (each
   // once per change). A drag out of the bubble stops the cursor and points
   // the arrow at the factory. Returns at once when no factory is found.
-  script::Task<> wait_quests_craft_progress(const tutorial::CursorRef& cursor_ref,
+  script::Task<> wait_quests_craft_progress(tutorial::CursorRef cursor_ref,
                                             tutorial::Arrow* arrow_ref,
                                             std::function<script::Task<>()> on_open,
                                             std::function<script::Task<>()> on_closed,
