@@ -1,0 +1,134 @@
+// The boatman stage on the boatman's own logic and the simulated berth.
+#include "stages/stage_boatman.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "stages/stage_test_support.h"
+
+namespace moravale::stages {
+namespace {
+
+using json = nlohmann::json;
+using ::testing::IsEmpty;
+using ::testing::Lt;
+using ::testing::SizeIs;
+
+constexpr std::string_view kFinal = "fire_quest_event boatman:final 1";
+constexpr std::string_view kClicked = "fire_quest_event boatman:clicked 1";
+constexpr std::string_view kCamera = "camera file mora_camera_stage_boatman_1.json finished";
+
+class BoatmanStageTest : public testing::StageScenarioTest {
+ protected:
+  // Quest 10200 active; the boatman hired and due for his free search
+  // unless `record` says otherwise; he starts walking in when `at_berth`.
+  void play(const json& steps, const json& record = json::object(), bool at_berth = true) {
+    json host = json::parse(R"({
+      "player": {"level": 10},
+      "object_infos": {
+        "milk": {"type_name": "milk", "type_id": 71, "shop_image_path": "milk_icon",
+                 "inventory_types": ["common_product"]},
+        "bread": {"type_name": "bread", "type_id": 72, "shop_image_path": "bread_icon",
+                  "inventory_types": ["common_product"]}},
+      "npc": {"allow_start_new_npc": false, "animation_ms": {"walk_in": 300, "walk_away": 300}},
+      "market": {"barn": {"bread": 4}},
+      "field": {"objects": [{"id": 1, "type_name": "silo", "state": 0},
+                            {"id": 2, "type_name": "barn", "state": 0}]},
+      "boatman": {
+        "barn_items": ["bread", "milk"],
+        "tolv_boatman": {"level": 5, "reward_ready": false, "time_to_free_search": 0,
+                         "is_hire": true, "is_product_found": false, "is_out": true,
+                         "hire_days": [1, 3, 7], "hire_price": [10, 25, 50],
+                         "hire_time": 259200},
+        "boatman_info": {"search_product_id": 0}},
+      "tutorial": {"quests": {
+        "10065": {"completed": true},
+        "10200": {"started": true, "active": true, "total_progress": 0, "goal": 1,
+                  "progress_events": {"boatman:final": 1}}}}
+    })");
+    for (const auto& [key, value] : record.items()) host["boatman"]["tolv_boatman"][key] = value;
+    host["boatman"]["allow_start"] = at_berth;
+    run(json{{"host", host}, {"steps", steps}}.dump());
+  }
+};
+
+TEST_F(BoatmanStageTest, TheStageWaitsForTheBoatmanAtHisBerth) {
+  play(json::parse(R"([{"tick": 30}])"), json::object(), false);
+  EXPECT_THAT(lines("camera file"), IsEmpty());
+  EXPECT_THAT(lines("create_from_resource ui_tutorial_system_dialog"), IsEmpty());
+}
+
+// Ready for his free search: the hire line, his tap, then the search dialog
+// the stage opens; either way out of it ends the stage.
+struct SearchEnd {
+  const char* name;
+  const char* steps;
+};
+
+class BoatmanSearchTest : public BoatmanStageTest,
+                          public ::testing::WithParamInterface<SearchEnd> {};
+
+TEST_P(BoatmanSearchTest, AReadyBoatmanOpensHisSearchForTheStage) {
+  json steps = json::parse(R"([
+    {"tick_until": {"shown": "scrn_btn"}, "max_ticks": 200},
+    {"press": "scrn_btn"}, {"tick": 2},
+    {"tutorial_tap_boatman": true},
+    {"tick_until": {"shown": "ui_boatman_search_dialog"}, "max_ticks": 50},
+    {"ask_tutorial": "is_active"}])");
+  for (const json& step : json::parse(GetParam().steps)) steps.push_back(step);
+  steps.push_back(json{{"tick", 5}});
+  play(steps);
+  EXPECT_TRUE(has(kCamera));
+  EXPECT_EQ(count(kClicked), 1u);
+  // Paused while the dialog is up, and guarded against the back button.
+  EXPECT_TRUE(has("tutorial.is_active -> false"));
+  EXPECT_EQ(count(kFinal), 1u);
+  EXPECT_THAT(index_of("fire_quest_event npc_boatman:search_product 1"),
+              Lt(index_of(std::string(kFinal))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, BoatmanSearchTest,
+    ::testing::Values(SearchEnd{"closed", R"([{"close": "ui_boatman_search_dialog"}])"},
+                      SearchEnd{"searched", R"([{"press": "search_button"}])"}),
+    [](const ::testing::TestParamInfo<SearchEnd>& info) { return std::string(info.param.name); });
+
+TEST_F(BoatmanStageTest, ABoatmanNotReadyGetsOneTapAndNoSearch) {
+  play(json::parse(R"([
+    {"tick_until": {"shown": "ui_tutorial_system_dialog"}, "max_ticks": 200}, {"tick": 2},
+    {"tutorial_tap_boatman": true},
+    {"tick": 5}])"),
+       json{{"is_hire", false}});
+  EXPECT_THAT(lines("set person_image.model = boatman_1"), IsEmpty());
+  EXPECT_EQ(count(kClicked), 1u);
+  EXPECT_THAT(lines("create ui_boatman_search_dialog.lua"), IsEmpty());
+  EXPECT_EQ(count(kFinal), 1u);
+}
+
+TEST_F(BoatmanStageTest, ATapBeforeTheGateOpensIsRefused) {
+  play(json::parse(R"([
+    {"tick_until": {"shown": "scrn_btn"}, "max_ticks": 200},
+    {"tutorial_tap_boatman": true}, {"tick": 2}])"));
+  EXPECT_THAT(lines("input refused tutorial_tap_boatman"), SizeIs(1));
+  EXPECT_EQ(count(kClicked), 0u);
+}
+
+TEST_F(BoatmanStageTest, WithoutTheBoatmansLogicTheStageEndsWithoutItsEvent) {
+  run(R"({"host": {
+      "bundle": {"remove": ["npc_boatman.lua"]},
+      "npc": {"interactive_objects": ["boatman"]},
+      "field": {"objects": [{"id": 1, "type_name": "silo", "state": 0},
+                            {"id": 2, "type_name": "barn", "state": 0}]},
+      "tutorial": {"quests": {"10065": {"completed": true},
+        "10200": {"started": true, "active": true, "total_progress": 0, "goal": 1}}}},
+    "steps": [{"tick": 20}]})");
+  EXPECT_THAT(lines("print tutorial no npc_boatman logic"), SizeIs(1));
+  EXPECT_THAT(lines("camera file"), IsEmpty());
+  EXPECT_EQ(count(kFinal), 0u);
+}
+
+}  // namespace
+}  // namespace moravale::stages
