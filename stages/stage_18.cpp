@@ -83,7 +83,8 @@ class Stage18 final : public tutorial::StageScript {
     register_fader_click(ctx);
     activate_fader(ctx, Fade::off);
     set_fader_click_action(ctx);
-    const NpcRef npc = co_await ctx.show_npc_with_wating_action_complete(guide(), true, false, true);
+    const NpcRef npc =
+        co_await ctx.show_npc_with_wating_action_complete(guide(), true, false, true);
     if (!npc) layer_of(ctx).print("tutorial stage 18: the guide did not come");
     co_await run_camera(ctx, "mora_camera_new_stage_18");
     co_await wait_action_complete(npc);

@@ -25,6 +25,8 @@ constexpr std::string_view kRename = "fire_quest_event tutorial:rename 1";
 constexpr std::string_view kRenameStep =
     "statistics.send_statistics_new_tutorial_quests_progress tutorial_quest1018 step1_rename_farm";
 
+constexpr std::string_view kEnd = "print [tutorial-debug] end tutorial";
+
 // The farm: the restored buildings stand, the guide's track is there, the
 // rename prompt and the farm name dialog have their layouts.
 json farm() {
@@ -85,7 +87,8 @@ TEST_F(ClosingStagesTest, TheClosingLineSendsTheEndOfTheTutorialOnceBeforeTheTap
   EXPECT_EQ(count(kFreeGame), 1u);
   EXPECT_EQ(count(kEnded), 1u);
   EXPECT_TRUE(has("quest 10065 completed"));
-  EXPECT_THAT(index_of("camera file mora_camera_new_stage_12_2.json finished"), Lt(index_of(std::string(kFinal))));
+  EXPECT_THAT(index_of("camera file mora_camera_new_stage_12_2.json finished"),
+              Lt(index_of(std::string(kFinal))));
 }
 
 TEST_F(ClosingStagesTest, TheClosingLineEndsAtTheTapWithoutSendingAgain) {
@@ -116,8 +119,7 @@ struct PromptEnd {
   const char* steps;
 };
 
-class RenameEndTest : public ClosingStagesTest,
-                      public ::testing::WithParamInterface<PromptEnd> {};
+class RenameEndTest : public ClosingStagesTest, public ::testing::WithParamInterface<PromptEnd> {};
 
 TEST_P(RenameEndTest, ThePromptsOneEventEndsTheRun) {
   json steps = json::parse(R"([{"tick_until": {"shown": "btn2"}, "max_ticks": 200},
@@ -130,28 +132,30 @@ TEST_P(RenameEndTest, ThePromptsOneEventEndsTheRun) {
   EXPECT_TRUE(has("tutorial.is_active -> false"));
   EXPECT_EQ(count(kRename), 1u);
   EXPECT_TRUE(has("quest 11018 completed"));
-  EXPECT_THAT(index_of("quest 11018 completed"), Lt(index_of("tutorial close_all false")));
-  EXPECT_FALSE(has("destroy garrow_model"));
+  // The stage closes the run itself, before the processor looks further.
+  EXPECT_THAT(index_of("quest 11018 completed"), Lt(index_of(kEnd)));
+  EXPECT_THAT(index_of(kEnd), Lt(index_of("print [tutorial-debug] select next tutorial stage 20")));
+  EXPECT_FALSE(has("field.remove_interactive_object garrow_model"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, RenameEndTest,
-    ::testing::Values(
-        PromptEnd{"declined", R"([{"press": "btn2"}])"},
-        PromptEnd{"accepted_then_cancelled",
-                  R"([{"press": "btn1"}, {"tick": 2}, {"press": "btn_cancel"}])"},
-        PromptEnd{"accepted_and_named", R"([{"press": "btn1"}, {"tick": 2},
+    ::testing::Values(PromptEnd{"declined", R"([{"press": "btn2"}])"},
+                      PromptEnd{"accepted_then_cancelled",
+                                R"([{"press": "btn1"}, {"tick": 2}, {"press": "btn_cancel"}])"},
+                      PromptEnd{"accepted_and_named", R"([{"press": "btn1"}, {"tick": 2},
                   {"type_text": "edit_name", "text": "Green Acre"}, {"press": "btn_ok"}])"}),
-    [](const ::testing::TestParamInfo<PromptEnd>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PromptEnd>& p) { return std::string(p.param.name); });
 
 TEST_F(ClosingStagesTest, WithoutAPromptTheStageFiresTheRenameItself) {
-  json host = rename_farm();
-  host["bundle"]["remove"] = {"ui_ask_farm_rename_dlg.lua"};
-  play(host, json::parse(R"([{"tick_until": {"quest": 11018, "state": "completed"},
-                               "max_ticks": 200}, {"tick": 5}])"));
+  run(json{{"bundle", {{"remove", {"ui_ask_farm_rename_dlg.lua"}}}},
+           {"host", rename_farm()},
+           {"steps", json::parse(R"([{"tick_until": {"quest": 11018, "state": "completed"},
+                                      "max_ticks": 200}, {"tick": 5}])")}}
+          .dump());
   EXPECT_TRUE(has("print tutorial stage 18: no rename prompt, tutorial:rename fired in its place"));
   EXPECT_EQ(count(kRename), 1u);
-  EXPECT_TRUE(has("tutorial close_all false"));
+  EXPECT_THAT(index_of(kEnd), Lt(index_of("print [tutorial-debug] select next tutorial stage 20")));
 }
 
 }  // namespace

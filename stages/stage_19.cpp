@@ -71,12 +71,15 @@ class Stage19 final : public tutorial::StageScript {
     ctx.allowed_tags()->set(kMailbox, Value(true));
 
     tutorial::Arrow& arrow = take_arrow(ctx);
+    // A reset that drops the run takes the arrow along.
+    const script::ScopeExit drop_arrow([&ctx] { destroy_arrow(ctx); });
     const std::optional<host::Rect> rect =
         host.tutorial_kit().get_screen_rect(Value(script::ObjectRef(mailbox)), std::nullopt);
     if (rect) {
       ctx.utils().animate_arrow_pointing(&arrow, above_top_of(*rect));
     } else {
-      layer_of(ctx).print(std::string(kLog) + "the mailbox has no screen rect, nothing to point at");
+      layer_of(ctx).print(std::string(kLog) +
+                          "the mailbox has no screen rect, nothing to point at");
     }
 
     co_await ctx.wait_single_event(std::string(kTapped));

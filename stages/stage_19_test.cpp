@@ -113,6 +113,9 @@ TEST_F(MailboxStageTest, AResetWhileItWaitsLeavesNoCentredLayout) {
   steps.push_back(json{{"tick", 1}});
   play(steps);
   EXPECT_EQ(processor().bubble_orintation(), tutorial::BubbleOrientation::left);
+  EXPECT_EQ(count("destroy tutorial_arrow"), 1u);
+  // The speech at its tap, the instruction at the reset.
+  EXPECT_EQ(count("destroy ui_tutorial_system_dialog"), 2u);
   EXPECT_EQ(count(kFinal), 0u);
 }
 

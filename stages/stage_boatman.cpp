@@ -31,6 +31,7 @@ using script::Value;
 using tutorial::BubbleOrientation;
 
 constexpr std::string_view kBoatman = "boatman";
+constexpr std::string_view kFinal = "boatman:final";
 constexpr std::string_view kSearchDialog = "ui_boatman_search_dialog";
 // `cur_state`: 0 while he is not at his berth, 1 ready for the free search.
 constexpr int kNotThere = 0;
@@ -59,7 +60,11 @@ class StageBoatman final : public tutorial::StageScript {
     const std::shared_ptr<services::Boatman> boatman =
         layer.has_game() ? layer.game().npc_boatman : nullptr;
     if (!boatman) {
+      // Without his logic the lesson cannot happen; its quest would start
+      // the stage again at every tick, so it is completed as the other
+      // stages complete theirs when the field lacks what they teach.
       layer.print("tutorial no npc_boatman logic");
+      layer.host().framework().fire_quest_event(kFinal, 1);
       co_return;
     }
     co_await run_camera(ctx, "mora_camera_stage_boatman_1");
@@ -75,6 +80,8 @@ class StageBoatman final : public tutorial::StageScript {
     ctx.allowed_actions()->set("action_enter_house", Value(true));
 
     tutorial::Arrow& arrow = take_arrow(ctx);
+    // A reset that drops the run takes the arrow along.
+    const script::ScopeExit drop_arrow([&ctx] { destroy_arrow(ctx); });
     if (const std::optional<host::Rect> rect = boatman->object_screen_rect()) {
       ctx.utils().animate_arrow_pointing(&arrow, above_top_of(*rect));
     } else {
@@ -105,7 +112,7 @@ class StageBoatman final : public tutorial::StageScript {
     }
     hide_and_close(instruction);
     ctx.set_bubble_orientation(BubbleOrientation::left);
-    layer.host().framework().fire_quest_event("boatman:final", 1);
+    layer.host().framework().fire_quest_event(kFinal, 1);
   }
 
  private:
@@ -115,10 +122,9 @@ class StageBoatman final : public tutorial::StageScript {
 }  // namespace
 
 void register_stage_boatman(script::ModuleTable& table) {
-  register_stage(table, {"mora_tutorial_new_boatman", "tutorial_boatman", kTexts,
-                         [](const script::Env& sandbox) {
-                           return std::make_shared<StageBoatman>(sandbox);
-                         }});
+  register_stage(
+      table, {"mora_tutorial_new_boatman", "tutorial_boatman", kTexts,
+              [](const script::Env& sandbox) { return std::make_shared<StageBoatman>(sandbox); }});
 }
 
 }  // namespace moravale::stages

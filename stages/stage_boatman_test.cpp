@@ -7,6 +7,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "core/game.h"
+#include "core/layer.h"
+#include "sim/scenario.h"
+#include "sim/sim_layer.h"
 #include "stages/stage_test_support.h"
 
 namespace moravale::stages {
@@ -28,6 +32,7 @@ class BoatmanStageTest : public testing::StageScenarioTest {
   void play(const json& steps, const json& record = json::object(), bool at_berth = true) {
     json host = json::parse(R"({
       "player": {"level": 10},
+      "tutorial_mode": true,
       "object_infos": {
         "milk": {"type_name": "milk", "type_id": 71, "shop_image_path": "milk_icon",
                  "inventory_types": ["common_product"]},
@@ -55,10 +60,29 @@ class BoatmanStageTest : public testing::StageScenarioTest {
   }
 };
 
-TEST_F(BoatmanStageTest, TheStageWaitsForTheBoatmanAtHisBerth) {
+TEST_F(BoatmanStageTest, TheStageWaitsUntilTheBoatmanStandsAtHisBerth) {
   play(json::parse(R"([{"tick": 30}])"), json::object(), false);
-  EXPECT_THAT(lines("camera file"), IsEmpty());
+  // His object is there (the camera plays), but he is not at his berth.
+  EXPECT_TRUE(has(kCamera));
   EXPECT_THAT(lines("create_from_resource ui_tutorial_system_dialog"), IsEmpty());
+}
+
+TEST(BoatmanStageWithoutObject, WaitsForTheBoatmansObject) {
+  const sim::Scenario scenario = sim::parse_scenario(R"({"host": {
+      "field": {"objects": [{"id": 1, "type_name": "silo", "state": 0},
+                            {"id": 2, "type_name": "barn", "state": 0}]},
+      "tutorial": {"quests": {"10065": {"completed": true},
+        "10200": {"started": true, "active": true, "total_progress": 0, "goal": 1}}}},
+    "steps": [{"tick": 30}, {"tutorial_tap_boatman": true}]})");
+  sim::SimLayer sim(scenario.config);
+  sim.start();
+  for (const sim::Step& step : scenario.steps) sim::run_step(step, sim);
+  EXPECT_THAT(
+      sim.journal().with_prefix("input refused tutorial_tap_boatman: no boatman on the field"),
+      SizeIs(1));
+  EXPECT_THAT(sim.journal().with_prefix("camera file"), IsEmpty());
+  EXPECT_THAT(sim.journal().with_prefix("print [tutorial-debug] start tutorial stage: 26"),
+              SizeIs(1));
 }
 
 // Ready for his free search: the hire line, his tap, then the search dialog
@@ -83,6 +107,8 @@ TEST_P(BoatmanSearchTest, AReadyBoatmanOpensHisSearchForTheStage) {
   play(steps);
   EXPECT_TRUE(has(kCamera));
   EXPECT_EQ(count(kClicked), 1u);
+  // His own tap opens no search in the tutorial: the stage's forced call does.
+  EXPECT_THAT(lines("create ui_boatman_search_dialog"), SizeIs(1));
   // Paused while the dialog is up, and guarded against the back button.
   EXPECT_TRUE(has("tutorial.is_active -> false"));
   EXPECT_EQ(count(kFinal), 1u);
@@ -94,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
     Ends, BoatmanSearchTest,
     ::testing::Values(SearchEnd{"closed", R"([{"close": "ui_boatman_search_dialog"}])"},
                       SearchEnd{"searched", R"([{"press": "search_button"}])"}),
-    [](const ::testing::TestParamInfo<SearchEnd>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SearchEnd>& p) { return std::string(p.param.name); });
 
 TEST_F(BoatmanStageTest, ABoatmanNotReadyGetsOneTapAndNoSearch) {
   play(json::parse(R"([
@@ -102,7 +128,7 @@ TEST_F(BoatmanStageTest, ABoatmanNotReadyGetsOneTapAndNoSearch) {
     {"tutorial_tap_boatman": true},
     {"tick": 5}])"),
        json{{"is_hire", false}});
-  EXPECT_THAT(lines("set person_image.model = boatman_1"), IsEmpty());
+  EXPECT_THAT(lines("set description_text_label.caption = The wolf works"), IsEmpty());
   EXPECT_EQ(count(kClicked), 1u);
   EXPECT_THAT(lines("create ui_boatman_search_dialog.lua"), IsEmpty());
   EXPECT_EQ(count(kFinal), 1u);
@@ -116,18 +142,25 @@ TEST_F(BoatmanStageTest, ATapBeforeTheGateOpensIsRefused) {
   EXPECT_EQ(count(kClicked), 0u);
 }
 
-TEST_F(BoatmanStageTest, WithoutTheBoatmansLogicTheStageEndsWithoutItsEvent) {
-  run(R"({"host": {
-      "bundle": {"remove": ["npc_boatman.lua"]},
+// The start-up stops without the boatman's module, so his logic is taken
+// away after it: an object named "boatman" stands on the field. The stage
+// completes its quest once rather than starting again at every tick.
+TEST(BoatmanStageWithoutLogic, CompletesItsQuestOnce) {
+  const sim::Scenario scenario = sim::parse_scenario(R"({"host": {
       "npc": {"interactive_objects": ["boatman"]},
       "field": {"objects": [{"id": 1, "type_name": "silo", "state": 0},
                             {"id": 2, "type_name": "barn", "state": 0}]},
       "tutorial": {"quests": {"10065": {"completed": true},
-        "10200": {"started": true, "active": true, "total_progress": 0, "goal": 1}}}},
-    "steps": [{"tick": 20}]})");
-  EXPECT_THAT(lines("print tutorial no npc_boatman logic"), SizeIs(1));
-  EXPECT_THAT(lines("camera file"), IsEmpty());
-  EXPECT_EQ(count(kFinal), 0u);
+        "10200": {"started": true, "active": true, "total_progress": 0, "goal": 1,
+                  "progress_events": {"boatman:final": 1}}}}}})");
+  sim::SimLayer sim(scenario.config);
+  sim.start();
+  sim.layer().game().npc_boatman = nullptr;
+  for (int i = 0; i < 20; ++i) sim.tick();
+  EXPECT_THAT(sim.journal().with_prefix("print tutorial no npc_boatman logic"), SizeIs(1));
+  EXPECT_THAT(sim.journal().with_prefix("camera file"), IsEmpty());
+  EXPECT_THAT(sim.journal().with_prefix(std::string(kFinal)), SizeIs(1));
+  EXPECT_THAT(sim.journal().with_prefix("quest 10200 completed"), SizeIs(1));
 }
 
 }  // namespace
