@@ -65,13 +65,13 @@ void remove_mailbox(SimLayer& sim) {
 }
 
 Step parse_mailbox_step(const json& j, const std::string& path) {
-  const Fields f(j, path, {"mailbox"});
-  const json& at = j.at("mailbox");
-  if (at.is_null()) return Step{"mailbox", "mailbox removed", remove_mailbox};
-  const std::string p = f.path("mailbox");
+  const Fields f(j, path, {"place_mailbox"});
+  const json& at = j.at("place_mailbox");
+  if (at.is_null()) return Step{"place_mailbox", "place_mailbox null", remove_mailbox};
+  const std::string p = f.path("place_mailbox");
   if (!at.is_array() || at.size() != 2) fail(p + " must be [x, y] or null");
   const host::Point point{number(at[0], element(p, 0)), number(at[1], element(p, 1))};
-  return Step{"mailbox", "mailbox " + num(point.x) + "," + num(point.y),
+  return Step{"place_mailbox", "place_mailbox " + num(point.x) + "," + num(point.y),
               [point](SimLayer& sim) { place_mailbox(sim, point); }};
 }
 

@@ -22,7 +22,7 @@ void place_mailbox(SimLayer& sim, const host::Point& at);
 // Takes the mailbox off the field.
 void remove_mailbox(SimLayer& sim);
 
-// {"mailbox": [x, y]}: the mailbox placed; {"mailbox": null}: removed. A row
+// {"place_mailbox": [x, y]}: the mailbox placed; {"place_mailbox": null}: removed. A row
 // of the stages' step table.
 Step parse_mailbox_step(const nlohmann::json& j, const std::string& path);
 

@@ -97,7 +97,7 @@ constexpr StepKind kSteps[] = {
     {"palm_bubble", parse_palm_bubble_step},
     {"factory", parse_factory_step},
     {"site", parse_site_step},
-    {"mailbox", parse_mailbox_step},
+    {"place_mailbox", parse_mailbox_step},
     {"tutorial_tap_boatman", parse_tutorial_tap_boatman_step},
 };
 

@@ -51,7 +51,7 @@ class MailboxStageTest : public testing::StageScenarioTest {
   }
   // Ticks through the speech up to the instruction.
   static json to_instruction() {
-    return json::parse(R"([{"mailbox": [40, 30]},
+    return json::parse(R"([{"place_mailbox": [40, 30]},
       {"tick_until": {"shown": "scrn_btn"}, "max_ticks": 200},
       {"press": "scrn_btn"}, {"tick": 3}])");
   }
@@ -88,7 +88,7 @@ TEST_F(MailboxStageTest, TheInstructionIsCentredWhileTheStageWaits) {
 }
 
 TEST_F(MailboxStageTest, TheMailboxIsRefusedWhileTheSpeechIsUp) {
-  play(json::parse(R"([{"mailbox": [40, 30]},
+  play(json::parse(R"([{"place_mailbox": [40, 30]},
       {"tick_until": {"shown": "scrn_btn"}, "max_ticks": 200},
       {"tap_object": "mailbox"}, {"tick": 2}])"));
   EXPECT_THAT(lines("input refused tap_object mailbox"), ::testing::SizeIs(1));
