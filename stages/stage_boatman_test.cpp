@@ -4,14 +4,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "core/game.h"
 #include "core/layer.h"
+#include "core/services/boatman.h"
 #include "sim/scenario.h"
 #include "sim/sim_layer.h"
+#include "sim/ui.h"
 #include "stages/stage_test_support.h"
+#include "tutorial/processor.h"
 
 namespace moravale::stages {
 namespace {
@@ -114,6 +119,10 @@ TEST_P(BoatmanSearchTest, AReadyBoatmanOpensHisSearchForTheStage) {
   EXPECT_EQ(count(kFinal), 1u);
   EXPECT_THAT(index_of("fire_quest_event npc_boatman:search_product 1"),
               Lt(index_of(std::string(kFinal))));
+  // Dialogs after the stage are laid out from the left again.
+  auto processor = std::dynamic_pointer_cast<tutorial::Processor>(sim().layer().game().tutorial);
+  ASSERT_TRUE(processor);
+  EXPECT_EQ(processor->bubble_orintation(), tutorial::BubbleOrientation::left);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -121,6 +130,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SearchEnd{"closed", R"([{"close": "ui_boatman_search_dialog"}])"},
                       SearchEnd{"searched", R"([{"press": "search_button"}])"}),
     [](const ::testing::TestParamInfo<SearchEnd>& p) { return std::string(p.param.name); });
+
+TEST_F(BoatmanStageTest, TheSearchDialogIsGuardedAgainstTheBackButton) {
+  play(json::parse(R"([
+    {"tick_until": {"shown": "scrn_btn"}, "max_ticks": 200},
+    {"press": "scrn_btn"}, {"tick": 2},
+    {"tutorial_tap_boatman": true},
+    {"tick_until": {"shown": "ui_boatman_search_dialog"}, "max_ticks": 50}])"));
+  auto dialog = std::dynamic_pointer_cast<sim::SimDialog>(
+      sim().host().ui().find_on_screen("ui_boatman_search_dialog"));
+  ASSERT_TRUE(dialog);
+  EXPECT_TRUE(dialog->scripting_object().get("dont_close_by_back_button").truthy());
+  EXPECT_EQ(count(kFinal), 0u);
+}
 
 TEST_F(BoatmanStageTest, ABoatmanNotReadyGetsOneTapAndNoSearch) {
   play(json::parse(R"([
@@ -161,6 +183,86 @@ TEST(BoatmanStageWithoutLogic, CompletesItsQuestOnce) {
   EXPECT_THAT(sim.journal().with_prefix("camera file"), IsEmpty());
   EXPECT_THAT(sim.journal().with_prefix(std::string(kFinal)), SizeIs(1));
   EXPECT_THAT(sim.journal().with_prefix("quest 10200 completed"), SizeIs(1));
+}
+
+// A boatman contract of the test's own: his state as the test sets it, no
+// screen rect, and the forced search calls counted.
+class FakeBoatman final : public services::Boatman {
+ public:
+  int cur_state() const override { return state; }
+  std::optional<host::Rect> object_screen_rect() override { return std::nullopt; }
+  void show_search_dialog(bool force) override { forced += force ? 1 : 0; }
+  int state = 1;
+  int forced = 0;
+};
+
+class FakeBoatmanTest : public ::testing::Test {
+ protected:
+  // An object named "boatman" on the field and the fake as `npc_boatman`.
+  void start() {
+    const sim::Scenario scenario = sim::parse_scenario(R"({"host": {
+        "npc": {"interactive_objects": ["boatman"]},
+        "field": {"objects": [{"id": 1, "type_name": "silo", "state": 0},
+                              {"id": 2, "type_name": "barn", "state": 0}]},
+        "tutorial": {"quests": {"10065": {"completed": true},
+          "10200": {"started": true, "active": true, "total_progress": 0, "goal": 1,
+                    "progress_events": {"boatman:final": 1}}}}}})");
+    sim_ = std::make_unique<sim::SimLayer>(scenario.config);
+    sim_->start();
+    sim_->layer().game().npc_boatman = boatman_;
+  }
+  void ticks(int n) {
+    for (int i = 0; i < n; ++i) sim_->tick();
+  }
+  void fire(std::string_view event) {
+    sim_->host().ui().dispatch([&] { sim_->host().framework().fire_quest_event(event, 1); });
+  }
+  std::size_t count(std::string_view prefix) { return sim_->journal().with_prefix(prefix).size(); }
+
+  std::shared_ptr<FakeBoatman> boatman_ = std::make_shared<FakeBoatman>();
+  std::unique_ptr<sim::SimLayer> sim_;
+};
+
+// Without his screen rect the arrow is not shown; the tap still counts.
+TEST_F(FakeBoatmanTest, WithoutHisScreenRectTheStageGoesOnWithoutTheArrow) {
+  boatman_->state = 2;
+  start();
+  ticks(10);
+  EXPECT_EQ(count("print tutorial boatman: no screen rect of the boatman, nothing to point at"),
+            1u);
+  EXPECT_EQ(count("animation.add_animator tutorial_arrow"), 0u);
+  fire("boatman:clicked");
+  ticks(3);
+  EXPECT_EQ(count(std::string(kFinal)), 1u);
+  EXPECT_EQ(boatman_->forced, 0);
+}
+
+// Ready when the stage began, but his tap changed his state: no search.
+TEST_F(FakeBoatmanTest, ABoatmanNoLongerReadyAfterHisTapGetsNoSearch) {
+  start();
+  ticks(10);
+  // The hire line is up: tap it through.
+  ASSERT_TRUE(sim_->host().ui().press("scrn_btn"));
+  ticks(3);
+  boatman_->state = 3;
+  fire("boatman:clicked");
+  ticks(3);
+  EXPECT_EQ(boatman_->forced, 0);
+  EXPECT_EQ(count(std::string(kFinal)), 1u);
+}
+
+TEST_F(FakeBoatmanTest, AReadyBoatmansSearchIsForcedOnceAndAwaited) {
+  start();
+  ticks(10);
+  sim_->host().ui().press("scrn_btn");
+  ticks(3);
+  fire("boatman:clicked");
+  ticks(3);
+  EXPECT_EQ(boatman_->forced, 1);
+  EXPECT_EQ(count(std::string(kFinal)), 0u);
+  fire("npc_boatman:search_product");
+  ticks(3);
+  EXPECT_EQ(count(std::string(kFinal)), 1u);
 }
 
 }  // namespace
