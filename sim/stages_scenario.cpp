@@ -10,6 +10,7 @@
 #include "sim/stages_input.h"
 #include "sim/stages_mill_scenario.h"
 #include "sim/stages_palms_scenario.h"
+#include "sim/stages_territory_scenario.h"
 
 namespace moravale::sim {
 namespace {
@@ -52,6 +53,7 @@ constexpr HostKey kHostKeys[] = {
     {"stages", section<kStagesKeys, &HostConfig::stages>},
     {"stages_board", read_stages_board_section},
     {"stages_mill", read_stages_mill},
+    {"stages_territory", read_stages_territory_section},
 };
 
 // --- Steps.
@@ -95,6 +97,9 @@ constexpr StepKind kSteps[] = {
     {"palm_bubble", parse_palm_bubble_step},
     {"factory", parse_factory_step},
     {"site", parse_site_step},
+    {"tap_cluster_obstacle", parse_tap_cluster_obstacle_step},
+    {"stages_territory", parse_stages_territory_step},
+    {"uncreatable_npc_models", parse_uncreatable_npc_models_step},
 };
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "stages/stage_7.h"
 #include "stages/stage_8.h"
 #include "stages/stage_9.h"
+#include "stages/territory.h"
 
 namespace moravale::stages {
 
@@ -39,6 +40,7 @@ void register_modules(core::Layer&, script::ModuleTable& table) {
   register_stage_4(table);
   register_stage_11(table);
   register_stage_12(table);
+  register_territory_stages(table);
 }
 
 }  // namespace moravale::stages
