@@ -207,8 +207,10 @@ class ClusterStage1 final : public tutorial::StageScript {
       point_at_log(ctx, layer);
       ctx.set_bubble_orientation(tutorial::BubbleOrientation::center);
       instruction = instruct(ctx, texts_.get(ctx, "*help_pemble_bubble"), std::nullopt);
-      log_gate.grab_field().tag(kClusterObstacle).interactive(kClusterObstacle).action(
-          "action_enter_house");
+      log_gate.grab_field()
+          .tag(kClusterObstacle)
+          .interactive(kClusterObstacle)
+          .action("action_enter_house");
       co_await ctx.wait_single_event(std::string(kDialogShown));
       event(ctx, "window", "open", "cluster_window");
       close_dialog(instruction);
@@ -353,12 +355,10 @@ class ClusterStage2 final : public tutorial::StageScript {
 }  // namespace
 
 void register_territory_stages(script::ModuleTable& table) {
-  register_stage(table,
-                 {kClusterStage1, "tutorial_stage_cluster_remove_obstacle", kTexts1,
-                  [](const script::Env& s) { return std::make_shared<ClusterStage1>(s); }});
-  register_stage(table,
-                 {kClusterStage2, "tutorial_stage_cluster_remove_obstacle_final", kTexts2,
-                  [](const script::Env& s) { return std::make_shared<ClusterStage2>(s); }});
+  register_stage(table, {kClusterStage1, "tutorial_stage_cluster_remove_obstacle", kTexts1,
+                         [](const script::Env& s) { return std::make_shared<ClusterStage1>(s); }});
+  register_stage(table, {kClusterStage2, "tutorial_stage_cluster_remove_obstacle_final", kTexts2,
+                         [](const script::Env& s) { return std::make_shared<ClusterStage2>(s); }});
 }
 
 }  // namespace moravale::stages

@@ -18,8 +18,7 @@ inline constexpr std::string_view kClusterStage2 = "mora_tutorial_new_cluster_st
 // The field's obstacle between the clusters and the host's report of its
 // removal.
 inline constexpr std::string_view kClusterObstacle = "log_between_clusters";
-inline constexpr std::string_view kObstacleRemoved =
-    "remove_cluster_obstacle:log_between_clusters";
+inline constexpr std::string_view kObstacleRemoved = "remove_cluster_obstacle:log_between_clusters";
 
 void register_territory_stages(script::ModuleTable& table);
 

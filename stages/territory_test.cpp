@@ -117,7 +117,8 @@ class TerritoryStagesTest : public testing::StageScenarioTest {
     add(until_journal("camera file mora_camera_stage_cluster_1_garrow.json finished"));
     add(ticks(2));
     add(press("scrn_btn"));
-    add(until_journal("camera file mora_camera_stage_cluster_1_garrow_show_obstacle.json finished"));
+    add(until_journal(
+        "camera file mora_camera_stage_cluster_1_garrow_show_obstacle.json finished"));
     add(ticks(2));
   }
   // The log tapped and the unlock dialog up, its button pointed at.
@@ -282,7 +283,8 @@ TEST_F(TerritoryStagesTest, ADialogClosedWithoutAnUnlockLeadsBackToTheLog) {
   to_the_log();
   open_the_dialog();
   add({{"close", "ui_unlock_cluster"}});
-  add(until_journal("print tutorial cluster_stage_1 unlock dialog closed without an unlock: back "
+  add(
+      until_journal("print tutorial cluster_stage_1 unlock dialog closed without an unlock: back "
                     "to the log"));
   add(ticks(2));
   open_the_dialog();
@@ -350,7 +352,8 @@ TEST_F(TerritoryStagesTest, ALogWithoutScreenRectIsNotPointedAtAndTheStageGoesOn
   add(press("unlock_cluster_button"));
   to_the_end_of_stage_1();
   play();
-  EXPECT_TRUE(has("print tutorial cluster_stage_1 no screen rect of log_between_clusters: no arrow"));
+  EXPECT_TRUE(
+      has("print tutorial cluster_stage_1 no screen rect of log_between_clusters: no arrow"));
   EXPECT_EQ(count(kNextStepFired), 1u);
 }
 
@@ -369,13 +372,15 @@ TEST_F(TerritoryStagesTest, TheSecondStageFindsPembleWhereTheFirstLeftHim) {
   for (const std::string& l : journal()) {
     if (l.starts_with("npc pemble_model: jump to ")) jumps.push_back(l);
   }
-  EXPECT_THAT(jumps, ElementsAre("npc pemble_model: jump to 19;4;0",
-                                 "npc pemble_model: jump to 23;4;0"));
+  EXPECT_THAT(jumps,
+              ElementsAre("npc pemble_model: jump to 19;4;0", "npc pemble_model: jump to 23;4;0"));
 }
 
 TEST_F(TerritoryStagesTest, TheSecondStageSpeaksFiveLinesInOrderAndEndsTheRun) {
   host_["tutorial"]["quests"]["10100"] = {{"completed", true}};
-  host_["tutorial"]["quests"]["10101"] = {{"started", true}, {"active", true}, {"goal", 1},
+  host_["tutorial"]["quests"]["10101"] = {{"started", true},
+                                          {"active", true},
+                                          {"goal", 1},
                                           {"total_progress", 0},
                                           {"progress_events", {{"tutorial:final", 1}}}};
   add(until_journal(kStage2Start));
@@ -386,10 +391,10 @@ TEST_F(TerritoryStagesTest, TheSecondStageSpeaksFiveLinesInOrderAndEndsTheRun) {
   }
   add(until_journal("statistics.send_statistics tutorial end \"\" territory 0"));
   play();
-  EXPECT_THAT(dialog_texts(),
-              ElementsAre(HasSubstr("Unconquered land"), HasSubstr("sense for trade"),
-                          HasSubstr("ruins"), HasSubstr("Not all at once"),
-                          HasSubstr("Pemble is right")));
+  EXPECT_THAT(
+      dialog_texts(),
+      ElementsAre(HasSubstr("Unconquered land"), HasSubstr("sense for trade"), HasSubstr("ruins"),
+                  HasSubstr("Not all at once"), HasSubstr("Pemble is right")));
   std::vector<std::string> portraits;
   for (const std::string& l : journal()) {
     if (l.starts_with("set person_image.model = ")) portraits.push_back(l.substr(25));
