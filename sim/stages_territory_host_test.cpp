@@ -81,7 +81,8 @@ TEST_F(TerritoryObstaclesTest, TheServerRefusesAsConfiguredThenTheLogGoesWithIts
 TEST_F(TerritoryObstaclesTest, AnotherClustersUnlockLeavesTheLog) {
   sim_->host().host_config().stages_territory.unlock_failures = 0;
   arm_unlock_answer(sim_->host().host_config());
-  auto dialog = sim_->host().ui().create_dialog(sim_->host().ui().desktop(), "ui_unlock_cluster.lua");
+  auto dialog =
+      sim_->host().ui().create_dialog(sim_->host().ui().desktop(), "ui_unlock_cluster.lua");
   dialog->scripting_object().set("cluster_id", script::Value(1.0));
   dialog->scripting_object().set("is_unlock_cluster", script::Value(true));
   sim_->host().ui().dispatch([&] { dialog->do_modal(); });
