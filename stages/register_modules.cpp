@@ -8,6 +8,8 @@
 #include "stages/stage_13.h"
 #include "stages/stage_14.h"
 #include "stages/stage_15.h"
+#include "stages/stage_16.h"
+#include "stages/stage_17.h"
 #include "stages/stage_2.h"
 #include "stages/stage_20.h"
 #include "stages/stage_3.h"
@@ -39,6 +41,8 @@ void register_modules(core::Layer&, script::ModuleTable& table) {
   register_stage_4(table);
   register_stage_11(table);
   register_stage_12(table);
+  register_stage_16(table);
+  register_stage_17(table);
 }
 
 }  // namespace moravale::stages
