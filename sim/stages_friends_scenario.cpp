@@ -80,8 +80,8 @@ bool routed(SimLayer& sim, const std::shared_ptr<SimWidget>& widget, std::string
   record->set("tag", script::Value(tag));
   bool allowed = false;
   sim.host().ui().dispatch([&] {
-    allowed = gate_allows_action(sim, script::Value(record), host::kel::kel_action::action_click,
-                                 what);
+    allowed =
+        gate_allows_action(sim, script::Value(record), host::kel::kel_action::action_click, what);
   });
   return allowed;
 }

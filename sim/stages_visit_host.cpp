@@ -12,8 +12,7 @@ std::string num(double d) { return script::number_to_text(d); }
 
 }  // namespace
 
-SimStagesVisit::SimStagesVisit(Journal& journal, HostConfig& config, SimUi& ui,
-                               SimMarket& market)
+SimStagesVisit::SimStagesVisit(Journal& journal, HostConfig& config, SimUi& ui, SimMarket& market)
     : journal_(journal), config_(config), ui_(ui), market_(market) {}
 
 void SimStagesVisit::visit_friend(std::string_view user_id) {
@@ -34,8 +33,8 @@ void SimStagesVisit::travel(std::string owner, bool home) {
   loader_left_ = c.loader_ticks;
   active_left_ = 0;
   if (loader_.lock()) return;
-  const std::shared_ptr<SimWidget> on = c.loader_on == "top_desktop" ? ui_.top_desktop()
-                                                                      : ui_.desktop();
+  const std::shared_ptr<SimWidget> on =
+      c.loader_on == "top_desktop" ? ui_.top_desktop() : ui_.desktop();
   auto loader = std::make_shared<SimWidget>(ui_, "background_loader");
   loader->init_prop("rect", host::to_value(host::Rect{0, 0, 1024, 768}));
   on->add_child(loader);
@@ -59,7 +58,8 @@ void SimStagesVisit::arrive() {
   const StagesVisitConfig& c = config_.stages.visit;
   loading_ = false;
   active_left_ = c.loader_active_ticks;
-  if (const std::shared_ptr<SimWidget> loader = loader_.lock()) ui_.dispatch([&] { loader->destroy(); });
+  if (const std::shared_ptr<SimWidget> loader = loader_.lock())
+    ui_.dispatch([&] { loader->destroy(); });
   const bool failed = going_home_ && c.home_fails;
   if (!failed) config_.player.owner_id = target_;
   const std::string& owner = config_.player.owner_id;
@@ -82,7 +82,8 @@ void SimStagesVisit::arrive() {
   market_.own_slots() = friend_market == config_.market.friend_markets.end()
                             ? std::vector<MarketSlotDecl>{}
                             : friend_market->second;
-  journal_.add("market model: " + std::to_string(market_.own_slots().size()) + " slots of " + owner);
+  journal_.add("market model: " + std::to_string(market_.own_slots().size()) + " slots of " +
+               owner);
   if (c.market_id) {
     FieldObjectDecl market;
     market.id = *c.market_id;

@@ -148,7 +148,8 @@ Step parse_market_tap_step(const json& j, const std::string& path) {
   const Fields f(j, path, {"market_tap"});
   const std::string tag = string(j.at("market_tap"), f.path("market_tap"));
   const bool close = tag == "close_button";
-  if (!close && tag.rfind("box_", 0) != 0) fail(f.path("market_tap") + " must be box_<n> or close_button");
+  if (!close && tag.rfind("box_", 0) != 0)
+    fail(f.path("market_tap") + " must be box_<n> or close_button");
   return Step{"market_tap", "market_tap " + tag, [tag, close](SimLayer& sim) {
                 const std::string what = "market_tap " + tag;
                 const std::shared_ptr<SimDialog> market = sim.host().ui().find_dialog("ui_market");

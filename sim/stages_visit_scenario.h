@@ -7,8 +7,8 @@
 // routes it in tutorial mode.
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "sim/scenario.h"

@@ -82,7 +82,8 @@ void block_field(tutorial::Ctx& ctx, GateStep& gate, std::string_view tag,
 double scroll_x(const std::shared_ptr<host::Widget>& market) {
   const std::shared_ptr<host::Widget> bar =
       market ? market->find_child(kScrollbar, true, false) : nullptr;
-  const std::optional<host::Point> pos = bar ? host::point_of(bar->get("scroll_pos")) : std::nullopt;
+  const std::optional<host::Point> pos =
+      bar ? host::point_of(bar->get("scroll_pos")) : std::nullopt;
   return pos ? pos->x : 0;
 }
 
@@ -222,8 +223,8 @@ class Stage17 final : public tutorial::StageScript {
   // Points at the box of slot `index` and waits for the purchase or the
   // market's closing: the name of the event that ended the wait, "" when
   // there is no such box.
-  script::Task<std::string> buy_tools(tutorial::Ctx& ctx,
-                                             std::shared_ptr<host::Widget> market, int index) {
+  script::Task<std::string> buy_tools(tutorial::Ctx& ctx, std::shared_ptr<host::Widget> market,
+                                      int index) {
     if (index < 0 || !market) co_return std::string();
     const std::string tag = "box_" + std::to_string(index + 1);
     scroll_to_box(index, market);
@@ -252,7 +253,8 @@ class Stage17 final : public tutorial::StageScript {
       if (const std::shared_ptr<host::Widget> button =
               market ? market->find_child(kCloseButton, true, false) : nullptr) {
         button->raise();
-        if (const std::optional<host::Rect> r = screen_rect_of(button)) swing_left_of(ctx, r->center());
+        if (const std::optional<host::Rect> r = screen_rect_of(button))
+          swing_left_of(ctx, r->center());
       }
     }
     // Paused (the connection lost): a field reset may end the run meanwhile.
