@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "stages/stage_16.h"
+#include "host/geometry.h"
 #include "sim/ui.h"
+#include "stages/stage_16.h"
 #include "stages/stage_test_support.h"
 
 namespace moravale::stages {
@@ -15,9 +16,11 @@ namespace {
 
 // The friend visit stages on the simulated friends panel and visits: the
 // bot friend "-42" with a market of two boxes, quests 10016 and 10017.
-constexpr std::string_view kLayouts = R"json({"ui_market":{"widgets":[{"tag":"frame","children":[{"tag":"close_button"}]},{"tag":"header_lbl"},{"tag":"header_lbl_copy"},{"tag":"user_info","children":[{"tag":"user_photo","children":[{"tag":"picture"}]},{"tag":"user_name"},{"tag":"user_level"},{"tag":"star_image"},{"tag":"important"},{"tag":"visit_button"}]},{"tag":"items_scrollbar","rect":[0,200,600,150],"props":{"scroll_pos":[0,0],"scroll_area":[0,0,600,150],"cell_height":150}},{"tag":"prev_btn_container","props":{"visible":false},"children":[{"tag":"user_photo","children":[{"tag":"picture"}]},{"tag":"user_name"},{"tag":"user_level"},{"tag":"star_image"},{"tag":"important"}]},{"tag":"next_btn_container","props":{"visible":false},"children":[{"tag":"user_photo","children":[{"tag":"picture"}]},{"tag":"user_name"},{"tag":"user_level"},{"tag":"star_image"},{"tag":"important"}]},{"tag":"button_visit_friends"},{"tag":"button_back"},{"tag":"shell_button","children":[{"tag":"shell_count_label"}]},{"tag":"acorn_button","children":[{"tag":"acorn_count_label"}]}]},"ui_market_box_item_friend":{"widgets":[{"tag":"box_button","children":[{"tag":"price_bg","props":{"visible":false}},{"tag":"price_label"},{"tag":"item_icon"},{"tag":"item_count"},{"tag":"circle_progress","props":{"visible":false}},{"tag":"newspaper","props":{"visible":false}}]},{"tag":"box_button_gray","props":{"visible":false},"children":[{"tag":"price_bg","props":{"visible":false}},{"tag":"price_label"},{"tag":"item_icon","rect":[10,10,60,60]},{"tag":"item_count"},{"tag":"star_image","props":{"visible":false}},{"tag":"item_level"}]}]}})json";
+constexpr std::string_view kLayouts =
+    R"json({"ui_market":{"widgets":[{"tag":"frame","children":[{"tag":"close_button"}]},{"tag":"header_lbl"},{"tag":"header_lbl_copy"},{"tag":"user_info","children":[{"tag":"user_photo","children":[{"tag":"picture"}]},{"tag":"user_name"},{"tag":"user_level"},{"tag":"star_image"},{"tag":"important"},{"tag":"visit_button"}]},{"tag":"items_scrollbar","rect":[0,200,600,150],"props":{"scroll_pos":[0,0],"scroll_area":[0,0,600,150],"cell_height":150}},{"tag":"prev_btn_container","props":{"visible":false},"children":[{"tag":"user_photo","children":[{"tag":"picture"}]},{"tag":"user_name"},{"tag":"user_level"},{"tag":"star_image"},{"tag":"important"}]},{"tag":"next_btn_container","props":{"visible":false},"children":[{"tag":"user_photo","children":[{"tag":"picture"}]},{"tag":"user_name"},{"tag":"user_level"},{"tag":"star_image"},{"tag":"important"}]},{"tag":"button_visit_friends"},{"tag":"button_back"},{"tag":"shell_button","children":[{"tag":"shell_count_label"}]},{"tag":"acorn_button","children":[{"tag":"acorn_count_label"}]}]},"ui_market_box_item_friend":{"widgets":[{"tag":"box_button","children":[{"tag":"price_bg","props":{"visible":false}},{"tag":"price_label"},{"tag":"item_icon"},{"tag":"item_count"},{"tag":"circle_progress","props":{"visible":false}},{"tag":"newspaper","props":{"visible":false}}]},{"tag":"box_button_gray","props":{"visible":false},"children":[{"tag":"price_bg","props":{"visible":false}},{"tag":"price_label"},{"tag":"item_icon","rect":[10,10,60,60]},{"tag":"item_count"},{"tag":"star_image","props":{"visible":false}},{"tag":"item_level"}]}]}})json";
 
-constexpr std::string_view kF17 = "statistics.send_statistics_tutorial_quests_progress tutorial_quest17 ";
+constexpr std::string_view kF17 =
+    "statistics.send_statistics_tutorial_quests_progress tutorial_quest17 ";
 
 std::string host_json(std::string_view quest_16, std::string_view quest_17,
                       std::string_view stages) {
@@ -27,8 +30,9 @@ std::string host_json(std::string_view quest_16, std::string_view quest_17,
          R"("market":{"window":1,"friend_markets":{"-42":[{"product_id":57,"count":5,"price":50}]},)"
          R"("buy_answers":["ok"],"buy_ticks":2},)"
          R"("object_infos":{"wheat":{"type_name":"wheat","type_id":57,"required_level":1}},)"
-         R"("stages":)" + std::string(stages) + R"(,"tutorial":{"quests":{"10016":)" +
-         std::string(quest_16) + R"(,"10017":)" + std::string(quest_17) + "}}}";
+         R"("stages":)" +
+         std::string(stages) + R"(,"tutorial":{"quests":{"10016":)" + std::string(quest_16) +
+         R"(,"10017":)" + std::string(quest_17) + "}}}";
 }
 
 constexpr std::string_view kActive16 =
@@ -74,9 +78,10 @@ TEST_F(VisitStagesTest, TheCellIsPointedAtOnlyWithItsAvatarAndThePanelsButtonsSt
             index_of("set add_friends_button.active = false"));
   EXPECT_LT(index_of("set add_friends_button.active = false"),
             index_of("fader.set_focus_widget touch_rect-42 reparent=false hole=true"));
-  for (const char* line : {"set facebook_btn.active = false", "set block_touch_button.visible = false",
-                           "set ui_friends_panel.disabled = true", "set button_friends.visible = true",
-                           "set ui_main.friends_button_blinking = false"}) {
+  for (const char* line :
+       {"set facebook_btn.active = false", "set block_touch_button.visible = false",
+        "set ui_friends_panel.disabled = true", "set button_friends.visible = true",
+        "set ui_main.friends_button_blinking = false"}) {
     EXPECT_TRUE(has(line)) << line;
   }
   EXPECT_FALSE(has("set add_friends_button.active = true"));
@@ -91,8 +96,9 @@ TEST_F(VisitStagesTest, WithoutTheFriendsButtonTheStageLogsAndWaitsForThePanel) 
                    until("print friends button not found!!") + R"(,{"tick":40})"));
   EXPECT_TRUE(has("print not found widget /ui_main/button_friends"));
   EXPECT_FALSE(has("set ui_main.friends_button_blinking = true"));
-  EXPECT_FALSE(has("statistics.send_statistics_tutorial_quests_progress tutorial_quest16 "
-                   "stage2_friends_panel_opened"));
+  EXPECT_FALSE(
+      has("statistics.send_statistics_tutorial_quests_progress tutorial_quest16 "
+          "stage2_friends_panel_opened"));
 }
 
 TEST_F(VisitStagesTest, AResetWhileTheButtonBlinksStopsItAndFiresNothing) {
@@ -107,8 +113,8 @@ TEST_F(VisitStagesTest, AResetWhileTheButtonBlinksStopsItAndFiresNothing) {
 
 // Stage 17 from the own field up to the market step's first line.
 std::string to_market(std::string_view more) {
-  return until(std::string(kF17) + "end_transition_to_friend_field") + "," +
-         std::string(kTapLine) + "," + std::string(more);
+  return until(std::string(kF17) + "end_transition_to_friend_field") + "," + std::string(kTapLine) +
+         "," + std::string(more);
 }
 
 struct MarketCase {
@@ -120,20 +126,28 @@ struct MarketCase {
 };
 
 TEST_F(VisitStagesTest, TheMarketStepFollowsWhatTheFriendsFieldOffers) {
-  const std::string home = R"({"tick_until":{"shown":"scrn_btn"}},{"tick":2},{"press":"scrn_btn"},)" +
-                           until("fader.set_focus_widget button_home reparent=false hole=true") +
-                           R"(,{"tap_home_button":true},)" +
-                           until("statistics.send_statistics_tutorial_quests_progress "
-                                 "tutorial_quest17 stage7_transition_to_player_field_completed");
+  const std::string home =
+      R"({"tick_until":{"shown":"scrn_btn"}},{"tick":2},{"press":"scrn_btn"},)" +
+      until("fader.set_focus_widget button_home reparent=false hole=true") +
+      R"(,{"tap_home_button":true},)" +
+      until(
+          "statistics.send_statistics_tutorial_quests_progress "
+          "tutorial_quest17 stage7_transition_to_player_field_completed");
   const MarketCase cases[] = {
-      {"no market object", R"({"visit":{"market_id":null}})", R"({"tick":20})",
+      {"no market object",
+       R"({"visit":{"market_id":null}})",
+       R"({"tick":20})",
        {"print tutorial_stage_back_home: not found market object on field!!!"},
        {"game.back_home", "fire_quest_event friends:back_home 1"}},
-      {"a balance equal to the price", R"({"visit":{"coins":50}})", "",
+      {"a balance equal to the price",
+       R"({"visit":{"coins":50}})",
+       "",
        {"set description_text_label.caption = Close the market window.",
         "fire_quest_event friends:back_home 1"},
        {"set description_text_label.caption = Buy an item."}},
-      {"no home button", R"({"visit":{"button_home":null,"coins":50}})", "",
+      {"no home button",
+       R"({"visit":{"button_home":null,"coins":50}})",
+       "",
        {"print tutorial_stage_back_home: no home button, going home", "game.back_home",
         "fire_quest_event friends:back_home 1"},
        {"button_home.action (own): home"}},
@@ -182,6 +196,46 @@ TEST_F(VisitStagesTest, TheHomePressNeverRunsTheButtonsOwnActionWhichComesBack) 
   ASSERT_TRUE(action);
   sim().host().ui().dispatch([&] { action(); });
   EXPECT_TRUE(has("button_home.action (own): home"));
+}
+
+// The list's rect {x = 100, w = 300}; the scroll starts at 50.
+struct ScrollCase {
+  const char* name;
+  double box_x;
+  double box_w;
+  double scroll_after;
+};
+
+TEST_F(VisitStagesTest, ScrollingBringsTheSlotsBoxWithinTheList) {
+  run(R"({"steps":[]})");
+  sim::SimUi& ui = sim().host().ui();
+  const ScrollCase cases[] = {
+      {"left of the list: back by the difference", 60, 80, 10},
+      {"past the list's width: on by the excess", 250, 80, 80},
+      {"within the list: where it was", 150, 80, 50},
+  };
+  for (const ScrollCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto market = std::make_shared<sim::SimWidget>(ui, "ui_market");
+    auto bar = std::make_shared<sim::SimWidget>(ui, "items_scrollbar");
+    bar->init_prop("rect", host::to_value(host::Rect{100, 0, 300, 150}));
+    bar->init_prop("scroll_pos", host::to_value(host::Point{50, 0}));
+    market->add_child(bar);
+    auto box = std::make_shared<sim::SimWidget>(ui, "box_2");
+    box->init_prop("rect", host::to_value(host::Rect{c.box_x, 0, c.box_w, 150}));
+    bar->add_child(box);
+    scroll_to_box(1, market);
+    EXPECT_EQ(host::point_of(bar->get("scroll_pos")).value_or(host::Point{}).x, c.scroll_after);
+  }
+  // Without the box, or without the list, nothing moves.
+  auto market = std::make_shared<sim::SimWidget>(ui, "ui_market");
+  auto bar = std::make_shared<sim::SimWidget>(ui, "items_scrollbar");
+  bar->init_prop("scroll_pos", host::to_value(host::Point{50, 0}));
+  market->add_child(bar);
+  scroll_to_box(0, market);
+  EXPECT_EQ(host::point_of(bar->get("scroll_pos")).value_or(host::Point{}).x, 50);
+  scroll_to_box(0, std::make_shared<sim::SimWidget>(ui, "ui_market"));
+  scroll_to_box(0, nullptr);
 }
 
 }  // namespace
