@@ -76,6 +76,7 @@ void SimStagesFriends::open_panel() {
   panel_ticks_ = 0;
   bubble_ticks_.reset();
   open_fired_ = false;
+  visiting_ = false;
   journal_.add("ui_friends_panel opened");
   if (c.block_touch_button) add(*p, "block_touch_button", {0, 0, 1024, 768});
   if (c.add_friends_button) add(*p, "add_friends_button", {20, 500, 60, 60});
@@ -89,13 +90,19 @@ void SimStagesFriends::select_friend() {
 
 void SimStagesFriends::start_visit() {
   fire("tutorial:touch_quenby_icon");
-  if (const std::shared_ptr<SimWidget> p = panel()) ui_.dispatch([&] { p->destroy(); });
   visit_.visit_friend(config_.stages.friends.friend_id);
+  visiting_ = true;
 }
 
 void SimStagesFriends::advance() {
   const std::shared_ptr<SimWidget> p = panel();
   if (!p) return;
+  // The panel goes once the friend's field has loaded.
+  if (visiting_ && !visit_.busy()) {
+    visiting_ = false;
+    ui_.dispatch([&] { p->destroy(); });
+    return;
+  }
   const StagesFriendsConfig& c = config_.stages.friends;
   const std::string cell = cell_tag();
   std::shared_ptr<SimWidget> cell_widget = p->find_existing(cell);

@@ -6,7 +6,8 @@
 // "tutorial:end_show_friends_panel" once it has opened; the friend's bubble
 // with "visit_friend_button" after a tap on the cell
 // ("tutorial:show_friend_bubble" as it shows); the visit button's tap
-// ("tutorial:touch_quenby_icon", then the visit). A panel whose `disabled`
+// ("tutorial:touch_quenby_icon", then the visit; the panel goes once the
+// friend's field has loaded). A panel whose `disabled`
 // is true takes no tap. Journal: "ui_main shown", "ui_friends_panel
 // opened", "<tag> shown in ui_friends_panel", "friend bubble of <id>
 // shown", and "tap <tag> -> ..." for a tap that does nothing.
@@ -61,6 +62,8 @@ class SimStagesFriends {
   int panel_ticks_ = 0;
   std::optional<int> bubble_ticks_;
   bool open_fired_ = false;
+  // The visit started from the panel is loading.
+  bool visiting_ = false;
 };
 
 }  // namespace moravale::sim
