@@ -1,0 +1,76 @@
+// Every record of the tutorial's stage list names a module of stages/: the
+// bundle of the composed layer opens it under the record's file name, and
+// loading it into a fresh sandbox defines the stage body the processor runs.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "host/script/env.h"
+#include "host/script/module_table.h"
+#include "sim/sim_layer.h"
+#include "stages/register_modules.h"
+#include "tutorial/stage_list.h"
+#include "tutorial/stage_script.h"
+
+namespace moravale::stages {
+namespace {
+
+// Records whose stages are still being built: each must still be missing,
+// so the list shrinks as they land and ends empty.
+constexpr std::string_view kNotYetLanded[] = {
+    "mora_tutorial_new_stage_65",        "mora_tutorial_new_stage_18",
+    "mora_tutorial_new_stage_16",        "mora_tutorial_new_stage_17",
+    "mora_tutorial_new_stage_19",        "mora_tutorial_new_cluster_stage_1",
+    "mora_tutorial_new_cluster_stage_2", "mora_tutorial_new_boatman",
+};
+
+bool not_yet_landed(std::string_view name) {
+  for (std::string_view n : kNotYetLanded) {
+    if (n == name) return true;
+  }
+  return false;
+}
+
+TEST(StageListModulesTest, EveryRecordOpensAStageModule) {
+  sim::SimLayer sim;
+  sim.start();
+  // The modules stages/ registers on its own, apart from every other folder.
+  script::ModuleTable own;
+  register_modules(sim.layer(), own);
+
+  std::set<std::string_view> names;
+  for (const tutorial::StageRecord& record : tutorial::game_stages()) {
+    SCOPED_TRACE(std::string(record.script));
+    EXPECT_TRUE(names.insert(record.script).second) << "named twice in the list";
+    if (not_yet_landed(record.script)) {
+      EXPECT_EQ(own.find(record.script), nullptr) << "landed: take it off kNotYetLanded";
+      continue;
+    }
+    EXPECT_NE(own.find(record.script), nullptr) << "not registered by stages/";
+
+    const std::string file = script::module_file_name(record.script);
+    const std::optional<std::string> text =
+        sim.layer().host().framework().open_file_from_bundle(file);
+    ASSERT_TRUE(text.has_value()) << "the bundle has no " << file;
+    auto sandbox = script::Env::make(sim.layer().globals_ref());
+    ASSERT_TRUE(sim.layer().host().scripting_server().load_stream(file, *text, *sandbox));
+    EXPECT_NE(tutorial::stage_process(*sandbox), nullptr) << "no stage body";
+    // A second load makes a body of its own: no run shares one.
+    auto again = script::Env::make(sim.layer().globals_ref());
+    ASSERT_TRUE(sim.layer().host().scripting_server().load_stream(file, *text, *again));
+    EXPECT_NE(tutorial::stage_process(*again), tutorial::stage_process(*sandbox));
+  }
+  EXPECT_EQ(names.size(), 26u);
+  // stages/ registers nothing the list does not name.
+  own.for_each_name([&](std::string_view name) {
+    EXPECT_TRUE(names.contains(name)) << name << " is in no record";
+    EXPECT_FALSE(not_yet_landed(name));
+  });
+}
+
+}  // namespace
+}  // namespace moravale::stages
