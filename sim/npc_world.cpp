@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "host/script/table.h"
+#include "sim/boatman_host.h"
 #include "sim/commands.h"
 #include "sim/describe.h"
 #include "sim/field_objects.h"
@@ -485,6 +486,8 @@ std::shared_ptr<host::FieldObject> SimFieldNative::find_interactive_object(std::
     if (object && object->name() == name) return o;
     auto whale = std::dynamic_pointer_cast<SimWhaleObject>(o);
     if (whale && whale->name() == name) return o;
+    auto boatman = std::dynamic_pointer_cast<SimBoatmanObject>(o);
+    if (boatman && boatman->name() == name) return o;
   }
   return nullptr;
 }

@@ -6,8 +6,10 @@
 #include "sim/json_fields.h"
 #include "sim/sim_layer.h"
 #include "sim/stages_board_scenario.h"
+#include "sim/stages_boatman_tap.h"
 #include "sim/stages_crops_scenario.h"
 #include "sim/stages_input.h"
+#include "sim/stages_mailbox.h"
 #include "sim/stages_mill_scenario.h"
 #include "sim/stages_palms_scenario.h"
 
@@ -95,6 +97,8 @@ constexpr StepKind kSteps[] = {
     {"palm_bubble", parse_palm_bubble_step},
     {"factory", parse_factory_step},
     {"site", parse_site_step},
+    {"place_mailbox", parse_mailbox_step},
+    {"tutorial_tap_boatman", parse_tutorial_tap_boatman_step},
 };
 
 }  // namespace

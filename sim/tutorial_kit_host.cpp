@@ -6,6 +6,7 @@
 #include "host/npc_object.h"
 #include "host/script/module_table.h"
 #include "host/script/table.h"
+#include "sim/field_objects.h"
 #include "sim/tutorial_kit_cursor.h"
 
 namespace moravale::sim {
@@ -30,6 +31,8 @@ std::string rect_text(const host::Rect& r) {
 std::optional<std::string> screen_key(const script::Value& object) {
   if (script::TableRef record = object.as_table()) return script::text_or_number(record->get("id"));
   if (auto npc = script::object_as<host::NpcInteractiveObject>(object)) return npc->npc_type_name();
+  if (auto interactive = script::object_as<SimInteractiveObject>(object))
+    return interactive->name();
   return std::nullopt;
 }
 

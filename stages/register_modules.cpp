@@ -8,15 +8,19 @@
 #include "stages/stage_13.h"
 #include "stages/stage_14.h"
 #include "stages/stage_15.h"
+#include "stages/stage_18.h"
+#include "stages/stage_19.h"
 #include "stages/stage_2.h"
 #include "stages/stage_20.h"
 #include "stages/stage_3.h"
 #include "stages/stage_4.h"
 #include "stages/stage_5.h"
 #include "stages/stage_6.h"
+#include "stages/stage_65.h"
 #include "stages/stage_7.h"
 #include "stages/stage_8.h"
 #include "stages/stage_9.h"
+#include "stages/stage_boatman.h"
 
 namespace moravale::stages {
 
@@ -39,6 +43,10 @@ void register_modules(core::Layer&, script::ModuleTable& table) {
   register_stage_4(table);
   register_stage_11(table);
   register_stage_12(table);
+  register_stage_65(table);
+  register_stage_18(table);
+  register_stage_19(table);
+  register_stage_boatman(table);
 }
 
 }  // namespace moravale::stages

@@ -411,7 +411,9 @@ struct LoadErrorRow {
 
 TEST_F(ProcessorTest, AStageThatCannotBeLoadedClosesTheRunAndWaitsForAReset) {
   const LoadErrorRow rows[] = {
-      {"missing", [](sim::SimConfig&) {}, "failed opening script mora_tutorial_new_stage_18.lua"},
+      {"missing",
+       [](sim::SimConfig& c) { c.bundle.remove.insert("mora_tutorial_new_stage_18.lua"); },
+       "failed opening script mora_tutorial_new_stage_18.lua"},
       {"broken",
        [](sim::SimConfig& c) { c.bundle.files["mora_tutorial_new_stage_18.lua"] = "\x01broken"; },
        "failed loading script mora_tutorial_new_stage_18.lua"},
