@@ -24,6 +24,7 @@
 #include "sim/shop_config.h"
 #include "sim/stages_config.h"
 #include "sim/stages_mill_config.h"
+#include "sim/stages_territory_config.h"
 #include "sim/story_config.h"
 #include "sim/territory_config.h"
 #include "sim/tutorial_config.h"
@@ -242,6 +243,8 @@ struct HostConfig {
   TutorialGuideConfig tutorial_guide;
   // The factories and craft menu of the production lessons.
   StagesMillConfig stages_mill;
+  // How the server answers the unlocks of the territory lessons.
+  StagesTerritoryConfig stages_territory;
   StagesConfig stages;
   // The tutorial blocks and the quests' completion rewards.
   TutorialNpcConfig tutorial_npc;

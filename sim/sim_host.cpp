@@ -413,8 +413,10 @@ SimHost::SimHost(SimConfig config)
       gift_(journal_, config_.host),
       tutorial_guide_(journal_, config_.host, ui_),
       production_(journal_, config_.host, ui_),
+      territory_stages_(journal_, config_.host, ui_,
+                        [this]() -> host::Framework& { return framework(); }),
       servers_(whale_, market_, shed_, territory_, shop_wheel_, shop_sales_, cinema_, task_quests_,
-               tutorial_guide_),
+               tutorial_guide_, territory_stages_),
       cmd_processor_(journal_, config_.host, servers_),
       preference_store_(config_.preference_store
                             ? config_.preference_store

@@ -34,6 +34,7 @@
 #include "sim/stages_camera.h"
 #include "sim/stages_mill_factories.h"
 #include "sim/stages_palms_host.h"
+#include "sim/stages_territory_host.h"
 #include "sim/story_host.h"
 #include "sim/territory.h"
 #include "sim/tutorial_guide_host.h"
@@ -193,6 +194,8 @@ class SimHost final : public host::Host {
   // The palm lessons' host side: the grove, the palms' bubbles and states.
   SimPalmStages& palms() { return palm_stages_; }
   SimProduction& factories() { return production_; }
+  // The territory lessons' host side: the cluster obstacles and their removal.
+  SimTerritoryStages& territory_stages() { return territory_stages_; }
 
  private:
   struct Services;
@@ -233,13 +236,16 @@ class SimHost final : public host::Host {
   SimGift gift_;
   SimTutorialGuide tutorial_guide_;
   SimProduction production_;
+  // Fires its quest events through the framework of `services_`.
+  SimTerritoryStages territory_stages_;
   // The server's side of the commands: the visitor world through the whale,
   // then the market.
   class CommandServers final : public SimCommandServer {
    public:
     CommandServers(SimWhale& whale, SimMarketServices& market, SimShed& shed,
                    SimTerritory& territory, SimShopWheel& shop_wheel, SimShopSales& shop_sales,
-                   SimCinema& cinema, SimTaskQuests& task_quests, SimTutorialGuide& guide)
+                   SimCinema& cinema, SimTaskQuests& task_quests, SimTutorialGuide& guide,
+                   SimTerritoryStages& territory_stages)
         : whale_(whale),
           market_(market),
           shed_(shed),
@@ -248,7 +254,8 @@ class SimHost final : public host::Host {
           shop_sales_(shop_sales),
           cinema_(cinema),
           task_quests_(task_quests),
-          guide_(guide) {}
+          guide_(guide),
+          territory_stages_(territory_stages) {}
     void on_command_answer(const SimCommand& command, bool ok) override {
       whale_.on_command_answer(command, ok);
       market_.on_command_answer(command, ok);
@@ -259,6 +266,7 @@ class SimHost final : public host::Host {
       cinema_.on_command_answer(command, ok);
       task_quests_.on_command_answer(command, ok);
       guide_.on_command_answer(command, ok);
+      territory_stages_.on_command_answer(command, ok);
     }
 
    private:
@@ -271,6 +279,7 @@ class SimHost final : public host::Host {
     SimCinema& cinema_;
     SimTaskQuests& task_quests_;
     SimTutorialGuide& guide_;
+    SimTerritoryStages& territory_stages_;
   };
   CommandServers servers_;
   // Tells `servers_` each answer.

@@ -12,6 +12,7 @@
 #include "sim/stages_mailbox.h"
 #include "sim/stages_mill_scenario.h"
 #include "sim/stages_palms_scenario.h"
+#include "sim/stages_territory_scenario.h"
 
 namespace moravale::sim {
 namespace {
@@ -54,6 +55,7 @@ constexpr HostKey kHostKeys[] = {
     {"stages", section<kStagesKeys, &HostConfig::stages>},
     {"stages_board", read_stages_board_section},
     {"stages_mill", read_stages_mill},
+    {"stages_territory", read_stages_territory_section},
 };
 
 // --- Steps.
@@ -99,6 +101,9 @@ constexpr StepKind kSteps[] = {
     {"site", parse_site_step},
     {"place_mailbox", parse_mailbox_step},
     {"tutorial_tap_boatman", parse_tutorial_tap_boatman_step},
+    {"tap_cluster_obstacle", parse_tap_cluster_obstacle_step},
+    {"stages_territory", parse_stages_territory_step},
+    {"uncreatable_npc_models", parse_uncreatable_npc_models_step},
 };
 
 }  // namespace

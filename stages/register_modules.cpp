@@ -21,6 +21,7 @@
 #include "stages/stage_8.h"
 #include "stages/stage_9.h"
 #include "stages/stage_boatman.h"
+#include "stages/territory.h"
 
 namespace moravale::stages {
 
@@ -47,6 +48,7 @@ void register_modules(core::Layer&, script::ModuleTable& table) {
   register_stage_18(table);
   register_stage_19(table);
   register_stage_boatman(table);
+  register_territory_stages(table);
 }
 
 }  // namespace moravale::stages
