@@ -81,8 +81,7 @@ void run_step(const nlohmann::json& j, const moravale::sim::Step& step, SimLayer
     const moravale::sim::UntilCondition until =
         moravale::sim::read_until(j.at("tick_until"), "tick_until");
     const int max_ticks = j.contains("max_ticks") ? j.at("max_ticks").get<int>() : 1000;
-    if (until.kind == moravale::sim::UntilCondition::Kind::journal)
-      sim.journal().watch(until.text);
+    if (until.kind == moravale::sim::UntilCondition::Kind::journal) sim.journal().watch(until.text);
     int ticks = 0;
     while (!moravale::sim::until_holds(sim, until) && ticks < max_ticks) {
       timer.tick();

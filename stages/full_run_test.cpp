@@ -1,8 +1,9 @@
 // The whole tutorial played on one farm (scenarios/tutorial_full_run.json):
 // the runs start in list order, the quests complete and the funnel moves on
-// in that order, the tutorial closes only where a block ends, every run
-// leaves the gate closed, and a reset at any record's start resumes the
-// tutorial there with the same events as the full run's tail.
+// in that order, the tutorial closes only where a run ends it or a block
+// ends, inputs are refused only while a run stands, and a reset at any
+// record's start resumes the tutorial there with the same events as the
+// full run.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -31,13 +32,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A record as the full run plays it: its funnel key (none for the silo,
-// which sends no funnel) and whether the tutorial closes after it because
-// the next record's quest is not started yet (the end of a block).
+// A record as the full run plays it: its funnel key (none for a stage that
+// sends none), whether its body closes the tutorial itself (its last
+// step), and whether the tutorial closes once it is over because the next
+// record cannot start yet (the end of a block: its quest is not started,
+// or a dialog is up).
 struct PlayedRecord {
   std::string_view script;
   std::string_view funnel;
-  bool closes = false;
+  bool closes_itself = false;
+  bool next_waits = false;
 };
 
 constexpr PlayedRecord kPlayed[] = {
@@ -48,17 +52,26 @@ constexpr PlayedRecord kPlayed[] = {
     {"mora_tutorial_new_stage_5", "tutorial_quest1005"},
     {"mora_tutorial_new_stage_14", "tutorial_quest1014"},
     {"mora_tutorial_new_stage_15", "tutorial_quest1015"},
-    {"mora_tutorial_new_stage_10", "tutorial_quest1010", true},
+    {"mora_tutorial_new_stage_10", "tutorial_quest1010", true, true},
     {"mora_tutorial_new_stage_restore_tent", "tutorial_quest1021"},
     {"mora_tutorial_new_stage_6", "tutorial_quest1006"},
     {"mora_tutorial_new_stage_4", "tutorial_quest1004"},
     {"mora_tutorial_new_stage_7", "tutorial_quest1007"},
     {"mora_tutorial_new_stage_8", "tutorial_quest1008"},
-    {"mora_tutorial_new_stage_9", "tutorial_quest1009", true},
+    {"mora_tutorial_new_stage_9", "tutorial_quest1009", true, true},
     {"mora_tutorial_new_stage_13", "tutorial_quest1013"},
     {"mora_tutorial_new_stage_11", "tutorial_quest1011"},
-    {"mora_tutorial_new_stage_12", "tutorial_quest1012", true},
-    {"mora_tutorial_new_stage_20", "tutorial_quest1020", true},
+    {"mora_tutorial_new_stage_12", "tutorial_quest1012"},
+    // The free game's step goes under the mill production's key.
+    {"mora_tutorial_new_stage_65", "tutorial_quest1012"},
+    {"mora_tutorial_new_stage_18", "tutorial_quest1018", true, true},
+    {"mora_tutorial_new_stage_20", "tutorial_quest1020", false, true},
+    // The newspaper its tap opens is still up: the territory waits for it.
+    {"mora_tutorial_new_stage_19", "", false, true},
+    {"mora_tutorial_new_cluster_stage_1", ""},
+    {"mora_tutorial_new_cluster_stage_2", "", true, true},
+    // The last record: nothing is next.
+    {"mora_tutorial_new_boatman", "", false, true},
 };
 
 constexpr std::string_view kStart = "print [tutorial-debug] start tutorial stage: ";
@@ -88,7 +101,9 @@ struct Play {
   std::vector<double> completed;
   // Funnel keys in order, a key repeated in a row counted once.
   std::vector<std::string> funnels;
-  // Runs after which the tutorial closed (its next record could not start).
+  // Runs that closed the tutorial themselves, and those after which
+  // check_next closed it (their next record could not start).
+  std::vector<std::size_t> closed_by_run;
   std::vector<std::size_t> closed_after;
   // Inputs refused while a run stands, and those refused with none.
   std::size_t refused_in_run = 0;
@@ -100,8 +115,7 @@ struct Play {
 class FullRunTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const fs::path path =
-        fs::path(MORAVALE_SOURCE_DIR) / "scenarios" / "tutorial_full_run.json";
+    const fs::path path = fs::path(MORAVALE_SOURCE_DIR) / "scenarios" / "tutorial_full_run.json";
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -125,17 +139,23 @@ class FullRunTest : public ::testing::Test {
     Play out;
     std::vector<std::string> lines;
     std::shared_ptr<tutorial::Processor> processor;
+    std::optional<std::size_t> running;  // the run going on
+    bool resetting = false;
     std::optional<std::size_t> selecting;  // the run whose check_next is going on
     sim.journal().stream_to([&](const std::string& line) {
       lines.push_back(line);
       if (starts_with(line, kStart)) {
         out.starts.push_back(std::stoul(line.substr(kStart.size())));
+        running = out.starts.back();
       } else if (starts_with(line, kSelect)) {
         selecting = std::stoul(line.substr(kSelect.size())) - 1;
       } else if (line == kEnd && selecting) {
         out.closed_after.push_back(*selecting);
+      } else if (line == kEnd && running && !resetting) {
+        out.closed_by_run.push_back(*running);
       } else if (starts_with(line, kCheckNext)) {
         selecting.reset();
+        running.reset();
       } else if (starts_with(line, kFunnel)) {
         const std::string rest = line.substr(kFunnel.size());
         std::string key = rest.substr(0, rest.find(' '));
@@ -153,13 +173,17 @@ class FullRunTest : public ::testing::Test {
     sim.start();
     const script::Function get = sim.layer().globals_ref()->get("get_tutorial").as_function();
     processor = script::object_as<tutorial::Processor>(get());
-    const sim::Scenario reset = sim::parse_scenario(R"({"steps": [{"event": "game.field.reset"}]})");
+    const sim::Scenario reset =
+        sim::parse_scenario(R"({"steps": [{"event": "game.field.reset"}]})");
     bool reset_done = reset_at == 0;
     // Fires the reset between two ticks once the run has started.
     const auto maybe_reset = [&] {
       if (reset_done || out.starts.empty() || out.starts.back() != reset_at) return;
       reset_done = true;
+      resetting = true;
       sim::run_step(reset.steps.front(), sim);
+      resetting = false;
+      running.reset();
     };
     std::size_t waited = 0;  // the journal's size when the last wait held
     for (std::size_t i = 0; i < scenario_->steps.size(); ++i) {
@@ -174,10 +198,9 @@ class FullRunTest : public ::testing::Test {
         const nlohmann::json& condition = j.at("tick_until");
         if (reset_at != 0 && condition.contains("journal")) {
           const std::string text = condition.at("journal").get<std::string>();
-          const bool written = std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(waited),
-                                           lines.end(), [&](const std::string& l) {
-                                             return l.find(text) != std::string::npos;
-                                           });
+          const bool written =
+              std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(waited), lines.end(),
+                          [&](const std::string& l) { return l.find(text) != std::string::npos; });
           if (written) {
             waited = lines.size();
             continue;
@@ -234,7 +257,7 @@ std::vector<double> played_quests() {
 std::vector<std::string> played_funnels() {
   std::vector<std::string> out;
   for (const PlayedRecord& r : kPlayed) {
-    if (!r.funnel.empty()) out.emplace_back(r.funnel);
+    if (!r.funnel.empty() && (out.empty() || out.back() != r.funnel)) out.emplace_back(r.funnel);
   }
   return out;
 }
@@ -255,12 +278,15 @@ TEST_F(FullRunTest, QuestsCompleteAndTheFunnelMovesOnInListOrder) {
   EXPECT_EQ(full_->funnels, played_funnels());
 }
 
-TEST_F(FullRunTest, TheTutorialClosesOnlyWhereABlockEnds) {
-  std::vector<std::size_t> expected;
+TEST_F(FullRunTest, TheTutorialClosesOnlyWhereARunEndsItOrABlockEnds) {
+  std::vector<std::size_t> by_run;
+  std::vector<std::size_t> after;
   for (const PlayedRecord& r : kPlayed) {
-    if (r.closes) expected.push_back(position_of(r.script));
+    if (r.closes_itself) by_run.push_back(position_of(r.script));
+    if (r.next_waits) after.push_back(position_of(r.script));
   }
-  EXPECT_EQ(full_->closed_after, expected);
+  EXPECT_EQ(full_->closed_by_run, by_run);
+  EXPECT_EQ(full_->closed_after, after);
 }
 
 TEST_F(FullRunTest, FreePlayIsNotGatedAndTheTutorialEndsIdle) {
@@ -293,6 +319,7 @@ TEST_F(FullRunTest, AResetAtEachRecordsStartResumesThere) {
     EXPECT_EQ(resumed.starts, expected);
     EXPECT_EQ(resumed.completed, full_->completed);
     EXPECT_EQ(resumed.funnels, full_->funnels);
+    EXPECT_EQ(resumed.closed_by_run, full_->closed_by_run);
     EXPECT_EQ(resumed.closed_after, full_->closed_after);
     EXPECT_THAT(resumed.refused_idle, ::testing::IsEmpty());
     EXPECT_FALSE(resumed.enabled_at_end);

@@ -22,10 +22,8 @@ namespace {
 // Records whose stages are still being built: each must still be missing,
 // so the list shrinks as they land and ends empty.
 constexpr std::string_view kNotYetLanded[] = {
-    "mora_tutorial_new_stage_65",        "mora_tutorial_new_stage_18",
-    "mora_tutorial_new_stage_16",        "mora_tutorial_new_stage_17",
-    "mora_tutorial_new_stage_19",        "mora_tutorial_new_cluster_stage_1",
-    "mora_tutorial_new_cluster_stage_2", "mora_tutorial_new_boatman",
+    "mora_tutorial_new_stage_16",
+    "mora_tutorial_new_stage_17",
 };
 
 bool not_yet_landed(std::string_view name) {
