@@ -40,8 +40,8 @@ TEST_F(MailboxTest, ItsTapFiresTheEventThenOpensTheNewspaper) {
   place_mailbox(*sim_, {40, 30});
   tap_interactive_object(*sim_, "mailbox");
   const auto& journal = sim_->journal().lines();
-  const auto fired = std::find(journal.begin(), journal.end(),
-                               "fire_quest_event tutorial:tap_on_mailbox 1");
+  const auto fired =
+      std::find(journal.begin(), journal.end(), "fire_quest_event tutorial:tap_on_mailbox 1");
   const auto opened =
       std::find(journal.begin(), journal.end(), "create ui_mailbox_dlg.lua on desktop");
   ASSERT_NE(fired, journal.end());
@@ -63,10 +63,11 @@ TEST_F(MailboxTest, RemovedItIsNoLongerTapped) {
 }
 
 TEST(MailboxStep, TakesAPointOrNull) {
-  EXPECT_NO_THROW(parse_scenario(R"({"steps": [{"place_mailbox": [1, 2]}, {"place_mailbox": null}]})"));
-  for (const char* bad : {R"({"steps": [{"place_mailbox": [1]}]})",
-                          R"({"steps": [{"place_mailbox": "here"}]})",
-                          R"({"steps": [{"place_mailbox": [1, "y"]}]})"}) {
+  EXPECT_NO_THROW(
+      parse_scenario(R"({"steps": [{"place_mailbox": [1, 2]}, {"place_mailbox": null}]})"));
+  for (const char* bad :
+       {R"({"steps": [{"place_mailbox": [1]}]})", R"({"steps": [{"place_mailbox": "here"}]})",
+        R"({"steps": [{"place_mailbox": [1, "y"]}]})"}) {
     try {
       parse_scenario(bad);
       ADD_FAILURE() << bad;

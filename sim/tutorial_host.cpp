@@ -26,6 +26,7 @@ SimTutorial::SimTutorial(Journal& journal, HostConfig& config, SimScriptingServe
 }
 
 std::optional<host::QuestRecord> SimTutorial::get_quest(double id) {
+  ++questions_;
   auto it = tutorial().quests.find(id);
   if (it == tutorial().quests.end()) {
     // A record of the task quests' section is the same quest.

@@ -6,6 +6,7 @@
 // tutorial mode follows the processor's reports.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,12 +31,21 @@ class SimTutorial final : public host::QuestsProcessor, public host::TutorialFra
   std::optional<host::QuestRecord> get_quest(double id) override;
   // Journals "quests_processor.force_complete <id>".
   void force_complete(double id) override;
-  std::uint64_t revision() override { return revision_ + config_.quests.revision; }
+  std::uint64_t revision() override {
+    ++questions_;
+    return revision_ + config_.quests.revision;
+  }
 
   // --- host::TutorialFramework. Questions are not journaled (the processor
   // asks some on every tick); what changes something is.
-  bool is_intro_movie_playing() override { return tutorial().intro_movie_playing; }
-  bool is_progress_window_visible() override { return tutorial().progress_window_visible; }
+  bool is_intro_movie_playing() override {
+    ++questions_;
+    return tutorial().intro_movie_playing;
+  }
+  bool is_progress_window_visible() override {
+    ++questions_;
+    return tutorial().progress_window_visible;
+  }
   bool scroll_zoom_restored() override;
   void force_update() override { journal_.add("scene_view.force_update"); }
   void hide_active_tool() override { journal_.add("scene_view.hide_active_tool"); }
@@ -55,6 +65,10 @@ class SimTutorial final : public host::QuestsProcessor, public host::TutorialFra
   // The quest record, made when missing; the change counts as a quest
   // change.
   TutorialQuestDecl& change_quest(double id);
+  // How many questions the quest processor and the framework's tutorial
+  // checks were asked (quests, the quests' revision, the intro movie, the
+  // progress window), so a test sees what a tick asks.
+  std::size_t questions() const { return questions_; }
 
  private:
   TutorialConfig& tutorial() { return config_.tutorial; }
@@ -66,6 +80,7 @@ class SimTutorial final : public host::QuestsProcessor, public host::TutorialFra
   SimUi& ui_;
   std::uint64_t revision_ = 1;
   int zoom_questions_ = 0;
+  std::size_t questions_ = 0;
 };
 
 }  // namespace moravale::sim

@@ -141,6 +141,8 @@ TEST_P(RenameEndTest, ThePromptsOneEventEndsTheRun) {
 INSTANTIATE_TEST_SUITE_P(
     Ends, RenameEndTest,
     ::testing::Values(PromptEnd{"declined", R"([{"press": "btn2"}])"},
+                      PromptEnd{"closed_by_the_back_key",
+                                R"([{"back": "ui_ask_farm_rename_dlg"}])"},
                       PromptEnd{"accepted_then_cancelled",
                                 R"([{"press": "btn1"}, {"tick": 2}, {"press": "btn_cancel"}])"},
                       PromptEnd{"accepted_and_named", R"([{"press": "btn1"}, {"tick": 2},

@@ -218,7 +218,8 @@ class ClusterStage1 final : public tutorial::StageScript {
 
       ctx.set_pause();
       log_gate.close();
-      const std::shared_ptr<host::Widget> dialog =
+      // Held weakly: the host owns the dialog and may end it meanwhile.
+      const std::weak_ptr<host::Widget> dialog =
           co_await wait_for_dialog(ctx, std::string(kUnlockDialog));
       dialog_up = true;
       guard_dialog(ctx, kUnlockDialog);
@@ -230,9 +231,9 @@ class ClusterStage1 final : public tutorial::StageScript {
       const std::shared_ptr<tutorial::EventRecord> unlocked = ctx.events().set(kUnlocked);
       const std::shared_ptr<tutorial::EventRecord> failed = ctx.events().set(kUnlockFailed);
       const std::shared_ptr<tutorial::EventRecord> removed = ctx.events().set(kObstacleRemoved);
-      point_at_button(ctx, layer, dialog);
+      point_at_button(ctx, layer, dialog.lock());
 
-      while (unlocked->counter < 1 && dialog->is_attached()) co_await script::next_tick();
+      while (unlocked->counter < 1 && is_up(dialog)) co_await script::next_tick();
       dialog_up = false;
       ctx.events().erase(kUnlocked);
       hide_arrow(ctx);
@@ -293,11 +294,17 @@ class ClusterStage1 final : public tutorial::StageScript {
     ctx.utils().get_arrow().point_to(centre_of(*rect));
   }
 
+  static bool is_up(const std::weak_ptr<host::Widget>& dialog) {
+    const std::shared_ptr<host::Widget> d = dialog.lock();
+    return d && d->is_attached();
+  }
+
   // The arrow, upright and shown, bobbing over the top of the unlock
   // button and above the dialog.
   static void point_at_button(Ctx& ctx, core::Layer& layer,
                               const std::shared_ptr<host::Widget>& dialog) {
-    const std::shared_ptr<host::Widget> button = dialog->find_child(kUnlockButton, true, false);
+    const std::shared_ptr<host::Widget> button =
+        dialog ? dialog->find_child(kUnlockButton, true, false) : nullptr;
     const std::optional<host::Rect> rect =
         button ? host::rect_of(button->get("screen_rect")) : std::nullopt;
     if (!rect) {

@@ -242,7 +242,19 @@ TEST_F(TerritoryStagesTest, TheGateOfEachStepClosesOnceItIsDone) {
   add(until_journal("statistics.send_statistics window open \"\" cluster_window 0"));
   add(ticks(3));
   play();
-  // The dialog is up: the log's gate is shut, the button's open.
+  // The dialog is up: the instruction went at once and the arrow moved from
+  // the log's middle to the top of the button.
+  const std::size_t opened =
+      index_of("statistics.send_statistics window open \"\" cluster_window 0");
+  ASSERT_LT(opened, journal().size());
+  EXPECT_EQ(journal()[opened + 1], "destroy ui_tutorial_system_dialog");
+  EXPECT_LT(index_of("set tutorial_arrow.transform.offset = {1=290,2=180}"), opened);
+  bool on_button = false;
+  for (std::size_t i = opened; i < journal().size(); ++i)
+    on_button |= journal()[i] == "set tutorial_arrow.transform.offset = {1=290,2=140}";
+  EXPECT_TRUE(on_button);
+  EXPECT_TRUE(has("raise tutorial_arrow"));
+  // The log's gate is shut, the button's open.
   const script::TableRef tags = processor().allowed_tags();
   EXPECT_EQ(tags->get(kClusterObstacle), script::Value(false));
   EXPECT_EQ(tags->get("unlock_cluster_button"), script::Value(true));

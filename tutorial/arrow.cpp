@@ -83,17 +83,12 @@ void Arrow::play_pointing_animation_impl() {
   if (auto sine = std::dynamic_pointer_cast<host::TranslateAnimator>(translate)) {
     sine->set_sinus_func();
   }
-  std::weak_ptr<Arrow> weak = weak_from_this();
-  const script::Value event_args[] = {script::Value(script::Function([weak](script::Args) {
-    if (auto self = weak.lock()) self->play_pointing_animation_impl();
-    return script::Value();
-  }))};
-  auto event = classes.new_animator("animation_animator_event", event_args);
-  const script::Value sequence_args[] = {script::Value(false)};
+  // The sine goes out and back; a looping sequence repeats the bob with no
+  // work per round.
+  const script::Value sequence_args[] = {script::Value(true)};
   auto sequence = classes.new_animator("animation_animator_sequency", sequence_args);
-  if (!translate || !event || !sequence) return;
+  if (!translate || !sequence) return;
   sequence->add(translate);
-  sequence->add(event);
   host::Animation& animation = layer_.host().framework().windows().animation();
   animation.cancel_animation(t);
   animation.add_animator(t, sequence);

@@ -43,7 +43,7 @@ class Arrow : public std::enable_shared_from_this<Arrow> {
   void point_to(const host::Point& p);
   // Records the tip as the source, raises it by half the shift and bobs.
   void play_pointing_animation();
-  // One bob step of 1.0 s that starts the next.
+  // The bob: a 1.0 s sine step out and back, looping until cancelled.
   void play_pointing_animation_impl();
   // The tip back on the source (when set); every motion cancelled.
   void stop_pointing_animation();

@@ -63,6 +63,7 @@ TEST_F(ArrowTest, PointToBobsHalfToAWholeShiftAboveThePointOnceASecond) {
   sim().ticks(10);
   EXPECT_NEAR(offset().y, 240, 1e-6) << "the next step starts by itself";
   EXPECT_EQ(running(), 1u);
+  EXPECT_EQ(lines("animation.add_animator").size(), 1u) << "a round asks the host nothing";
 
   arrow.stop_pointing_animation();
   EXPECT_EQ(offset().x, 70);
@@ -90,6 +91,7 @@ TEST_F(ArrowTest, CustomMotionShowsSlidesBackAndForthAndEndsOnceHidden) {
   sim().ticks(10);
   EXPECT_NEAR(offset().y, 0, 1e-6);
   EXPECT_EQ(running(), 1u) << "the next trip starts while the arrow is shown";
+  EXPECT_EQ(lines("animation.add_animator").size(), 1u) << "a round asks the host nothing";
 
   arrow.hide();
   sim().ticks(5);

@@ -1,10 +1,13 @@
 #include "tutorial/guided_routines.h"
 
+#include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "core/layer.h"
 #include "core/services/system_dialog.h"
+#include "host/field_native.h"
 #include "host/script/scope_exit.h"
 #include "host/tutorial_guide.h"
 #include "tutorial/kit.h"
@@ -46,6 +49,24 @@ void destroy_bubble(std::shared_ptr<services::SystemDialog>& bubble) {
 bool field_has(StageServices& services, std::string_view type_name,
                std::optional<double> in_state = std::nullopt) {
   return !services.get_objects(type_name, in_state).empty();
+}
+
+// Waits, tick by tick, until the field holds an object of the type (in the
+// state). The field is looked through again only once its revision moved: an
+// unchanged field gives the same answer, and a waiting tick asks nothing else.
+script::Task<> wait_field_has(core::Layer& layer, StageServices& services,
+                              std::string_view type_name,
+                              std::optional<double> in_state = std::nullopt) {
+  host::FieldNative& field = layer.host().field_native();
+  std::optional<std::uint64_t> looked_at;
+  for (;;) {
+    const std::uint64_t revision = field.objects_revision();
+    if (revision != looked_at) {
+      if (field_has(services, type_name, in_state)) co_return;
+      looked_at = revision;
+    }
+    co_await script::next_tick();
+  }
 }
 
 // Shows the arrow over the object; an object without a screen rect is
@@ -256,27 +277,25 @@ script::Task<> do_restore_building(core::Layer& layer, Processor& ctx, RestoreCo
     destroy_bubble(bubble);
     kit.stop_and_hide_arrow(kit.get_arrow_nocreate());
     if (!auto_complete) {
-      while (!field_has(services, site, state::state_wait_for_complete_build))
-        co_await script::next_tick();
+      co_await wait_field_has(layer, services, site, state::state_wait_for_complete_build);
     }
     co_await script::next_tick();
   }
 
   if (!auto_complete) {
-    while (!field_has(services, site, state::state_wait_for_complete_build))
-      co_await script::next_tick();
+    co_await wait_field_has(layer, services, site, state::state_wait_for_complete_build);
     bubble = show_bubble(ctx, config.text_second.value_or(""), std::nullopt);
     allow(ctx.allowed_actions(), "action_complete_building", true);
     if (const std::vector<TableRef> sites =
             services.get_objects(site, state::state_wait_for_complete_build);
         !sites.empty())
       pointed = point_at(layer, kit, sites.front()) || pointed;
-    while (!field_has(services, config.object_type)) co_await script::next_tick();
+    co_await wait_field_has(layer, services, config.object_type);
     kit.stop_and_hide_arrow(kit.get_arrow_nocreate());
     allow(ctx.allowed_actions(), "action_complete_building", false);
     destroy_bubble(bubble);
   } else {
-    while (!field_has(services, config.object_type)) co_await script::next_tick();
+    co_await wait_field_has(layer, services, config.object_type);
   }
 
   if (pointed) kit.arrow().destroy();
@@ -474,12 +493,10 @@ script::Task<> do_factory_building(core::Layer& layer, Processor& ctx, BuildConf
     destroy_bubble(bubble);
     kit.stop_and_hide_cursor(cursor);
     kit.stop_and_hide_arrow(&arrow);
-    while (!field_has(services, site, state::state_wait_for_complete_build))
-      co_await script::next_tick();
+    co_await wait_field_has(layer, services, site, state::state_wait_for_complete_build);
     co_await script::wait_seconds(kAfterBuildSeconds);
   }
-  while (!field_has(services, site, state::state_wait_for_complete_build))
-    co_await script::next_tick();
+  co_await wait_field_has(layer, services, site, state::state_wait_for_complete_build);
   allow(ctx.allowed_actions(), "action_accelerate", false);
   co_await show_additional_build_factory_dlg(ctx, config);
 
@@ -489,7 +506,7 @@ script::Task<> do_factory_building(core::Layer& layer, Processor& ctx, BuildConf
     if (layer.host().tutorial_kit().get_screen_rect(Value(sites.front()), std::nullopt))
       kit.animate_arrow_pointing(&kit.get_arrow(), kit.get_factory_center(Value(sites.front())));
   }
-  while (!field_has(services, config.object_type)) co_await script::next_tick();
+  co_await wait_field_has(layer, services, config.object_type);
   kit.stop_and_hide_cursor(cursor);
   allow(ctx.allowed_actions(), "action_complete_building", false);
   destroy_bubble(bubble);

@@ -72,33 +72,26 @@ void Kit::play_custom_arrow_animation(const host::Point& p1, const host::Point& 
   group->add(rotate);
   group->add(trip);
 
-  // Each round adds the one trip again, followed by an event that starts
-  // the next round while the arrow is still shown.
+  // A looping round: the trip, then an event that ends the motion once the
+  // arrow is hidden (the running round plays to its end). The animators are
+  // made once, so a round costs the host nothing new.
   std::weak_ptr<Arrow> weak = arrow_;
   core::Layer* layer = &layer_;
-  auto loop = std::make_shared<Function>();
-  std::weak_ptr<Function> weak_loop = loop;
-  *loop = Function([weak, weak_loop, layer, group](script::Args) {
+  const Value event_args[] = {Value(Function([weak, layer](script::Args) {
     auto self = weak.lock();
     auto w = self ? self->widget() : nullptr;
     auto t = self ? self->transform() : nullptr;
-    auto next = weak_loop.lock();
-    if (!w || !t || !next || w->get("visible").as_bool() == false) return Value();
-    host::CClasses& cc = layer->host().cclasses();
-    const Value args[] = {Value(false)};
-    const Value event_args[] = {Value(*next)};
-    auto round = cc.new_animator("animation_animator_sequency", args);
-    auto event = cc.new_animator("animation_animator_event", event_args);
-    if (!round || !event) return Value();
-    round->add(group);
-    round->add(event);
-    layer->host().framework().windows().animation().add_animator(t, round);
+    if (w && t && w->get("visible").as_bool() == false)
+      layer->host().framework().windows().animation().cancel_animation(t);
     return Value();
-  });
-  // The loop's function lives as long as the arrow's motion: held by the
-  // kit until the next custom motion replaces it.
-  custom_loop_ = loop;
-  (*loop)();
+  }))};
+  const Value loop[] = {Value(true)};
+  auto round = classes.new_animator("animation_animator_sequency", loop);
+  auto event = classes.new_animator("animation_animator_event", event_args);
+  if (!round || !event) return;
+  round->add(group);
+  round->add(event);
+  animation.add_animator(transform, round);
 }
 
 void Kit::animate_arrow_pointing(Arrow* arrow, const host::Point& p) {

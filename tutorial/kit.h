@@ -158,8 +158,6 @@ class Kit {
   core::Layer& layer_;
   Cursor cursor_;
   std::shared_ptr<Arrow> arrow_;
-  // The running custom arrow motion's loop step; replaced by the next one.
-  std::shared_ptr<script::Function> custom_loop_;
   std::weak_ptr<host::Dialog> npc_dialog_;
   script::EnvRef npc_env_;
   script::EnvRef npc_configs_;

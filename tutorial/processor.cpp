@@ -57,6 +57,9 @@ void Processor::log(std::string_view line) { layer_.print(line); }
 
 void Processor::process() {
   if (disabled_by_settings_ || started_) return;
+  // Every record marked finished: only a reset, which empties the marks, can
+  // change the selection's answer, so the tick asks the host nothing.
+  if (all_records_finished()) return;
   if (layer_.host().tutorial_framework().is_intro_movie_playing()) return;
   sync_quests();
   if (quiet_revision_ == quest_revision_) {
@@ -131,6 +134,10 @@ std::size_t Processor::select_next_unfinished_stage(std::size_t from) {
     break;
   }
   return n;
+}
+
+bool Processor::all_records_finished() const {
+  return std::find(skiped_stage_.begin(), skiped_stage_.end(), false) == skiped_stage_.end();
 }
 
 bool Processor::skiped_stage(std::size_t stage_num) const {

@@ -244,6 +244,9 @@ class Processor final : public core::Listener,
   std::size_t active_stage() const { return active_stage_; }
   // The skip mark of the stage at `stage_num` (1-based).
   bool skiped_stage(std::size_t stage_num) const;
+  // Every record carries its finished mark: the tutorial is over until a
+  // reset, and its tick reads one mark per record and nothing of the host.
+  bool all_records_finished() const;
   bool hold_widget() const { return hold_widget_; }
   void set_hold_widget(bool value) { hold_widget_ = value; }
   bool need_enabled_cells() const { return need_enabled_cells_; }

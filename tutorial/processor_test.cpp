@@ -232,6 +232,46 @@ TEST_F(ProcessorTest, AMarkedRecordStaysFinishedUntilAReset) {
   EXPECT_THAT(starts(), ElementsAre(::testing::HasSubstr("stage: 19 ")));
 }
 
+// Once every record is marked the tutorial's tick reads the marks and nothing
+// else: its quest and tutorial questions stop until a reset empties the marks.
+// A record still open keeps the tick asking (the quests' revision at least).
+TEST_F(ProcessorTest, AFinishedTutorialsTickAsksTheHostNothingUntilAReset) {
+  struct Row {
+    const char* name;
+    bool open_record;
+  };
+  for (const Row row : {Row{"every record finished", false}, Row{"one record open", true}}) {
+    SCOPED_TRACE(row.name);
+    config = {};
+    main_tutorial_done();
+    if (row.open_record) open(10200);
+    stage(26, {{"wait_event", text("never")}});
+    start();
+    sim().tick();
+    EXPECT_EQ(tutorial().all_records_finished(), !row.open_record);
+    // The tutorial's own ticks: other listeners of the hub ask the host too.
+    const std::size_t asked = host().tutorial().questions();
+    for (int i = 0; i < 20; ++i) tutorial().process();
+    if (row.open_record) {
+      EXPECT_GE(host().tutorial().questions(), asked + 20);
+    } else {
+      EXPECT_EQ(host().tutorial().questions(), asked);
+    }
+    EXPECT_THAT(starts(), IsEmpty());
+    // The boatman's quest comes up: only a reset lets the finished tutorial see it.
+    live_quest(10200).started = true;
+    live_quest(10200).active = true;
+    sim().tick();
+    EXPECT_THAT(starts(), SizeIs(row.open_record ? 1 : 0));
+    if (!row.open_record) {
+      layer().game().field.reset();
+      sim().tick();
+      EXPECT_GT(host().tutorial().questions(), asked);
+      EXPECT_THAT(starts(), ElementsAre(::testing::HasSubstr("stage: 26 ")));
+    }
+  }
+}
+
 TEST_F(ProcessorTest, NothingIsSelectedWhileTheIntroPlaysOrTheSettingsDisableIt) {
   main_tutorial_done();
   active(11018);
