@@ -47,6 +47,7 @@
 #include "host/tutorial_kit.h"
 #include "host/tutorial_npc_host.h"
 #include "host/video_settings.h"
+#include "host/visit_stages_host.h"
 #include "host/whale_framework.h"
 #include "host/whale_native.h"
 
@@ -140,6 +141,8 @@ class Host {
   virtual PalmStagesHost& palm_stages() = 0;
   // The live queue counts of the factories the tutorial's lessons read.
   virtual ProductionHost& production() = 0;
+  // The friend visit lessons' travel, loader, camera, coins and market slot.
+  virtual VisitStagesHost& visit_stages() = 0;
 };
 
 }  // namespace moravale::host

@@ -430,7 +430,10 @@ SimHost::SimHost(SimConfig config)
       services_(std::make_unique<Services>(config_, journal_, clock_, bundle_, ui_, camera_,
                                            npc_world_, cmd_processor_, world_, tutorial_)),
       palm_stages_(journal_, config_.host, config_.host.stages.palms, ui_, tutorial_guide_,
-                   [this]() -> host::Framework& { return framework(); }) {
+                   [this]() -> host::Framework& { return framework(); }),
+      stages_visit_(journal_, config_.host, ui_, market_.sim_market()),
+      stages_friends_(journal_, config_.host, ui_, stages_visit_,
+                      [this]() -> host::Framework& { return framework(); }) {
   tutorial_guide_.set_camera_files(&camera_files_);
   if (config_.host.stages_mill.multi_tool_opens_shop) {
     npc_world_.framework().sim_tools().open_shop = [this](std::string_view) {
@@ -519,6 +522,8 @@ void SimHost::begin_tick() {
   if (shop_wheel_.busy()) shop_wheel_.advance();
   tutorial_guide_.advance();
   palm_stages_.advance();
+  if (stages_visit_.busy()) stages_visit_.advance();
+  if (stages_friends_.busy()) stages_friends_.advance();
   if (ui_.animation().running() > 0) ui_.animation().advance(clock_.tick_ms() / 1000.0);
 }
 

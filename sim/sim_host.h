@@ -32,9 +32,11 @@
 #include "sim/shop_wheel_host.h"
 #include "sim/sim_config.h"
 #include "sim/stages_camera.h"
+#include "sim/stages_friends_host.h"
 #include "sim/stages_mill_factories.h"
 #include "sim/stages_palms_host.h"
 #include "sim/stages_territory_host.h"
+#include "sim/stages_visit_host.h"
 #include "sim/story_host.h"
 #include "sim/territory.h"
 #include "sim/tutorial_guide_host.h"
@@ -124,6 +126,7 @@ class SimHost final : public host::Host {
   host::TutorialGuideHost& tutorial_guide() override { return tutorial_guide_; }
   host::PalmStagesHost& palm_stages() override { return palm_stages_; }
   host::ProductionHost& production() override { return production_; }
+  host::VisitStagesHost& visit_stages() override { return stages_visit_; }
 
   // One host tick before the game logic: the clock moves on, due command
   // answers arrive, and the script threads are resumed.
@@ -196,6 +199,10 @@ class SimHost final : public host::Host {
   SimProduction& factories() { return production_; }
   // The territory lessons' host side: the cluster obstacles and their removal.
   SimTerritoryStages& territory_stages() { return territory_stages_; }
+  // The friend lessons' visits (loader, home button, the friend's market)
+  // and the friends panel's tutorial side.
+  SimStagesVisit& stages_visit() { return stages_visit_; }
+  SimStagesFriends& stages_friends() { return stages_friends_; }
 
  private:
   struct Services;
@@ -297,6 +304,9 @@ class SimHost final : public host::Host {
   std::unique_ptr<Services> services_;
   // Fires its quest events through the framework of `services_`.
   SimPalmStages palm_stages_;
+  SimStagesVisit stages_visit_;
+  // Starts its visits through `stages_visit_`.
+  SimStagesFriends stages_friends_;
 };
 
 }  // namespace moravale::sim

@@ -7,7 +7,9 @@
 #include <set>
 #include <string>
 
+#include "sim/stages_friends_config.h"
 #include "sim/stages_palms_config.h"
+#include "sim/stages_visit_config.h"
 
 namespace moravale::sim {
 
@@ -22,6 +24,9 @@ struct StagesConfig {
   std::map<std::string, int, std::less<>> animation_ticks;
   // The palm lessons: the grove's placeholders, the palms' bubbles.
   PalmsConfig palms;
+  // The friends panel's tutorial side and the visits of the friend lessons.
+  StagesFriendsConfig friends;
+  StagesVisitConfig visit;
 };
 
 }  // namespace moravale::sim

@@ -8,11 +8,13 @@
 #include "sim/stages_board_scenario.h"
 #include "sim/stages_boatman_tap.h"
 #include "sim/stages_crops_scenario.h"
+#include "sim/stages_friends_scenario.h"
 #include "sim/stages_input.h"
 #include "sim/stages_mailbox.h"
 #include "sim/stages_mill_scenario.h"
 #include "sim/stages_palms_scenario.h"
 #include "sim/stages_territory_scenario.h"
+#include "sim/stages_visit_scenario.h"
 
 namespace moravale::sim {
 namespace {
@@ -49,6 +51,8 @@ constexpr Binding<StagesConfig> kStagesKeys[] = {
     {"animation_default_ticks", at_least<0, &StagesConfig::animation_default_ticks>},
     {"animation_ticks", read_animation_ticks},
     {"palms", read_palms_config},
+    {"friends", read_stages_friends},
+    {"visit", read_stages_visit},
 };
 
 constexpr HostKey kHostKeys[] = {
@@ -104,6 +108,14 @@ constexpr StepKind kSteps[] = {
     {"tap_cluster_obstacle", parse_tap_cluster_obstacle_step},
     {"stages_territory", parse_stages_territory_step},
     {"uncreatable_npc_models", parse_uncreatable_npc_models_step},
+    {"friends_hud", parse_friends_hud_step},
+    {"tap_friends_button", parse_tap_friends_button_step},
+    {"tap_friend_cell", parse_tap_friend_cell_step},
+    {"tap_visit_friend", parse_tap_visit_friend_step},
+    {"stages_visit", parse_stages_visit_step},
+    {"tap_market", parse_tap_market_step},
+    {"market_tap", parse_market_tap_step},
+    {"tap_home_button", parse_tap_home_button_step},
 };
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "stages/stage_15.h"
 #include "stages/stage_18.h"
 #include "stages/stage_19.h"
+#include "stages/stage_16.h"
+#include "stages/stage_17.h"
 #include "stages/stage_2.h"
 #include "stages/stage_20.h"
 #include "stages/stage_3.h"
@@ -49,6 +51,8 @@ void register_modules(core::Layer&, script::ModuleTable& table) {
   register_stage_19(table);
   register_stage_boatman(table);
   register_territory_stages(table);
+  register_stage_16(table);
+  register_stage_17(table);
 }
 
 }  // namespace moravale::stages
