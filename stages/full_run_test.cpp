@@ -65,7 +65,10 @@ constexpr PlayedRecord kPlayed[] = {
     // The free game's step goes under the mill production's key.
     {"mora_tutorial_new_stage_65", "tutorial_quest1012"},
     {"mora_tutorial_new_stage_18", "tutorial_quest1018", true, true},
-    {"mora_tutorial_new_stage_20", "tutorial_quest1020", false, true},
+    {"mora_tutorial_new_stage_20", "tutorial_quest1020"},
+    // The visit's stages count their steps in the older family.
+    {"mora_tutorial_new_stage_16", "tutorial_quest16", true},
+    {"mora_tutorial_new_stage_17", "tutorial_quest17"},
     // The newspaper its tap opens is still up: the territory waits for it.
     {"mora_tutorial_new_stage_19", "", false, true},
     {"mora_tutorial_new_cluster_stage_1", ""},
@@ -78,7 +81,9 @@ constexpr std::string_view kStart = "print [tutorial-debug] start tutorial stage
 constexpr std::string_view kSelect = "print [tutorial-debug] select next tutorial stage ";
 constexpr std::string_view kEnd = "print [tutorial-debug] end tutorial";
 constexpr std::string_view kCheckNext = "print check_next(";
+// The funnel's two families: the steps of the new tutorial and the older ones.
 constexpr std::string_view kFunnel = "statistics.send_statistics_new_tutorial_quests_progress ";
+constexpr std::string_view kOldFunnel = "statistics.send_statistics_tutorial_quests_progress ";
 
 bool starts_with(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
@@ -156,8 +161,9 @@ class FullRunTest : public ::testing::Test {
       } else if (starts_with(line, kCheckNext)) {
         selecting.reset();
         running.reset();
-      } else if (starts_with(line, kFunnel)) {
-        const std::string rest = line.substr(kFunnel.size());
+      } else if (starts_with(line, kFunnel) || starts_with(line, kOldFunnel)) {
+        const std::string rest =
+            line.substr(starts_with(line, kFunnel) ? kFunnel.size() : kOldFunnel.size());
         std::string key = rest.substr(0, rest.find(' '));
         if (out.funnels.empty() || out.funnels.back() != key) out.funnels.push_back(key);
       } else if (starts_with(line, "input refused ")) {

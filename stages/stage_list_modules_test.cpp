@@ -19,20 +19,6 @@
 namespace moravale::stages {
 namespace {
 
-// Records whose stages are still being built: each must still be missing,
-// so the list shrinks as they land and ends empty.
-constexpr std::string_view kNotYetLanded[] = {
-    "mora_tutorial_new_stage_16",
-    "mora_tutorial_new_stage_17",
-};
-
-bool not_yet_landed(std::string_view name) {
-  for (std::string_view n : kNotYetLanded) {
-    if (n == name) return true;
-  }
-  return false;
-}
-
 TEST(StageListModulesTest, EveryRecordOpensAStageModule) {
   sim::SimLayer sim;
   sim.start();
@@ -44,10 +30,6 @@ TEST(StageListModulesTest, EveryRecordOpensAStageModule) {
   for (const tutorial::StageRecord& record : tutorial::game_stages()) {
     SCOPED_TRACE(std::string(record.script));
     EXPECT_TRUE(names.insert(record.script).second) << "named twice in the list";
-    if (not_yet_landed(record.script)) {
-      EXPECT_EQ(own.find(record.script), nullptr) << "landed: take it off kNotYetLanded";
-      continue;
-    }
     EXPECT_NE(own.find(record.script), nullptr) << "not registered by stages/";
 
     const std::string file = script::module_file_name(record.script);
@@ -66,7 +48,6 @@ TEST(StageListModulesTest, EveryRecordOpensAStageModule) {
   // stages/ registers nothing the list does not name.
   own.for_each_name([&](std::string_view name) {
     EXPECT_TRUE(names.contains(name)) << name << " is in no record";
-    EXPECT_FALSE(not_yet_landed(name));
   });
 }
 
