@@ -22,6 +22,9 @@ struct StagesVisitConfig {
   int loader_active_ticks = 1;
   // `back_home` loads the friend's field again: the view stays there.
   bool home_fails = false;
+  // The player's coins (`coins` of `game.native`, `host.rewards.coins`)
+  // become this much; nothing: as they are.
+  std::optional<double> coins;
   // "button_home" on the desktop of a friend's field (its `rect`);
   // nothing: the field shows none.
   std::optional<host::Rect> button_home = host::Rect{900, 20, 80, 80};

@@ -113,6 +113,9 @@ void SimStagesVisit::set_smooth(bool smooth) {
   journal_.add(std::string("scene_view.smooth = ") + (smooth ? "true" : "false"));
 }
 
-double SimStagesVisit::coins() { return config_.rewards["coins"]; }
+double SimStagesVisit::coins() {
+  const std::optional<double>& set = config_.stages.visit.coins;
+  return set ? *set : config_.rewards["coins"];
+}
 
 }  // namespace moravale::sim

@@ -44,6 +44,7 @@ constexpr Binding<StagesVisitConfig> kKeys[] = {
     {"loader_on", read_loader_on},
     {"loader_active_ticks", at_least<0, &StagesVisitConfig::loader_active_ticks>},
     {"home_fails", member<&StagesVisitConfig::home_fails>},
+    {"coins", member<&StagesVisitConfig::coins>},
     {"button_home", read_button_home},
     {"market_id", read_market_id},
     {"market_rect", read_market_rect},

@@ -116,11 +116,12 @@ class Stage17 final : public tutorial::StageScript {
     const auto away_from_friend = [&native] {
       return native.owner_id() == native.user_id() || native.owner_id() != kFriend;
     };
+    // The field is judged once a field change under way has loaded: the
+    // visit the friends panel started needs no second request, and a run
+    // that starts while the way home loads is not taken for one on the
+    // friend's field.
+    co_await wait_loader(ctx);
     while (away_from_friend()) {
-      co_await wait_loader(ctx);
-      // A visit the loader was bringing (the friends panel's) needs no
-      // second request.
-      if (!away_from_friend()) break;
       visit.set_smooth(false);
       smooth_off = true;
       visit.visit_friend(kFriend);
