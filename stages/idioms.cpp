@@ -7,6 +7,7 @@
 #include "core/services/system_dialog.h"
 #include "host/framework.h"
 #include "host/host.h"
+#include "host/script/scope_exit.h"
 #include "host/script/value.h"
 #include "host/widget.h"
 #include "host/windows.h"
@@ -111,8 +112,9 @@ script::Task<> say(Ctx& ctx, std::string text, std::optional<std::string> portra
   if (portrait) portrait_view = *portrait;
   DialogRef dialog = ctx.show_system_dialog(text, portrait_view, true, true);
   if (!dialog) co_return;
+  // A run dropped while the line is up (a field reset, the skip) takes it away.
+  const script::ScopeExit gone([dialog] { dialog->destroy(); });
   co_await dialog->wait_for_click();
-  dialog->destroy();
 }
 
 DialogRef instruct(Ctx& ctx, std::string_view text, std::optional<std::string_view> portrait) {

@@ -140,6 +140,22 @@ TEST_F(WelcomeStageTest, AResetRemovesTheUntappedChestAndItsTapDoesNothing) {
   EXPECT_FALSE(has("fire_quest_event tutorial:meteor_clicked 1"));
 }
 
+// A run dropped while a line waits for its tap takes the line away: the
+// rerun's greeting is the only dialog on screen.
+TEST_F(WelcomeStageTest, AResetWhileALineIsUpTakesTheLineAway) {
+  run(welcome("", "", R"(
+      {"tick_until": {"shown": "scrn_btn"}, "max_ticks": 400},
+      {"event": "game.field.reset"}, {"tick": 1},
+      {"tick_until": {"shown": "scrn_btn"}, "max_ticks": 400})"));
+  const std::size_t reset = index_of("step event game.field.reset");
+  ASSERT_LT(reset, journal().size());
+  std::size_t destroyed_after_reset = 0;
+  for (std::size_t i = reset; i < journal().size(); ++i)
+    destroyed_after_reset += journal()[i] == "destroy ui_tutorial_system_dialog" ? 1 : 0;
+  EXPECT_EQ(destroyed_after_reset, 1U);
+  EXPECT_EQ(count("create_from_resource ui_tutorial_system_dialog under top_desktop"), 2U);
+}
+
 TEST_F(WelcomeStageTest, AStageWaitsAfterShowGarrowUntilItsQuestMoves) {
   // A quest the event does not advance: the stage keeps waiting.
   std::string json = welcome("", "", std::string(kToTheChest) + std::string(kTapTwice) + R"(,
