@@ -141,17 +141,30 @@ void SimMarket::answer(const Purchase& p) {
   journal_.add("market.buy_friend_slot " + std::to_string(p.index) + " of " + p.owner_id +
                (p.ok ? " -> ok" : " -> error"));
   if (p.ok) {
-    auto it = fetched_.find(p.owner_id);
-    if (it != fetched_.end() && p.index >= 0 &&
-        static_cast<std::size_t>(p.index) < it->second.size()) {
-      MarketSlotDecl& slot = it->second[static_cast<std::size_t>(p.index)];
+    // The purchase is the server's: the fetched copy, the server's record
+    // (a later fetch or visit sees it) and, while the player stands on the
+    // friend's field, the market model shown there all hold the box bought.
+    auto mark = [&](std::vector<MarketSlotDecl>& slots) {
+      if (p.index < 0 || static_cast<std::size_t>(p.index) >= slots.size()) return;
+      MarketSlotDecl& slot = slots[static_cast<std::size_t>(p.index)];
       slot.is_buyed = true;
       slot.buyer_id = config_.player.user_id;
-    }
+    };
+    if (auto it = fetched_.find(p.owner_id); it != fetched_.end()) mark(it->second);
+    if (auto it = market().friend_markets.find(p.owner_id); it != market().friend_markets.end())
+      mark(it->second);
+    if (p.owner_id != config_.player.user_id && config_.player.owner_id == p.owner_id) mark(own_);
   }
   last_answered_ = p;
   const script::Function& callback = p.ok ? p.on_ok : p.on_error;
   if (callback) run_([&] { callback(); });
+}
+
+void SimMarket::change_friend_market(const std::string& owner_id,
+                                     std::vector<MarketSlotDecl> slots) {
+  if (auto it = fetched_.find(owner_id); it != fetched_.end()) it->second = slots;
+  market().friend_markets[owner_id] = std::move(slots);
+  journal_.add("market: the server's market of " + owner_id + " changed");
 }
 
 bool SimMarket::answer_last_again(bool ok) {

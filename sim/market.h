@@ -76,6 +76,10 @@ class SimMarket final : public host::Market {
   bool answer_last_again(bool ok);
   // The own slots as they stand.
   std::vector<MarketSlotDecl>& own_slots() { return own_; }
+  // Another player's market changes on the server (a friend puts up new
+  // boxes): a later fetch or visit sees `slots`, and so does a copy
+  // already fetched.
+  void change_friend_market(const std::string& owner_id, std::vector<MarketSlotDecl> slots);
   // The other markets fetched so far.
   const std::map<std::string, std::vector<MarketSlotDecl>, std::less<>>& fetched() const {
     return fetched_;

@@ -224,10 +224,24 @@ Step parse_market_notify(const json& j, const std::string& path) {
               }};
 }
 
+// {"friend_market": {"<owner id>": [slots]}}: those markets change on the server.
+Step parse_friend_market(const json& j, const std::string& path) {
+  const Fields f(j, path, {"friend_market"});
+  MarketConfig changed;
+  read_friend_markets(*f.find("friend_market"), f.path("friend_market"), changed);
+  std::string text = "friend_market";
+  for (const auto& [owner, slots] : changed.friend_markets)
+    text += " " + owner + " (" + std::to_string(slots.size()) + " slots)";
+  return Step{"friend_market", text, [changed](SimLayer& sim) {
+                for (const auto& [owner, slots] : changed.friend_markets)
+                  sim.host().market().sim_market().change_friend_market(owner, slots);
+              }};
+}
+
 constexpr StepKind kSteps[] = {
     {"show_market", parse_show_market},     {"tap_box", parse_tap_box},
     {"tap_cell", parse_tap_cell},           {"hold", parse_hold},
-    {"market_notify", parse_market_notify},
+    {"market_notify", parse_market_notify}, {"friend_market", parse_friend_market},
 };
 
 }  // namespace
