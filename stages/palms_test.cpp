@@ -290,6 +290,8 @@ TEST_F(SpeedupTest, EachPressCountsOnceWithItsOwnStep) {
                           ::testing::EndsWith("step2_speedup_palm_1"),
                           ::testing::EndsWith("step3_speedup_palm_2"),
                           ::testing::EndsWith("step4_speedup_palm_3")));
+  // The press closes the bubble the button is in: nothing is set on it then.
+  EXPECT_THAT(lines("error: "), ::testing::IsEmpty());
 }
 
 TEST_F(SpeedupTest, AnEndedRunLeavesTheButtonWithItsOwnAction) {

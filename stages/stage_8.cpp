@@ -54,7 +54,9 @@ int SpeedupCounter::count() const { return state_->count; }
 
 void SpeedupCounter::restore() {
   const std::shared_ptr<host::Widget> button = state_->button.lock();
-  if (button && carries(*button, state_->wrapper)) button->set("action", state_->own_action);
+  // A button gone with its bubble keeps nothing to put back.
+  if (button && button->is_attached() && carries(*button, state_->wrapper))
+    button->set("action", state_->own_action);
   state_->button.reset();
 }
 
@@ -73,7 +75,8 @@ void SpeedupCounter::wrap(const std::shared_ptr<host::Widget>& button) {
     if (const script::Function fn = own.as_function()) fn(args);
     ++s->count;
     funnel(s->ctx, kQuestKey, speedup_step_key(s->count));
-    if (pressed && carries(*pressed, s->wrapper)) pressed->set("action", own);
+    if (pressed && pressed->is_attached() && carries(*pressed, s->wrapper))
+      pressed->set("action", own);
     s->button.reset();
     return Value();
   });
