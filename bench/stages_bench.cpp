@@ -12,9 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "alloc_counter.h"
@@ -23,6 +21,7 @@
 #include "sim/scenario.h"
 #include "sim/sim_layer.h"
 #include "tutorial/stage_list.h"
+#include "tutorial_runs.h"
 
 namespace {
 
@@ -30,20 +29,8 @@ using Clock = std::chrono::steady_clock;
 using moravale::sim::Scenario;
 using moravale::sim::SimLayer;
 
-std::string read_scenario(const std::string& name) {
-  std::ifstream in(std::string(MORAVALE_SCENARIOS_DIR) + "/" + name);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-constexpr std::string_view kStageStart = "print [tutorial-debug] start tutorial stage: ";
-
-// The stage number a start line names; 0 for another line.
-int stage_of(std::string_view line) {
-  if (!line.starts_with(kStageStart)) return 0;
-  return std::atoi(std::string(line.substr(kStageStart.size())).c_str());
-}
+using moravale::bench::read_scenario;
+using moravale::bench::run_of;
 
 void play(benchmark::State& state, const char* file, bool journal_on) {
   const std::string text = read_scenario(file);
@@ -66,7 +53,7 @@ void play(benchmark::State& state, const char* file, bool journal_on) {
       stage_allocs[stage] += count - allocs_since;
     };
     auto mark = [&](std::string_view line) {
-      const int next = stage_of(line);
+      const int next = run_of(line);
       if (next == 0) return;
       const std::uint64_t count = moravale::bench::allocation_count();
       const Clock::time_point now = Clock::now();

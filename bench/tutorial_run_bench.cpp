@@ -12,10 +12,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -23,26 +21,15 @@
 #include "sim/scenario.h"
 #include "sim/sim_layer.h"
 #include "sim/stages_input.h"
+#include "tutorial_runs.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using moravale::sim::SimLayer;
 
-std::string read_scenario(const std::string& name) {
-  std::ifstream in(std::string(MORAVALE_SCENARIOS_DIR) + "/" + name);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-constexpr std::string_view kRunStart = "print [tutorial-debug] start tutorial stage: ";
-
-// The list position a start line names; 0 for another line.
-int run_of(std::string_view line) {
-  if (!line.starts_with(kRunStart)) return 0;
-  return std::atoi(std::string(line.substr(kRunStart.size())).c_str());
-}
+using moravale::bench::read_scenario;
+using moravale::bench::run_of;
 
 struct RunCost {
   double ms = 0;
