@@ -172,6 +172,17 @@ double number(const json& v, const std::string& path) {
   return v.get<double>();
 }
 
+host::Point point_of_json(const json& v, const std::string& path) {
+  if (!v.is_array() || v.size() != 2) fail(path + " must be an array of two numbers");
+  return {number(v[0], element(path, 0)), number(v[1], element(path, 1))};
+}
+
+host::Rect rect_of_json(const json& v, const std::string& path) {
+  if (!v.is_array() || v.size() != 4) fail(path + " must be an array of four numbers");
+  return {number(v[0], element(path, 0)), number(v[1], element(path, 1)),
+          number(v[2], element(path, 2)), number(v[3], element(path, 3))};
+}
+
 std::int64_t integer(const json& v, const std::string& path, std::int64_t lo, std::int64_t hi) {
   const std::string at_least = path + " must be an integer of at least " + std::to_string(lo);
   const std::string at_most = path + " must be at most " + std::to_string(hi);

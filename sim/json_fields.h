@@ -32,6 +32,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/geometry.h"
 #include "host/script/value.h"
 
 namespace moravale::sim::json_fields {
@@ -86,6 +87,9 @@ double number(const json& v, const std::string& path);
 std::int64_t integer(const json& v, const std::string& path, std::int64_t lo, std::int64_t hi);
 // An array of strings, as a set.
 std::set<std::string> string_set(const json& v, const std::string& path);
+// A point as [x, y] and a rect as [x, y, w, h].
+host::Point point_of_json(const json& v, const std::string& path);
+host::Rect rect_of_json(const json& v, const std::string& path);
 // An object of numbers by name.
 std::map<std::string, double> number_map(const json& v, const std::string& path);
 // Any JSON value, as the script value the host would pass; refused when

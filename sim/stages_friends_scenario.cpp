@@ -16,14 +16,8 @@ namespace {
 using json = nlohmann::json;
 using namespace json_fields;
 
-host::Rect read_rect(const json& v, const std::string& path) {
-  if (!v.is_array() || v.size() != 4) fail(path + " must be [x, y, w, h]");
-  return {number(v[0], element(path, 0)), number(v[1], element(path, 1)),
-          number(v[2], element(path, 2)), number(v[3], element(path, 3))};
-}
-
 void read_button(const json& v, const std::string& path, StagesFriendsConfig& out) {
-  out.button = v.is_null() ? std::nullopt : std::optional<host::Rect>(read_rect(v, path));
+  out.button = v.is_null() ? std::nullopt : std::optional<host::Rect>(rect_of_json(v, path));
 }
 
 // Ticks, or null: never.
@@ -38,10 +32,10 @@ void read_avatar_ticks(const json& v, const std::string& path, StagesFriendsConf
   read_ticks(v, path, out.avatar_ticks);
 }
 void read_cell_rect(const json& v, const std::string& path, StagesFriendsConfig& out) {
-  out.cell_rect = read_rect(v, path);
+  out.cell_rect = rect_of_json(v, path);
 }
 void read_visit_rect(const json& v, const std::string& path, StagesFriendsConfig& out) {
-  out.visit_rect = read_rect(v, path);
+  out.visit_rect = rect_of_json(v, path);
 }
 
 constexpr Binding<StagesFriendsConfig> kKeys[] = {

@@ -22,12 +22,6 @@ constexpr std::string_view kBuildsiteSuffix = "_buildsite";
 
 std::string num(double d) { return script::number_to_text(d); }
 
-host::Rect rect_of_json(const json& r, const std::string& p) {
-  if (!r.is_array() || r.size() != 4) fail(p + " must be an array of four numbers");
-  return {number(r[0], element(p, 0)), number(r[1], element(p, 1)), number(r[2], element(p, 2)),
-          number(r[3], element(p, 3))};
-}
-
 double id_of_text(const std::string& text, const std::string& path) {
   std::size_t used = 0;
   double id = 0;

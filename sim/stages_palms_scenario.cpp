@@ -17,17 +17,6 @@ using host::kel::kel_action;
 
 std::string num(double d) { return script::number_to_text(d); }
 
-host::Rect rect_of_json(const json& r, const std::string& p) {
-  if (!r.is_array() || r.size() != 4) fail(p + " must be an array of four numbers");
-  return {number(r[0], element(p, 0)), number(r[1], element(p, 1)), number(r[2], element(p, 2)),
-          number(r[3], element(p, 3))};
-}
-
-host::Point point_of_json(const json& r, const std::string& p) {
-  if (!r.is_array() || r.size() != 2) fail(p + " must be an array of two numbers");
-  return {number(r[0], element(p, 0)), number(r[1], element(p, 1))};
-}
-
 // --- host.stages.palms
 
 void read_placeholders(const json& v, const std::string& path, PalmsConfig& c) {

@@ -19,9 +19,7 @@ using namespace json_fields;
 
 std::optional<host::Rect> read_optional_rect(const json& v, const std::string& path) {
   if (v.is_null()) return std::nullopt;
-  if (!v.is_array() || v.size() != 4) fail(path + " must be [x, y, w, h] or null");
-  return host::Rect{number(v[0], element(path, 0)), number(v[1], element(path, 1)),
-                    number(v[2], element(path, 2)), number(v[3], element(path, 3))};
+  return rect_of_json(v, path);
 }
 
 void read_loader_on(const json& v, const std::string& path, StagesVisitConfig& out) {

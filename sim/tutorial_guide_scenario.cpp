@@ -12,17 +12,6 @@ namespace {
 using json = nlohmann::json;
 using namespace json_fields;
 
-host::Rect rect_of_json(const json& r, const std::string& p) {
-  if (!r.is_array() || r.size() != 4) fail(p + " must be an array of four numbers");
-  return {number(r[0], element(p, 0)), number(r[1], element(p, 1)), number(r[2], element(p, 2)),
-          number(r[3], element(p, 3))};
-}
-
-host::Point point_of_json(const json& r, const std::string& p) {
-  if (!r.is_array() || r.size() != 2) fail(p + " must be an array of two numbers");
-  return {number(r[0], element(p, 0)), number(r[1], element(p, 1))};
-}
-
 // --- host.tutorial_guide
 
 void read_positions(const json& v, const std::string& path, TutorialGuideConfig& c) {

@@ -72,15 +72,10 @@ void start_wait(SimLayer& sim, script::Task<bool> wait, std::string what) {
       sim.host().scripting_server().start_thread(root(std::move(wait), journal, std::move(what))));
 }
 
-host::Point point(const json& v, const std::string& path) {
-  if (!v.is_array() || v.size() != 2) fail(path + " must be an array of two numbers");
-  return {number(v[0], element(path, 0)), number(v[1], element(path, 1))};
-}
-
 std::vector<host::Point> points(const json& v, const std::string& path) {
   if (!v.is_array()) fail(path + " must be an array of points");
   std::vector<host::Point> out;
-  for (std::size_t i = 0; i < v.size(); ++i) out.push_back(point(v[i], element(path, i)));
+  for (std::size_t i = 0; i < v.size(); ++i) out.push_back(point_of_json(v[i], element(path, i)));
   return out;
 }
 
@@ -99,22 +94,17 @@ std::string op_of(const json& j, const std::string& path, std::string_view kind)
 // --- host.tutorial_kit
 
 void read_rect(const json& v, const std::string& path, TutorialKitConfig& c) {
-  if (!v.is_array() || v.size() != 4) fail(path + " must be an array of four numbers");
-  c.arrow_rect = {number(v[0], element(path, 0)), number(v[1], element(path, 1)),
-                  number(v[2], element(path, 2)), number(v[3], element(path, 3))};
+  c.arrow_rect = rect_of_json(v, path);
 }
 
 void read_click_offset(const json& v, const std::string& path, TutorialKitConfig& c) {
-  c.cursor_click_offset = point(v, path);
+  c.cursor_click_offset = point_of_json(v, path);
 }
 
 void read_screen_rects(const json& v, const std::string& path, TutorialKitConfig& c) {
   require_object(v, path);
   for (const auto& [key, r] : v.items()) {
-    const std::string p = child(path, key);
-    if (!r.is_array() || r.size() != 4) fail(p + " must be an array of four numbers");
-    c.screen_rects[key] = {number(r[0], element(p, 0)), number(r[1], element(p, 1)),
-                           number(r[2], element(p, 2)), number(r[3], element(p, 3))};
+    c.screen_rects[key] = rect_of_json(r, child(path, key));
   }
 }
 
@@ -158,15 +148,15 @@ Step parse_kit_cursor(const json& j, const std::string& path) {
         }};
   }
   if (op == "pointing") {
-    const host::Point p = point(required(f, "point"), f.path("point"));
+    const host::Point p = point_of_json(required(f, "point"), f.path("point"));
     return Step{
         "kit_cursor", text + " " + point_text(p), [p](SimLayer& sim) {
           sim.host().ui().dispatch([&] { scenario_kit(sim).kit.animate_cursor_pointing(p); });
         }};
   }
   if (op == "tap_and_put") {
-    const host::Point item = point(required(f, "item"), f.path("item"));
-    const host::Point field = point(required(f, "field"), f.path("field"));
+    const host::Point item = point_of_json(required(f, "item"), f.path("item"));
+    const host::Point field = point_of_json(required(f, "field"), f.path("field"));
     return Step{
         "kit_cursor", text + " " + point_text(item) + " " + point_text(field),
         [item, field](SimLayer& sim) {
@@ -196,7 +186,7 @@ Step parse_kit_arrow(const json& j, const std::string& path) {
   const Fields f(j, path, {"kit_arrow", "point", "p1", "p2", "angle", "object"});
   const std::string text = "kit_arrow " + op;
   if (op == "point_to" || op == "animate_pointing") {
-    const host::Point p = point(required(f, "point"), f.path("point"));
+    const host::Point p = point_of_json(required(f, "point"), f.path("point"));
     return Step{"kit_arrow", text + " " + point_text(p), [op, p](SimLayer& sim) {
                   tutorial::Kit& kit = scenario_kit(sim).kit;
                   sim.host().ui().dispatch([&] {
@@ -209,8 +199,8 @@ Step parse_kit_arrow(const json& j, const std::string& path) {
                 }};
   }
   if (op == "custom") {
-    const host::Point p1 = point(required(f, "p1"), f.path("p1"));
-    const host::Point p2 = point(required(f, "p2"), f.path("p2"));
+    const host::Point p1 = point_of_json(required(f, "p1"), f.path("p1"));
+    const host::Point p2 = point_of_json(required(f, "p2"), f.path("p2"));
     const double angle = number(required(f, "angle"), f.path("angle"));
     return Step{"kit_arrow", text + " " + point_text(p1) + " " + point_text(p2) + " " + num(angle),
                 [p1, p2, angle](SimLayer& sim) {
