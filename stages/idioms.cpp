@@ -231,6 +231,20 @@ script::Task<std::shared_ptr<host::Widget>> wait_for_dialog(Ctx& ctx, std::strin
   }
 }
 
+EventWatch::EventWatch(tutorial::Ctx& ctx, std::string name)
+    : ctx_(ctx), name_(std::move(name)), record_(ctx.events().set(name_)) {}
+
+EventWatch::~EventWatch() {
+  // Only our own record: a later watch of the same name keeps its own.
+  if (record_ && ctx_.events().find(name_) == record_) ctx_.events().erase(name_);
+}
+
+script::Task<> EventWatch::wait() {
+  do {
+    co_await script::next_tick();
+  } while (!fired());
+}
+
 // --- 7.
 
 script::Task<> final_dialog(Ctx& ctx, double part, std::string feature,

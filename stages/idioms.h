@@ -147,6 +147,26 @@ double capped_target(double goal, double progress, double available);
 // and answers it.
 script::Task<std::shared_ptr<host::Widget>> wait_for_dialog(Ctx& ctx, std::string tag);
 
+// A quest event counted from now on: the record stays in the processor's
+// event table until the watch goes, so an event the host fires in the same
+// tick as the tap that causes it is not lost before the stage waits.
+class EventWatch {
+ public:
+  EventWatch(tutorial::Ctx& ctx, std::string name);
+  EventWatch(const EventWatch&) = delete;
+  EventWatch& operator=(const EventWatch&) = delete;
+  ~EventWatch();
+  bool fired() const { return record_ && record_->counter >= 1; }
+  const std::string& name() const { return name_; }
+  // One tick at a time until the event has come (at least one tick).
+  script::Task<> wait();
+
+ private:
+  tutorial::Ctx& ctx_;
+  std::string name_;
+  std::shared_ptr<tutorial::EventRecord> record_;
+};
+
 // --- 7. Final dialog: the processor paused, ("window", "open", "",
 // "tutorial_<feature>", 0), the dialog of `part`, "tutorial:close_final_dialog"
 // awaited, `before_unpause` (when given), unpaused. When the host cannot

@@ -56,18 +56,4 @@ void hide_gradient(const std::shared_ptr<host::Widget>& dialog) {
     g->set("visible", script::Value(false));
 }
 
-EventWatch::EventWatch(tutorial::Ctx& ctx, std::string name)
-    : ctx_(ctx), name_(std::move(name)), record_(ctx.events().set(name_)) {}
-
-EventWatch::~EventWatch() {
-  // Only our own record: a later watch of the same name keeps its own.
-  if (record_ && ctx_.events().find(name_) == record_) ctx_.events().erase(name_);
-}
-
-script::Task<> EventWatch::wait() {
-  do {
-    co_await script::next_tick();
-  } while (!fired());
-}
-
 }  // namespace moravale::stages

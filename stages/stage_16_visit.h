@@ -1,6 +1,6 @@
 // What the friend visit stages 16 and 17 share: widgets found on the
-// desktop, their screen rectangles, the arrow's size, and quest events
-// counted from the moment the step that causes them is opened.
+// desktop, their screen rectangles, the arrow's size and the panel polls.
+// Their early-counted quest events are `EventWatch` of stages/idioms.h.
 #pragma once
 
 #include <memory>
@@ -12,6 +12,7 @@
 #include "host/host.h"
 #include "host/script/task.h"
 #include "host/widget.h"
+#include "stages/idioms.h"
 #include "tutorial/ctx.h"
 
 namespace moravale::stages {
@@ -35,25 +36,5 @@ script::Task<std::shared_ptr<host::Widget>> poll_child(tutorial::Ctx& ctx,
                                                        std::string tag);
 // Hides the child "gradient" of the dialog when it has one.
 void hide_gradient(const std::shared_ptr<host::Widget>& dialog);
-
-// A quest event counted from now on: the record stays in the processor's
-// event table until the watch goes, so an event the host fires in the same
-// tick as the tap that causes it is not lost before the stage waits.
-class EventWatch {
- public:
-  EventWatch(tutorial::Ctx& ctx, std::string name);
-  EventWatch(const EventWatch&) = delete;
-  EventWatch& operator=(const EventWatch&) = delete;
-  ~EventWatch();
-  bool fired() const { return record_ && record_->counter >= 1; }
-  const std::string& name() const { return name_; }
-  // One tick at a time until the event has come (at least one tick).
-  script::Task<> wait();
-
- private:
-  tutorial::Ctx& ctx_;
-  std::string name_;
-  std::shared_ptr<tutorial::EventRecord> record_;
-};
 
 }  // namespace moravale::stages
