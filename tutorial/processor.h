@@ -248,6 +248,7 @@ class Processor final : public core::Listener,
   // reset, and its tick reads one mark per record and nothing of the host.
   bool all_records_finished() const;
   bool hold_widget() const { return hold_widget_; }
+  bool need_hold() const override { return hold_widget_; }
   void set_hold_widget(bool value) { hold_widget_ = value; }
   bool need_enabled_cells() const { return need_enabled_cells_; }
   const GameNpcTypes* use_game_npc_types() const { return use_game_npc_types_; }
