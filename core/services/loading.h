@@ -36,7 +36,8 @@ class PreloadFactory {
  public:
   virtual ~PreloadFactory() = default;
   // Preloads the named resources, at most 10 per `process` call.
-  virtual std::unique_ptr<LoadingTask> create_preloader_for_list(std::vector<std::string> names) = 0;
+  virtual std::unique_ptr<LoadingTask> create_preloader_for_list(
+      std::vector<std::string> names) = 0;
   // The essential 3D models; once one such task has started, every later
   // one refuses to start.
   virtual std::unique_ptr<LoadingTask> create_preloader_essential_models() = 0;

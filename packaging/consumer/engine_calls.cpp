@@ -140,8 +140,9 @@ void dialog_by_name(core::Layer& layer, Calls& calls) {
 
 }  // namespace
 
-std::vector<CallResult> make_engine_calls(core::Layer& layer, host::GameState& state,
-                                          const std::shared_ptr<host::BoatmanScripting>& boatman_link) {
+std::vector<CallResult> make_engine_calls(
+    core::Layer& layer, host::GameState& state,
+    const std::shared_ptr<host::BoatmanScripting>& boatman_link) {
   Calls calls;
   loading_task(layer, calls);
   registries(layer, state, calls);
