@@ -18,6 +18,7 @@ namespace {
 TEST(EngineCallsTest, EachSubsystemAnswersTheEngineThroughTheInstalledSurface) {
   const Scenario s = parse_scenario(R"({"host": {
       "object_infos": {"whale": {"type_name": "whale", "model_path": "whale_1"}},
+      "whale": {"autotest": true},
       "boatman": {"tolv_boatman": {"level": 5, "is_hire": true}}}})");
   SimLayer sim(s.config);
   sim.start();
@@ -35,7 +36,7 @@ TEST(EngineCallsTest, EachSubsystemAnswersTheEngineThroughTheInstalledSurface) {
   }
   EXPECT_THAT(calls, ::testing::Contains("whale.run_train_in"));
   EXPECT_THAT(calls, ::testing::Contains("ui_message_box on_init_dialog"));
-  EXPECT_THAT(sim.journal().lines(), ::testing::Contains("run_train_in"));
+  EXPECT_THAT(sim.journal().lines(), ::testing::Contains("print run_train_in"));
 }
 
 }  // namespace

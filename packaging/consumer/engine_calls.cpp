@@ -75,8 +75,12 @@ void registries(core::Layer& layer, host::GameState& state, Calls& calls) {
               "a factory answered an unknown native object");
 }
 
-// The client field objects run; the factory fader handles no tap.
+// The host loads the client field objects itself and drives them; the
+// factory fader handles no tap.
 void field_objects(core::Layer& layer, Calls& calls) {
+  if (!layer.globals().get("client_objects").as_object()) {
+    layer.load_script("tolv_client_objects.lua");
+  }
   const auto objects =
       script::object_as<services::ClientObjects>(layer.globals().get("client_objects"));
   calls.check("client_objects", objects != nullptr, "no client_objects");
