@@ -228,7 +228,7 @@ TEST(ScenarioTest, BadInputIsAnErrorNamingTheField) {
       {"input not an object", R"({"steps": [{"inputs": [{"press": "btn"}, 1]}]})",
        "steps[0].inputs[1] must be an object"},
       {"input of no input kind", R"({"steps": [{"inputs": [{"tick": 1}]}]})",
-       "steps[0].inputs[0] needs one of: press, close, back"},
+       "steps[0].inputs[0] needs one of: press, close, back, tap_boatman_cell"},
       {"two inputs in one entry", R"({"steps": [{"inputs": [{"press": "btn", "close": "dlg"}]}]})",
        "unknown key 'steps[0].inputs[0].close'"},
       {"input tag not a text", R"({"steps": [{"inputs": [{"back": 3}]}]})",
