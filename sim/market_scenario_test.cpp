@@ -132,16 +132,16 @@ TEST(MarketScenarioTest, ASoldSlotStaysBusyUntilItsCollectIsAnswered) {
   const Row rows[] = {{"answered a tick later", 1, true}, {"answered inside the call", 0, false}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const Scenario s = parse_scenario(
-        R"({"host": {"rewards": {"coins": 100}, "market": {"collect_ticks": )" +
-        std::to_string(row.collect_ticks) + R"(, "slots": [
+    const Scenario s =
+        parse_scenario(R"({"host": {"rewards": {"coins": 100}, "market": {"collect_ticks": )" +
+                       std::to_string(row.collect_ticks) + R"(, "slots": [
             {"product_id": 57, "count": 2, "price": 60, "is_buyed": true, "buyer_id": "2001"}]},
           "layouts": {"ui_market": {"widgets": [{"tag": "items_scrollbar"}]}}},
         "steps": [{"show_market": "1001"}, {"wait_ms": 400}, {"tap_box": 1}]})");
     SimLayer sim(s.config);
     sim.start();
     for (const Step& step : s.steps) run_step(step, sim);
-    SimMarket& market = sim.host().market();
+    SimMarket& market = sim.host().market().sim_market();
     EXPECT_TRUE(sim.journal().contains("market.receive_reward_from_buyed_slot 0"));
     EXPECT_EQ(market.is_slot_busy(0), row.busy_after_tap);
     EXPECT_EQ(sim.host().host_config().rewards["coins"], row.busy_after_tap ? 100 : 160);

@@ -178,7 +178,8 @@ Step parse_panel_step(const json& j, const std::string& path) {
                   if (auto old = desktop->find_child("ui_friends_panel", true, false))
                     old->destroy();
                   sim.host().framework().json_ui_manager().build_from_resource(
-                      "ui_friends_panel", desktop->create_child(sim.host().host_config().screen_rect()));
+                      "ui_friends_panel",
+                      desktop->create_child(sim.host().host_config().screen_rect()));
                   return notify(sim, "created", 0);
                 }
                 if (what != "deliver") return notify(sim, what, 0);

@@ -111,16 +111,15 @@ TEST(ProfileScenarioTest, TypingStopsAtTheFieldsMaxLength) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.typed);
-    Scenario s = parse_scenario(
-        std::string(R"({"host": {"layouts": {"ui_name_your_farm": {"widgets": [
+    Scenario s =
+        parse_scenario(std::string(R"({"host": {"layouts": {"ui_name_your_farm": {"widgets": [
             {"tag": "edit_name", "props": {"max_length": 4}}]}}},
           "steps": [{"open_dialog": "ui_name_your_farm.lua"}, {"type_text": "edit_name", "text": ")") +
-        row.typed + R"("}]})");
+                       row.typed + R"("}]})");
     SimLayer sim(s.config);
     sim.start();
     for (const Step& step : s.steps) step.run(sim);
-    EXPECT_EQ(sim.host().ui().find_on_screen("edit_name")->get("caption").as_string(),
-              row.caption);
+    EXPECT_EQ(sim.host().ui().find_on_screen("edit_name")->get("caption").as_string(), row.caption);
     EXPECT_EQ(sim.journal().contains("type_text edit_name: max_length 4 takes \"" +
                                      std::string(row.taken) + "\""),
               row.cut);

@@ -471,8 +471,8 @@ TEST(RunnerTest, KeepGoingJournalsATicksErrorAndRunsTheNextTick) {
   const Row rows[] = {
       {"the run ends at the error", false, scenario, kExitLayerError, false},
       {"--keep-going", true, scenario, kExitOk, true},
-      {"the scenario's keep_going", false, R"({"keep_going": true, )" + scenario.substr(1),
-       kExitOk, true},
+      {"the scenario's keep_going", false, R"({"keep_going": true, )" + scenario.substr(1), kExitOk,
+       true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

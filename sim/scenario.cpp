@@ -279,7 +279,9 @@ constexpr EventRow kEvents[] = {
      }},
     {"game.field.parse_game_state", kStateParam,
      [](SimLayer& sim, Values a) { sim.layer().game().field.parse_game_state(a[0]); }},
-    {"game.field.update_clusters", {}, [](SimLayer& sim, Values) { sim.layer().game().field.update_clusters(); }},
+    {"game.field.update_clusters",
+     {},
+     [](SimLayer& sim, Values) { sim.layer().game().field.update_clusters(); }},
     {"game.field.on_data_collections_changed",
      {},
      [](SimLayer& sim, Values) { sim.layer().game().field.on_data_collections_changed(); }},
@@ -290,7 +292,9 @@ constexpr EventRow kEvents[] = {
     {"game.parse_server_response_end", kStateParam,
      [](SimLayer& sim, Values a) { sim.layer().game().parse_server_response_end(a[0]); }},
     {"game.on_notification_received", kNotificationParams,
-     [](SimLayer& sim, Values a) { sim.layer().game().on_notification_received(a[0], a[1], a[2]); }},
+     [](SimLayer& sim, Values a) {
+       sim.layer().game().on_notification_received(a[0], a[1], a[2]);
+     }},
 };
 
 // --- The host hooks; each writes what the layer answered into the journal.

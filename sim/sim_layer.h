@@ -34,7 +34,6 @@ class SimLayer {
  private:
   void run_tick();
 
-
   std::unique_ptr<SimHost> host_;
   std::unique_ptr<core::Layer> layer_;
   bool keep_going_ = false;

@@ -356,7 +356,8 @@ Step parse_build_layout(const json& j, const std::string& path) {
                 auto& windows = sim.host().framework().windows();
                 auto root = on == "desktop" ? windows.desktop() : windows.top_desktop();
                 sim.host().framework().json_ui_manager().build_from_resource(
-                    layout, root->create_child(rect.value_or(sim.host().host_config().screen_rect())));
+                    layout,
+                    root->create_child(rect.value_or(sim.host().host_config().screen_rect())));
               }};
 }
 

@@ -350,18 +350,12 @@ Step parse_platform_step(const json& j, const std::string& path) {
 }
 
 constexpr StepKind kSteps[] = {
-    {"whale", parse_whale_step},
-    {"whale_platform", parse_platform_step},
-    {"train", parse_train_step},
-    {"whale_box", parse_box_step},
-    {"tap_whale", parse_tap_whale_step},
-    {"whale_response", parse_response_step},
-    {"whale_notify", parse_notify_step},
-    {"whale_offer", parse_offer_step},
-    {"whale_help", parse_help_step},
-    {"whale_flights", parse_flights_step},
-    {"last_crops", parse_last_crops_step},
-    {"visit_farm", parse_visit_step},
+    {"whale", parse_whale_step},           {"whale_platform", parse_platform_step},
+    {"train", parse_train_step},           {"whale_box", parse_box_step},
+    {"tap_whale", parse_tap_whale_step},   {"whale_response", parse_response_step},
+    {"whale_notify", parse_notify_step},   {"whale_offer", parse_offer_step},
+    {"whale_help", parse_help_step},       {"whale_flights", parse_flights_step},
+    {"last_crops", parse_last_crops_step}, {"visit_farm", parse_visit_step},
 };
 
 }  // namespace
