@@ -25,7 +25,8 @@ void log_refused_number(host::Log& log, double value, const HostNumber& number,
   line += number.name;
   line += ' ';
   script::append_number_text(line, value);
-  line += number.fraction == Fraction::kRefuse ? " is no whole number from " : " is no number from ";
+  line +=
+      number.fraction == Fraction::kRefuse ? " is no whole number from " : " is no number from ";
   line += std::to_string(number.range.min);
   line += " to ";
   line += std::to_string(number.range.max);

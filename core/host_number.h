@@ -10,9 +10,9 @@
 #include <cassert>
 #include <concepts>
 #include <cstdint>
-#include <utility>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace moravale::host {
 class Log;

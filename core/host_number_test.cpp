@@ -9,19 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "host/log.h"
+#include "testing/recording_log.h"
 
 namespace moravale::core {
 namespace {
 
-class RecordingLog : public host::Log {
- public:
-  void print(std::string_view line) override { lines.emplace_back(line); }
-  void devlog(std::string_view) override {}
-  void errlog(std::string_view) override {}
-  void vrblog(std::string_view) override {}
-  std::vector<std::string> lines;
-};
+using testing::RecordingLog;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
@@ -65,8 +58,8 @@ TEST(HostNumberTest, ConvertsOnlyFiniteNumbersWithinTheRange) {
       {"2^63, one past the int64's top", 0x1p63, kAll, Fraction::kRefuse, std::nullopt},
       {"the largest double below 2^63", std::nextafter(0x1p63, 0), kAll, Fraction::kRefuse,
        static_cast<std::int64_t>(std::nextafter(0x1p63, 0))},
-      {"the smallest fraction", std::numeric_limits<double>::denorm_min(), kAll,
-       Fraction::kRefuse, std::nullopt},
+      {"the smallest fraction", std::numeric_limits<double>::denorm_min(), kAll, Fraction::kRefuse,
+       std::nullopt},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
