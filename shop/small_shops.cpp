@@ -88,7 +88,7 @@ class FactorySlotsDiscountDialog final : public ui::DialogModule {
     d->end_dialog();
     const double day = param_number("current_day").value_or(0);
     h().framework().preferences().set_int("factories_upgrade_sale",
-                                          "last_show_time." + h().native().user_id(),
+                                          "last_show_time." + std::string(h().native().user_id()),
                                           static_cast<int>(day));
   }
 
