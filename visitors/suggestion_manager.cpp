@@ -322,8 +322,8 @@ void MoraNpcSuggestionManager::set_suggestion_used(const std::string& type_name)
     }
     value = static_cast<int>(now);
   }
-  layer_.host().framework().preferences().set_int("npc_suggestion",
-                                                  type_name + "." + std::string(native.user_id()), value);
+  layer_.host().framework().preferences().set_int(
+      "npc_suggestion", type_name + "." + std::string(native.user_id()), value);
 }
 
 void register_suggestion_manager(core::Layer& layer, script::ModuleTable& table) {

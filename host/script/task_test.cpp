@@ -235,11 +235,9 @@ TEST(ThreadHandleTest, AResumeTellsTheHostWhatTheThreadWaitsForNext) {
     const char* last_line;
   };
   const Row rows[] = {
-      {0, Next::tick, 0, "child start"},
-      {0.05, Next::seconds, 1.55, "sum 5"},
+      {0, Next::tick, 0, "child start"},  {0.05, Next::seconds, 1.55, "sum 5"},
       {1, Next::seconds, 1.55, "sum 5"},  // not due: not resumed
-      {1.6, Next::gone, 0, "after wait"},
-      {2, Next::gone, 0, "after wait"},
+      {1.6, Next::gone, 0, "after wait"}, {2, Next::gone, 0, "after wait"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.now);
