@@ -1,6 +1,9 @@
 #include "quests/task_quests.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -36,7 +39,43 @@ bool is_advisor(std::string_view npc) { return npc == kAdvisor; }
 
 std::string id_text(double id) { return script::number_to_text(id); }
 
+// The bits of `d` as an unsigned number that orders as the doubles do.
+std::uint64_t ordered_bits(double d) {
+  const auto bits = std::bit_cast<std::uint64_t>(d);
+  return bits >> 63 ? ~bits : bits | (std::uint64_t{1} << 63);
+}
+
+// One stable counting pass of `from` into `to` by the byte of `byte_of`;
+// false (nothing moved) when every key has the same byte.
+template <class Key, class ByteOf>
+bool counting_pass(const std::vector<Key>& from, std::vector<Key>& to, ByteOf byte_of) {
+  std::array<std::size_t, 256> count{};
+  for (const Key& k : from) ++count[byte_of(k)];
+  if (std::find(count.begin(), count.end(), from.size()) != count.end()) return false;
+  std::size_t start = 0;
+  for (std::size_t& c : count) start += std::exchange(c, start);
+  to.resize(from.size());
+  for (const Key& k : from) to[count[byte_of(k)]++] = k;
+  return true;
+}
+
 }  // namespace
+
+// Least significant key first: the level's bytes, the sort order's, then the
+// state; each pass is stable, so the list's order breaks the remaining ties.
+// Time linear in the keys, and passes over bytes that all keys share are
+// skipped (small whole numbers differ in two or three of their eight bytes).
+void NpcOrderNewQuests::sort_by_state_order_level(std::vector<SortKey>& keys,
+                                                  std::vector<SortKey>& scratch) {
+  auto pass = [&](auto byte_of) {
+    if (counting_pass(keys, scratch, byte_of)) keys.swap(scratch);
+  };
+  for (int shift = 0; shift < 64; shift += 8)
+    pass([shift](const SortKey& k) { return static_cast<std::uint8_t>(k.level >> shift); });
+  for (int shift = 0; shift < 64; shift += 8)
+    pass([shift](const SortKey& k) { return static_cast<std::uint8_t>(k.sort_order >> shift); });
+  pass([](const SortKey& k) { return k.state; });
+}
 
 std::string_view script_type_name(ScriptType type) {
   return type == ScriptType::pre_script ? "pre_script" : "post_script";
@@ -99,19 +138,14 @@ void NpcOrderNewQuests::update_quests() {
     proccess_npc_bubbels_quest(*quest, building_.back());
   }
   choose_daily(building_);
-  // Sorted as small keys (the position in the host's list breaks ties, so the
-  // order is stable); the items then move once into the kept list.
+  // Sorted as small keys, then the items move once into the kept list.
   sort_keys_.clear();
   for (std::size_t i = 0; i < building_.size(); ++i) {
     const TaskListItem& item = building_[i];
-    sort_keys_.push_back({item.state, item.sort_order, item.level, i});
+    sort_keys_.push_back({ordered_bits(item.sort_order), ordered_bits(item.level),
+                          static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(item.state)});
   }
-  std::sort(sort_keys_.begin(), sort_keys_.end(), [](const SortKey& a, const SortKey& b) {
-    if (a.state != b.state) return a.state < b.state;
-    if (a.sort_order != b.sort_order) return a.sort_order < b.sort_order;
-    if (a.level != b.level) return a.level < b.level;
-    return a.index < b.index;
-  });
+  sort_by_state_order_level(sort_keys_, sort_scratch_);
   sorted_quests_.clear();
   for (const SortKey& key : sort_keys_) sorted_quests_.push_back(std::move(building_[key.index]));
 }
