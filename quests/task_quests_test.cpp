@@ -165,9 +165,8 @@ TEST_F(TaskQuestsTest, WithinAStateBySortOrderThenLevel) {
     double sort_order;
     std::optional<double> level;
   };
-  const Row rows[] = {{11, 3, std::nullopt}, {12, -2, 5},  {13, 0.5, 300},
-                      {14, 1e9, std::nullopt}, {15, -2, std::nullopt}, {16, 0.5, 2},
-                      {17, 3, 256},            {18, -0.5, 1000}};
+  const Row rows[] = {{11, 3, std::nullopt},  {12, -2, 5},  {13, 0.5, 300}, {14, 1e9, std::nullopt},
+                      {15, -2, std::nullopt}, {16, 0.5, 2}, {17, 3, 256},   {18, -0.5, 1000}};
   for (const Row& row : rows) {
     host::NpcOrderQuest q = quest("zimba", true, {goal(false)});
     q.sort_order = row.sort_order;

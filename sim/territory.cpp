@@ -87,7 +87,7 @@ void SimTerritory::add_locked_building_by_cluster(std::string_view type_name, do
                                                   double rotation) {
   if (!quiet_)
     add("field.add_locked_building_by_cluster " + text(type_name) + " cluster=" + num(cluster_id) +
-      " model=" + text(model) + " at " + num(x) + "," + num(y) + " rotation=" + num(rotation));
+        " model=" + text(model) + " at " + num(x) + "," + num(y) + " rotation=" + num(rotation));
   static_objects_.push_back({text(type_name), cluster_id, text(model), x, y, rotation});
 }
 
