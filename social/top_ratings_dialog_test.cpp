@@ -185,6 +185,22 @@ TEST_F(TopRatingsDialogTest, TheOwnPanelShowsThePlayersFigures) {
   }
 }
 
+TEST_F(TopRatingsDialogTest, ARefilledOwnPanelWritesItsOwnWidgets) {
+  start();
+  auto d = open_filled();
+  ASSERT_NE(d, nullptr);
+  // The server moves the player from place 3 to place 5.
+  exchange(R"([{"name": "ratings_info", "data": {"weekly": {"user": 5, "reset_at": 1767830400},
+      "season": {"user": 250, "reset_at": 1767830400}}}])");
+  auto place = d->find_child("user_info_panel_place");
+  auto number = place ? place->find_child("number_label") : nullptr;
+  ASSERT_NE(number, nullptr);
+  EXPECT_EQ(number->get("caption").as_string(), "5");
+  auto tickets = place->find_child("tickets_sum_label");
+  ASSERT_NE(tickets, nullptr);
+  EXPECT_EQ(tickets->get("caption").as_string(), "120");
+}
+
 TEST_F(TopRatingsDialogTest, APlaceBeyondTheLastRangeShowsItsEndWithAPlus) {
   // The player is not in the file; the server places them at 250.
   config.host.ratings.top_file.body = json(R"({"top": {"weekly": {"top": []}}})");
