@@ -185,20 +185,22 @@ TEST_F(TopRatingsDialogTest, TheOwnPanelShowsThePlayersFigures) {
   }
 }
 
-TEST_F(TopRatingsDialogTest, ARefilledOwnPanelWritesItsOwnWidgets) {
+TEST_F(TopRatingsDialogTest, ARefilledOwnPanelWritesItsKeptWidgets) {
   start();
-  auto d = open_filled();
-  ASSERT_NE(d, nullptr);
-  // The server moves the player from place 3 to place 5.
-  exchange(R"([{"name": "ratings_info", "data": {"weekly": {"user": 5, "reset_at": 1767830400},
-      "season": {"user": 250, "reset_at": 1767830400}}}])");
-  auto place = d->find_child("user_info_panel_place");
-  auto number = place ? place->find_child("number_label") : nullptr;
-  ASSERT_NE(number, nullptr);
-  EXPECT_EQ(number->get("caption").as_string(), "5");
-  auto tickets = place->find_child("tickets_sum_label");
-  ASSERT_NE(tickets, nullptr);
-  EXPECT_EQ(tickets->get("caption").as_string(), "120");
+  open_filled();
+  // A second delivery: the season tab's own panel (no place, no rating), the
+  // four new rows, then the weekly tab's own panel, each written again.
+  const std::size_t refill = mark();
+  exchange(kPlaces);
+  EXPECT_THAT(since(refill, "set number_label.caption"),
+              ElementsAre("set number_label.caption = ", "set number_label.caption = 1",
+                          "set number_label.caption = 2", "set number_label.caption = 3",
+                          "set number_label.caption = 4", "set number_label.caption = 3"));
+  EXPECT_THAT(
+      since(refill, "set tickets_sum_label.caption"),
+      ElementsAre("set tickets_sum_label.caption = 0", "set tickets_sum_label.caption = 900",
+                  "set tickets_sum_label.caption = 800", "set tickets_sum_label.caption = 700",
+                  "set tickets_sum_label.caption = 600", "set tickets_sum_label.caption = 700"));
 }
 
 TEST_F(TopRatingsDialogTest, APlaceBeyondTheLastRangeShowsItsEndWithAPlus) {
