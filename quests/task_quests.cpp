@@ -45,35 +45,60 @@ std::uint64_t ordered_bits(double d) {
   return bits >> 63 ? ~bits : bits | (std::uint64_t{1} << 63);
 }
 
-// One stable counting pass of `from` into `to` by the byte of `byte_of`;
-// false (nothing moved) when every key has the same byte.
+// One stable counting pass of `from` into `to` by the byte of `byte_of`.
 template <class Key, class ByteOf>
-bool counting_pass(const std::vector<Key>& from, std::vector<Key>& to, ByteOf byte_of) {
-  std::array<std::size_t, 256> count{};
+void counting_pass(const std::vector<Key>& from, std::vector<Key>& to, ByteOf byte_of) {
+  std::array<std::uint32_t, 256> count{};
   for (const Key& k : from) ++count[byte_of(k)];
-  if (std::find(count.begin(), count.end(), from.size()) != count.end()) return false;
-  std::size_t start = 0;
-  for (std::size_t& c : count) start += std::exchange(c, start);
+  std::uint32_t start = 0;
+  for (std::uint32_t& c : count) start += std::exchange(c, start);
   to.resize(from.size());
   for (const Key& k : from) to[count[byte_of(k)]++] = k;
-  return true;
 }
 
 }  // namespace
 
-// Least significant key first: the level's bytes, the sort order's, then the
-// state; each pass is stable, so the list's order breaks the remaining ties.
-// Time linear in the keys, and passes over bytes that all keys share are
-// skipped (small whole numbers differ in two or three of their eight bytes).
+// A short list is sorted in place, stably; a longer one by counting passes,
+// least significant key first: the level's bytes, the sort order's, then the
+// state. Each pass is stable, so the list's order breaks the remaining ties,
+// and only the bytes in which the keys differ get a pass (small whole
+// numbers differ in two or three of their eight), so the time is linear in
+// the keys.
 void NpcOrderNewQuests::sort_by_state_order_level(std::vector<SortKey>& keys,
                                                   std::vector<SortKey>& scratch) {
+  constexpr std::size_t kShortList = 24;
+  if (keys.size() <= kShortList) {
+    auto before = [](const SortKey& a, const SortKey& b) {
+      if (a.state != b.state) return a.state < b.state;
+      if (a.sort_order != b.sort_order) return a.sort_order < b.sort_order;
+      return a.level < b.level;
+    };
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+      const SortKey moving = keys[i];
+      std::size_t j = i;
+      for (; j > 0 && before(moving, keys[j - 1]); --j) keys[j] = keys[j - 1];
+      keys[j] = moving;
+    }
+    return;
+  }
+  std::uint64_t order_differs = 0;
+  std::uint64_t level_differs = 0;
+  for (const SortKey& k : keys) {
+    order_differs |= k.sort_order ^ keys.front().sort_order;
+    level_differs |= k.level ^ keys.front().level;
+  }
   auto pass = [&](auto byte_of) {
-    if (counting_pass(keys, scratch, byte_of)) keys.swap(scratch);
+    counting_pass(keys, scratch, byte_of);
+    keys.swap(scratch);
   };
-  for (int shift = 0; shift < 64; shift += 8)
+  for (int shift = 0; shift < 64; shift += 8) {
+    if ((level_differs >> shift & 0xff) == 0) continue;
     pass([shift](const SortKey& k) { return static_cast<std::uint8_t>(k.level >> shift); });
-  for (int shift = 0; shift < 64; shift += 8)
+  }
+  for (int shift = 0; shift < 64; shift += 8) {
+    if ((order_differs >> shift & 0xff) == 0) continue;
     pass([shift](const SortKey& k) { return static_cast<std::uint8_t>(k.sort_order >> shift); });
+  }
   pass([](const SortKey& k) { return k.state; });
 }
 
