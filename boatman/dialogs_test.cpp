@@ -112,6 +112,14 @@ TEST_F(BoatmanDialogTest, AHireSendsTheDaysAtTheDiscountedPriceAndClosesAtOnce) 
     EXPECT_THAT(outcome, ElementsAre(row.outcome));
     EXPECT_THAT(since(from, "country_view.show_artifacts_drop"),
                 SizeIs(row.result == sim::CommandOutcome::Result::complete ? 1 : 0));
+    // A refused hire tells the player in the common box.
+    auto box = dialog("ui_message_box");
+    EXPECT_EQ(box != nullptr, row.result == sim::CommandOutcome::Result::fail);
+    if (box) {
+      EXPECT_EQ(box->scripting_object().get("dlg_text"), script::Value("hire boatman failed!"));
+      box->end_dialog();
+      sim().tick();
+    }
   }
 }
 
