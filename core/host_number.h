@@ -10,6 +10,7 @@
 #include <cassert>
 #include <concepts>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -25,6 +26,12 @@ struct NumberRange {
   std::int64_t min;
   std::int64_t max;
 };
+
+// Every value of `int`, and its values from 0: the ranges of a host number
+// that the layer keeps as an `int` with no narrower bound of its own.
+inline constexpr NumberRange kIntRange{std::numeric_limits<int>::min(),
+                                       std::numeric_limits<int>::max()};
+inline constexpr NumberRange kCountRange{0, std::numeric_limits<int>::max()};
 
 // What a fraction in the host number means.
 enum class Fraction {
