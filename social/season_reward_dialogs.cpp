@@ -27,8 +27,6 @@ using script::Value;
 // --- ui_top_ratings_reward
 
 constexpr std::string_view kRewardPrefix = "ui_top_ratings_reward: ";
-// The most of one type a season reward pays.
-constexpr std::int64_t kMaxSeasonReward = 1'000'000'000;
 
 class TopRatingsRewardDialog final : public ui::DialogModule {
  public:
