@@ -811,7 +811,8 @@ class FortuneWheelDialog final : public ui::DialogModule {
     remove_cursor();
     const ClaimsAtEnd at_end = claims_.end();
     current_rewards_.reset();
-    if (at_end.cancelled > 0) log("cancelled a registered prize: the dialog ended before it flew in");
+    if (at_end.cancelled > 0)
+      log("cancelled a registered prize: the dialog ended before it flew in");
   }
 
   // --- The first-time cursor.

@@ -74,7 +74,7 @@ using RewardClaimRef = std::shared_ptr<RewardClaim>;
 
 // What the end of a dialog did with the claims it still held.
 struct ClaimsAtEnd {
-  int cancelled = 0;     // withdrawn: no server answer was due
+  int cancelled = 0;       // withdrawn: no server answer was due
   int left_to_answer = 0;  // a command is out: its answer flies or withdraws
 };
 

@@ -278,9 +278,8 @@ TEST_F(SalesTest, AHorseshoeBoughtAfterTheShopEndedFliesInAndTouchesNoRow) {
   sim().ticks(8);
   // The server sold the item: it flies in from the screen centre, once.
   EXPECT_EQ(lines("country_view."),
-            std::vector<std::string>{
-                "country_view.show_artifacts_drop_on_screen "
-                "{1={min_quantity=-10,type_name=\"gold\"}} at 512,384 0"});
+            std::vector<std::string>{"country_view.show_artifacts_drop_on_screen "
+                                     "{1={min_quantity=-10,type_name=\"gold\"}} at 512,384 0"});
   EXPECT_EQ(count("statistics.send_statistics_spent_gold"), 0u);
   EXPECT_EQ(count("update_content"), 0u);
   EXPECT_EQ(count("print [ui_horseshoes_dlg] purchase completed after the shop ended"), 1u);

@@ -400,11 +400,9 @@ TEST_F(TopLogicTest, RewardAnswersGiveOneDialogEach) {
 TEST_F(TopLogicTest, RewardAmountsThatAreNoWholeCountWithinTheLimitAreNeverRegistered) {
   host().host_config().uncreatable_dialogs.insert("ui_top_ratings_reward");
   begin();
-  exchange(list({reward("external_rating_give_items", num(1),
-                        table({{"gold", num(5)},
-                               {"coins", num(1e308)},
-                               {"apple", num(0.5)},
-                               {"hay", num(-5)}}))}));
+  exchange(list({reward(
+      "external_rating_give_items", num(1),
+      table({{"gold", num(5)}, {"coins", num(1e308)}, {"apple", num(0.5)}, {"hay", num(-5)}}))}));
   EXPECT_THAT(lines("register_deferred_rewards"), ElementsAre("register_deferred_rewards gold=5"));
   EXPECT_THAT(lines("show_top_reward_dialog"),
               ElementsAre("show_top_reward_dialog A items 1 counter 0"));

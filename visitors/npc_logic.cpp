@@ -445,8 +445,7 @@ void NpcLogic::show_npc(const std::string& type, bool immediate) {
   script::TableRef info = fw.object_factory().get_object_info_by_type_name(type);
   if (!info) {
     // Without its record the visitor cannot come: wait as a failed create does.
-    if (no_info_logged_.insert(type).second)
-      layer_.print("not found object info for npc " + type);
+    if (no_info_logged_.insert(type).second) layer_.print("not found object info for npc " + type);
     lock_by_time(kCreateRetryMs);
     return;
   }
