@@ -165,9 +165,9 @@ TEST_F(LeadersTest, ADayThatIsNoDayNumberKeepsTheStoredChanges) {
     // to the move since: (5 - 3) + 7.
     EXPECT_THAT(since(from, "preferences.set_int"), IsEmpty());
     EXPECT_EQ(stored("friend_locomotive_top_position_last_refresh_", "date"), 4);
-    EXPECT_THAT(rows(from), ElementsAre("<first>Tom &amp; Jerry</first> 30 0",
-                                        "<second>Sunny Acres</second> 20 0 (own)",
-                                        "&lt;third&gt;Pine 12 +9"));
+    EXPECT_THAT(rows(from),
+                ElementsAre("<first>Tom &amp; Jerry</first> 30 0",
+                            "<second>Sunny Acres</second> 20 0 (own)", "&lt;third&gt;Pine 12 +9"));
   }
 }
 
