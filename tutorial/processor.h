@@ -272,7 +272,10 @@ class Processor final : public core::Listener,
   }
   std::optional<host::QuestRecord> quest(double quest_id);
   bool field_has(const std::string& type_name);
-  void remove_npc_obj(NpcEntry& entry);
+  // Destroys the character now, or walks it out ("move_out" in its
+  // configuration) listed under `name` by the visitor controller and
+  // destroys it at the walk's end.
+  void remove_npc_obj(std::string_view name, NpcEntry& entry);
   // The entry of a character `get_npc` answered.
   NpcEntry* entry_of(const std::shared_ptr<ScriptedNpc>& npc);
   // Hurries the character's show now, or on the next fader tap.
@@ -374,6 +377,9 @@ class Processor final : public core::Listener,
   // Background character moves; dropped with the run.
   std::vector<script::ThreadHandle> npc_moves_;
   std::weak_ptr<host::Widget> npc_bubble_;
+  // Characters walking out, kept until their walk ends (or a field reset
+  // destroyed them, then dropped at the next removal or reset).
+  std::vector<std::shared_ptr<ScriptedNpc>> leaving_;
   std::shared_ptr<QuestCompletion> quest_completion_;
   // Changes with every start and every reset: a thread of an older run
   // leaves the processor alone.

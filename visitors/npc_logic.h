@@ -111,6 +111,10 @@ class NpcLogic : public core::Listener,
   // services::Visitors.
   std::optional<std::string> active_visitor_model(std::string_view npc_type) override;
   void hide_visitor_for_tutorial(std::string_view npc_type) override;
+  void add_leaving_character(std::string_view name,
+                             std::shared_ptr<services::Character> character) override;
+  void remove_leaving_character(std::string_view name,
+                                const services::Character& character) override;
 
   // Visitor creation and display.
   void create_new_npc(std::optional<std::string> type = {}, CommandCallbacks callbacks = {});
@@ -209,7 +213,9 @@ class NpcLogic : public core::Listener,
   // The tables the tutorial reads and writes.
   std::map<std::string, std::shared_ptr<NpcVisual>>& npc_visual() { return npc_visual_; }
   std::map<std::string, std::shared_ptr<NpcVisual>>& move_out_visual() { return move_out_visual_; }
-  std::map<std::string, std::shared_ptr<NpcBase>>& npc_base_visual() { return npc_base_visual_; }
+  std::map<std::string, std::shared_ptr<services::Character>, std::less<>>& npc_base_visual() {
+    return npc_base_visual_;
+  }
   const std::vector<RequiredNpc>& npc_required() const { return npc_required_; }
   const NpcConfigs& configs() const { return *configs_; }
   const std::string& npc_referral() const { return npc_referral_; }
@@ -269,7 +275,7 @@ class NpcLogic : public core::Listener,
   const NpcConfigs* configs_;
   std::map<std::string, std::shared_ptr<NpcVisual>> npc_visual_;
   std::map<std::string, std::shared_ptr<NpcVisual>> move_out_visual_;
-  std::map<std::string, std::shared_ptr<NpcBase>> npc_base_visual_;
+  std::map<std::string, std::shared_ptr<services::Character>, std::less<>> npc_base_visual_;
   std::vector<RequiredNpc> npc_required_;
   std::map<std::string, std::vector<std::string>> npc_unavailable_list_;
   std::map<std::string, bool> npc_unavailable_list_flags_;
