@@ -62,9 +62,11 @@ class MillProductionStage final : public tutorial::StageScript {
     co_await ctx.services().wait_release_capture();
     layer.host().framework().fire_quest_event(kMillProduction.collected_event, 1);
 
-    co_await final_dialog(ctx, kFinalDialogPart, std::string(kFeature));
-    funnel(ctx, kMillProduction.quest_key, "step6_factory_diagram");
-    tutorial_end(ctx, kFeature);
+    co_await final_dialog(ctx, kFinalDialogPart, std::string(kFeature),
+                          {.before_unpause = [&ctx] {
+                            funnel(ctx, kMillProduction.quest_key, "step6_factory_diagram");
+                            tutorial_end(ctx, kFeature);
+                          }});
   }
 
  private:

@@ -113,6 +113,10 @@ class Processor final : public core::Listener,
   bool is_mora_build_restore_started(std::size_t index);
   bool is_mora_build_restore_completed(std::size_t index);
   bool is_build_restore_tent_started(std::size_t index);
+  // The neighbourhood is offered and its build site
+  // "neighborhood_house_buildsite" is on the field; then the record's quest
+  // is started (`is_self_quest_started`).
+  bool can_start_neighborhood_tutorial(std::size_t index);
   // False for an unknown quest, else its `completed` flag.
   bool is_quest_completed(double quest_id);
   // True for an unknown quest, else its `active` flag.
@@ -358,15 +362,19 @@ class Processor final : public core::Listener,
     bool field = false;
     bool modal = false;
     bool owner = false;
+    bool neighborhood = false;
     std::uint64_t field_revision = 0;
     bool modal_dialog = false;
     bool own_farm = false;
+    bool neighborhood_site = false;
   };
   LiveReads live_reads_;
   // The last pass force-completed a quest: the server's answer comes with no
   // change the reads show, so the live records are asked again each tick.
   bool live_forced_ = false;
   bool live_inputs_changed();
+  // Whether the neighbourhood is offered with its build site on the field.
+  bool neighborhood_site_ready();
   void begin_pass() {
     live_reads_ = {};
     live_forced_ = false;
