@@ -261,9 +261,11 @@ TEST_F(ProcessorTest, TheNeighbourhoodConditionNeedsTheOfferTheSiteAndTheStarted
     }
     quest(10200).requires_met = row.requires_met;
     config.host.tutorial.force_complete_completes = false;
+    stage(26, {{"wait_event", text("never")}});
     start();
     const auto processor = std::make_shared<Processor>(layer(), kNeighborhoodRecords);
-    EXPECT_EQ(processor->check_start(0), row.starts);
+    processor->process();
+    EXPECT_THAT(starts(), SizeIs(row.starts ? 1 : 0));
     EXPECT_THAT(lines("quests_processor.force_complete 10200"), SizeIs(row.forced ? 1 : 0));
   }
 }
