@@ -247,8 +247,7 @@ script::Task<> EventWatch::wait() {
 
 // --- 7.
 
-script::Task<> final_dialog(Ctx& ctx, double part, std::string feature,
-                            FinalDialogSteps steps) {
+script::Task<> final_dialog(Ctx& ctx, double part, std::string feature, FinalDialogSteps steps) {
   ctx.set_pause();
   if (steps.after_pause) steps.after_pause();
   layer_of(ctx).host().native().statistics().send_statistics("window", "open", "",

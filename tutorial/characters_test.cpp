@@ -213,7 +213,8 @@ TEST_F(CharactersTest, ACharacterThatWalksOutIsDestroyedAtTheWalksEndOrByAFieldR
     EXPECT_THAT(lines("print tutorial npc garrow action move_out complete "), SizeIs(1))
         << "the walk not cut short by a reset ends";
     EXPECT_THAT(lines("print tutorial npc garrow action move_out start "), SizeIs(runs));
-    EXPECT_EQ(lines("field.add_interactive_object garrow_model").size(), runs) << "one model per run";
+    EXPECT_EQ(lines("field.add_interactive_object garrow_model").size(), runs)
+        << "one model per run";
     EXPECT_EQ(lines("field.remove_interactive_object garrow_model").size(), runs) << "none is left";
   }
 }

@@ -32,9 +32,10 @@ class Layer;
 
 namespace moravale::ui {
 
-// Where a widget is found, always from the desktop: a tag searched through
-// the whole subtree; a list of tags, each searched below the widget found
-// for the one before; or (for `focus_on_widget` only) the widget itself.
+// Where a widget is found, from the desktop (or a root given): a tag
+// searched through the whole subtree; a list of tags, each searched below
+// the widget found for the one before; or (for `focus_on_widget` only) the
+// widget itself.
 using WidgetPath =
     std::variant<std::string, std::vector<std::string>, std::shared_ptr<host::Widget>>;
 
