@@ -21,6 +21,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/listener.h"
@@ -322,6 +323,9 @@ class Processor final : public core::Listener,
   // raised): passed over until a reset.
   std::vector<bool> failed_stage_;
   std::optional<double> current_quest_id_;
+  // The quest and the text of the last unusable progress logged, so that a
+  // wait polling it every tick logs it once.
+  std::optional<std::pair<double, std::string>> bad_progress_logged_;
   const GameNpcTypes* use_game_npc_types_ = nullptr;
   BubbleOrientation bubble_orintation_ = BubbleOrientation::left;
   std::optional<KitCamera> camera_;

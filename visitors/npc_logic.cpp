@@ -444,7 +444,9 @@ void NpcLogic::show_npc(const std::string& type, bool immediate) {
   auto& fw = layer_.host().framework();
   script::TableRef info = fw.object_factory().get_object_info_by_type_name(type);
   if (!info) {
-    layer_.print("not found object info for npc " + type);
+    // Without its record the visitor cannot come: wait as a failed create does.
+    if (no_info_logged_.insert(type).second) layer_.print("not found object info for npc " + type);
+    lock_by_time(kCreateRetryMs);
     return;
   }
   const std::string model = info->get_string("model_path").value_or("");

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -275,6 +276,9 @@ class NpcLogic : public core::Listener,
   const NpcConfigs* configs_;
   std::map<std::string, std::shared_ptr<NpcVisual>> npc_visual_;
   std::map<std::string, std::shared_ptr<NpcVisual>> move_out_visual_;
+  // Types whose missing object info was logged: a visitor that cannot be
+  // shown is tried again after the time lock, without a second line.
+  std::set<std::string> no_info_logged_;
   std::map<std::string, std::shared_ptr<services::Character>, std::less<>> npc_base_visual_;
   std::vector<RequiredNpc> npc_required_;
   std::map<std::string, std::vector<std::string>> npc_unavailable_list_;
