@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/game.h"
+#include "core/host_number.h"
 #include "core/layer.h"
 #include "core/missing_purchase.h"
 #include "core/services/story_quests.h"
@@ -1222,7 +1223,10 @@ void OrdersBoard::show_new_order(std::optional<double> slot) {
   if (set_selected(*slot, true)) update_order_terms(true);
   const double id = order_id(*slot);
   const bool shown = !(strategy_->is_order_exists(id) && strategy_->is_order_pending(id).first);
-  if (!shown) pending_[static_cast<std::size_t>(*slot)] = true;
+  if (const std::optional<std::int64_t> i =
+          core::to_integer(*slot, {0, kSlots - 1}, core::Fraction::kRefuse);
+      i && !shown)
+    pending_[static_cast<std::size_t>(*i)] = true;
   std::weak_ptr<host::Widget> weak_cell = cell;
   animate(cell, new_order_animation(shown, action([weak_cell](OrdersBoard& self) {
                                       self.show_item_select_animation(weak_cell.lock());
