@@ -612,13 +612,15 @@ class FortuneWheelDialog final : public ui::DialogModule {
   }
 
   // A presentation that cannot play hands the dialog back at once; what it
-  // would have flown is withdrawn.
+  // would have flown is withdrawn. The prize icon goes as the hide animation
+  // would have taken it: the wheel is idle again and a tap spins.
   void end_presentation_now() {
     if (current_rewards_) {
       current_rewards_->cancel();
       current_rewards_.reset();
     }
     in_stars_animation_ = false;
+    show(prize_icon_.lock(), false);
     on_presentation_end();
   }
 
