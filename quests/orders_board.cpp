@@ -689,7 +689,7 @@ void OrdersBoard::fill_order_items(double slot) {
                 self.layer().host().framework().show_tooltip(
                     self.text("*MoraOrderBoardWaitDodo",
                               "Wait for the dodo to return to send more orders!"),
-                    r ? r->center() : host::Point{0, 0});
+                    r ? r->center() : host::Point{0, 0}, host::TooltipArgs{0, true});
               })));
   }
   if (auto cancel = d->find_child("cancel_btn", true, false)) {
@@ -1105,7 +1105,7 @@ void OrdersBoard::on_cancel_order(double slot) {
     layer().host().framework().show_tooltip(
         can_close ? text("*MoraOrdersCancelUnavailable", "Oops! This order can not be removed!")
                   : text("*MoraActionNotAvailableInTutorial", "Not available in tutorial"),
-        r ? r->center() : host::Point{0, 0});
+        r ? r->center() : host::Point{0, 0}, host::TooltipArgs{0, true});
     return;
   }
   const double id = order_id(slot);

@@ -15,6 +15,7 @@ namespace {
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::SizeIs;
@@ -282,7 +283,8 @@ TEST_F(BoardTest, TheSendButtonWaitsForTheDodoWithItsCountdownAndTooltip) {
   sim().ticks(2);
   EXPECT_EQ(prop("send_button_timer_label", "caption"), script::Value("00:00:01"));
   host().ui().press("send_btn");
-  EXPECT_THAT(lines("show_tooltip Wait for the dodo to return to send more orders!"), SizeIs(1));
+  EXPECT_THAT(lines("show_tooltip Wait for the dodo to return to send more orders!"),
+              ElementsAre(EndsWith(" 0 true")));
   EXPECT_THAT(lines("board_orders.start_order_by_order_id"), IsEmpty());
   sim().ticks(40);
   EXPECT_EQ(prop("send_btn", "active"), script::Value(true));
@@ -456,7 +458,8 @@ TEST_F(BoardTest, CancelIsRefusedUpToLevelFourAndASecondTapWhileUnderWayIsTold) 
   start();
   open(0);
   host().ui().press("cancel_btn");
-  EXPECT_THAT(lines("show_tooltip Oops! This order can not be removed!"), SizeIs(1));
+  EXPECT_THAT(lines("show_tooltip Oops! This order can not be removed!"),
+              ElementsAre(EndsWith(" 0 true")));
   EXPECT_THAT(lines("board_orders.cancel_order_by_order_id"), IsEmpty());
   host().host_config().player.level = 5;
   host().ui().press("cancel_btn");

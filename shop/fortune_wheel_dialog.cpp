@@ -372,7 +372,8 @@ class FortuneWheelDialog final : public ui::DialogModule {
     host::Framework& fw = h().framework();
     const std::string text =
         fw.strings().load("*MoraFortuneConnectionError", "Необходимо подключение к интернету");
-    fw.show_tooltip(text, center_of(prize_touch_.lock()).value_or(host::Point{}));
+    fw.show_tooltip(text, center_of(prize_touch_.lock()).value_or(host::Point{}),
+                    host::TooltipArgs{0, true});
   }
 
   void lounch_wheel() {

@@ -326,7 +326,8 @@ TEST_F(FortuneWheelTest, OfflineTapsShowTheConnectionTooltip) {
   start();
   open_wheel();
   ASSERT_TRUE(tap_prize());
-  EXPECT_EQ(count("show_tooltip"), 1u);
+  ASSERT_EQ(count("show_tooltip"), 1u);
+  EXPECT_EQ(lines("show_tooltip")[0].substr(lines("show_tooltip")[0].size() - 7), " 0 true");
   EXPECT_EQ(count(std::string("schedule ") + kGenerate), 0u);
 }
 

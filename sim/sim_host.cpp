@@ -170,9 +170,14 @@ class SimFramework final : public host::Framework {
   host::Formats& formats() override { return formats_; }
   host::CountryView& country_view() override { return country_view_; }
   host::FrameworkGame* game() override { return c_.framework_game ? &game_ : nullptr; }
-  void show_tooltip(std::string_view text, const host::Point& point) override {
-    j_.add("show_tooltip " + std::string(text) + " at " + script::number_to_text(point.x) + "," +
-           script::number_to_text(point.y));
+  void show_tooltip(std::string_view text, const host::Point& point,
+                    std::optional<host::TooltipArgs> further) override {
+    std::string line = "show_tooltip " + std::string(text) + " at " +
+                       script::number_to_text(point.x) + "," + script::number_to_text(point.y);
+    if (further) {
+      line += " " + script::number_to_text(further->number) + (further->flag ? " true" : " false");
+    }
+    j_.add(line);
   }
   bool is_tutorial_mode() override { return c_.tutorial_mode; }
   host::Sound& sound() override { return sound_; }

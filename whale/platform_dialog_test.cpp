@@ -7,8 +7,10 @@
 namespace moravale::whale::testing {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
@@ -594,7 +596,7 @@ TEST_F(PlatformDialogTest, APartlyLoadedWhaleIsStillLoading) {
   open_dialog();
   EXPECT_TRUE(journal().contains("set train_button.active = false"));
   host().ui().find("train_button")->get("unactive_action").as_function()();
-  EXPECT_THAT(lines("show_tooltip"), ElementsAre(HasSubstr("show_tooltip Whale is loading at ")));
+  EXPECT_THAT(lines("show_tooltip"), ElementsAre(AllOf(HasSubstr("show_tooltip Whale is loading at "), EndsWith(" 0 true"))));
 }
 
 TEST_F(PlatformDialogTest, HelpAFriendGaveIsAppliedOncePerBox) {
