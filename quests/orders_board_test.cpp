@@ -225,6 +225,30 @@ TEST_F(BoardTest, TheFirstOpeningFromTheBoardPicksTheFirstReadySlotElseTheFirstP
   }
 }
 
+TEST_F(BoardTest, LoadingTheBoardGivesBoardOrdersItsCompletionCallback) {
+  board().slots = {order(100, pairs({{15, 1}}))};
+  start();
+  EXPECT_EQ(layer().game().board_orders, nullptr);
+  // A table the host made is kept; the callback joins what it holds.
+  layer().game().board_orders = script::Table::make();
+  layer().game().board_orders->set("host_field", script::Value(7));
+  const script::TableRef made = layer().game().board_orders;
+  open(0);
+  ASSERT_TRUE(board_open());
+  ASSERT_EQ(layer().game().board_orders, made);
+  EXPECT_EQ(made->get("host_field"), script::Value(7));
+  const script::Function done = made->get("on_complete_order_complete").as_function();
+  ASSERT_TRUE(done);
+  host().ui().dispatch([&] { done(); });
+  EXPECT_THAT(lines("print [ui_orders] !on_complete_order_complete"), SizeIs(1));
+
+  // Without a table (a fresh game) the module makes one with the callback.
+  start();
+  open(0);
+  ASSERT_NE(layer().game().board_orders, nullptr);
+  EXPECT_TRUE(layer().game().board_orders->get("on_complete_order_complete").as_function());
+}
+
 TEST_F(BoardTest, TheCallSourceDecidesBetweenTheRememberedSlotAndTheFirstSelection) {
   board().slots = {order(100, pairs({{15, 1}})), order(101, pairs({{15, 1}}))};
   board().start_select_idx = 1;

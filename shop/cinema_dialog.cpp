@@ -285,7 +285,7 @@ class CinemaDialog final : public ui::DialogModule {
       }
       self->reporting_.erase(key);
       const host::Rect r = host::rect_of(d->get("screen_rect")).value_or(host::Rect{});
-      claim->fly(r.center());
+      claim->fly(r.center(), 0);
       self->update_dialog();
       return Value();
     }));

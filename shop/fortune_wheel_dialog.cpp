@@ -634,7 +634,7 @@ class FortuneWheelDialog final : public ui::DialogModule {
     }
     if (current_rewards_) {
       core::Layer* l = &layer();
-      current_rewards_->fly(center_of(icon).value_or(host::Point{}),
+      current_rewards_->fly(center_of(icon).value_or(host::Point{}), 0,
                             script::Function([l](script::Args) {
                               l->host().reward_display().update_top_gui();
                               return Value();
@@ -709,7 +709,7 @@ class FortuneWheelDialog final : public ui::DialogModule {
     if (goods) goods->set("alpha", Value(0.5));
     if (current_rewards_) {
       if (goods) {
-        current_rewards_->fly(center_of(goods).value_or(host::Point{}),
+        current_rewards_->fly(center_of(goods).value_or(host::Point{}), 0,
                               weak_action<FortuneWheelDialog>([](FortuneWheelDialog& s) {
                                 if (s.ended_) return;
                                 s.fortune_wheel_blocked_ = false;

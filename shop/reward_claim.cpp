@@ -20,11 +20,12 @@ std::shared_ptr<RewardClaim> RewardClaim::unregistered(host::Host& host, script:
   return std::make_shared<RewardClaim>(host, std::move(list), false);
 }
 
-bool RewardClaim::fly(const host::Point& from, script::Function done) {
+bool RewardClaim::fly(const host::Point& from, std::optional<double> number,
+                      script::Function done) {
   if (!list_) return false;
   script::TableRef list = std::move(list_);
   list_ = nullptr;
-  host_->reward_display().show_artifacts_drop_on_screen(list, from, std::move(done));
+  host_->reward_display().show_artifacts_drop_on_screen(list, from, number, std::move(done));
   return true;
 }
 

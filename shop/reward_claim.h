@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "host/geometry.h"
@@ -43,9 +44,10 @@ class RewardClaim {
   bool held() const { return list_ != nullptr; }
   const script::TableRef& list() const { return list_; }
 
-  // Flies the list from `from`; `done` runs when the flight ends. False
+  // Flies the list from `from`, passing the reward display the caller's
+  // `number` argument (0, or none); `done` runs when the flight ends. False
   // (and nothing flies) when the claim was already answered.
-  bool fly(const host::Point& from, script::Function done = {});
+  bool fly(const host::Point& from, std::optional<double> number, script::Function done = {});
   // Withdraws the registration; false when it was already answered.
   bool cancel();
 

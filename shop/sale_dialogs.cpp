@@ -259,7 +259,7 @@ class ToolsSaleDialog final : public SaleDialog {
           std::optional<host::Rect> r =
               i && i->is_attached() ? host::rect_of(i->get("screen_rect")) : std::nullopt;
           if (r) {
-            claim->fly(r->center());
+            claim->fly(r->center(), std::nullopt);
           } else {
             claim->cancel();
           }

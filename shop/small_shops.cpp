@@ -225,7 +225,7 @@ class HorseshoeShopDialog final : public ui::DialogModule {
 
   void on_bought(RewardClaim& claim, const WidgetRef& label, double type_id, double price) {
     if (std::optional<host::Point> from = center_of(label)) {
-      claim.fly(*from);
+      claim.fly(*from, std::nullopt);
       if (TableRef info = h().shop_sales().get_object_info_by_type_id(type_id)) {
         const std::string name = info->get_string("type_name").value_or("");
         h().shop_sales().send_statistics_spent_gold("convert_to_horseshoe", "", price, name);

@@ -399,10 +399,11 @@ SimHost::SimHost(SimConfig config)
       ui_(journal_, config_.host, scripting_),
       camera_(journal_, config_.host, ui_),
       camera_files_(journal_, config_.host.stages, camera_),
+      reward_display_(journal_, config_.host, ui_),
       ratings_(journal_, config_.host, ui_),
       npc_world_(journal_, config_.host, clock_, bundle_),
       market_(journal_, config_.host, clock_, ui_),
-      whale_(journal_, config_.host, ui_, npc_world_),
+      whale_(journal_, config_.host, ui_, npc_world_, reward_display_),
       tutorial_kit_(journal_, config_.host, ui_),
       tutorial_npc_(journal_, config_.host, ui_, scripting_, tutorial_),
       shed_(journal_, config_.host, ui_, npc_world_.framework()),
@@ -525,6 +526,7 @@ void SimHost::begin_tick() {
   }
   board_.advance(clock_.tick_ms());
   if (shop_wheel_.busy()) shop_wheel_.advance();
+  if (reward_display_.flying()) reward_display_.advance();
   tutorial_guide_.advance();
   palm_stages_.advance();
   if (stages_visit_.busy()) stages_visit_.advance();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -366,6 +367,13 @@ TEST_F(PlatformDialogTest, MissingOfferDataClosesTheDialog) {
     open_dialog();
     EXPECT_THAT(lines("print [ui_platform_dlg] invalid locomotive_data"), Not(IsEmpty()));
     EXPECT_THAT(lines("end_dialog ui_platform_dlg"), SizeIs(1));
+    // The dialog that ended itself while it was made is left alone: no
+    // reward panel, send button or box is written after the end.
+    const auto& all = journal().lines();
+    const auto end = std::find(all.begin(), all.end(), "end_dialog ui_platform_dlg");
+    ASSERT_NE(end, all.end());
+    const std::size_t after = static_cast<std::size_t>(end - all.begin()) + 1;
+    EXPECT_THAT(since(after, "set "), IsEmpty());
     sim().tick();
     EXPECT_FALSE(dialog());
   }
@@ -537,7 +545,7 @@ TEST_F(PlatformDialogTest, AFullWhaleIsSentOnceTheRewardsHaveLanded) {
 
 TEST_F(PlatformDialogTest, TheSendWaitsForFlyingRewards) {
   config.host.whale.locomotive = json(kLoadedOffer);
-  config.host.whale.fly_ticks = 5;
+  config.host.reward_display.flight_ticks = 5;
   start();
   open_dialog();
   host().whale().show_artifacts_drop_on_screen(script::Table::make(), {}, 0);
