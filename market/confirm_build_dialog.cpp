@@ -70,8 +70,8 @@ void send_put(const std::shared_ptr<Build>& build, std::optional<PutRewards> rew
     core::Layer& layer = *build->layer;
     host::Host& host = layer.host();
     if (rewards) {
-      host.reward_display().show_artifacts_drop_on_screen(rewards->list, rewards->from, std::nullopt,
-                                                          script::Function());
+      host.reward_display().show_artifacts_drop_on_screen(rewards->list, rewards->from,
+                                                          std::nullopt, script::Function());
     }
     TableRef object = host.territory_services().get_object_by_id(build->object_id);
     TableRef info;

@@ -658,8 +658,8 @@ class UnlockClusterDialog final : public ui::DialogModule {
           if (rewards) {
             const host::Rect r = host::rect_of(object->get("rect")).value_or(host::Rect{});
             host.reward_display().show_artifacts_drop_on_screen(
-                rewards, host.framework().scene_view().world_to_screen(r.center(), 1),
-                std::nullopt, script::Function());
+                rewards, host.framework().scene_view().world_to_screen(r.center(), 1), std::nullopt,
+                script::Function());
           }
           return Value();
         }));

@@ -317,7 +317,8 @@ TEST_F(StoryQuestsTest, CompletingAQuestFiresTheEventBeforeTheRewardsFlyAndShows
   EXPECT_LT(dropped, update);
   EXPECT_LT(update, landed);
   EXPECT_LT(landed, map);
-  EXPECT_TRUE(seen[static_cast<std::size_t>(dropped)].ends_with(" 0")) << seen[static_cast<std::size_t>(dropped)];
+  EXPECT_TRUE(seen[static_cast<std::size_t>(dropped)].ends_with(" 0"))
+      << seen[static_cast<std::size_t>(dropped)];
   EXPECT_TRUE(quests()->need_show_map());
   run([](NpcOrderQuests& s) { s.reset_need_show_map(); });
   EXPECT_FALSE(quests()->need_show_map());

@@ -337,7 +337,7 @@ class PackBonusDialog final : public ui::DialogModule {
       for (std::int64_t i = 1, m = list ? list->length() : 0; i <= m; ++i) all->push(list->get(i));
     }
     layer().host().reward_display().show_artifacts_drop_on_screen(all, r.center(), std::nullopt,
-                                                               script::Function());
+                                                                  script::Function());
     d->delay_destroy_dialog();
   }
 

@@ -24,8 +24,8 @@ TableRef SimRewardDisplay::convert_rewards(const TableRef& simple_rewards) {
   simple_rewards->for_each([&](const script::Key& key, const Value& amount) {
     const auto* name = std::get_if<std::string>(&key);
     if (!name || !amount.as_number()) return;
-    if (c.known_items && std::find(c.known_items->begin(), c.known_items->end(), *name) ==
-                             c.known_items->end()) {
+    if (c.known_items &&
+        std::find(c.known_items->begin(), c.known_items->end(), *name) == c.known_items->end()) {
       return;
     }
     TableRef entry = script::Table::make();

@@ -1,7 +1,7 @@
-// The simulated fortune wheel's host side: the wheel record of the promotions object, changed by the generate and
-// apply commands; the wheel control of the layout's "wheel_widget", which
-// turns for some ticks once it knows where to stop; the tick counter and
-// the wheel's analytics. Every call is journaled.
+// The simulated fortune wheel's host side: the wheel record of the promotions object, changed by
+// the generate and apply commands; the wheel control of the layout's "wheel_widget", which turns
+// for some ticks once it knows where to stop; the tick counter and the wheel's analytics. Every
+// call is journaled.
 #pragma once
 
 #include <cstdint>

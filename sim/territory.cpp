@@ -124,9 +124,10 @@ TableRef SimTerritory::get_first_object_by_type_name(std::string_view type_name)
 std::optional<host::Point> SimTerritory::get_click_point(const TableRef& object) {
   const std::optional<host::Point> p =
       object ? host::point_of(object->get("click_point")) : std::nullopt;
-  const std::string name = object ? object->get_string("name").value_or(
-                                        object->get_string("type_name").value_or("object"))
-                                  : "nil";
+  const std::string name =
+      object
+          ? object->get_string("name").value_or(object->get_string("type_name").value_or("object"))
+          : "nil";
   add("field." + name + ".get_click_point -> " +
       (p ? num(p->x) + "," + num(p->y) : std::string("none")));
   return p;

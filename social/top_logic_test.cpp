@@ -376,7 +376,7 @@ TEST_F(TopLogicTest, RewardAnswersGiveOneDialogEach) {
              table({{"gold", num(5)}, {"coins", num(-3)}, {"hay", text("x")}}));
   exchange(list({usual}));
   EXPECT_THAT(lines("register_deferred_rewards"), ElementsAre("register_deferred_rewards gold=5"));
-  EXPECT_THAT(lines("update_top_gui"), SizeIs(1));
+  EXPECT_THAT(lines("country_view.update_top_gui"), SizeIs(1));
   EXPECT_THAT(lines("show_top_reward_dialog"),
               ElementsAre("show_top_reward_dialog A items 1 counter 0"));
   EXPECT_FALSE(logic().is_wait_for_reward("A"));

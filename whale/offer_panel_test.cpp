@@ -103,8 +103,9 @@ TEST_F(OfferPanelTest, AllRequestsSentShowsATooltip) {
   start();
   open_dialog();
   host().ui().find("help_button")->get("unactive_action").as_function()();
-  EXPECT_THAT(lines("show_tooltip"),
-              ElementsAre(AllOf(HasSubstr("show_tooltip All requests are sent at "), EndsWith(" 0 true"))));
+  EXPECT_THAT(
+      lines("show_tooltip"),
+      ElementsAre(AllOf(HasSubstr("show_tooltip All requests are sent at "), EndsWith(" 0 true"))));
 }
 
 TEST_F(OfferPanelTest, WithoutSocialRightsThereIsNoHelpButton) {

@@ -348,7 +348,7 @@ script::TableRef PlatformBox::get_rewards() const {
   PlatformScope& scope = list_.scope();
   const std::optional<SimpleRewards> simple = scope.offer.make_rewards_simplified(record_->rewards);
   return scope.layer.host().reward_display().convert_rewards(simple ? simple->to_table()
-                                                                     : script::Table::make());
+                                                                    : script::Table::make());
 }
 
 bool PlatformBox::is_available() const {

@@ -1,6 +1,6 @@
-#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "core/layer.h"
 #include "whale/whale_test_support.h"
@@ -604,7 +604,9 @@ TEST_F(PlatformDialogTest, APartlyLoadedWhaleIsStillLoading) {
   open_dialog();
   EXPECT_TRUE(journal().contains("set train_button.active = false"));
   host().ui().find("train_button")->get("unactive_action").as_function()();
-  EXPECT_THAT(lines("show_tooltip"), ElementsAre(AllOf(HasSubstr("show_tooltip Whale is loading at "), EndsWith(" 0 true"))));
+  EXPECT_THAT(
+      lines("show_tooltip"),
+      ElementsAre(AllOf(HasSubstr("show_tooltip Whale is loading at "), EndsWith(" 0 true"))));
 }
 
 TEST_F(PlatformDialogTest, HelpAFriendGaveIsAppliedOncePerBox) {
