@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/host_number.h"
 #include "core/layer.h"
 #include "host/commands.h"
 #include "host/market.h"
@@ -60,10 +61,11 @@ class EditSaleDialog final : public ui::DialogModule {
     ui::UiUtils* ui = layer().ui_utils();
     return ui ? ui->tr_ru(key) : std::string(key);
   }
-  std::optional<int> slot() const {
+  std::optional<int> slot() {
     auto n = param_number("slot_idx");
-    if (!n || *n != std::floor(*n)) return std::nullopt;
-    return static_cast<int>(*n);
+    if (!n) return std::nullopt;
+    return core::checked_integer(layer().host().log(), *n,
+                                 {kPrefix, "slot_idx", core::kCountRange});
   }
   void end() {
     if (auto d = dialog()) d->end_dialog();
@@ -324,8 +326,11 @@ class EditSaleDialog final : public ui::DialogModule {
   // the server at once.
   Value run_cancel_add_product_command(script::Args args) {
     auto n = script::arg(args, 0).as_number();
-    if (!n) return Value();
-    const int s = static_cast<int>(*n);
+    const std::optional<int> index =
+        n ? core::checked_integer(layer().host().log(), *n, {kPrefix, "slot", core::kCountRange})
+          : std::nullopt;
+    if (!index) return Value();
+    const int s = *index;
     market().save_slot_rewards(s);
     host::Host& h = layer().host();
     const Value room(h.native().room_id());

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/host_number.h"
 #include "core/layer.h"
 #include "host/script/error.h"
 #include "market/advert_rules.h"
@@ -227,7 +228,10 @@ void MarketBoard::install() {
     auto name = script::arg(a, 0).as_string();
     if (WidgetRef spinboard = name ? b.find(*name) : nullptr) {
       const double pages = spinboard->get("pages_count").as_number().value_or(0);
-      spinboard->set_active_page(static_cast<int>(pages) + 1);
+      const int last = core::checked_integer_or(
+          b.layer().host().log(), pages,
+          {kPrefix, "pages_count", {0, core::kCountRange.max - 1}, core::Fraction::kTruncate}, 0);
+      spinboard->set_active_page(last + 1);
     }
     return Value();
   });
@@ -794,8 +798,11 @@ void MarketBoard::update_newspaper_marks() {
 void MarketBoard::cache_friends() {
   env().call("cache_friends");
   friends_.clear();
-  const double count = env().call("get_friends_count").value_or(Value()).as_number().value_or(0);
-  for (int i = 1; i <= static_cast<int>(count); ++i) {
+  const int count = core::checked_integer_or(
+      layer().host().log(),
+      env().call("get_friends_count").value_or(Value()).as_number().value_or(0),
+      {kPrefix, "get_friends_count", core::kCountRange}, 0);
+  for (int i = 1; i <= count; ++i) {
     if (auto id = env().call_with("get_friend_id_by_index", i).value_or(Value()).as_string()) {
       friends_.emplace_back(*id);
     }

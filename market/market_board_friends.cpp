@@ -4,6 +4,7 @@
 // responses that refresh the board.
 #include <string>
 
+#include "core/host_number.h"
 #include "core/layer.h"
 #include "host/script/error.h"
 #include "market/market_board.h"
@@ -55,7 +56,9 @@ void MarketBoard::get_friend_markets(const std::string& wanted) {
   host::Host& h = layer().host();
   int max_users = 0;
   if (TableRef config = services().get_market_config()) {
-    max_users = static_cast<int>(config->get_number("user_market_max_user_amount").value_or(0));
+    max_users = core::checked_integer_or(
+        h.log(), config->get_number("user_market_max_user_amount").value_or(0),
+        {kPrefix, "user_market_max_user_amount", core::kCountRange}, 0);
   }
   const std::string field_owner = h.native().owner_id();
   const std::vector<std::string> window = get_friends_list_for_market_request(
@@ -337,7 +340,9 @@ Value MarketBoard::notify_callback(Args args) {
         continue;
       }
       auto locks = locks_.find(*owner);
-      if (locks != locks_.end()) locks->second.erase(static_cast<int>(*slot));
+      const std::optional<int> index =
+          core::checked_integer(layer().host().log(), *slot, {kPrefix, "slot_id", core::kIntRange});
+      if (locks != locks_.end() && index) locks->second.erase(*index);
     }
   }
   if (!provider || !event) return Value();

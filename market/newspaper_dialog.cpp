@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/game.h"
+#include "core/host_number.h"
 #include "core/layer.h"
 #include "core/services/friends.h"
 #include "host/commands.h"
@@ -128,6 +129,12 @@ class NewspaperDialog final : public ui::DialogModule {
     return fw().strings().load(key, default_text);
   }
   double now() { return layer().host().native().get_server_time_msec() / 1000; }
+  // A time in whole seconds as the preferences keep it; one that is no number
+  // an int holds is logged and kept as 0, a missing time.
+  int whole_seconds(double t, std::string_view name) {
+    return core::checked_integer_or(layer().host().log(), t,
+                                    {kPrefix, name, core::kIntRange, core::Fraction::kTruncate}, 0);
+  }
   // The dialog is there and has not ended.
   bool is_dlg_valid() const { return !ended_ && dialog() != nullptr; }
   static std::optional<host::Point> centre_of(const WidgetRef& w) {
@@ -256,8 +263,9 @@ class NewspaperDialog final : public ui::DialogModule {
         check_valid_newspaper_data(layer(), shed().get_responses_for_newspaper());
     if (!answer) return;
     if (answer->next_update_time) {
-      prefs().set_int(kSection, next_update_key_, static_cast<int>(*answer->next_update_time));
-      prefs().set_int(kSection, dump_time_key_, static_cast<int>(now()));
+      prefs().set_int(kSection, next_update_key_,
+                      whole_seconds(*answer->next_update_time, "next_update_time"));
+      prefs().set_int(kSection, dump_time_key_, whole_seconds(now(), "server time"));
       prefs().set_string(kSection, dump_key_, shed().get_text_responses_for_newspaper());
     } else {
       layer().print(std::string(kPrefix) + "next_update_time is no number: the answer is not kept");
@@ -443,7 +451,7 @@ class NewspaperDialog final : public ui::DialogModule {
   }
 
   void on_refresh_button_action() {
-    last_manual_update_ = static_cast<int>(now());
+    last_manual_update_ = whole_seconds(now(), "server time");
     prefs().set_int(kSection, manual_key_, last_manual_update_);
     get_ads();
   }
@@ -568,7 +576,8 @@ class NewspaperDialog final : public ui::DialogModule {
   void set_newspaper_last_material_promo_created_at() {
     host::PromotionsObject* promotions = shed().get_promotions_ptr();
     if (!promotions) return;
-    const int created = static_cast<int>(promotions->material_offer_created_at());
+    const int created =
+        whole_seconds(promotions->material_offer_created_at(), "material_offer_created_at");
     if (created == prefs().get_int(kSection, promo_key_, 0)) return;
     prefs().set_int(kSection, promo_key_, created);
     shed().update_top_gui();

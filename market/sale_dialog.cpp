@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "core/host_number.h"
 #include "core/layer.h"
 #include "host/market.h"
 #include "market/market_log.h"
@@ -283,10 +284,11 @@ class MarketSaleDialog final : public ui::BarnSiloTabWidget {
     const std::optional<double> slot = param_number("slot_idx");
     if (!slot) {
       log_line(layer(), {kPrefix, "no slot_idx: nothing placed"});
-    } else if (sell_item_id_ != 0 && sale_item_ &&
-               !market().is_slot_busy(static_cast<int>(*slot))) {
+    } else if (const std::optional<int> index = core::checked_integer(
+                   layer().host().log(), *slot, {kPrefix, "slot_idx", core::kCountRange});
+               index && sell_item_id_ != 0 && sale_item_ && !market().is_slot_busy(*index)) {
       const bool advertise = advertisement_ && advertisement_->get_need_advertise();
-      market().add_product_to_slot(static_cast<int>(*slot), sell_item_id_, sale_item_->quantity(),
+      market().add_product_to_slot(*index, sell_item_id_, sale_item_->quantity(),
                                    sale_item_->price_rounded(), advertise, false);
     }
     if (auto d = dialog()) d->end_dialog();

@@ -8,6 +8,7 @@
 
 #include "core/game.h"
 #include "core/layer.h"
+#include "core/missing_purchase.h"
 #include "host/host.h"
 #include "market/market_log.h"
 #include "ui/dialog_module.h"
@@ -420,16 +421,22 @@ class UnlockClusterDialog final : public ui::DialogModule {
     auto d = dialog_.lock();
     double total = 0;
     std::vector<Missing> missing = missing_items(total);
-    std::string ids;
+    // The purchase names each type once per missing unit: a count that is no
+    // whole number up to the limit is refused before the list or the gold.
+    std::vector<int> units;
+    units.reserve(missing.size());
     for (const Missing& m : missing) {
-      for (int i = 0; i < static_cast<int>(m.missing); ++i) {
-        if (!ids.empty()) ids += ",";
-        ids += script::number_to_text(m.type_id);
-      }
+      const std::optional<int> n = core::missing_units(h().log(), kPrefix, m.missing, m.type_id);
+      if (!n) return;
+      units.push_back(*n);
     }
     if (t().gold() < total) {
       h().framework().dialogs().show_not_enought_gold_dialog(total);
       return;
+    }
+    std::string ids;
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+      core::append_unit_ids(ids, missing[i].type_id, units[i]);
     }
     const Value args[] = {Value(ids), Value(h().native().room_id()), Value(h().native().user_id())};
     std::shared_ptr<host::Command> command = h().cclasses().new_command(kCreateItemsCommand, args);

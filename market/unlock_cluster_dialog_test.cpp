@@ -42,6 +42,18 @@ class UnlockClusterTest : public moravale::testing::SimLayerTest {
     return widget ? std::string(widget->get("caption").as_string().value_or("<none>"))
                   : "<no widget>";
   }
+  // The first stage's wood, needed in `quantity` (negative: spent).
+  void host_config_wood(double quantity) {
+    script::TableRef stage = config.host.territory.rooms[0]
+                                 .as_table()
+                                 ->get_table("clusters")
+                                 ->get(3)
+                                 .as_table()
+                                 ->get_table("upgrade_action_items")
+                                 ->get(1)
+                                 .as_table();
+    stage->get(2).as_table()->set("min_quantity", Value(quantity));
+  }
   bool dialog_open() { return host().ui().find_dialog("ui_unlock_cluster") != nullptr; }
   std::vector<std::string> scheduled() {
     std::vector<std::string> out;
@@ -300,6 +312,46 @@ TEST_F(UnlockClusterTest, GoldBelowTheWholePriceOpensTheGoldOffer) {
             (std::vector<std::string>{"dialogs.show_not_enought_gold_dialog 4"}));
   EXPECT_TRUE(scheduled().empty());
   EXPECT_TRUE(dialog_open());
+}
+
+TEST_F(UnlockClusterTest, AShortfallPastTheLimitIsRefusedBeforeTheListAndTheGold) {
+  struct Row {
+    const char* name;
+    double needed;
+    double gold;
+    const char* line;
+  };
+  // The barn holds one wood.
+  const Row rows[] = {
+      {"2e9 short, no gold", -2000000001, 0,
+       "print [ui_unlock_cluster] purchase refused: 2000000000 missing of type 201"},
+      {"2e9 short, gold enough", -2000000001, 1e12,
+       "print [ui_unlock_cluster] purchase refused: 2000000000 missing of type 201"},
+      {"past 2^31", -2147483651.0, 1e12,
+       "print [ui_unlock_cluster] purchase refused: 2147483650 missing of type 201"},
+      {"1e300 short", -1e300, 0,
+       "print [ui_unlock_cluster] purchase refused: 1e+300 missing of type 201"},
+      {"half a unit", -1.5, 10,
+       "print [ui_unlock_cluster] purchase refused: 0.5 missing of type 201"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    config = {};
+    SetUp();
+    host_config_wood(row.needed);
+    config.host.rewards["gold"] = row.gold;
+    start();
+    open_cluster_2();
+    sim().tick();
+    journal().clear();
+    ASSERT_TRUE(host().ui().press("unlock_cluster_button"));
+    EXPECT_EQ(lines("print [ui_unlock_cluster] purchase refused"),
+              (std::vector<std::string>{row.line}));
+    EXPECT_TRUE(lines("dialogs.show_not_enought_gold_dialog").empty());
+    EXPECT_TRUE(lines("country_view.register_artifacts_list").empty());
+    EXPECT_TRUE(scheduled().empty());
+    EXPECT_TRUE(dialog_open());
+  }
 }
 
 TEST_F(UnlockClusterTest, AFailedUnlockTellsTheTutorialAndWithdrawsNothing) {

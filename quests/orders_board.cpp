@@ -11,6 +11,7 @@
 
 #include "core/game.h"
 #include "core/layer.h"
+#include "core/missing_purchase.h"
 #include "core/services/story_quests.h"
 #include "host/board_orders.h"
 #include "host/script/env.h"
@@ -34,8 +35,6 @@ constexpr int kSlots = OrdersStrategy::kMaxOrders;
 // The pending re-test and the send-button refresh run at most this often.
 constexpr double kCheckUpdateTime = 500;
 constexpr double kRanchRoom = 1;
-// The most missing units one purchase buys.
-constexpr double kMaxPurchaseUnits = 1000;
 // A story order's reward figures: red 164/255, green 62/255, blue 0.
 constexpr double kStoryFigureColour[] = {164.0 / 255.0, 62.0 / 255.0, 0, 1};
 // The parts whose animations a cell build stops.
@@ -337,8 +336,7 @@ class OrdersBoard final : public ui::DialogModule {
   bool is_last_crops(double slot);
   void last_crop_message_box(double slot);
   void not_enough_resources_message_box(double slot);
-  void buy_not_enough_resources(const std::vector<double>& ids, double id,
-                                const script::TableRef& prices);
+  void buy_not_enough_resources(const std::string& ids, double id, const script::TableRef& prices);
   void continue_send_order(double id);
   void on_cancel_order(double slot);
   void on_cancel_order_complete();
@@ -991,15 +989,15 @@ void OrdersBoard::last_crop_message_box(double slot) {
 void OrdersBoard::not_enough_resources_message_box(double slot) {
   auto& host = layer().host();
   const OrderList list = strategy_->get_order(slot);
-  // One entry per missing unit: a lack that is no whole number of units is
-  // refused and the board stays as it is.
-  for (const OrderItem& item : list) {
-    const double lack = item.count - strategy_->get_items_count_in_barn(item.type_id);
-    if (lack > 0 && (lack != std::floor(lack) || lack > kMaxPurchaseUnits)) {
-      layer().print(std::string(kLog) + "purchase refused: " + num(lack) + " missing of type " +
-                    num(item.type_id));
-      return;
-    }
+  // The purchase names each type once per missing unit: a lack that is no
+  // whole number of units up to the limit is refused and the board stays.
+  std::vector<int> units(list.size(), 0);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const double lack = list[i].count - strategy_->get_items_count_in_barn(list[i].type_id);
+    if (!(lack > 0)) continue;
+    const std::optional<int> n = core::missing_units(host.log(), kLog, lack, list[i].type_id);
+    if (!n) return;
+    units[i] = *n;
   }
   show_board(false);
   auto offer = open("ui_not_enough_resources", "buy_for_gold");
@@ -1013,11 +1011,12 @@ void OrdersBoard::not_enough_resources_message_box(double slot) {
   auto rows = script::Table::make();
   auto counts = script::Table::make();
   auto prices = script::Table::make();
-  std::vector<double> ids;
+  std::string ids;
   double total = 0;
-  for (const OrderItem& item : list) {
-    const double lack = item.count - strategy_->get_items_count_in_barn(item.type_id);
-    if (!(lack > 0)) continue;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const OrderItem& item = list[i];
+    if (units[i] == 0) continue;
+    const double lack = units[i];
     auto info = host.board().get_object_info_by_type_id(item.type_id);
     auto row = script::Table::make();
     if (info) {
@@ -1026,7 +1025,7 @@ void OrdersBoard::not_enough_resources_message_box(double slot) {
       total += price;
       row->push(script::Value(info->get_string("shop_image_path").value_or("")));
       row->push(script::Value(type_name));
-      for (int i = 0; i < static_cast<int>(lack); ++i) ids.push_back(item.type_id);
+      core::append_unit_ids(ids, item.type_id, units[i]);
       prices->set(type_name, script::Value(price));
     }
     rows->push(script::Value(row));
@@ -1049,15 +1048,10 @@ void OrdersBoard::not_enough_resources_message_box(double slot) {
   offer->do_modal();
 }
 
-void OrdersBoard::buy_not_enough_resources(const std::vector<double>& ids, double id,
+void OrdersBoard::buy_not_enough_resources(const std::string& ids, double id,
                                            const script::TableRef& prices) {
   auto& host = layer().host();
-  std::string list;
-  for (double type : ids) {
-    if (!list.empty()) list += ",";
-    list += num(type);
-  }
-  const script::Value args[] = {script::Value(list), script::Value(host.native().room_id())};
+  const script::Value args[] = {script::Value(ids), script::Value(host.native().room_id())};
   auto command = host.cclasses().new_command("tolv_create_items_command", args);
   if (!command) throw script::ScriptError("not found command class tolv_create_items_command");
   command->append_complete_callback(action([id, prices](OrdersBoard& self) {

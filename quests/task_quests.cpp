@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "core/host_number.h"
 #include "core/layer.h"
 #include "host/geometry.h"
 #include "quests/npc_persons.h"
@@ -145,7 +146,10 @@ void NpcOrderNewQuests::process_npc_position_quest(const host::NpcOrderQuest& qu
   const std::string& type = quest.target_npc;
   if (!persons_->is_npc_used(type)) {
     if (!quest.npc_pos) return;
-    const int track = static_cast<int>(quest.target_track.value_or(1));
+    // A track that is no track number is the first one.
+    const int track = core::checked_integer_or(
+        layer_.host().log(), quest.target_track.value_or(1),
+        {"[mora_npc_order_new_quests] ", "target_track", core::kIntRange}, 1);
     if (!persons_->show_npc(type, quest.target_animation, track)) return;
     if (!quest.description.empty()) persons_->show_npc_bubble(type, "", quest.description);
     return;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 
+#include "core/host_number.h"
 #include "core/layer.h"
 #include "host/animation.h"
 #include "ui/dialog_module.h"
@@ -19,16 +20,22 @@ using script::Value;
 using WidgetRef = std::shared_ptr<host::Widget>;
 
 constexpr std::string_view kPrefix = "[splash_screen]";
+constexpr std::string_view kLogPrefix = "[splash_screen] ";
 
 // The settings module's record as typed settings; a missing field keeps
 // its default.
-HintSettings settings_of(const Value& v) {
+HintSettings settings_of(host::Log& log, const Value& v) {
   HintSettings s;
   const script::TableRef t = v.as_table();
   if (!t) return s;
   s.show_hint_interval = t->get_number("show_hint_interval").value_or(s.show_hint_interval);
-  s.min_hint_index = static_cast<int>(t->get_number("min_hint_index").value_or(s.min_hint_index));
-  s.max_hint_index = static_cast<int>(t->get_number("max_hint_index").value_or(s.max_hint_index));
+  // An index that is no whole number keeps its default.
+  s.min_hint_index =
+      core::checked_integer_or(log, t->get_number("min_hint_index").value_or(s.min_hint_index),
+                               {kLogPrefix, "min_hint_index", core::kIntRange}, s.min_hint_index);
+  s.max_hint_index =
+      core::checked_integer_or(log, t->get_number("max_hint_index").value_or(s.max_hint_index),
+                               {kLogPrefix, "max_hint_index", core::kIntRange}, s.max_hint_index);
   s.hint_prefix = t->get_string("hint_prefix").value_or(s.hint_prefix);
   s.hint_default = t->get_string("hint_default").value_or(s.hint_default);
   return s;
@@ -38,9 +45,8 @@ HintSettings settings_of(const Value& v) {
 // number, not finite, not whole or outside 0..kMaxTimerMs.
 std::optional<std::int64_t> timer_ms(const Value& tick) {
   const std::optional<double> ms = tick.as_number();
-  if (!ms || !std::isfinite(*ms) || std::floor(*ms) != *ms) return std::nullopt;
-  if (*ms < 0 || *ms > static_cast<double>(kMaxTimerMs)) return std::nullopt;
-  return static_cast<std::int64_t>(*ms);
+  if (!ms) return std::nullopt;
+  return core::to_integer(*ms, {0, kMaxTimerMs}, core::Fraction::kRefuse);
 }
 
 std::string rect_text(const std::optional<host::Rect>& r) {
@@ -54,7 +60,7 @@ class SplashScreen final : public ui::DialogModule {
   using DialogModule::DialogModule;
 
   void install() override {
-    settings_ = settings_of(layer().request_module("splash_screen_cfg"));
+    settings_ = settings_of(layer().host().log(), layer().request_module("splash_screen_cfg"));
     bind("on_init_dialog", &SplashScreen::on_init_dialog);
     bind("on_timer", &SplashScreen::on_timer);
     bind("set_progress_text", &SplashScreen::set_progress_text);

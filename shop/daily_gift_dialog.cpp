@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/host_number.h"
 #include "core/layer.h"
 #include "host/enums.h"
 #include "host/host.h"
@@ -59,10 +60,13 @@ std::string plus_text(std::optional<double> amount) {
   return "+" + (amount ? script::number_to_text(*amount) : std::string());
 }
 
-int whole_or(const Value& v, int fallback) {
+// The whole part of a host number, `fallback` when it is missing; one that is
+// no number an int holds is logged and counts as missing.
+int whole_or(host::Log& log, const Value& v, std::string_view name, int fallback) {
   const std::optional<double> n = v.as_number();
-  if (!n || !std::isfinite(*n)) return fallback;
-  return static_cast<int>(std::floor(*n));
+  if (!n) return fallback;
+  return core::checked_integer_or(
+      log, *n, {kPrefix, name, core::kIntRange, core::Fraction::kTruncate}, fallback);
 }
 
 // A collected gift's payment: the flight when it has a reward list, and the
@@ -254,9 +258,11 @@ class DailyGiftDialog final : public ui::DialogModule {
       d->delay_destroy_dialog();
       return;
     }
-    cycle_ = std::max(0, whole_or(config->cycle_lenght(), kDefaultCycle));
-    microcycle_ = whole_or(config->microcycle_lenght(), kDefaultMicrocycle);
-    today_ = whole_or(param("day_count_dlg"), 0);
+    host::Log& host_log = h().log();
+    cycle_ = std::max(0, whole_or(host_log, config->cycle_lenght(), "cycle_lenght", kDefaultCycle));
+    microcycle_ =
+        whole_or(host_log, config->microcycle_lenght(), "microcycle_lenght", kDefaultMicrocycle);
+    today_ = whole_or(host_log, param("day_count_dlg"), "day_count_dlg", 0);
     if (today_ < 0 || today_ >= cycle_)
       log("today " + std::to_string(today_) + " outside the cycle");
     ui::UiUtils& u = utils();

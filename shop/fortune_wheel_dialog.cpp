@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/host_number.h"
 #include "core/layer.h"
 #include "host/host.h"
 #include "host/tutorial_kit.h"
@@ -132,7 +133,10 @@ class FortuneWheelDialog final : public ui::DialogModule {
     if (jackpot_won()) return kMaxStarCount;
     host::FortuneWheelInfo* i = info();
     std::optional<double> v = i ? i->get_counter(kJackpotName) : std::nullopt;
-    return static_cast<int>(v.value_or(0));
+    // A counter that is no count of stars counts as a missing one.
+    return v ? core::checked_integer_or(layer().host().log(), *v,
+                                        {kPrefix, "fortune_jack_pot", core::kCountRange}, 0)
+             : 0;
   }
   TableRef object_info(std::string_view name) {
     return h().framework().object_factory().get_object_info_by_type_name(name);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/host_number.h"
 #include "core/layer.h"
 #include "host/host.h"
 #include "host/script/error.h"
@@ -21,6 +22,7 @@ using script::TableRef;
 using script::Value;
 using WidgetRef = std::shared_ptr<host::Widget>;
 
+constexpr std::string_view kFactoryPrefix = "[ui_factory_slots_discount] ";
 constexpr std::string_view kItemsCommand = "tolv_create_items_command";
 constexpr std::string_view kHorseshoesPrefix = "[ui_horseshoes_dlg] ";
 
@@ -86,10 +88,12 @@ class FactorySlotsDiscountDialog final : public ui::DialogModule {
     if (!d || closed_) return;
     closed_ = true;
     d->end_dialog();
-    const double day = param_number("current_day").value_or(0);
+    // A day that is no number an int holds is stored as a missing one.
+    const int day = core::checked_integer_or(
+        h().log(), param_number("current_day").value_or(0),
+        {kFactoryPrefix, "current_day", core::kIntRange, core::Fraction::kTruncate}, 0);
     h().framework().preferences().set_int("factories_upgrade_sale",
-                                          "last_show_time." + h().native().user_id(),
-                                          static_cast<int>(day));
+                                          "last_show_time." + h().native().user_id(), day);
   }
 
   bool closed_ = false;

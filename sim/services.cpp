@@ -1,5 +1,6 @@
 #include "sim/services.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -145,7 +146,10 @@ std::string SimFormats::toupper(std::string_view text) {
 }
 
 std::string SimFormats::format_time_as_flash(double seconds, bool, bool) {
-  const long long s = std::max(0LL, static_cast<long long>(seconds));
+  // A time that is no number shows as none, one past what the format holds
+  // as the most it holds: the host's record may carry anything.
+  const double shown = std::isnan(seconds) ? 0 : std::clamp(seconds, 0.0, 0x1p62);
+  const auto s = static_cast<long long>(shown);
   char buf[32];
   std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", s / 3600, (s / 60) % 60, s % 60);
   return buf;

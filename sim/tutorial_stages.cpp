@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "core/host_number.h"
 #include "host/script/error.h"
 #include "sim/describe.h"
 #include "sim/scripting.h"
@@ -164,7 +165,10 @@ class ScriptedStage final : public tutorial::StageScript {
       });
       note("event_callback " + name);
     } else if (op == "wait_ticks") {
-      const int n = static_cast<int>(arg.as_number().value_or(1));
+      // A scenario's count that is no whole number of ticks waits one.
+      const int n = static_cast<int>(
+          core::to_integer(arg.as_number().value_or(1), {0, 1'000'000}, core::Fraction::kRefuse)
+              .value_or(1));
       for (int i = 0; i < n; ++i) co_await script::next_tick();
       note("waited " + text_of(arg) + " ticks");
     } else if (op == "wait_seconds") {

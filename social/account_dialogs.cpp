@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/host_number.h"
 #include "core/layer.h"
 #include "host/json_ui_manager.h"
 #include "social/profile_dialog.h"
@@ -268,7 +269,12 @@ const std::vector<std::string>& age_wheel_cells() {
 
 int age_wheel_selected_cell(double scroll, double step) {
   if (step <= 0) return kEndCells;
-  return static_cast<int>(std::floor((scroll + step / 2) / step)) + kEndCells;
+  // An offset that is no number of cells (a host's NaN or 1e300) selects the
+  // first one.
+  const std::optional<std::int64_t> cell = core::to_integer(
+      std::floor((scroll + step / 2) / step),
+      {core::kIntRange.min, core::kIntRange.max - kEndCells}, core::Fraction::kRefuse);
+  return cell ? static_cast<int>(*cell) + kEndCells : kEndCells;
 }
 
 void register_account_dialogs(core::Layer& layer, script::ModuleTable& table) {

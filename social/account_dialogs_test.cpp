@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "social/profile_test_support.h"
 
 namespace moravale::social {
@@ -79,7 +81,9 @@ TEST(AgeWheelTest, CellsAndSelection) {
     int cell;
   };
   // Step 50: the offset 20 steps in centres the dash; half a step rounds up.
-  for (const Row& row : {Row{1000, 22}, Row{0, 2}, Row{24.9, 2}, Row{25, 3}, Row{4950, 101}}) {
+  // An offset that is no number of cells selects the first cell.
+  for (const Row& row : {Row{1000, 22}, Row{0, 2}, Row{24.9, 2}, Row{25, 3}, Row{4950, 101},
+                         Row{1e300, 2}, Row{-1e300, 2}, Row{std::nan(""), 2}}) {
     SCOPED_TRACE(row.scroll);
     EXPECT_EQ(age_wheel_selected_cell(row.scroll, 50), row.cell);
   }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/host_number.h"
 #include "core/layer.h"
 #include "core/services/friends.h"
 #include "host/script/table.h"
@@ -265,12 +266,15 @@ class LeadersDialog final : public ui::DialogModule {
 
   void daily_change() {
     host::Preferences& prefs = layer().host().framework().preferences();
-    const int day = static_cast<int>(layer().host().ratings().day_no());
+    // A day that is no day number never refreshes: the stored changes stand.
+    const std::optional<int> day =
+        core::checked_integer(layer().host().log(), layer().host().ratings().day_no(),
+                              {kPrefix, "day_no", core::kIntRange, core::Fraction::kTruncate});
     const std::string date_section = user_section(kDateSection);
     const std::string place_section = user_section(kPlaceSection);
     const std::string diff_section = user_section(kDiffSection);
-    const bool refresh = prefs.get_int(date_section, "date", 0) != day;
-    if (refresh) prefs.set_int(date_section, "date", day);
+    const bool refresh = day && prefs.get_int(date_section, "date", 0) != *day;
+    if (refresh) prefs.set_int(date_section, "date", *day);
     for (std::size_t k = 0; k < friends_.size(); ++k) {
       LeaderEntry& e = friends_[k];
       const int place = static_cast<int>(k) + 1;

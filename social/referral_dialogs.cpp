@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/game.h"
+#include "core/host_number.h"
 #include "core/layer.h"
 #include "core/services/friends.h"
 #include "host/json_ui_manager.h"
@@ -18,6 +19,7 @@ using script::Function;
 using script::Value;
 
 constexpr std::string_view kReferralDialog = "ui_referral_npc_dlg";
+constexpr std::string_view kReferralPrefix = "[ui_referral_npc_dlg] ";
 constexpr std::string_view kRewardDialog = "ui_referral_reward";
 constexpr std::string_view kWhence = "invite_friend_npc";
 constexpr double kDefaultGender = 1;
@@ -108,8 +110,13 @@ class ReferralDialog final : public ProfileDialog {
 
   void store_day() {
     host::ProfileServices& p = profile();
+    // A day that is no day number is not stored.
+    const std::optional<int> day = core::checked_integer(
+        host().log(), p.day_no(),
+        {kReferralPrefix, "day_no", core::kIntRange, core::Fraction::kTruncate});
+    if (!day) return;
     host().framework().preferences().set_int("last_generate_referral_id_date_" + p.get_user_id(),
-                                             "day", static_cast<int>(p.day_no()));
+                                             "day", *day);
   }
 
   void invite() {

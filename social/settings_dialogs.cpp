@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/host_number.h"
 #include "core/layer.h"
 #include "host/json_ui_manager.h"
 #include "social/profile_dialog.h"
@@ -303,13 +304,18 @@ class LanguageDialog final : public ProfileDialog {
   Value on_select_language(Args args) {
     if (chosen_) return Value();
     chosen_ = true;
-    const std::optional<double> index = script::arg(args, 0).as_number();
-    if (!lang_ || !index || *index == lang_->get_current_index() || *index < 0 ||
+    const std::optional<double> number = script::arg(args, 0).as_number();
+    const std::optional<int> index =
+        number ? core::checked_integer(
+                     layer().host().log(), *number,
+                     {"[ui_settings_select_lang] ", "language index", core::kCountRange})
+               : std::nullopt;
+    if (!lang_ || !index || *index == lang_->get_current_index() ||
         *index >= lang_->get_localizations_count()) {
       close();
       return Value();
     }
-    lang_->select_language(static_cast<int>(*index));
+    lang_->select_language(*index);
     if (auto settings = script::object_as<host::Widget>(param("settings_dialog"))) {
       set_if(settings, "settings_language", "image_name",
              Value(lang_->get_language_flag_name(lang_->get_current_index())));

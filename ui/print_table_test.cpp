@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "host/log.h"
 #include "host/script/table.h"
 #include "host/script/value.h"
+#include "testing/recording_log.h"
 
 namespace moravale::ui {
 namespace {
@@ -19,16 +19,7 @@ using script::Table;
 using script::TableRef;
 using script::Value;
 
-// Keeps the lines of every channel, the channel name first for all but print.
-class RecordingLog : public host::Log {
- public:
-  void print(std::string_view line) override { lines.emplace_back(line); }
-  void devlog(std::string_view line) override { lines.push_back("devlog:" + std::string(line)); }
-  void errlog(std::string_view line) override { lines.push_back("errlog:" + std::string(line)); }
-  void vrblog(std::string_view line) override { lines.push_back("vrblog:" + std::string(line)); }
-
-  std::vector<std::string> lines;
-};
+using testing::RecordingLog;
 
 struct Thing : script::Object {
   std::string_view class_name() const override { return "thing"; }

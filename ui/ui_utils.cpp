@@ -4,8 +4,10 @@
 #include "ui/ui_utils.h"
 
 #include <cassert>
+#include <limits>
 #include <string>
 
+#include "core/host_number.h"
 #include "core/layer.h"
 #include "host/enums.h"
 #include "host/script/table.h"
@@ -272,7 +274,14 @@ std::optional<std::string> UiUtils::get_image_for_dimension(std::optional<std::s
 
 script::Table& UiUtils::get_random_shuffled_array(script::Table& list) {
   host::Random& random = layer_.host().random();
-  random.randomseed(static_cast<std::uint64_t>(layer_.host().native().get_server_time_msec()));
+  // A server time that is no count of milliseconds seeds with 0.
+  random.randomseed(core::checked_integer_or<std::uint64_t>(
+      layer_.host().log(), layer_.host().native().get_server_time_msec(),
+      {"[ui_utils] ",
+       "server time",
+       {0, std::numeric_limits<std::int64_t>::max()},
+       core::Fraction::kTruncate},
+      0));
   const std::int64_t n = list.length();
   for (std::int64_t i = 1; i <= n; ++i) {
     const std::int64_t r = random.random_int(1, n);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/layer.h"
+#include "core/missing_purchase.h"
 #include "host/script/env.h"
 #include "host/script/error.h"
 #include "ui/dialog_module.h"
@@ -12,9 +13,8 @@
 namespace moravale::visitors {
 namespace {
 
+constexpr std::string_view kPrefix = "[ui_person_order] ";
 constexpr double kTutorialQuest = 10017;
-// The most missing items one purchase buys.
-constexpr double kMaxPurchaseItems = 1000;
 
 // Models whose panel stands off centre: moved sideways by these points.
 struct PanelShift {
@@ -233,13 +233,10 @@ class PersonOrderDialog final : public ui::DialogModule {
     const double shortfall =
         required_ - native.npc_orders().get_barn_items_count_by_type_id(type_id_);
     // The purchase names the product once per missing item: a shortfall that
-    // is no whole number from 1 to kMaxPurchaseItems is refused, the order
-    // stays as it is.
-    if (!(shortfall >= 1 && shortfall <= kMaxPurchaseItems && shortfall == std::floor(shortfall))) {
-      layer().print("[ui_person_order] purchase refused: " + script::number_to_text(shortfall) +
-                    " missing of " + product_);
-      return;
-    }
+    // is no whole number up to the limit is refused, the order stays as it is.
+    const std::optional<int> units =
+        core::missing_units(layer().host().log(), kPrefix, shortfall, type_id_);
+    if (!units) return;
     show_self(false);
     auto info = layer().host().framework().object_factory().get_object_info_by_type_name(product_);
     const double price = (info ? info->get_number("price_in_gold").value_or(0) : 0) * shortfall;
@@ -260,24 +257,19 @@ class PersonOrderDialog final : public ui::DialogModule {
                                          [](PersonOrderDialog& self) { self.show_self(true); })));
     env.set("btn1_callback",
             script::Value(weak_action<PersonOrderDialog>(
-                [price, shortfall](PersonOrderDialog& self) { self.buy(price, shortfall); })));
+                [price, units](PersonOrderDialog& self) { self.buy(price, *units); })));
     offer->do_modal();
   }
 
-  void buy(double price, double shortfall) {
+  void buy(double price, int units) {
     auto& host = layer().host();
     if (price > host.native().npc_orders().get_gold()) {
       if (auto d = dialog()) d->end_dialog();
       host.framework().dialogs().show_not_enought_gold_dialog(price);
       return;
     }
-    const std::string id = script::number_to_text(type_id_);
     std::string ids;
-    ids.reserve(static_cast<std::size_t>(shortfall) * (id.size() + 1));
-    for (int i = 0; i < static_cast<int>(shortfall); ++i) {
-      if (!ids.empty()) ids += ",";
-      ids += id;
-    }
+    core::append_unit_ids(ids, type_id_, units);
     const script::Value args[] = {script::Value(ids), script::Value(host.native().room_id())};
     auto command = host.cclasses().new_command("tolv_create_items_command", script::Args(args));
     if (!command) throw script::ScriptError("not found command class tolv_create_items_command");

@@ -124,6 +124,43 @@ TEST_F(PlatformDialogTest, MissingItemsAreBoughtForGoldBeforeTheLoad) {
   }
 }
 
+TEST_F(PlatformDialogTest, AMissingCountPastTheLimitIsRefusedBeforeTheOffer) {
+  struct Row {
+    const char* name;
+    const char* quantity;
+    const char* line;
+  };
+  const Row rows[] = {
+      {"2e9 missing", "2000000001",
+       "print [ui_platform_messages] purchase refused: 2000000000 missing of type 57"},
+      {"1e300 missing", "1e300",
+       "print [ui_platform_messages] purchase refused: 1e+300 missing of type 57"},
+      {"one past the limit", "1002",
+       "print [ui_platform_messages] purchase refused: 1001 missing of type 57"},
+      {"half a unit", "1.5",
+       "print [ui_platform_messages] purchase refused: 0.5 missing of type 57"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    config = {};
+    SetUp();
+    std::string offer = default_offer();
+    const std::string three = "\"quantity\": 3";
+    offer.replace(offer.find(three), three.size(), "\"quantity\": " + std::string(row.quantity));
+    config.host.whale.locomotive = json(offer);
+    config.host.npc.barn_items["57"] = 1;
+    config.host.npc.gold = 1e9;
+    start();
+    open_dialog();
+    const std::size_t from = mark();
+    ASSERT_TRUE(load());
+    EXPECT_THAT(since(from, "print [ui_platform_messages] purchase refused"),
+                ElementsAre(row.line));
+    EXPECT_EQ(dialog("buy_for_gold"), nullptr);
+    EXPECT_THAT(scheduled(from), IsEmpty());
+  }
+}
+
 TEST_F(PlatformDialogTest, TooLittleGoldOpensTheHostsGoldDialogWithTheWholePrice) {
   config.host.npc.barn_items["57"] = 0;
   config.host.npc.gold = 5;

@@ -1,14 +1,16 @@
 #include "whale/platform_messages.h"
 
+#include <optional>
 #include <string>
 
 #include "core/layer.h"
+#include "core/missing_purchase.h"
 #include "ui/dialog_module.h"
 
 namespace moravale::whale {
 namespace {
 
-constexpr std::string_view kPrefix = "[ui_platform_messages]";
+constexpr std::string_view kPrefix = "[ui_platform_messages] ";
 
 struct MessageText {
   std::string_view key;
@@ -150,7 +152,7 @@ void cant_complete_slot_dialog(core::Layer& layer, std::string_view slot_id,
   if (reason.as_string() == "slot_have_help") {
     friend_helped_you_dialog(layer, tag);
   } else {
-    layer.print(std::string(kPrefix) + " err_reason = " + reason.to_text());
+    layer.print(std::string(kPrefix) + "err_reason = " + reason.to_text());
   }
 }
 
@@ -162,6 +164,11 @@ void not_enough_money_dialog(core::Layer& layer, const BoxRecord& record, double
       record.cargo_id ? host.whale_framework().get_object_info_by_type_id(*record.cargo_id)
                       : nullptr;
   if (!info) return;
+  // The purchase names the cargo once per missing unit: a count that is no
+  // whole number up to the limit is refused before anything is shown.
+  const std::optional<int> units =
+      core::missing_units(host.log(), kPrefix, missing, *record.cargo_id);
+  if (!units) return;
   const double price = missing * host.whale_framework().get_price_in_gold(info);
   const double gold = host.native().npc_orders().get_gold();
   auto& fw = host.framework();
@@ -179,19 +186,15 @@ void not_enough_money_dialog(core::Layer& layer, const BoxRecord& record, double
   script::Function buy;
   if (gold >= price) {
     const BoxRecord kept = record;
-    buy = script::Function([&layer, kept, missing, price, load_action](script::Args) {
+    buy = script::Function([&layer, kept, units, price, load_action](script::Args) {
       // A friend's box whose item the player cannot make is paid in the
       // help load itself.
       if (kept.type == BoxType::help_unable) {
         if (load_action) load_action();
         return script::Value();
       }
-      const std::string id = script::number_to_text(kept.cargo_id.value_or(0));
       std::string items;
-      for (double i = 0; i < missing; ++i) {
-        if (!items.empty()) items += ",";
-        items += id;
-      }
+      core::append_unit_ids(items, kept.cargo_id.value_or(0), *units);
       auto& h = layer.host();
       const script::Value args[] = {script::Value(items), script::Value(h.native().room_id()),
                                     script::Value(h.native().user_id())};
