@@ -12,6 +12,8 @@ std::shared_ptr<RewardClaim> RewardClaim::register_rewards(host::Host& host,
 }
 
 std::shared_ptr<RewardClaim> RewardClaim::register_list(host::Host& host, script::TableRef list) {
+  // A list without an entry holds nothing back: there is nothing to claim.
+  if (list && list->size() == 0) list = nullptr;
   if (list) host.framework().country_view().register_artifacts_list(list);
   return std::make_shared<RewardClaim>(host, std::move(list), true);
 }

@@ -58,7 +58,7 @@ TEST_F(RewardClaimTest, EachRegistrationIsAnsweredOnce) {
     EXPECT_TRUE(c->held());
     std::vector<bool> results;
     for (const std::string& step : row.steps)
-      results.push_back(step == "fly" ? c->fly({10, 20}) : c->cancel());
+      results.push_back(step == "fly" ? c->fly({10, 20}, 0) : c->cancel());
     EXPECT_EQ(results, (std::vector<bool>{true, false}));
     EXPECT_FALSE(c->held());
     EXPECT_EQ(answers(), (std::vector<std::string>{row.answer}));
@@ -68,15 +68,16 @@ TEST_F(RewardClaimTest, EachRegistrationIsAnsweredOnce) {
 TEST_F(RewardClaimTest, NothingConvertedRegistersNothing) {
   RewardClaimRef c = RewardClaim::register_rewards(host(), script::Table::make());
   EXPECT_FALSE(c->held());
-  EXPECT_FALSE(c->fly({0, 0}));
+  EXPECT_FALSE(c->fly({0, 0}, 0));
   EXPECT_FALSE(c->cancel());
-  EXPECT_TRUE(lines("country_view.").empty());
+  EXPECT_EQ(lines("country_view."),
+            std::vector<std::string>{"country_view.convert_rewards {} -> {}"});
 }
 
 TEST_F(RewardClaimTest, TheFlightsEndCallbackRunsWhenItLands) {
   int landed = 0;
   RewardClaimRef c = claim(5);
-  c->fly({1, 2}, script::Function([&landed](script::Args) {
+  c->fly({1, 2}, 0, script::Function([&landed](script::Args) {
            ++landed;
            return Value();
          }));
@@ -91,13 +92,13 @@ TEST_F(RewardClaimTest, TheEndOfADialogCancelsOnlyWhatIsStillHeld) {
   RewardClaimRef open1 = claims.add(claim(-2));
   RewardClaimRef open2 = claims.add(claim(-3));
   EXPECT_EQ(claims.held(), 3);
-  flown->fly({0, 0});
+  flown->fly({0, 0}, std::nullopt);
   EXPECT_EQ(claims.held(), 2);
   journal().clear();
   EXPECT_EQ(claims.cancel_all(), 2);
   EXPECT_EQ(lines("country_view.cancel_artifacts_list").size(), 2u);
   // A late answer finds its claim answered: nothing flies.
-  EXPECT_FALSE(open1->fly({0, 0}));
+  EXPECT_FALSE(open1->fly({0, 0}, std::nullopt));
   EXPECT_EQ(claims.cancel_all(), 0);
   EXPECT_TRUE(lines("country_view.show_artifacts_drop_on_screen").empty());
 }

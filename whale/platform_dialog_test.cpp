@@ -586,7 +586,7 @@ TEST_F(PlatformDialogTest, TheSendWaitsForFlyingRewards) {
   config.host.reward_display.flight_ticks = 5;
   start();
   open_dialog();
-  host().whale().show_artifacts_drop_on_screen(script::Table::make(), {}, 0);
+  host().reward_display().show_artifacts_drop_on_screen(script::Table::make(), {}, 0, {});
   const std::size_t from = mark();
   ASSERT_TRUE(host().ui().press("train_button"));
   sim().ticks(3);
