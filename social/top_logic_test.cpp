@@ -397,6 +397,9 @@ TEST_F(TopLogicTest, RewardAnswersGiveOneDialogEach) {
 }
 
 TEST_F(TopLogicTest, RewardAnswersWithoutUsableRewardsAreHandledOnce) {
+  // The reward display knows gold and coins only: straw and hay convert to
+  // nothing.
+  host().host_config().reward_display.known_items = std::vector<std::string>{"gold", "coins"};
   begin();
   const script::Value cases[] = {
       table({{"name", text("external_rating_give_items")}, {"id", num(2)}}),
