@@ -160,8 +160,13 @@ constexpr StepKind kSteps[] = {
     {"tap_boatman_cell", parse_tap_cell_step}, {"show_search_dialog", parse_show_search_step},
 };
 
+// A cell tap can arrive among other fast taps (`inputs`).
+constexpr StepKind kInputs[] = {
+    {"tap_boatman_cell", parse_tap_cell_step},
+};
+
 }  // namespace
 
-ScenarioKinds boatman_scenario() { return {kSteps, kHostKeys}; }
+ScenarioKinds boatman_scenario() { return {kSteps, kHostKeys, kInputs}; }
 
 }  // namespace moravale::sim

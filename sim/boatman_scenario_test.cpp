@@ -92,5 +92,18 @@ TEST(BoatmanScenarioTest, StepsChangeTheRecordsAndTheHost) {
   EXPECT_TRUE(sim.host().host_config().boatman.record.is_nil());
 }
 
+// A cell tap is one of the fast inputs: several arrive in one host call.
+TEST(BoatmanScenarioTest, CellTapsArriveAmongFastInputs) {
+  Scenario s = parse_scenario(R"({"steps": [
+      {"inputs": [{"tap_boatman_cell": "cell_0"}, {"tap_boatman_cell": "cell_1"}]}]})");
+  ASSERT_EQ(s.steps.size(), 1u);
+  EXPECT_EQ(s.steps[0].description, "inputs tap_boatman_cell cell_0, tap_boatman_cell cell_1");
+  SimLayer sim(s.config);
+  sim.start();
+  run_step(s.steps[0], sim);
+  EXPECT_TRUE(sim.journal().contains("tap cell_0 -> no such widget"));
+  EXPECT_TRUE(sim.journal().contains("tap cell_1 -> no such widget"));
+}
+
 }  // namespace
 }  // namespace moravale::sim

@@ -113,9 +113,23 @@ void SimMarket::try_to_add_slot(script::Function callback) {
 void SimMarket::receive_reward_from_buyed_slot(int index) {
   journal_.add("market.receive_reward_from_buyed_slot " + std::to_string(index));
   if (index < 0 || static_cast<std::size_t>(index) >= own_.size()) return;
-  MarketSlotDecl& slot = own_[static_cast<std::size_t>(index)];
+  // The collect is the server's: the slot stays as it is, busy, until the
+  // answer comes.
+  const Collect c{clock_.tick() + market().collect_ticks, index};
+  if (market().collect_ticks == 0) {
+    answer(c);
+    return;
+  }
+  collects_.push_back(c);
+}
+
+void SimMarket::answer(const Collect& c) {
+  if (c.index < 0 || static_cast<std::size_t>(c.index) >= own_.size()) return;
+  MarketSlotDecl& slot = own_[static_cast<std::size_t>(c.index)];
   if (slot.is_buyed) config_.rewards["coins"] += slot.price;
   slot = MarketSlotDecl{};
+  journal_.add("market: the collect of slot " + std::to_string(c.index) +
+               " answered, the slot is free");
 }
 
 void SimMarket::buy_friend_slot(int index, std::string_view owner_id, script::Function on_ok,
@@ -178,6 +192,9 @@ bool SimMarket::answer_last_again(bool ok) {
 }
 
 void SimMarket::advance(std::int64_t tick) {
+  if (!collects_.empty()) {
+    for (const Collect& c : take_due(collects_, tick)) answer(c);
+  }
   if (pending_.empty()) return;
   for (const Purchase& p : take_due(pending_, tick)) answer(p);
 }

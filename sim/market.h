@@ -68,7 +68,7 @@ class SimMarket final : public host::Market {
   // Simulation side.
   // A completed fetch delivers the requested owners' markets.
   void on_command_answer(const SimCommand& command, bool ok);
-  // Answers the purchases due at `tick`.
+  // Answers the purchases and collects due at `tick`.
   void advance(std::int64_t tick);
   std::size_t pending_purchases() const { return pending_.size(); }
   // The server answers the latest purchase once more (a faulty server);
@@ -94,11 +94,18 @@ class SimMarket final : public host::Market {
     script::Function on_ok;
     script::Function on_error;
   };
+  // A collect of a sold slot's takings, answered at `due`.
+  struct Collect {
+    std::int64_t due;
+    int index;
+  };
   MarketConfig& market() { return config_.market; }
   const MarketSlotDecl* own(int index) const;
   MarketSlotDecl* own_mut(int index);
   const MarketSlotDecl* friend_slot(std::string_view owner_id, int index) const;
   void answer(const Purchase& purchase);
+  // The takings are the player's and the slot is free.
+  void answer(const Collect& collect);
   double& gold() { return config_.rewards["gold"]; }
   // `get_server_time_sec` of the game-state facade.
   double server_time() const;
@@ -112,6 +119,7 @@ class SimMarket final : public host::Market {
   double next_free_ad_time_;
   std::size_t answers_used_ = 0;
   std::vector<Purchase> pending_;
+  std::vector<Collect> collects_;
   std::optional<Purchase> last_answered_;
 };
 

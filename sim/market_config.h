@@ -54,6 +54,9 @@ struct MarketConfig {
   // then "ok"; each after `buy_ticks` ticks.
   std::vector<std::string> buy_answers;
   int buy_ticks = 1;
+  // Ticks until the server answers the collect of a sold slot's takings
+  // (0: inside the call): until then the slot stays sold and busy.
+  int collect_ticks = 1;
   // Unit prices in coins and highest unit prices by type name; a value that
   // is no number is the host's broken answer.
   std::map<std::string, script::Value> coin_prices;

@@ -86,6 +86,7 @@ constexpr Binding<MarketConfig> kMarketKeys[] = {
     {"window", read_window},
     {"buy_answers", read_buy_answers},
     {"buy_ticks", at_least<0, &MarketConfig::buy_ticks>},
+    {"collect_ticks", at_least<0, &MarketConfig::collect_ticks>},
     {"coin_prices", values<&MarketConfig::coin_prices>},
     {"max_prices", member<&MarketConfig::max_prices>},
     {"max_deal_price_multiplier", member<&MarketConfig::max_deal_price_multiplier>},

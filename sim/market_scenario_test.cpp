@@ -120,5 +120,40 @@ TEST(MarketScenarioTest, StepsOpenTheBoardTapItsBoxesAndNotifyIt) {
                  "responses={1={friend_market=\"1001\",name=\"market_slot_is_empty\",slot_id=0}}"));
 }
 
+// A sold slot's collect is the server's: until its answer the slot stays
+// sold and busy, so a second tap meanwhile opens nothing; the answer pays
+// the price and frees the slot, and the next tap opens the sale dialog.
+TEST(MarketScenarioTest, ASoldSlotStaysBusyUntilItsCollectIsAnswered) {
+  struct Row {
+    const char* name;
+    int collect_ticks;
+    bool busy_after_tap;
+  };
+  const Row rows[] = {{"answered a tick later", 1, true}, {"answered inside the call", 0, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Scenario s =
+        parse_scenario(R"({"host": {"rewards": {"coins": 100}, "market": {"collect_ticks": )" +
+                       std::to_string(row.collect_ticks) + R"(, "slots": [
+            {"product_id": 57, "count": 2, "price": 60, "is_buyed": true, "buyer_id": "2001"}]},
+          "layouts": {"ui_market": {"widgets": [{"tag": "items_scrollbar"}]}}},
+        "steps": [{"show_market": "1001"}, {"wait_ms": 400}, {"tap_box": 1}]})");
+    SimLayer sim(s.config);
+    sim.start();
+    for (const Step& step : s.steps) run_step(step, sim);
+    SimMarket& market = sim.host().market().sim_market();
+    EXPECT_TRUE(sim.journal().contains("market.receive_reward_from_buyed_slot 0"));
+    EXPECT_EQ(market.is_slot_busy(0), row.busy_after_tap);
+    EXPECT_EQ(sim.host().host_config().rewards["coins"], row.busy_after_tap ? 100 : 160);
+    run_step(parse_scenario(R"({"steps": [{"tap_box": 1}]})").steps[0], sim);
+    EXPECT_EQ(sim.journal().contains("create ui_market_sale.lua on desktop"), !row.busy_after_tap)
+        << "the second tap opens the sale dialog only for a free slot";
+    sim.tick();
+    EXPECT_FALSE(market.is_slot_busy(0));
+    EXPECT_EQ(sim.host().host_config().rewards["coins"], 160) << "paid once";
+    EXPECT_TRUE(sim.journal().contains("market: the collect of slot 0 answered, the slot is free"));
+  }
+}
+
 }  // namespace
 }  // namespace moravale::sim

@@ -1,6 +1,9 @@
 #include "sim/profile_scenario.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/game.h"
@@ -175,7 +178,8 @@ Step parse_panel_step(const json& j, const std::string& path) {
                   if (auto old = desktop->find_child("ui_friends_panel", true, false))
                     old->destroy();
                   sim.host().framework().json_ui_manager().build_from_resource(
-                      "ui_friends_panel", desktop->create_child({0, 0, 1024, 768}));
+                      "ui_friends_panel",
+                      desktop->create_child(sim.host().host_config().screen_rect()));
                   return notify(sim, "created", 0);
                 }
                 if (what != "deliver") return notify(sim, what, 0);
@@ -197,10 +201,29 @@ Step parse_cancel_popup_step(const json& j, const std::string& path) {
               }};
 }
 
-// The player types: the host hands the field and its new text to the
-// field's `text_change_callback` while the caption still holds the old
-// text, then shows the new text unless the callback put a text back
-// (`text`), then runs the field's `text_changed_action`.
+// The number of UTF-8 characters in `text` (a byte that starts none, a
+// continuation byte, is not counted).
+std::size_t utf8_length(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+// The first `n` UTF-8 characters of `text`.
+std::string utf8_prefix(std::string_view text, std::size_t n) {
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && chars++ == n)
+      return std::string(text.substr(0, i));
+  }
+  return std::string(text);
+}
+
+// The player types: the field takes no character past its `max_length`
+// (characters), so a longer text arrives cut; the host hands the field and
+// its new text to the field's `text_change_callback` while the caption
+// still holds the old text, then shows the new text unless the callback put
+// a text back (`text`), then runs the field's `text_changed_action`.
 Step parse_type_step(const json& j, const std::string& path) {
   const Fields f(j, path, {"type_text", "text"});
   const std::string tag = string(j.at("type_text"), f.path("type_text"));
@@ -215,15 +238,22 @@ Step parse_type_step(const json& j, const std::string& path) {
               std::string(field ? refusal_text(field->input_refusal()) : "no such widget"));
           return;
         }
+        std::string typed = text;
+        if (const std::optional<double> max = field->get("max_length").as_number();
+            max && *max >= 0 && static_cast<double>(utf8_length(typed)) > *max) {
+          typed = utf8_prefix(typed, static_cast<std::size_t>(*max));
+          sim.journal().add("type_text " + tag + ": max_length " + script::number_to_text(*max) +
+                            " takes " + quoted_text(typed));
+        }
         field->init_prop("text", script::Value());
         const script::Function callback = field->get("text_change_callback").as_function();
         if (callback) {
           const script::Value self{script::ObjectRef(field)};
-          sim.host().ui().dispatch([&] { script::call(callback, self, text); });
+          sim.host().ui().dispatch([&] { script::call(callback, self, typed); });
         }
         if (field->destroyed()) return;
         const script::Value put_back = field->get("text");
-        field->set("caption", put_back.as_string() ? put_back : script::Value(text));
+        field->set("caption", put_back.as_string() ? put_back : script::Value(typed));
         if (const script::Function changed = field->get("text_changed_action").as_function()) {
           sim.host().ui().dispatch([&] { changed(script::Args()); });
         }
@@ -303,7 +333,8 @@ Step parse_wall_post_step(const json& j, const std::string& path) {
 }
 
 // A tap on a button that is shown and enabled but inactive: the host runs
-// its `unactive_action`.
+// its `unactive_action` (a function, or a function of the dialog's module
+// that the layout names).
 Step parse_tap_inactive_step(const json& j, const std::string& path) {
   const Fields f(j, path, {"tap_inactive"});
   const std::string tag = string(j.at("tap_inactive"), f.path("tap_inactive"));
@@ -318,12 +349,8 @@ Step parse_tap_inactive_step(const json& j, const std::string& path) {
                                : std::string("no such widget")));
           return;
         }
-        const script::Function action = w->get("unactive_action").as_function();
-        if (!action) {
+        if (!sim.host().ui().run_action(*w, "unactive_action"))
           sim.journal().add("tap_inactive " + tag + " -> no action");
-          return;
-        }
-        sim.host().ui().dispatch([&] { action(script::Args()); });
       }};
 }
 

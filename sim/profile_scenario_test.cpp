@@ -94,5 +94,37 @@ TEST(ProfileScenarioTest, TypingRunsTheFieldsCallbacksAroundTheNewText) {
   EXPECT_EQ(s.steps[1].description, "type_text edit_name \"Oak\\n\"");
 }
 
+// A field takes no character past its max_length: a longer text arrives cut
+// (whole UTF-8 characters) before the text-change callback judges it.
+TEST(ProfileScenarioTest, TypingStopsAtTheFieldsMaxLength) {
+  struct Row {
+    const char* typed;
+    const char* taken;  // what the field takes
+    bool cut;
+    const char* caption;  // what it then shows
+  };
+  const Row rows[] = {
+      {"Oak", "Oak", false, "Oak"},
+      {"Oakwood", "Oakw", true, "Oakw"},
+      // Four characters but five bytes: the dialog's own check undoes it.
+      {"Grüne", "Grün", true, "Sunny Acres"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.typed);
+    Scenario s =
+        parse_scenario(std::string(R"({"host": {"layouts": {"ui_name_your_farm": {"widgets": [
+            {"tag": "edit_name", "props": {"max_length": 4}}]}}},
+          "steps": [{"open_dialog": "ui_name_your_farm.lua"}, {"type_text": "edit_name", "text": ")") +
+                       row.typed + R"("}]})");
+    SimLayer sim(s.config);
+    sim.start();
+    for (const Step& step : s.steps) step.run(sim);
+    EXPECT_EQ(sim.host().ui().find_on_screen("edit_name")->get("caption").as_string(), row.caption);
+    EXPECT_EQ(sim.journal().contains("type_text edit_name: max_length 4 takes \"" +
+                                     std::string(row.taken) + "\""),
+              row.cut);
+  }
+}
+
 }  // namespace
 }  // namespace moravale::sim

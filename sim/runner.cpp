@@ -109,6 +109,7 @@ RunResult run_scenario(const Scenario& scenario, const RunOptions& options) {
   if (scenario.description) output("scenario " + *scenario.description);
   output("seed " + std::to_string(seed));
   sim.journal().stream_to(output);
+  sim.keep_going(options.keep_going || scenario.keep_going);
   try {
     sim.start();
     for (const Step& step : scenario.steps) run_step(step, sim);
@@ -158,6 +159,10 @@ int run_main(int argc, char** argv, std::ostream& out, std::ostream& err) {
                      "every change (replaced whole, never half-written), so a second run "
                      "continues where the first stopped")
           ->type_name("FILE");
+  bool keep_going = false;
+  app.add_flag("--keep-going", keep_going,
+               "An error the layer raises in a tick is journaled (\"error <message>\") and "
+               "the run goes on with the next tick, as on a host that logs and carries on");
   app.footer(format_help());
 
   // One line on `err`; the input's control characters never reach the
@@ -210,6 +215,7 @@ int run_main(int argc, char** argv, std::ostream& out, std::ostream& err) {
   RunOptions options;
   options.extra_ticks = ticks;
   options.seed = seed;
+  options.keep_going = keep_going;
   if (*preferences_option) {
     // By any name, a hard link or a symbolic link: rewriting it would lose
     // the scenario.

@@ -31,6 +31,9 @@ struct RunOptions {
   std::optional<std::uint64_t> seed;
   // A JSON file that keeps the preferences from one run to the next.
   std::optional<std::string> preferences_file;
+  // An error the layer raises in a tick is journaled and the run goes on
+  // with the next tick, as on a host that logs and carries on.
+  bool keep_going = false;
   // Takes every journal line as it is written; the result's journal then
   // stays empty, so the run keeps no lines.
   Journal::Sink output;
@@ -49,7 +52,9 @@ struct RunResult {
 };
 
 // Start-up, the steps in order, then the extra ticks. A ScriptError ends the
-// run: the journal so far is kept, with the error, and the exit code is 1; a
+// run (with `keep_going`, or the scenario's `keep_going`, one raised in a
+// tick does not: it is journaled and the next tick runs): the journal so far
+// is kept, with the error, and the exit code is 1; a
 // failed write of the preferences file makes it 3. Throws
 // PreferencesFileError, before any line is written, when the preferences file
 // is refused.
@@ -60,7 +65,7 @@ RunResult run_scenario(const Scenario& scenario, const RunOptions& options = {})
 std::string_view default_scenario();
 
 // The command line: `moravale-sim [SCENARIO.json] [--ticks N] [--seed S]
-// [--format text|jsonl] [--preferences FILE]`. The journal goes to `out` as
+// [--format text|jsonl] [--preferences FILE] [--keep-going]`. The journal goes to `out` as
 // the run goes, each error as one line to `err`; answers the exit code.
 int run_main(int argc, char** argv, std::ostream& out, std::ostream& err);
 

@@ -455,6 +455,42 @@ TEST(RunnerTest, ALayerErrorEndsTheRunWithItsJournalAndExitOne) {
   }
 }
 
+// A host that logs the layer's errors and carries on: the error raised in
+// a tick is journaled and the next tick runs; without it the run ends there.
+TEST(RunnerTest, KeepGoingJournalsATicksErrorAndRunsTheNextTick) {
+  const std::string scenario = R"({"host": {"missing_command_classes":
+      ["tolv_create_npc_with_order_command"]}, "steps": [{"tick": 40}, {"tick": 1}]})";
+  const std::string error = "error not found command class tolv_create_npc_with_order_command";
+  struct Row {
+    const char* name;
+    bool option;
+    std::string scenario;
+    int exit_code;
+    bool second_tick;
+  };
+  const Row rows[] = {
+      {"the run ends at the error", false, scenario, kExitLayerError, false},
+      {"--keep-going", true, scenario, kExitOk, true},
+      {"the scenario's keep_going", false, R"({"keep_going": true, )" + scenario.substr(1), kExitOk,
+       true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    RunOptions options;
+    options.keep_going = row.option;
+    const RunResult result = run_scenario(parse_scenario(row.scenario), options);
+    EXPECT_EQ(result.exit_code, row.exit_code);
+    const auto& lines = result.journal.lines();
+    const auto at = std::find(lines.begin(), lines.end(), error);
+    ASSERT_NE(at, lines.end());
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), error), 1)
+        << "the lock the failed try took holds";
+    EXPECT_EQ(std::find(at, lines.end(), "step tick 1") != lines.end(), row.second_tick);
+  }
+  const Cli cli = run({"--help"});
+  EXPECT_NE(cli.out.find("--keep-going"), std::string::npos);
+}
+
 TEST(RunnerTest, JsonlHoldsTheSameLinesNumbered) {
   const Cli text = run({});
   const Cli jsonl = run({"--format", "jsonl"});

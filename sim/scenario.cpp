@@ -273,7 +273,7 @@ const Row& find_row(const json& j, const std::string& path, std::string_view kin
 struct EventRow {
   std::string_view name;
   std::span<const Param> params;
-  void (*fire)(core::Game& game, Values args);
+  void (*fire)(SimLayer& sim, Values args);
 };
 
 constexpr Param kObjectParam[] = {{"object"}};
@@ -282,29 +282,37 @@ constexpr Param kRoomParam[] = {{"room_id", ParamType::number}};
 constexpr Param kNotificationParams[] = {{"provider_id"}, {"event_id"}, {"value"}};
 
 constexpr EventRow kEvents[] = {
-    {"game.field.reset", {}, [](core::Game& g, Values) { g.field.reset(); }},
+    {"game.field.reset", {}, [](SimLayer& sim, Values) { sim.layer().game().field.reset(); }},
     {"game.field.on_object_clicked", kObjectParam,
-     [](core::Game& g, Values a) { g.field.on_object_clicked(a[0]); }},
+     [](SimLayer& sim, Values a) { sim.layer().game().field.on_object_clicked(a[0]); }},
     {"game.field.on_object_added", kObjectParam,
-     [](core::Game& g, Values a) { g.field.on_object_added(a[0]); }},
+     [](SimLayer& sim, Values a) { sim.layer().game().field.on_object_added(a[0]); }},
     {"game.field.on_interactive_object_added", kObjectParam,
-     [](core::Game& g, Values a) { g.field.on_interactive_object_added(a[0]); }},
+     [](SimLayer& sim, Values a) { sim.layer().game().field.on_interactive_object_added(a[0]); }},
     {"game.field.on_room_changed", kRoomParam,
-     [](core::Game& g, Values a) { g.field.on_room_changed(a[0]); }},
+     [](SimLayer& sim, Values a) {
+       // The room on screen is the new one before the layer hears of it.
+       sim.host().host_config().player.room_id = a[0].as_number().value_or(0);
+       sim.layer().game().field.on_room_changed(a[0]);
+     }},
     {"game.field.parse_game_state", kStateParam,
-     [](core::Game& g, Values a) { g.field.parse_game_state(a[0]); }},
-    {"game.field.update_clusters", {}, [](core::Game& g, Values) { g.field.update_clusters(); }},
+     [](SimLayer& sim, Values a) { sim.layer().game().field.parse_game_state(a[0]); }},
+    {"game.field.update_clusters",
+     {},
+     [](SimLayer& sim, Values) { sim.layer().game().field.update_clusters(); }},
     {"game.field.on_data_collections_changed",
      {},
-     [](core::Game& g, Values) { g.field.on_data_collections_changed(); }},
+     [](SimLayer& sim, Values) { sim.layer().game().field.on_data_collections_changed(); }},
     {"game.parse_game_state", kStateParam,
-     [](core::Game& g, Values a) { g.parse_game_state(a[0]); }},
+     [](SimLayer& sim, Values a) { sim.layer().game().parse_game_state(a[0]); }},
     {"game.parse_server_response", kStateParam,
-     [](core::Game& g, Values a) { g.parse_server_response(a[0]); }},
+     [](SimLayer& sim, Values a) { sim.layer().game().parse_server_response(a[0]); }},
     {"game.parse_server_response_end", kStateParam,
-     [](core::Game& g, Values a) { g.parse_server_response_end(a[0]); }},
+     [](SimLayer& sim, Values a) { sim.layer().game().parse_server_response_end(a[0]); }},
     {"game.on_notification_received", kNotificationParams,
-     [](core::Game& g, Values a) { g.on_notification_received(a[0], a[1], a[2]); }},
+     [](SimLayer& sim, Values a) {
+       sim.layer().game().on_notification_received(a[0], a[1], a[2]);
+     }},
 };
 
 // --- The host hooks; each writes what the layer answered into the journal.
@@ -380,7 +388,8 @@ Step parse_event(const json& j, const std::string& path) {
   ParsedParams p = parse_params(f, row.params);
   return Step{"event", "event " + std::string(row.name) + p.text,
               [&row, values = std::move(p.values)](SimLayer& sim) {
-                row.fire(sim.layer().game(), values);
+                // One host call: a dialog it destroys goes when it returns.
+                sim.host().ui().dispatch([&] { row.fire(sim, values); });
               }};
 }
 
@@ -389,7 +398,9 @@ Step parse_hook(const json& j, const std::string& path) {
   const Fields f(j, path, keys_of("hook", row.params));
   ParsedParams p = parse_params(f, row.params);
   return Step{"hook", "hook " + std::string(row.name) + p.text,
-              [&row, values = std::move(p.values)](SimLayer& sim) { row.call(sim, values); }};
+              [&row, values = std::move(p.values)](SimLayer& sim) {
+                sim.host().ui().dispatch([&] { row.call(sim, values); });
+              }};
 }
 
 Step parse_wait_ms(const json& j, const std::string& path) {
@@ -444,6 +455,7 @@ constexpr SubsystemScenario kSubsystems[] = {
 struct Registry {
   std::vector<StepKind> steps;
   std::vector<HostKey> host_keys;
+  std::vector<StepKind> inputs;
 };
 
 template <class Item>
@@ -466,9 +478,10 @@ const Registry& registry() {
       const ScenarioKinds kinds = subsystem();
       out.steps.insert(out.steps.end(), kinds.steps.begin(), kinds.steps.end());
       out.host_keys.insert(out.host_keys.end(), kinds.host_keys.begin(), kinds.host_keys.end());
+      out.inputs.insert(out.inputs.end(), kinds.inputs.begin(), kinds.inputs.end());
     }
     // Two subsystems claiming one key would shadow each other.
-    assert(keys_unique(out.steps) && keys_unique(out.host_keys));
+    assert(keys_unique(out.steps) && keys_unique(out.host_keys) && keys_unique(out.inputs));
     return out;
   }();
   return r;
@@ -539,6 +552,7 @@ void read_steps(const json& v, const std::string& path, Scenario& s) {
 constexpr Binding<Scenario> kDocumentKeys[] = {
     {"description", read_description},
     {"seed", read_seed},
+    {"keep_going", member<&Scenario::keep_going>},
     {"device", section<kDeviceKeys, &Scenario::config, &SimConfig::device>},
     {"platform", section<kPlatformKeys, &Scenario::config, &SimConfig::platform>},
     {"application", section<kApplicationKeys, &Scenario::config, &SimConfig::application>},
@@ -568,6 +582,8 @@ ScenarioError::ScenarioError(std::string message, std::optional<TextPosition> po
 std::span<const StepKind> registered_step_kinds() { return registry().steps; }
 
 std::span<const HostKey> registered_host_keys() { return registry().host_keys; }
+
+std::span<const StepKind> registered_input_kinds() { return registry().inputs; }
 
 Scenario parse_scenario(std::string_view json_text) {
   const json doc = parse_document(json_text);

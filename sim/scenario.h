@@ -52,6 +52,9 @@ struct Scenario {
   std::optional<std::string> description;
   SimConfig config;
   std::vector<Step> steps;
+  // As `--keep-going`: an error the layer raises in a tick is journaled and
+  // the run goes on.
+  bool keep_going = false;
 };
 
 // Parses a scenario file's text. Throws ScenarioError on malformed JSON, an

@@ -25,10 +25,13 @@ struct StepKind {
 // A key of the `host` section and how its value is read into the host's config.
 using HostKey = json_fields::Binding<HostConfig>;
 
-// One subsystem's part of the scenario format.
+// One subsystem's part of the scenario format. `inputs` are the kinds of
+// player input that can also arrive fast, several in one host call (entries
+// of an `inputs` step).
 struct ScenarioKinds {
   std::span<const StepKind> steps;
   std::span<const HostKey> host_keys;
+  std::span<const StepKind> inputs = {};
 };
 
 // Every step kind: the generic ones (tick, event, hook, wait_ms), then each
@@ -36,5 +39,7 @@ struct ScenarioKinds {
 std::span<const StepKind> registered_step_kinds();
 // Every key of the `host` section, the generic ones first; read in this order.
 std::span<const HostKey> registered_host_keys();
+// Every kind of input an `inputs` step takes, in the order of the subsystem list.
+std::span<const StepKind> registered_input_kinds();
 
 }  // namespace moravale::sim

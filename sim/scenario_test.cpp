@@ -228,7 +228,7 @@ TEST(ScenarioTest, BadInputIsAnErrorNamingTheField) {
       {"input not an object", R"({"steps": [{"inputs": [{"press": "btn"}, 1]}]})",
        "steps[0].inputs[1] must be an object"},
       {"input of no input kind", R"({"steps": [{"inputs": [{"tick": 1}]}]})",
-       "steps[0].inputs[0] needs one of: press, close, back"},
+       "steps[0].inputs[0] needs one of: press, close, back, tap_boatman_cell"},
       {"two inputs in one entry", R"({"steps": [{"inputs": [{"press": "btn", "close": "dlg"}]}]})",
        "unknown key 'steps[0].inputs[0].close'"},
       {"input tag not a text", R"({"steps": [{"inputs": [{"back": 3}]}]})",
@@ -667,6 +667,30 @@ TEST(ScenarioTest, EventStepsCallTheirEntryPointWithTheirValues) {
   }
 }
 
+// The screen's size is the desktops' rect and the default of what the host
+// lays over the whole screen; a room change is the room the layer reads.
+TEST(ScenarioTest, TheScreenSizeAndTheRoomOnScreenAreTheHosts) {
+  Scenario s = parse_scenario(R"({"host": {"screen": [1000, 500]}, "steps": [
+      {"build_layout": "main_hud"},
+      {"event": "game.field.on_room_changed", "room_id": 1}]})");
+  SimLayer sim(s.config);
+  sim.start();
+  for (const Step& step : s.steps) run_step(step, sim);
+  for (const auto& desktop : {sim.host().ui().desktop(), sim.host().ui().top_desktop()}) {
+    const host::Rect r = desktop->rect().value_or(host::Rect{});
+    EXPECT_EQ(r.w, 1000);
+    EXPECT_EQ(r.h, 500);
+  }
+  const host::Rect hud = sim.host().ui().find("main_hud")->rect().value_or(host::Rect{});
+  EXPECT_EQ(hud.w, 1000);
+  EXPECT_EQ(hud.h, 500);
+  EXPECT_EQ(sim.layer().host().native().room_id(), 1);
+  for (const char* bad : {R"({"host": {"screen": [1000]}})", R"({"host": {"screen": [0, 500]}})"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(parse_scenario(bad), ScenarioError);
+  }
+}
+
 TEST(ScenarioTest, HostObjectEventsReachTheHostObjects) {
   SimConfig config;
   config.host.friend_chest = true;
@@ -772,6 +796,17 @@ std::string press_yes_in_panel(const std::string& panel_props) {
                      {"press": "btn_yes"}]})";
 }
 
+// A yes/no dialog whose layout holds `widgets` (and its no button), then
+// `steps`.
+std::string inactive_yes(const std::string& widgets, const std::string& steps) {
+  return R"({"host": {"layouts": {"ui_yes_no_dlg": {"widgets": [)" + widgets +
+         R"(, {"tag": "btn_no", "children": [{"tag": "btn_no_text"}]}]}}},
+           "steps": [{"open_dialog": "ui_yes_no_dlg.lua",
+                      "params": {"btn1_callback": {"callback": "yes"},
+                                 "btn2_callback": {"callback": "no"}}}, )" +
+         steps + "]}";
+}
+
 // Input reaches only what is on screen, as on a real host; what it does not
 // reach is journaled with the reason.
 TEST(ScenarioTest, TheHostRefusesInputThatWouldNotReachAnything) {
@@ -816,6 +851,20 @@ TEST(ScenarioTest, TheHostRefusesInputThatWouldNotReachAnything) {
                      {"back": "ui_announce_trees"}, {"tick": 1}, {"press": "button_done"}]})",
        {"close ui_announce_trees refused: not shown", "back ui_announce_trees refused: not shown",
         "press button_done", "destroyed ui_announce_trees"}},
+      {"an inactive button runs the function of the module its layout names",
+       inactive_yes(R"({"tag": "btn_yes", "props": {"active": false,
+                        "unactive_action": "btn2_callback"}})",
+                    R"({"press": "btn_yes"}, {"tap_inactive": "btn_yes"})"),
+       {"press btn_yes -> unactive_action", "scenario callback no", "scenario callback no"}},
+      {"the rows of a table share their tags: the nth is pressed",
+       inactive_yes(R"({"tag": "row", "children": [{"tag": "row_btn",
+                          "props": {"action": "btn1_callback"}}]},
+                       {"tag": "row", "children": [{"tag": "row_btn",
+                          "props": {"action": "btn2_callback"}}]})",
+                    R"({"press": "row_btn", "nth": 2}, {"press": "row_btn", "nth": 3},
+                       {"press": "row_btn"})"),
+       {"press row_btn #2", "scenario callback no", "press row_btn #3 refused: no such widget",
+        "press row_btn", "scenario callback yes"}},
       {"a dialog that has gone",
        R"({"steps": [)" + message_box + R"(, {"press": "btn0_red"}, {"press": "btn0_red"},
                      {"close": "ui_message_box"}, {"back": "ui_message_box"}]})",

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/geometry.h"
 #include "host/script/value.h"
 #include "sim/board_config.h"
 #include "sim/boatman_config.h"
@@ -224,6 +225,11 @@ struct HostConfig {
   std::set<std::string> uncreatable_dialogs;
   // How long a modal dialog's opening animation runs.
   int dialog_open_animation_ms = 300;
+  // The screen's size: the rect of both desktops, and of what the host lays
+  // over the whole screen (the HUD, the friends panel, the loading screen).
+  double screen_width = 1024;
+  double screen_height = 768;
+  host::Rect screen_rect() const { return {0, 0, screen_width, screen_height}; }
   // The client's own string table (`get_client_string`), by name.
   std::map<std::string, std::string> client_strings;
   PlayerConfig player;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/compose.h"
+#include "host/script/error.h"
 #include "host/script/value.h"
 #include "quests/story_quests.h"
 
@@ -35,6 +36,18 @@ void SimLayer::start() {
 }
 
 void SimLayer::tick() {
+  if (!keep_going_) {
+    run_tick();
+    return;
+  }
+  try {
+    run_tick();
+  } catch (const script::ScriptError& e) {
+    journal().add(std::string("error ") + e.what());
+  }
+}
+
+void SimLayer::run_tick() {
   host_->begin_tick();
   host_->ui().dispatch([&] { layer_->game_controller().process_game_logic(); });
 }

@@ -41,7 +41,7 @@ void SimStagesFriends::fire(std::string_view event) {
 void SimStagesFriends::show_hud() {
   std::shared_ptr<SimWidget> hud = ui_.desktop()->find_existing(kHud);
   if (!hud) {
-    hud = add(*ui_.desktop(), std::string(kHud), {0, 0, 1024, 768});
+    hud = add(*ui_.desktop(), std::string(kHud), config_.screen_rect());
     journal_.add("ui_main shown");
   }
   const std::optional<host::Rect>& button = config_.stages.friends.button;
@@ -71,14 +71,14 @@ std::shared_ptr<SimWidget> SimStagesFriends::visit_button() {
 void SimStagesFriends::open_panel() {
   if (panel()) return;
   const StagesFriendsConfig& c = config_.stages.friends;
-  auto p = add(*ui_.desktop(), std::string(kPanel), {0, 0, 1024, 768});
+  auto p = add(*ui_.desktop(), std::string(kPanel), config_.screen_rect());
   panel_ = p;
   panel_ticks_ = 0;
   bubble_ticks_.reset();
   open_fired_ = false;
   visiting_ = false;
   journal_.add("ui_friends_panel opened");
-  if (c.block_touch_button) add(*p, "block_touch_button", {0, 0, 1024, 768});
+  if (c.block_touch_button) add(*p, "block_touch_button", config_.screen_rect());
   if (c.add_friends_button) add(*p, "add_friends_button", {20, 500, 60, 60});
   if (c.facebook_btn) add(*p, "facebook_btn", {20, 420, 60, 60});
   advance();
@@ -122,7 +122,7 @@ void SimStagesFriends::advance() {
   }
   if (bubble_ticks_) {
     if (*bubble_ticks_ >= c.bubble_ticks && !p->find_existing(kBubble)) {
-      auto bubble = add(*p, std::string(kBubble), {0, 0, 1024, 768});
+      auto bubble = add(*p, std::string(kBubble), config_.screen_rect());
       if (c.visit_button) add(*bubble, "visit_friend_button", c.visit_rect);
       journal_.add("friend bubble of " + c.friend_id + " shown");
       fire("tutorial:show_friend_bubble");

@@ -36,7 +36,7 @@ void SimStagesVisit::travel(std::string owner, bool home) {
   const std::shared_ptr<SimWidget> on =
       c.loader_on == "top_desktop" ? ui_.top_desktop() : ui_.desktop();
   auto loader = std::make_shared<SimWidget>(ui_, "background_loader");
-  loader->init_prop("rect", host::to_value(host::Rect{0, 0, 1024, 768}));
+  loader->init_prop("rect", host::to_value(config_.screen_rect()));
   on->add_child(loader);
   loader_ = loader;
   journal_.add("background_loader shown");

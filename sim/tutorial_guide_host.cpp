@@ -252,7 +252,7 @@ void SimTutorialGuide::set_capture(bool held) {
 void SimTutorialGuide::show_main_screen(const host::Rect& button) {
   if (ui_.desktop()->find_existing("ui_main")) return;
   journal_.add("ui_main shown");
-  auto main = child(ui_, *ui_.desktop(), "ui_main", {0, 0, 1024, 768});
+  auto main = child(ui_, *ui_.desktop(), "ui_main", ui_.config().screen_rect());
   child(ui_, *main, "button_shop", button);
   // The HUD's own handler of its shop button.
   main->init_prop("on_button_shop_pressed", script::Value(script::Function([this](script::Args) {

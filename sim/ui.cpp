@@ -20,7 +20,6 @@ namespace {
 
 constexpr host::Rect kDefaultWidgetRect{0, 0, 100, 40};
 constexpr host::Rect kDefaultDialogRect{0, 0, 800, 600};
-constexpr host::Rect kScreenRect{0, 0, 1024, 768};
 constexpr double kCellHeight = 60;
 // The height of a dialog frame's title bar.
 constexpr double kFrameBarHeight = 60;
@@ -81,6 +80,15 @@ bool SimWidget::is_attached() const {
 std::shared_ptr<SimWidget> SimWidget::find_existing(std::string_view tag) {
   if (destroyed_) return nullptr;
   return find_own(tag, true);
+}
+
+void SimWidget::find_all_existing(std::string_view tag,
+                                  std::vector<std::shared_ptr<SimWidget>>& out) {
+  if (destroyed_) return;
+  for (const auto& c : children_) {
+    if (c->tag_ == tag) out.push_back(c);
+    c->find_all_existing(tag, out);
+  }
 }
 
 std::shared_ptr<host::Widget> SimWidget::find_child(std::string_view tag, bool recursive, bool) {
@@ -445,8 +453,8 @@ SimUi::SimUi(Journal& journal, const HostConfig& config, SimScriptingServer& scr
       scripting_(scripting),
       desktop_(std::make_shared<SimWidget>(*this, "desktop")),
       top_desktop_(std::make_shared<SimWidget>(*this, "top_desktop")) {
-  desktop_->init_prop("rect", host::to_value(kScreenRect));
-  top_desktop_->init_prop("rect", host::to_value(kScreenRect));
+  desktop_->init_prop("rect", host::to_value(config_.screen_rect()));
+  top_desktop_->init_prop("rect", host::to_value(config_.screen_rect()));
 }
 
 void SimUi::journal_set_rect(const SimWidget& w, const host::Rect& r) {
@@ -607,6 +615,27 @@ std::shared_ptr<SimWidget> SimUi::find_on_screen(std::string_view tag) {
   return nullptr;
 }
 
+std::shared_ptr<SimWidget> SimUi::find_nth_on_screen(std::string_view tag, int nth) {
+  if (nth <= 1) return find_on_screen(tag);
+  std::vector<std::shared_ptr<SimWidget>> found;
+  auto nth_of = [&](SimWidget& root) -> std::shared_ptr<SimWidget> {
+    found.clear();
+    root.find_all_existing(tag, found);
+    if (found.empty()) return nullptr;
+    return static_cast<std::size_t>(nth) <= found.size() ? found[static_cast<std::size_t>(nth) - 1]
+                                                         : nullptr;
+  };
+  for (auto it = dialogs_.rbegin(); it != dialogs_.rend(); ++it) {
+    auto d = it->lock();
+    if (!d || d->destroyed()) continue;
+    if (auto w = nth_of(*d); w || !found.empty()) return w;
+  }
+  for (const auto& root : {top_desktop_, desktop_}) {
+    if (auto w = nth_of(*root); w || !found.empty()) return w;
+  }
+  return nullptr;
+}
+
 std::vector<std::shared_ptr<SimDialog>> SimUi::open_dialogs() const {
   std::vector<std::shared_ptr<SimDialog>> out;
   for (const auto& w : dialogs_) {
@@ -632,10 +661,11 @@ void SimUi::refuse(std::string_view input, std::string_view why) {
 
 void SimUi::refuse(std::string_view input, InputRefusal why) { refuse(input, refusal_text(why)); }
 
-bool SimUi::press(std::string_view tag, std::string_view action) {
-  const std::string input =
-      "press " + std::string(tag) + (action == "action" ? "" : " " + std::string(action));
-  auto w = find_on_screen(tag);
+bool SimUi::press(std::string_view tag, std::string_view action, int nth) {
+  const std::string input = "press " + std::string(tag) +
+                            (nth > 1 ? " #" + std::to_string(nth) : std::string()) +
+                            (action == "action" ? "" : " " + std::string(action));
+  auto w = find_nth_on_screen(tag, nth);
   if (!w) {
     refuse(input, "no such widget");
     return false;
@@ -643,31 +673,40 @@ bool SimUi::press(std::string_view tag, std::string_view action) {
   if (const InputRefusal why = w->input_refusal(); why != InputRefusal::none) {
     // A tap on a widget that is shown but not active runs its
     // `unactive_action`, when it has one; its action does not run.
-    const script::Function unactive = w->get("unactive_action").as_function();
-    if (why == InputRefusal::inactive && action == "action" && unactive &&
-        w->get("active").as_bool() == false) {
+    if (why == InputRefusal::inactive && action == "action" &&
+        w->get("active").as_bool() == false && has_action(*w, "unactive_action")) {
       journal_.add(input + " -> unactive_action");
-      dispatch([&] { unactive(); });
+      run_action(*w, "unactive_action");
       return false;
     }
     refuse(input, why);
     return false;
   }
-  const script::Value a = w->get(action);
   journal_.add(input);
+  if (run_action(*w, action)) return true;
+  journal_.add("press " + std::string(tag) + " -> no action");
+  return false;
+}
+
+bool SimUi::has_action(SimWidget& w, std::string_view action) {
+  const script::Value a = w.get(action);
+  return a.as_function() || (a.as_string() && w.owning_dialog());
+}
+
+bool SimUi::run_action(SimWidget& w, std::string_view action) {
+  const script::Value a = w.get(action);
   if (auto f = a.as_function()) {
     dispatch([&] { f(); });
     return true;
   }
   if (auto name = a.as_string()) {
     // An action that the layout names: a function of the dialog's module.
-    if (SimDialog* d = w->owning_dialog()) {
+    if (SimDialog* d = w.owning_dialog()) {
       std::string fn(*name);
       dispatch([&] { d->scripting_object().call(fn); });
       return true;
     }
   }
-  journal_.add("press " + std::string(tag) + " -> no action");
   return false;
 }
 

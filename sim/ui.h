@@ -94,6 +94,9 @@ class SimWidget : public virtual host::Widget, public std::enable_shared_from_th
   // The first descendant with the tag, depth first; never makes one, even in
   // an undeclared layout.
   std::shared_ptr<SimWidget> find_existing(std::string_view tag);
+  // Every descendant with the tag, in depth-first order (the rows of a table
+  // share their tags).
+  void find_all_existing(std::string_view tag, std::vector<std::shared_ptr<SimWidget>>& out);
   // Why a tap on this widget would not reach it; `none` when it would.
   InputRefusal input_refusal() const;
   bool pressable() const { return input_refusal() == InputRefusal::none; }
@@ -204,7 +207,15 @@ class SimUi {
   // desktops'), running its `action` (or `press_action` ...). A tap on a
   // widget whose own `active` is false runs its `unactive_action`, when it
   // has one, and answers false: its action did not run.
-  bool press(std::string_view tag, std::string_view action = "action");
+  // `nth` (from 1) picks among the widgets of that tag in the newest
+  // dialog holding one, in depth-first order: the rows of a table.
+  bool press(std::string_view tag, std::string_view action = "action", int nth = 1);
+  // Runs the widget's action of that name (`action`, `unactive_action`,
+  // ...): a function, or the name of a function of its dialog's module, as a
+  // layout names it. False when it has none.
+  bool run_action(SimWidget& w, std::string_view action);
+  // Whether the widget has such an action.
+  static bool has_action(SimWidget& w, std::string_view action);
   // A tap on the frame's close button of the dialog with the tag:
   // `close_button_action` of the dialog, else the module's
   // `on_close_button_action`, else the dialog ends.
@@ -235,6 +246,9 @@ class SimUi {
   std::shared_ptr<SimWidget> find(std::string_view tag);
   // As `find`, but makes no widget of an undeclared layout: what a tap can hit.
   std::shared_ptr<SimWidget> find_on_screen(std::string_view tag);
+  // The nth (from 1) widget of the tag in the newest dialog (or desktop)
+  // holding one; null when that one holds fewer.
+  std::shared_ptr<SimWidget> find_nth_on_screen(std::string_view tag, int nth);
 
   Journal& journal() { return journal_; }
   // `framework.windows.animation`.

@@ -83,7 +83,18 @@ constexpr Binding<LayoutDecl> kLayoutKeys[] = {
     {"widgets", read_widgets},
 };
 
+// The screen's size, [w, h].
+void read_screen(const json& v, const std::string& path, HostConfig& c) {
+  const host::Point size = point_of_json(v, path);
+  const double w = size.x;
+  const double h = size.y;
+  if (w < 1 || h < 1) fail(path + " must hold a width and a height of at least 1");
+  c.screen_width = w;
+  c.screen_height = h;
+}
+
 constexpr HostKey kHostKeys[] = {
+    {"screen", read_screen},
     {"layouts", section_map<kLayoutKeys, &HostConfig::layouts>},
     {"uncreatable_dialogs", member<&HostConfig::uncreatable_dialogs>},
     {"dialog_open_animation_ms", at_least<0, &HostConfig::dialog_open_animation_ms>},
@@ -211,12 +222,16 @@ Step parse_ui_utils(const json& j, const std::string& path) {
 }
 
 Step parse_press(const json& j, const std::string& path) {
-  const Fields f(j, path, {"press", "action"});
+  const Fields f(j, path, {"press", "action", "nth"});
   const std::string tag = string(*f.find("press"), f.path("press"));
   std::string action = "action";
   f.get("action", action);
-  return Step{"press", "press " + tag + (action == "action" ? "" : " " + action),
-              [tag, action](SimLayer& sim) { sim.host().ui().press(tag, action); }};
+  int nth = 1;
+  f.get("nth", nth, 1);
+  return Step{"press",
+              "press " + tag + (nth > 1 ? " nth=" + std::to_string(nth) : std::string()) +
+                  (action == "action" ? "" : " " + action),
+              [tag, action, nth](SimLayer& sim) { sim.host().ui().press(tag, action, nth); }};
 }
 
 Step parse_close(const json& j, const std::string& path) {
@@ -238,6 +253,13 @@ constexpr StepKind kInputKinds[] = {
     {"back", parse_back},
 };
 
+std::string input_kind_list() {
+  std::string out;
+  for (const StepKind& k : registered_input_kinds())
+    out += (out.empty() ? "" : ", ") + std::string(k.key);
+  return out;
+}
+
 // Several inputs inside one host call, as a real host delivers fast taps:
 // each reaches what is still on screen, and the dialogs they close are
 // destroyed only after the last one.
@@ -252,9 +274,10 @@ Step parse_inputs(const json& j, const std::string& path) {
     const std::string input_path = element(list_path, i);
     const json& input = list[i];
     if (!input.is_object()) fail(input_path + " must be an object");
-    const auto kind = std::find_if(std::begin(kInputKinds), std::end(kInputKinds),
+    const std::span<const StepKind> kinds = registered_input_kinds();
+    const auto kind = std::find_if(kinds.begin(), kinds.end(),
                                    [&](const StepKind& k) { return input.contains(k.key); });
-    if (kind == std::end(kInputKinds)) fail(input_path + " needs one of: press, close, back");
+    if (kind == kinds.end()) fail(input_path + " needs one of: " + input_kind_list());
     inputs.push_back(kind->parse(input, input_path));
     text += (i == 0 ? " " : ", ") + inputs.back().description;
   }
@@ -325,19 +348,16 @@ Step parse_build_layout(const json& j, const std::string& path) {
   f.get("on", on);
   if (on != "desktop" && on != "top_desktop")
     fail(f.path("on") + " must be \"desktop\" or \"top_desktop\"");
-  host::Rect rect{0, 0, 1024, 768};
-  if (const json* r = f.find("rect")) {
-    if (!r->is_array() || r->size() != 4) fail(f.path("rect") + " must be a list of four numbers");
-    rect = host::Rect{
-        number((*r)[0], element(f.path("rect"), 0)), number((*r)[1], element(f.path("rect"), 1)),
-        number((*r)[2], element(f.path("rect"), 2)), number((*r)[3], element(f.path("rect"), 3))};
-  }
+  // Without a rect, the layout covers the screen.
+  std::optional<host::Rect> rect;
+  if (const json* r = f.find("rect")) rect = rect_of_json(*r, f.path("rect"));
   return Step{"build_layout", "build_layout " + layout + (on == "desktop" ? "" : " on top_desktop"),
               [layout, on, rect](SimLayer& sim) {
                 auto& windows = sim.host().framework().windows();
                 auto root = on == "desktop" ? windows.desktop() : windows.top_desktop();
                 sim.host().framework().json_ui_manager().build_from_resource(
-                    layout, root->create_child(rect));
+                    layout,
+                    root->create_child(rect.value_or(sim.host().host_config().screen_rect())));
               }};
 }
 
@@ -449,6 +469,6 @@ constexpr StepKind kSteps[] = {
 
 }  // namespace
 
-ScenarioKinds ui_scenario() { return {kSteps, kHostKeys}; }
+ScenarioKinds ui_scenario() { return {kSteps, kHostKeys, kInputKinds}; }
 
 }  // namespace moravale::sim

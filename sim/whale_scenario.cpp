@@ -326,18 +326,35 @@ Step parse_visit_step(const json& j, const std::string& path) {
               }};
 }
 
+// The platform's answers change during the run: `help_is_needed` (a help
+// request of the farm's owner comes or goes).
+Step parse_platform_step(const json& j, const std::string& path) {
+  const Fields f(j, path, {"whale_platform"});
+  const std::string at = f.path("whale_platform");
+  const json& v = j.at("whale_platform");
+  require_object(v, at);
+  const Fields keys(v, at, {"help_is_needed"});
+  if (!keys.find("help_is_needed")) fail(keys.path("help_is_needed") + " is required");
+  const bool needed = boolean(*keys.find("help_is_needed"), keys.path("help_is_needed"));
+  const std::string text = std::string("help_is_needed = ") + (needed ? "true" : "false");
+  return Step{"whale_platform", "whale_platform " + text, [needed, text](SimLayer& sim) {
+                auto& platform = sim.host().host_config().whale.platform;
+                if (!platform) {
+                  sim.journal().add("whale_platform -> the field has no platform");
+                  return;
+                }
+                platform->help_is_needed = needed;
+                sim.journal().add("whale platform " + text);
+              }};
+}
+
 constexpr StepKind kSteps[] = {
-    {"whale", parse_whale_step},
-    {"train", parse_train_step},
-    {"whale_box", parse_box_step},
-    {"tap_whale", parse_tap_whale_step},
-    {"whale_response", parse_response_step},
-    {"whale_notify", parse_notify_step},
-    {"whale_offer", parse_offer_step},
-    {"whale_help", parse_help_step},
-    {"whale_flights", parse_flights_step},
-    {"last_crops", parse_last_crops_step},
-    {"visit_farm", parse_visit_step},
+    {"whale", parse_whale_step},           {"whale_platform", parse_platform_step},
+    {"train", parse_train_step},           {"whale_box", parse_box_step},
+    {"tap_whale", parse_tap_whale_step},   {"whale_response", parse_response_step},
+    {"whale_notify", parse_notify_step},   {"whale_offer", parse_offer_step},
+    {"whale_help", parse_help_step},       {"whale_flights", parse_flights_step},
+    {"last_crops", parse_last_crops_step}, {"visit_farm", parse_visit_step},
 };
 
 }  // namespace

@@ -115,6 +115,37 @@ TEST(WhaleScenarioTest, StepsDriveTheWhaleAndTheServer) {
   EXPECT_EQ(sim.host().whale().get_responses().as_table()->length(), 1);
 }
 
+// On a friend's farm the whale takes a tap only while the platform needs
+// help; the step changes that answer during the run.
+TEST(WhaleScenarioTest, ThePlatformsHelpAnswerChangesDuringTheRun) {
+  Scenario s = parse_scenario(R"({
+    "host": {"object_infos": {"whale": {"type_name": "whale", "model_path": "whale_1"}},
+             "whale": {"platform": {"help_is_needed": true}}},
+    "steps": [
+      {"whale": "move_train_to_station"}, {"visit_farm": "2002"},
+      {"whale_platform": {"help_is_needed": false}}, {"tap_whale": true},
+      {"whale_platform": {"help_is_needed": true}}, {"tap_whale": true}]})");
+  EXPECT_EQ(s.steps[2].description, "whale_platform help_is_needed = false");
+  SimLayer sim(s.config);
+  sim.start();
+  const std::size_t from = sim.journal().lines().size();
+  for (const Step& step : s.steps) run_step(step, sim);
+  const auto& all = sim.journal().lines();
+  const std::vector<std::string> lines(all.begin() + static_cast<std::ptrdiff_t>(from), all.end());
+  const auto at = [&](std::string_view line) {
+    return std::find(lines.begin(), lines.end(), line) - lines.begin();
+  };
+  const auto opened = at("dialogs.show_platform_dialog");
+  EXPECT_LT(opened, static_cast<std::ptrdiff_t>(lines.size()));
+  EXPECT_GT(opened, at("whale platform help_is_needed = true")) << "not while no help is needed";
+
+  Scenario none = parse_scenario(R"({"steps": [{"whale_platform": {"help_is_needed": true}}]})");
+  SimLayer bare(none.config);
+  bare.start();
+  run_step(none.steps[0], bare);
+  EXPECT_TRUE(bare.journal().contains("whale_platform -> the field has no platform"));
+}
+
 TEST(WhaleScenarioTest, TrainStepsDriveTheBaseTableTheHostLoaded) {
   Scenario s = parse_scenario(R"({
     "host": {"object_infos": {"whale": {"type_name": "whale", "model_path": "whale_1"},
