@@ -112,6 +112,14 @@ TEST_F(BoatmanDialogTest, AHireSendsTheDaysAtTheDiscountedPriceAndClosesAtOnce) 
     EXPECT_THAT(outcome, ElementsAre(row.outcome));
     EXPECT_THAT(since(from, "country_view.show_artifacts_drop"),
                 SizeIs(row.result == sim::CommandOutcome::Result::complete ? 1 : 0));
+    // A refused hire tells the player in the common box.
+    auto box = dialog("ui_message_box");
+    EXPECT_EQ(box != nullptr, row.result == sim::CommandOutcome::Result::fail);
+    if (box) {
+      EXPECT_EQ(box->scripting_object().get("dlg_text"), script::Value("hire boatman failed!"));
+      box->end_dialog();
+      sim().tick();
+    }
   }
 }
 
@@ -324,6 +332,46 @@ TEST_F(OffersTest, WhileTheBoatmanTutorialIsActiveATapBesideThePanelDoesNothing)
   host().host_config().npc.quests["10200"].active = false;
   call(d, "on_window_button_action");
   EXPECT_FALSE(dialog("ui_boatman_npc_dialog"));
+}
+
+TEST_F(OffersTest, AGroupWithoutAWholeCountOrPriceInRangeIsNotOffered) {
+  struct Row {
+    const char* name;
+    const char* group;
+    const char* log;
+  };
+  const Row rows[] = {
+      {"count below 1", R"({"count": -5, "price": 100})",
+       "print [ui_boatman_npc_dialog] offer group count -5 is no whole number from 1 to 10000, "
+       "refused"},
+      {"count not whole", R"({"count": 2.5, "price": 100})",
+       "print [ui_boatman_npc_dialog] offer group count 2.5 is no whole number from 1 to 10000, "
+       "refused"},
+      {"count past the limit", R"({"count": 1e300, "price": 100})",
+       "print [ui_boatman_npc_dialog] offer group count 1e+300 is no whole number from 1 to "
+       "10000, refused"},
+      {"price below 0", R"({"count": 5, "price": -100})",
+       "print [ui_boatman_npc_dialog] offer group price -100 is no whole number from 0 to "
+       "100000000, refused"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    set_info(std::string(R"({"search_product_id": 71, "groups": [)") + row.group +
+             R"(, {"count": 10, "price": 180}, {"count": 20, "price": 300}]})");
+    const std::size_t from = mark();
+    auto d = open_offers();
+    ASSERT_TRUE(d);
+    EXPECT_THAT(since(from, "print [ui_boatman_npc_dialog] offer group"), ElementsAre(row.log));
+    // The refused group has nothing to tap; the others are offered.
+    auto refused = touch(d, 0);
+    EXPECT_TRUE(!refused || refused->get("release_action").is_nil());
+    ASSERT_TRUE(touch(d, 1));
+    EXPECT_FALSE(touch(d, 1)->get("release_action").is_nil());
+    EXPECT_THAT(since(from, "country_view."), IsEmpty());
+    EXPECT_THAT(since(from, "schedule"), IsEmpty());
+    d->end_dialog();
+    sim().tick();
+  }
 }
 
 TEST_F(OffersTest, WithoutASearchRecordNoGroupIsShownAndCancelOnlyCloses) {

@@ -136,6 +136,8 @@ class HireDialog final : public ui::DialogModule {
     };
     callbacks.error = [&l, rewards] {
       l.host().framework().country_view().cancel_artifacts_list(rewards);
+      // The dialog has closed already: the box tells the player the hire failed.
+      if (ui::UiUtils* ui = l.ui_utils()) ui->show_message_box("hire boatman failed!");
     };
     boatman->hire_command(days, std::move(callbacks));
     close();

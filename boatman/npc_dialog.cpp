@@ -5,7 +5,9 @@
 
 #include "boatman/dialog_support.h"
 #include "boatman/npc_boatman.h"
+#include "core/host_number.h"
 #include "core/layer.h"
+#include "host/host.h"
 #include "ui/dialog_module.h"
 #include "ui/string_extensions.h"
 #include "ui/ui_utils.h"
@@ -18,6 +20,9 @@ using WidgetRef = std::shared_ptr<host::Widget>;
 
 constexpr std::string_view kPrefix = "[ui_boatman_npc_dialog] ";
 constexpr int kGroups = 3;
+// The most items and coins one offer group stands for.
+constexpr int kMaxGroupCount = 10'000;
+constexpr int kMaxGroupPrice = 100'000'000;
 
 // An offer group, read once from the search record.
 struct OfferGroup {
@@ -58,6 +63,11 @@ class NpcDialog final : public ui::DialogModule {
       log_line(layer(), {kPrefix, "offer group without count or price"});
       return std::nullopt;
     }
+    // A group is offered only for a whole count and a whole price in range.
+    host::Log& log = layer().host().log();
+    if (!core::checked_integer(log, *count, {kPrefix, "offer group count", {1, kMaxGroupCount}}) ||
+        !core::checked_integer(log, *price, {kPrefix, "offer group price", {0, kMaxGroupPrice}}))
+      return std::nullopt;
     return OfferGroup{*count, *price};
   }
 

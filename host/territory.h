@@ -26,6 +26,7 @@
 //   `put_rewards` (what `get_rewards(0, "put")` answers).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -75,6 +76,11 @@ class TerritoryServices {
   virtual script::TableRef get_available_cluster_ids() = 0;
   // True while the field shown is the bot player's.
   virtual bool is_at_bot_field() = 0;
+  // A number that changes whenever the rooms configuration, a room or
+  // cluster record, the cluster layouts, the open clusters, the bot field or
+  // the object types they name change; equal numbers mean those answers are
+  // what they were.
+  virtual std::uint64_t clusters_revision() = 0;
   // `get_unlocker(type_name)`: true when the player holds that unlock item.
   virtual bool get_unlocker(std::string_view type_name) = 0;
   // The player's coins and gold (`coins`, `get_gold`).

@@ -84,6 +84,7 @@ void TerritoryFences::update_cluster(const script::TableRef& cluster) {
 }
 
 void TerritoryFences::reset_all_clusters() {
+  last_update_.reset();
   room_models_.clear();
   items_.clear();
   index_.clear();
@@ -93,6 +94,15 @@ void TerritoryFences::reset_all_clusters() {
 }
 
 void TerritoryFences::update() {
+  host::Host& h = layer_.host();
+  const UpdateStamp stamp{h.territory_services().clusters_revision(), h.native().room_id(),
+                          h.native().level()};
+  if (last_update_ == stamp) return;
+  build_room();
+  last_update_ = stamp;
+}
+
+void TerritoryFences::build_room() {
   host::Host& h = layer_.host();
   host::TerritoryServices& t = h.territory_services();
   const double room_id = h.native().room_id();
@@ -128,6 +138,7 @@ void TerritoryFences::update() {
 }
 
 void TerritoryFences::reset(double cluster_id) {
+  last_update_.reset();
   host::Host& h = layer_.host();
   const double room_id = h.native().room_id();
   std::erase_if(items_, [&](const ClusterItem& item) {
@@ -176,6 +187,7 @@ void TerritoryFences::add_cluster_item(std::string_view type_name, double room_i
                                        double cluster_id, double x, double y,
                                        const std::vector<std::string>& model_names, double rotation,
                                        int corner_type, std::optional<int> index) {
+  last_update_.reset();
   const ClusterItemKey key{room_id, x, y};
   auto [it, inserted] = index_.try_emplace(key, items_.size());
   if (inserted) {
@@ -216,11 +228,11 @@ void TerritoryFences::update_rects(double room_id) {
     if (item.room_id != room_id) continue;
     for (double cluster_id : item.cluster_ids) {
       for (const ClusterModel& model : item.models) {
-        ModelKey key{model.name, item.x, item.y, model.rotation};
-        if (room_models_.contains(key)) continue;
+        // One hash per model: the insert tells whether the key is new.
+        if (!room_models_.insert(ModelKey{model.name, item.x, item.y, model.rotation}).second)
+          continue;
         t.add_locked_building_by_cluster(item.type_name, cluster_id, model.name, item.x, item.y,
                                          model.rotation);
-        room_models_.insert(std::move(key));
       }
     }
   }

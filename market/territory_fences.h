@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -102,7 +103,9 @@ class TerritoryFences final : public script::Object, public services::ClusterFen
   // Empties the items and the placed set and removes every tagged object.
   void reset_all_clusters();
   // Builds the items of the current room's locked clusters and places every
-  // model not placed yet.
+  // model not placed yet. Returns at once when nothing it reads has changed
+  // since the last update (the host's revision, the room, the level) and no
+  // reset or added item came between: that update placed all there is.
   void update();
   // Drops the current room's items of the cluster and its objects; the
   // placed set stays.
@@ -130,11 +133,22 @@ class TerritoryFences final : public script::Object, public services::ClusterFen
   bool skip_by_bot_field_and_level(const script::TableRef& room);
 
  private:
+  // The body of `update`.
+  void build_room();
+
   core::Layer& layer_;
   std::vector<ClusterItem> items_;
   std::unordered_map<ClusterItemKey, std::size_t, ClusterItemKeyHash> index_;
   // `room_models`: every model key handed to the field since the last full reset.
   std::unordered_set<ModelKey, ModelKeyHash> room_models_;
+  // What the last update read; cleared by every reset and every item added.
+  struct UpdateStamp {
+    std::uint64_t revision = 0;
+    double room_id = 0;
+    double level = 0;
+    bool operator==(const UpdateStamp&) const = default;
+  };
+  std::optional<UpdateStamp> last_update_;
 };
 
 void register_territory_fences(core::Layer& layer, script::ModuleTable& table);

@@ -70,12 +70,29 @@ TEST_F(TerritoryFencesTest, RepeatedUpdatesAndParsesPlaceNothingTwice) {
   host().ui().dispatch([&] { fences().update(); });
   EXPECT_TRUE(lines("field.").empty()) << "a second update makes no field call";
 
+  // The host tells of a changed layout: the next update places what is new,
+  // and only that.
+  host().host_config().territory.layouts[0][3].as_table()->push(
+      testing::value(R"({"item_class": "fence_section", "x": 4, "y": 12, "rotation": 0,
+                         "show_if_unavilable": true})"));
+  host().territory().changed();
+  host().ui().dispatch([&] { fences().update(); });
+  EXPECT_EQ(lines("field."), (std::vector<std::string>{
+                                 "field.add_locked_building_by_cluster fence_section cluster=3 "
+                                 "model=tile_fence_2 at 6,12.5 rotation=0"}));
+  journal().clear();
+  // The player's level is read again at every update.
+  host().host_config().player.level = 11;
+  host().ui().dispatch([&] { fences().update(); });
+  EXPECT_TRUE(lines("field.").empty()) << "nothing new to place";
+  EXPECT_EQ(field().size(), 5u);
+
   parse();
   EXPECT_EQ(lines("field.remove_static_objects_by_field_tag"),
             (std::vector<std::string>{
-                "field.remove_static_objects_by_field_tag cluster_static_object -> 4 removed"}));
-  EXPECT_EQ(lines("field.add_locked_building_by_cluster").size(), 4u);
-  EXPECT_EQ(field().size(), 4u) << "a rebuild places each model once";
+                "field.remove_static_objects_by_field_tag cluster_static_object -> 5 removed"}));
+  EXPECT_EQ(lines("field.add_locked_building_by_cluster").size(), 5u);
+  EXPECT_EQ(field().size(), 5u) << "a rebuild places each model once";
 }
 
 TEST_F(TerritoryFencesTest, UnlockingAClusterRemovesOnlyItsObjects) {

@@ -1,7 +1,10 @@
 #include "quests/task_quests.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -37,7 +40,68 @@ bool is_advisor(std::string_view npc) { return npc == kAdvisor; }
 
 std::string id_text(double id) { return script::number_to_text(id); }
 
+// The bits of `d` as an unsigned number that orders as the doubles do.
+std::uint64_t ordered_bits(double d) {
+  const auto bits = std::bit_cast<std::uint64_t>(d);
+  return bits >> 63 ? ~bits : bits | (std::uint64_t{1} << 63);
+}
+
+// One stable counting pass of `from` into `to` by the byte of `byte_of`.
+template <class Key, class ByteOf>
+void counting_pass(const std::vector<Key>& from, std::vector<Key>& to, ByteOf byte_of) {
+  std::array<std::uint32_t, 256> count{};
+  for (const Key& k : from) ++count[byte_of(k)];
+  std::uint32_t start = 0;
+  for (std::uint32_t& c : count) start += std::exchange(c, start);
+  to.resize(from.size());
+  for (const Key& k : from) to[count[byte_of(k)]++] = k;
+}
+
 }  // namespace
+
+// A short list is sorted in place, stably; a longer one by counting passes,
+// least significant key first: the level's bytes, the sort order's, then the
+// state. Each pass is stable, so the list's order breaks the remaining ties,
+// and only the bytes in which the keys differ get a pass (small whole
+// numbers differ in two or three of their eight), so the time is linear in
+// the keys.
+void NpcOrderNewQuests::sort_by_state_order_level(std::vector<SortKey>& keys,
+                                                  std::vector<SortKey>& scratch) {
+  constexpr std::size_t kShortList = 24;
+  if (keys.size() <= kShortList) {
+    auto before = [](const SortKey& a, const SortKey& b) {
+      if (a.state != b.state) return a.state < b.state;
+      if (a.sort_order != b.sort_order) return a.sort_order < b.sort_order;
+      return a.level < b.level;
+    };
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+      const SortKey moving = keys[i];
+      std::size_t j = i;
+      for (; j > 0 && before(moving, keys[j - 1]); --j) keys[j] = keys[j - 1];
+      keys[j] = moving;
+    }
+    return;
+  }
+  std::uint64_t order_differs = 0;
+  std::uint64_t level_differs = 0;
+  for (const SortKey& k : keys) {
+    order_differs |= k.sort_order ^ keys.front().sort_order;
+    level_differs |= k.level ^ keys.front().level;
+  }
+  auto pass = [&](auto byte_of) {
+    counting_pass(keys, scratch, byte_of);
+    keys.swap(scratch);
+  };
+  for (int shift = 0; shift < 64; shift += 8) {
+    if ((level_differs >> shift & 0xff) == 0) continue;
+    pass([shift](const SortKey& k) { return static_cast<std::uint8_t>(k.level >> shift); });
+  }
+  for (int shift = 0; shift < 64; shift += 8) {
+    if ((order_differs >> shift & 0xff) == 0) continue;
+    pass([shift](const SortKey& k) { return static_cast<std::uint8_t>(k.sort_order >> shift); });
+  }
+  pass([](const SortKey& k) { return k.state; });
+}
 
 std::string_view script_type_name(ScriptType type) {
   return type == ScriptType::pre_script ? "pre_script" : "post_script";
@@ -100,19 +164,14 @@ void NpcOrderNewQuests::update_quests() {
     proccess_npc_bubbels_quest(*quest, building_.back());
   }
   choose_daily(building_);
-  // Sorted as small keys (the position in the host's list breaks ties, so the
-  // order is stable); the items then move once into the kept list.
+  // Sorted as small keys, then the items move once into the kept list.
   sort_keys_.clear();
   for (std::size_t i = 0; i < building_.size(); ++i) {
     const TaskListItem& item = building_[i];
-    sort_keys_.push_back({item.state, item.sort_order, item.level, i});
+    sort_keys_.push_back({ordered_bits(item.sort_order), ordered_bits(item.level),
+                          static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(item.state)});
   }
-  std::sort(sort_keys_.begin(), sort_keys_.end(), [](const SortKey& a, const SortKey& b) {
-    if (a.state != b.state) return a.state < b.state;
-    if (a.sort_order != b.sort_order) return a.sort_order < b.sort_order;
-    if (a.level != b.level) return a.level < b.level;
-    return a.index < b.index;
-  });
+  sort_by_state_order_level(sort_keys_, sort_scratch_);
   sorted_quests_.clear();
   for (const SortKey& key : sort_keys_) sorted_quests_.push_back(std::move(building_[key.index]));
 }

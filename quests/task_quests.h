@@ -14,6 +14,7 @@
 // waits while a modal dialog is open and then for a tap.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -159,14 +160,18 @@ class NpcOrderNewQuests final : public script::Object,
   // The list being built; its items move into `sorted_quests_` in order, and
   // both keep their storage across rebuilds.
   std::vector<services::TaskListItem> building_;
-  // The sort keys of `building_`, kept so that a rebuild allocates nothing.
+  // The sort keys of `building_` (state, then sort order, then level, the
+  // numbers as order-keeping bits) and a second buffer for the sort, kept
+  // so that a rebuild allocates nothing.
   struct SortKey {
-    services::GarrowState state;
-    double sort_order;
-    double level;
-    std::size_t index;
+    std::uint64_t sort_order;
+    std::uint64_t level;
+    std::uint32_t index;
+    std::uint8_t state;
   };
+  static void sort_by_state_order_level(std::vector<SortKey>& keys, std::vector<SortKey>& scratch);
   std::vector<SortKey> sort_keys_;
+  std::vector<SortKey> sort_scratch_;
   std::optional<double> last_viewed_quest_;
   std::shared_ptr<services::SystemDialog> npc_dialog_;
   std::weak_ptr<host::Widget> npc_bubble_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,34 @@ TEST_F(TaskQuestsTest, StatesAndSortOrder) {
     ASSERT_EQ(quests().sorted_quests().front().id, row.first);
     EXPECT_TRUE((quests().*row.check)()) << row.first;
   }
+}
+
+TEST_F(TaskQuestsTest, WithinAStateBySortOrderThenLevel) {
+  // Negative, fractional and large sort orders, levels that differ only above
+  // their lowest byte (256, 300), and ties broken by the level alone.
+  struct Row {
+    double id;
+    double sort_order;
+    std::optional<double> level;
+  };
+  const Row rows[] = {{11, 3, std::nullopt},  {12, -2, 5},  {13, 0.5, 300}, {14, 1e9, std::nullopt},
+                      {15, -2, std::nullopt}, {16, 0.5, 2}, {17, 3, 256},   {18, -0.5, 1000}};
+  for (const Row& row : rows) {
+    host::NpcOrderQuest q = quest("zimba", true, {goal(false)});
+    q.sort_order = row.sort_order;
+    if (row.level) q.prerequisites.push_back({"user", "level", *row.level});
+    add(row.id, std::move(q));
+  }
+  // Another state comes first whatever its sort order.
+  host::NpcOrderQuest advisor = quest("garrow", true, {goal(true)});
+  advisor.sort_order = 1e6;
+  add(19, std::move(advisor));
+  begin();
+  quests().update_quests();
+  EXPECT_THAT(ids(), ElementsAre(19, 15, 12, 18, 16, 13, 11, 17, 14));
+  // A rebuild over the same quests gives the same list.
+  quests().update_quests();
+  EXPECT_THAT(ids(), ElementsAre(19, 15, 12, 18, 16, 13, 11, 17, 14));
 }
 
 TEST_F(TaskQuestsTest, UnlistedQuestsLeaveTheirCharacterAlone) {

@@ -126,10 +126,10 @@ class CinemaDialog final : public ui::DialogModule {
     auto d = dialog();
     if (!d) return;
     d->load_content("ui_cinema");
-    // The dialog's end cancels the reports' rewards still held.
+    // The dialog's end leaves the reports under way to their answers.
     std::shared_ptr<RewardClaims> claims = claims_;
     d->destroy_callback(script::Function([claims](script::Args) {
-      claims->cancel_all();
+      claims->end();
       return Value();
     }));
     d->set("caption", Value(load("*MoraCinemaTitle", "CINEMA")));
@@ -272,6 +272,7 @@ class CinemaDialog final : public ui::DialogModule {
       return;
     }
     RewardClaimRef claim = claims_->add(RewardClaim::register_list(h(), rewards));
+    claim->await_answer();
     reporting_.insert(key);
     std::weak_ptr<CinemaDialog> weak = std::static_pointer_cast<CinemaDialog>(shared_from_this());
     core::Layer* l = &layer();
@@ -279,8 +280,9 @@ class CinemaDialog final : public ui::DialogModule {
       auto self = weak.lock();
       auto d = self ? self->dialog() : nullptr;
       if (!d) {
+        // The server has recorded the watch and granted the reward.
         l->print(std::string(kPrefix) + "report of " + key + " after the dialog closed");
-        claim->cancel();
+        claim->fly_from_screen_centre(0);
         return Value();
       }
       self->reporting_.erase(key);

@@ -276,14 +276,19 @@ TEST_F(CinemaDialogTest, OnTheDesktopAReadyVideoIsReportedAndRewardedAtOnce) {
   EXPECT_TRUE(lines("schedule").empty());
 }
 
-TEST_F(CinemaDialogTest, AReportIsCancelledWhenItFailsOrTheDialogHasGone) {
+TEST_F(CinemaDialogTest, AReportIsWithdrawnOnlyWhenItFails) {
   struct Row {
     const char* name;
     sim::CommandOutcome::Result result;
     bool close_first;
+    std::vector<std::string> answers;  // what the reward display hears
   };
-  const Row rows[] = {{"server error", sim::CommandOutcome::Result::fail, false},
-                      {"dialog gone", sim::CommandOutcome::Result::complete, true}};
+  const Row rows[] = {
+      {"server error", sim::CommandOutcome::Result::fail, false, {"cancel"}},
+      {"server error, dialog gone", sim::CommandOutcome::Result::fail, true, {"cancel"}},
+      // The server recorded the watch: the reward flies in from the screen centre.
+      {"dialog gone", sim::CommandOutcome::Result::complete, true, {"fly at 512,384 0"}},
+  };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     config = {};
@@ -295,10 +300,18 @@ TEST_F(CinemaDialogTest, AReportIsCancelledWhenItFailsOrTheDialogHasGone) {
     watch(0);
     if (row.close_first)
       host().ui().dispatch([&] { host().ui().find_dialog("ui_cinema")->end_dialog(); });
+    sim().tick();
+    // The close withdraws nothing: the report is still out.
+    EXPECT_TRUE(lines("country_view.cancel_artifacts_list").empty());
     sim().ticks(4);
     EXPECT_EQ(lines("country_view.register_artifacts_list").size(), 1u);
-    EXPECT_EQ(lines("country_view.cancel_artifacts_list").size(), 1u);
-    EXPECT_TRUE(lines("country_view.show_artifacts_drop_on_screen").empty());
+    std::vector<std::string> answers;
+    for (const std::string& l : lines("country_view.")) {
+      if (l.starts_with("country_view.cancel_artifacts_list")) answers.push_back("cancel");
+      if (l.starts_with("country_view.show_artifacts_drop_on_screen"))
+        answers.push_back("fly" + l.substr(l.rfind(" at ")));
+    }
+    EXPECT_EQ(answers, row.answers);
     EXPECT_TRUE(lines("update_content").empty());
   }
 }

@@ -533,21 +533,28 @@ class FortuneWheelDialog final : public ui::DialogModule {
     applying_ = true;
     std::weak_ptr<FortuneWheelDialog> weak = self();
     core::Layer* l = &layer();
-    command->append_complete_callback(script::Function([weak, l](script::Args) {
+    // The prize registered at the draw is the apply's to answer.
+    RewardClaimRef prize =
+        current_rewards_ && current_rewards_->registered() ? current_rewards_ : nullptr;
+    if (prize) prize->await_answer();
+    command->append_complete_callback(script::Function([weak, l, prize](script::Args) {
       l->host().framework().fire_quest_event(kApplyEvent, 1);
       auto s = weak.lock();
       if (!s || s->ended_) {
+        // The server has applied the prize: it flies in without the wheel.
         l->print(std::string(kPrefix) + "prize applied after the dialog ended");
+        if (prize) prize->fly_from_screen_centre(0);
         return Value();
       }
       s->applying_ = false;
       s->on_prize_applied();
       return Value();
     }));
-    command->append_error_callback(script::Function([weak, l](script::Args) {
+    command->append_error_callback(script::Function([weak, l, prize](script::Args) {
       auto s = weak.lock();
       if (!s || s->ended_) {
         l->print(std::string(kPrefix) + "apply error after the dialog ended");
+        if (prize) prize->cancel();
         return Value();
       }
       s->applying_ = false;
@@ -805,9 +812,10 @@ class FortuneWheelDialog final : public ui::DialogModule {
     if (WidgetRef overlay = hint_overlay_.lock()) overlay->destroy();
     hint_overlay_.reset();
     remove_cursor();
-    const int cancelled = claims_.cancel_all();
+    const ClaimsAtEnd at_end = claims_.end();
     current_rewards_.reset();
-    if (cancelled > 0) log("cancelled a registered prize: the dialog ended before it flew in");
+    if (at_end.cancelled > 0)
+      log("cancelled a registered prize: the dialog ended before it flew in");
   }
 
   // --- The first-time cursor.

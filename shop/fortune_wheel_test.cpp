@@ -290,21 +290,41 @@ TEST_F(FortuneWheelTest, TheThirdStarWinsTheJackpotAndItFliesFromThePanel) {
   EXPECT_NE(host().ui().find("received_label")->get("visible"), Value(false));
 }
 
-TEST_F(FortuneWheelTest, ADialogGoneWhileTheApplyIsOutGrantsNothingTwice) {
-  config.host.commands[kApply] = {sim::CommandOutcome::Result::complete, 5};
-  start();
-  open_wheel();
-  ASSERT_TRUE(tap_prize());
-  until("wheel stopped");
-  ASSERT_TRUE(tap_prize());
-  host().ui().dispatch([&] { host().ui().find_dialog("ui_fortune_wheel")->end_dialog(); });
-  sim().tick();
-  EXPECT_FALSE(is_open("ui_fortune_wheel"));
-  EXPECT_EQ(count("country_view.cancel_artifacts_list"), 1u);
-  for (int i = 0; i < 10; ++i) sim().tick();
-  EXPECT_EQ(count("fire_quest_event fortune_wheel:fortune_wheel_apply_prize 1"), 1u);
-  EXPECT_EQ(count("country_view.show_artifacts_drop_on_screen"), 0u);
-  EXPECT_EQ(count("print [ui_fortune_wheel] prize applied after the dialog ended"), 1u);
+TEST_F(FortuneWheelTest, ADialogGoneWhileTheApplyIsOutLeavesThePrizeToTheAnswer) {
+  struct Row {
+    const char* name;
+    sim::CommandOutcome::Result result;
+    std::size_t flights, cancels;
+    const char* log;
+  };
+  const Row rows[] = {
+      {"applied", sim::CommandOutcome::Result::complete, 1, 0,
+       "print [ui_fortune_wheel] prize applied after the dialog ended"},
+      {"refused", sim::CommandOutcome::Result::fail, 0, 1,
+       "print [ui_fortune_wheel] apply error after the dialog ended"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    config = {};
+    SetUp();
+    config.host.commands[kApply] = {row.result, 5};
+    start();
+    open_wheel();
+    ASSERT_TRUE(tap_prize());
+    until("wheel stopped");
+    ASSERT_TRUE(tap_prize());
+    journal().clear();
+    host().ui().dispatch([&] { host().ui().find_dialog("ui_fortune_wheel")->end_dialog(); });
+    sim().tick();
+    EXPECT_FALSE(is_open("ui_fortune_wheel"));
+    EXPECT_EQ(count("country_view.cancel_artifacts_list"), 0u);
+    for (int i = 0; i < 10; ++i) sim().tick();
+    EXPECT_EQ(count("country_view.show_artifacts_drop_on_screen"), row.flights);
+    for (const std::string& l : lines("country_view.show_artifacts_drop_on_screen"))
+      EXPECT_TRUE(l.ends_with(" at 512,384 0")) << l;
+    EXPECT_EQ(count("country_view.cancel_artifacts_list"), row.cancels);
+    EXPECT_EQ(count(row.log), 1u);
+  }
 }
 
 TEST_F(FortuneWheelTest, ADrawnSlotOnNoSectorAbandonsTheSpin) {

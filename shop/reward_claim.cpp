@@ -1,8 +1,13 @@
 #include "shop/reward_claim.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
+#include "host/framework.h"
 #include "host/host.h"
+#include "host/widget.h"
+#include "host/windows.h"
 
 namespace moravale::shop {
 
@@ -31,6 +36,13 @@ bool RewardClaim::fly(const host::Point& from, std::optional<double> number,
   return true;
 }
 
+bool RewardClaim::fly_from_screen_centre(std::optional<double> number, script::Function done) {
+  std::optional<host::Rect> screen;
+  if (std::shared_ptr<host::Widget> top = host_->framework().windows().top_desktop())
+    screen = top->rect();
+  return fly(screen ? screen->center() : host::Point{}, number, std::move(done));
+}
+
 bool RewardClaim::cancel() {
   if (!list_) return false;
   script::TableRef list = std::move(list_);
@@ -45,13 +57,17 @@ const RewardClaimRef& RewardClaims::add(const RewardClaimRef& claim) {
   return claim;
 }
 
-int RewardClaims::cancel_all() {
-  int cancelled = 0;
+ClaimsAtEnd RewardClaims::end() {
+  ClaimsAtEnd at_end;
   for (const RewardClaimRef& claim : claims_) {
-    if (claim->cancel()) ++cancelled;
+    if (claim->awaiting_answer()) {
+      ++at_end.left_to_answer;
+    } else if (claim->cancel()) {
+      ++at_end.cancelled;
+    }
   }
   claims_.clear();
-  return cancelled;
+  return at_end;
 }
 
 int RewardClaims::held() const {

@@ -86,21 +86,47 @@ TEST_F(RewardClaimTest, TheFlightsEndCallbackRunsWhenItLands) {
   EXPECT_EQ(landed, 1);
 }
 
-TEST_F(RewardClaimTest, TheEndOfADialogCancelsOnlyWhatIsStillHeld) {
+TEST_F(RewardClaimTest, TheEndOfADialogCancelsWhatNoAnswerIsDueFor) {
   RewardClaims claims;
   RewardClaimRef flown = claims.add(claim(-1));
   RewardClaimRef open1 = claims.add(claim(-2));
   RewardClaimRef open2 = claims.add(claim(-3));
-  EXPECT_EQ(claims.held(), 3);
+  RewardClaimRef out = claims.add(claim(4));
+  out->await_answer();
+  EXPECT_EQ(claims.held(), 4);
   flown->fly({0, 0}, std::nullopt);
-  EXPECT_EQ(claims.held(), 2);
+  EXPECT_EQ(claims.held(), 3);
   journal().clear();
-  EXPECT_EQ(claims.cancel_all(), 2);
+  const ClaimsAtEnd at_end = claims.end();
+  EXPECT_EQ(at_end.cancelled, 2);
+  EXPECT_EQ(at_end.left_to_answer, 1);
   EXPECT_EQ(lines("country_view.cancel_artifacts_list").size(), 2u);
   // A late answer finds its claim answered: nothing flies.
   EXPECT_FALSE(open1->fly({0, 0}, std::nullopt));
-  EXPECT_EQ(claims.cancel_all(), 0);
+  EXPECT_EQ(claims.end().cancelled, 0);
   EXPECT_TRUE(lines("country_view.show_artifacts_drop_on_screen").empty());
+  // The claim whose command is out is still held for that answer.
+  EXPECT_TRUE(out->held());
+  EXPECT_TRUE(out->awaiting_answer());
+}
+
+TEST_F(RewardClaimTest, ALateSuccessFliesFromTheScreenCentreOnce) {
+  host::Rect screen = host::rect_of(host().ui().top_desktop()->get("rect")).value();
+  const host::Point centre = screen.center();
+  RewardClaimRef c = claim(7);
+  c->await_answer();
+  journal().clear();
+  EXPECT_TRUE(c->fly_from_screen_centre(0));
+  EXPECT_FALSE(c->fly_from_screen_centre(0));
+  EXPECT_FALSE(c->cancel());
+  EXPECT_FALSE(c->awaiting_answer());
+  const std::vector<std::string> flights = lines("country_view.show_artifacts_drop_on_screen");
+  ASSERT_EQ(flights.size(), 1u);
+  EXPECT_NE(flights[0].find(" at " + script::number_to_text(centre.x) + "," +
+                            script::number_to_text(centre.y)),
+            std::string::npos)
+      << flights[0];
+  EXPECT_EQ(answers(), (std::vector<std::string>{"fly"}));
 }
 
 }  // namespace

@@ -237,6 +237,7 @@ class ToolsSaleDialog final : public SaleDialog {
     simple->set("gold", Value(-*price));
     if (type_name) simple->set(*type_name, Value(1));
     RewardClaimRef claim = claims_.add(RewardClaim::register_rewards(h(), simple));
+    claim->await_answer();
     std::weak_ptr<host::Widget> icon = script::object_as<host::Widget>(script::arg(args, 2));
     std::weak_ptr<ToolsSaleDialog> weak =
         std::static_pointer_cast<ToolsSaleDialog>(shared_from_this());
@@ -251,9 +252,11 @@ class ToolsSaleDialog final : public SaleDialog {
           }
           auto self = weak.lock();
           WidgetRef i = icon.lock();
+          // The tool is bought: its flight leaves from the icon, or from the
+          // screen centre once the icon or the sale is gone.
           if (!self || self->closed_ || self->gone_) {
             l->print(prefix + "purchase completed after the sale ended");
-            claim->cancel();
+            claim->fly_from_screen_centre(std::nullopt);
             return Value();
           }
           std::optional<host::Rect> r =
@@ -261,7 +264,7 @@ class ToolsSaleDialog final : public SaleDialog {
           if (r) {
             claim->fly(r->center(), std::nullopt);
           } else {
-            claim->cancel();
+            claim->fly_from_screen_centre(std::nullopt);
           }
           return Value();
         }));
@@ -275,7 +278,7 @@ class ToolsSaleDialog final : public SaleDialog {
 
   void on_dialog_gone() {
     gone_ = true;
-    if (claims_.cancel_all() > 0) cells_.log("the sale ended with a purchase under way");
+    if (claims_.end().left_to_answer > 0) cells_.log("the sale ended with a purchase under way");
   }
 
   RewardClaims claims_;

@@ -165,21 +165,44 @@ TEST_F(SalesTest, TheSaleClosesOnTheFirstTickPastItsEnd) {
   }
 }
 
-TEST_F(SalesTest, AToolBoughtAfterTheSaleEndedIsCancelledAndItsAnalyticsGo) {
-  tools_sale(kNow + 2);
-  config.host.commands["tolv_create_tools_sale_items_command"] = {
-      sim::CommandOutcome::Result::complete, 200};
-  start();
-  open_tools({"object_id:501sale_price:5old_price:8"});
-  ASSERT_TRUE(host().ui().press("buy_button"));
-  for (int i = 0; i < 100 && is_open("ui_tools_sale"); ++i) sim().tick();
-  ASSERT_FALSE(is_open("ui_tools_sale"));
-  EXPECT_EQ(count("country_view.cancel_artifacts_list"), 1u);
-  for (int i = 0; i < 220; ++i) sim().tick();
-  EXPECT_EQ(count("statistics.send_statistics consumables_gain packs \"tools\" axe 1"), 1u);
-  EXPECT_EQ(count("country_view.cancel_artifacts_list"), 1u);
-  EXPECT_EQ(count("country_view.show_artifacts_drop_on_screen"), 0u);
-  EXPECT_EQ(count("print [UI_TOOLS_SALE] purchase completed after the sale ended"), 1u);
+TEST_F(SalesTest, AToolBoughtAfterTheSaleEndedFliesFromTheScreenCentre) {
+  struct Row {
+    const char* name;
+    sim::CommandOutcome::Result result;
+    std::vector<std::string> answers;  // what the reward display hears
+  };
+  const Row rows[] = {
+      {"bought", sim::CommandOutcome::Result::complete, {"fly at 512,384 0"}},
+      {"refused", sim::CommandOutcome::Result::fail, {"cancel"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    config = {};
+    SetUp();
+    tools_sale(kNow + 2);
+    config.host.commands["tolv_create_tools_sale_items_command"] = {row.result, 200};
+    start();
+    open_tools({"object_id:501sale_price:5old_price:8"});
+    ASSERT_TRUE(host().ui().press("buy_button"));
+    for (int i = 0; i < 100 && is_open("ui_tools_sale"); ++i) sim().tick();
+    ASSERT_FALSE(is_open("ui_tools_sale"));
+    // The sale's end withdraws nothing while the purchase is out.
+    EXPECT_EQ(count("country_view.cancel_artifacts_list"), 0u);
+    EXPECT_EQ(count("print [UI_TOOLS_SALE] the sale ended with a purchase under way"), 1u);
+    for (int i = 0; i < 220; ++i) sim().tick();
+    std::vector<std::string> answers;
+    for (const std::string& l : lines("country_view.")) {
+      if (l.starts_with("country_view.cancel_artifacts_list")) answers.push_back("cancel");
+      if (l.starts_with("country_view.show_artifacts_drop_on_screen"))
+        answers.push_back("fly" + l.substr(l.rfind(" at ")));
+    }
+    EXPECT_EQ(answers, row.answers);
+    const bool bought = row.result == sim::CommandOutcome::Result::complete;
+    EXPECT_EQ(count("statistics.send_statistics consumables_gain packs \"tools\" axe 1"),
+              bought ? 1u : 0u);
+    EXPECT_EQ(count("print [UI_TOOLS_SALE] purchase completed after the sale ended"),
+              bought ? 1u : 0u);
+  }
 }
 
 TEST_F(SalesTest, EveryWayOfClosingTheSlotDiscountStoresTheDay) {
@@ -240,7 +263,7 @@ TEST_F(SalesTest, HorseshoesAreListedCheapestFirstAndBoughtOneAtATime) {
   EXPECT_EQ(count("schedule tolv_create_items_command"), 0u);
 }
 
-TEST_F(SalesTest, AHorseshoeBoughtAfterTheShopEndedIsCancelledAndTouchesNoRow) {
+TEST_F(SalesTest, AHorseshoeBoughtAfterTheShopEndedFliesInAndTouchesNoRow) {
   config.host.rewards["gold"] = 100;
   config.host.commands["tolv_create_items_command"] = {sim::CommandOutcome::Result::complete, 5};
   start();
@@ -249,13 +272,32 @@ TEST_F(SalesTest, AHorseshoeBoughtAfterTheShopEndedIsCancelledAndTouchesNoRow) {
   ASSERT_TRUE(host().ui().close("ui_horseshoes_dlg"));
   sim().tick();
   EXPECT_FALSE(is_open("ui_horseshoes_dlg"));
-  EXPECT_EQ(count("country_view.cancel_artifacts_list"), 1u);
+  EXPECT_EQ(count("country_view.cancel_artifacts_list"), 0u);
+  EXPECT_EQ(count("print [ui_horseshoes_dlg] the shop ended with a purchase under way"), 1u);
   journal().clear();
   sim().ticks(8);
-  EXPECT_EQ(count("country_view."), 0u);
+  // The server sold the item: it flies in from the screen centre, once.
+  EXPECT_EQ(lines("country_view."),
+            std::vector<std::string>{"country_view.show_artifacts_drop_on_screen "
+                                     "{1={min_quantity=-10,type_name=\"gold\"}} at 512,384 0"});
   EXPECT_EQ(count("statistics.send_statistics_spent_gold"), 0u);
   EXPECT_EQ(count("update_content"), 0u);
   EXPECT_EQ(count("print [ui_horseshoes_dlg] purchase completed after the shop ended"), 1u);
+}
+
+TEST_F(SalesTest, AHorseshoeWhoseRowWasRebuiltStillFliesIn) {
+  config.host.rewards["gold"] = 100;
+  config.host.commands["tolv_create_items_command"] = {sim::CommandOutcome::Result::complete, 5};
+  start();
+  open("ui_horseshoes_dlg.lua");
+  // Two fast purchases: the first answer rebuilds the rows under the second.
+  ASSERT_TRUE(host().ui().press("item_buy_button"));
+  sim().tick();
+  ASSERT_TRUE(host().ui().press("item_buy_button"));
+  journal().clear();
+  sim().ticks(10);
+  EXPECT_EQ(count("country_view.cancel_artifacts_list"), 0u);
+  EXPECT_EQ(count("country_view.show_artifacts_drop_on_screen"), 2u);
 }
 
 }  // namespace

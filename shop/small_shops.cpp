@@ -92,8 +92,8 @@ class FactorySlotsDiscountDialog final : public ui::DialogModule {
     const int day = core::checked_integer_or(
         h().log(), param_number("current_day").value_or(0),
         {kFactoryPrefix, "current_day", core::kIntRange, core::Fraction::kTruncate}, 0);
-    h().framework().preferences().set_int("factories_upgrade_sale",
-                                          "last_show_time." + h().native().user_id(), day);
+    h().framework().preferences().set_int(
+        "factories_upgrade_sale", "last_show_time." + std::string(h().native().user_id()), day);
   }
 
   bool closed_ = false;
@@ -203,6 +203,7 @@ class HorseshoeShopDialog final : public ui::DialogModule {
     TableRef simple = script::Table::make();
     simple->set("gold", Value(-*price));
     RewardClaimRef claim = claims_.add(RewardClaim::register_rewards(h(), simple));
+    claim->await_answer();
     std::weak_ptr<HorseshoeShopDialog> weak =
         std::static_pointer_cast<HorseshoeShopDialog>(shared_from_this());
     const double id = *item_id;
@@ -213,7 +214,7 @@ class HorseshoeShopDialog final : public ui::DialogModule {
           auto self = weak.lock();
           if (!self || self->gone_) {
             l->print(std::string(kHorseshoesPrefix) + "purchase completed after the shop ended");
-            claim->cancel();
+            claim->fly_from_screen_centre(std::nullopt);
             return Value();
           }
           self->on_bought(*claim, label.lock(), id, cost);
@@ -236,14 +237,15 @@ class HorseshoeShopDialog final : public ui::DialogModule {
         h().shop_sales().send_statistics_horseshoes_obtaining("purchase", name, "", 1);
       }
     } else {
-      claim.cancel();
+      // The row was rebuilt under the purchase: the item is bought all the same.
+      claim.fly_from_screen_centre(std::nullopt);
     }
     if (WidgetRef table = table_.lock(); table && table->is_attached()) table->update_content();
   }
 
   void on_dialog_gone() {
     gone_ = true;
-    if (claims_.cancel_all() > 0) log("the shop ended with a purchase under way");
+    if (claims_.end().left_to_answer > 0) log("the shop ended with a purchase under way");
   }
 
   std::weak_ptr<host::Widget> table_;

@@ -85,8 +85,9 @@ double SimTerritory::get_barn_items_count_by_type_id(double type_id) {
 void SimTerritory::add_locked_building_by_cluster(std::string_view type_name, double cluster_id,
                                                   std::string_view model, double x, double y,
                                                   double rotation) {
-  add("field.add_locked_building_by_cluster " + text(type_name) + " cluster=" + num(cluster_id) +
-      " model=" + text(model) + " at " + num(x) + "," + num(y) + " rotation=" + num(rotation));
+  if (!quiet_)
+    add("field.add_locked_building_by_cluster " + text(type_name) + " cluster=" + num(cluster_id) +
+        " model=" + text(model) + " at " + num(x) + "," + num(y) + " rotation=" + num(rotation));
   static_objects_.push_back({text(type_name), cluster_id, text(model), x, y, rotation});
 }
 
@@ -177,6 +178,7 @@ void SimTerritory::on_command_answer(const SimCommand& command, bool ok) {
     const double cluster = arg(1);
     config_.territory.cluster_states[room][cluster] += 1;
     config_.navigation.unlocked_clusters[room].insert(cluster);
+    changed();
   } else if (name == "tolv_put_command" || name == "kel_complete_build_command") {
     if (TableRef o = get_object_by_id(arg(0)))
       o->set("state", Value(o->get_number("state").value_or(0) + 1));

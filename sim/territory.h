@@ -6,6 +6,7 @@
 // commands. Every call that changes or shows something is journaled.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,9 @@ class SimTerritory final : public host::TerritoryServices, public SimCommandServ
   script::TableRef get_cluster_objects(const script::TableRef& room, double cluster_id) override;
   script::TableRef get_available_cluster_ids() override;
   bool is_at_bot_field() override { return config_.territory.bot_field; }
+  // Moves on with every change the simulated server makes (an unlock) and
+  // every `changed()`.
+  std::uint64_t clusters_revision() override { return revision_; }
   bool get_unlocker(std::string_view type_name) override;
   double coins() override { return config_.rewards["coins"]; }
   double gold() override { return config_.rewards["gold"]; }
@@ -91,6 +95,9 @@ class SimTerritory final : public host::TerritoryServices, public SimCommandServ
   void journal_fences();
   // Leaves the journal of fence calls out (for the benchmark).
   void set_quiet(bool quiet) { quiet_ = quiet; }
+  // Tells the host that `HostConfig::territory`, the open clusters or the
+  // object infos were edited in place, as a test or a scenario step does.
+  void changed() { ++revision_; }
 
  private:
   void add(std::string line) {
@@ -102,6 +109,7 @@ class SimTerritory final : public host::TerritoryServices, public SimCommandServ
   SimTerritoryStatistics statistics_{journal_};
   std::vector<StaticObject> static_objects_;
   bool quiet_ = false;
+  std::uint64_t revision_ = 0;
 };
 
 }  // namespace moravale::sim

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,44 @@ TEST_F(LeadersTest, TheFriendsPageRanksPlayingFriendsWithTheirChangeSinceTheLast
   EXPECT_THAT(rows(from), ElementsAre("<first>Tom &amp; Jerry</first> 30 0",
                                       "<second>&lt;third&gt;Pine</second> 25 +1",
                                       "<third>Sunny Acres</third> 20 -1 (own)"));
+}
+
+TEST_F(LeadersTest, ADayThatIsNoDayNumberKeepsTheStoredChanges) {
+  struct Row {
+    const char* name;
+    double day;
+    const char* line;
+  };
+  for (const Row& r : {
+           Row{"1e300", 1e300,
+               "print ui_leaders: day_no 1e+300 is no number from -2147483648 to 2147483647, "
+               "refused"},
+           Row{"-1e300", -1e300,
+               "print ui_leaders: day_no -1e+300 is no number from -2147483648 to 2147483647, "
+               "refused"},
+           Row{"NaN", std::nan(""),
+               "print ui_leaders: day_no nan is no number from -2147483648 to 2147483647, "
+               "refused"},
+       }) {
+    SCOPED_TRACE(r.name);
+    configure(kHost);
+    config.host.ratings.day_no = r.day;
+    config.preferences["friend_locomotive_top_position_last_refresh_1001"]["date"] =
+        script::Value(4);
+    config.preferences["friend_last_known_loco_top_position_1001"]["2003"] = script::Value(5);
+    config.preferences["friend_last_known_loco_top_diff_1001"]["2003"] = script::Value(7);
+    start();
+    const std::size_t from = mark();
+    open_leaders();
+    EXPECT_THAT(since(from, "print ui_leaders: day_no"), ElementsAre(r.line));
+    // No refresh: nothing is stored and the change is the stored one added
+    // to the move since: (5 - 3) + 7.
+    EXPECT_THAT(since(from, "preferences.set_int"), IsEmpty());
+    EXPECT_EQ(stored("friend_locomotive_top_position_last_refresh_", "date"), 4);
+    EXPECT_THAT(rows(from),
+                ElementsAre("<first>Tom &amp; Jerry</first> 30 0",
+                            "<second>Sunny Acres</second> 20 0 (own)", "&lt;third&gt;Pine 12 +9"));
+  }
 }
 
 TEST_F(LeadersTest, APlayerWithoutDeliveriesIsLastAndHasNoPlace) {

@@ -1,6 +1,9 @@
 // The referral card and the referral reward on the simulated host.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "social/profile_test_support.h"
 
 namespace moravale::social {
@@ -186,6 +189,35 @@ TEST_F(ReferralTest, InviteAndDeclineActOnceEach) {
     if (r.delegate_line) {
       EXPECT_TRUE(journal().contains(r.delegate_line));
     }
+    EXPECT_EQ(host().ui().find_dialog("ui_referral_npc_dlg"), nullptr);
+  }
+}
+
+TEST_F(ReferralTest, ADayThatIsNoDayNumberIsNotStoredAndTheInviteGoesOut) {
+  struct Row {
+    const char* name;
+    double day;
+    const char* line;
+  };
+  for (const Row& r : {
+           Row{"1e300", 1e300,
+               "print [ui_referral_npc_dlg] day_no 1e+300 is no number from -2147483648 to "
+               "2147483647, refused"},
+           Row{"-1e300", -1e300,
+               "print [ui_referral_npc_dlg] day_no -1e+300 is no number from -2147483648 to "
+               "2147483647, refused"},
+       }) {
+    SCOPED_TRACE(r.name);
+    config.host.profile.day_no = r.day;
+    begin();
+    open_card(false);
+    ASSERT_TRUE(host().ui().press("btn1"));
+    sim().tick();
+    EXPECT_EQ(lines("print [ui_referral_npc_dlg] day_no"), std::vector<std::string>{r.line});
+    EXPECT_TRUE(lines("preferences.set_int last_generate_referral_id_date_").empty());
+    EXPECT_EQ(lines("friends_manager."),
+              std::vector<std::string>{
+                  "friends_manager.social_invite_friend_with_whence_param 201 invite_friend_npc"});
     EXPECT_EQ(host().ui().find_dialog("ui_referral_npc_dlg"), nullptr);
   }
 }

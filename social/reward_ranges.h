@@ -3,6 +3,7 @@
 // script lists, and the list reads them back into structs once.
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -13,6 +14,10 @@ namespace moravale::social {
 
 // A bound the entry lacks: inside no place group and no range.
 inline constexpr double kNoBound = std::numeric_limits<double>::quiet_NaN();
+
+// The most of one type a season reward pays; an amount of a type must be a
+// whole number from 1 to it.
+inline constexpr std::int64_t kMaxSeasonReward = 1'000'000'000;
 
 // The list {min_value, max_value, type_name, min_quantity}, in order.
 script::Value ranges_to_value(const std::vector<host::RewardRange>& ranges);

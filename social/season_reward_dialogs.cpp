@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "core/game.h"
+#include "core/host_number.h"
 #include "core/layer.h"
+#include "host/host.h"
 #include "host/script/table.h"
 #include "social/reward_ranges.h"
 #include "social/social_text.h"
@@ -38,8 +40,9 @@ class TopRatingsRewardDialog final : public ui::DialogModule {
  private:
   void log(std::string_view line) { layer().print(std::string(kRewardPrefix) + std::string(line)); }
 
-  // Every entry of the list with a text type and a positive amount, as
-  // simple rewards; amounts of one type add up.
+  // Every entry of the list with a text type and a whole amount from 1 to
+  // kMaxSeasonReward, as simple rewards; amounts of one type add up, within
+  // the same limit. An amount refused is logged and pays nothing.
   void collect_simple_rewards(const TableRef& list) {
     simple_ = script::Table::make();
     if (!list) return;
@@ -48,8 +51,14 @@ class TopRatingsRewardDialog final : public ui::DialogModule {
       const TableRef e = list->get(i).as_table();
       const std::optional<std::string> type = e ? e->get_string("type_name") : std::nullopt;
       const std::optional<double> amount = e ? e->get_number("min_quantity") : std::nullopt;
-      if (!type || type->empty() || !amount || !(*amount > 0)) continue;
-      simple_->set(*type, Value(simple_->get_number(*type).value_or(0) + *amount));
+      if (!type || type->empty() || !amount) continue;
+      const double total = simple_->get_number(*type).value_or(0) + *amount;
+      const std::string name = "min_quantity of " + *type;
+      const core::HostNumber number{kRewardPrefix, name, {1, kMaxSeasonReward}};
+      if (!core::checked_integer<std::int64_t>(layer().host().log(), *amount, number) ||
+          !core::checked_integer<std::int64_t>(layer().host().log(), total, number))
+        continue;
+      simple_->set(*type, Value(total));
     }
   }
 
@@ -93,6 +102,11 @@ class TopRatingsRewardDialog final : public ui::DialogModule {
     const TableRef info = fw.object_factory().get_object_info_by_type_name(*type);
     if (!info) {
       end_early("close dialog because of unknown type_name");
+      return;
+    }
+    if (simple_->size() == 0) {
+      // Nothing of the list may be paid: no prize to take.
+      end_early("close dialog because of no reward to pay");
       return;
     }
     const Value take = Value(weak_action<TopRatingsRewardDialog>(&TopRatingsRewardDialog::take));

@@ -166,6 +166,65 @@ TEST_F(RewardDialogTest, APrizeItCannotShowEndsTheDialogAndPaysAtOnce) {
   }
 }
 
+TEST_F(RewardDialogTest, AmountsThatAreNoWholeCountWithinTheLimitAreRefusedBeforeAnything) {
+  struct Case {
+    const char* name;
+    const char* rewards;
+    std::vector<std::string> refused;  // the log lines
+    std::vector<std::string> paid;
+  };
+  const Case cases[] = {
+      {"half an apple beside gold",
+       R"([{"type_name": "gold", "min_quantity": 10}, {"type_name": "apple", "min_quantity": 0.5}])",
+       {"print ui_top_ratings_reward: min_quantity of apple 0.5 is no whole number from 1 to "
+        "1000000000, refused"},
+       {"pay_deferred_rewards gold=10"}},
+      {"coins past the limit",
+       R"([{"type_name": "gold", "min_quantity": 10}, {"type_name": "coins", "min_quantity": 1e308}])",
+       {"print ui_top_ratings_reward: min_quantity of coins 1e+308 is no whole number from 1 to "
+        "1000000000, refused"},
+       {"pay_deferred_rewards gold=10"}},
+      {"a sum past the limit",
+       R"([{"type_name": "gold", "min_quantity": 600000000}, {"type_name": "gold", "min_quantity": 600000000}])",
+       {"print ui_top_ratings_reward: min_quantity of gold 1200000000 is no whole number from 1 to "
+        "1000000000, refused"},
+       {"pay_deferred_rewards gold=600000000"}},
+      {"below 1",
+       R"([{"type_name": "gold", "min_quantity": 10}, {"type_name": "coins", "min_quantity": -5}])",
+       {"print ui_top_ratings_reward: min_quantity of coins -5 is no whole number from 1 to "
+        "1000000000, refused"},
+       {"pay_deferred_rewards gold=10"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host().sim_ratings().deferred = {{"gold", 600000000}, {"coins", 300}, {"apple", 1}};
+    const std::size_t opened = mark();
+    auto d = open_reward(std::string(R"({"top_name": "weekly", "rewards": )") + c.rewards + "}");
+    ASSERT_TRUE(d);
+    // Refused at the opening, before anything is registered.
+    EXPECT_EQ(since(opened, "print ui_top_ratings_reward: min_quantity"), c.refused);
+    EXPECT_THAT(since(opened, "country_view."), IsEmpty());
+    const std::size_t from = mark();
+    ASSERT_TRUE(host().ui().press("get_reward_button"));
+    sim().ticks(3);
+    // Only what passed is registered, flown and paid.
+    EXPECT_THAT(since(from, "country_view.register_artifacts_list"), SizeIs(1));
+    EXPECT_EQ(since(from, "pay_deferred_rewards"), c.paid);
+    EXPECT_FALSE(dialog("ui_top_ratings_reward"));
+  }
+}
+
+TEST_F(RewardDialogTest, AListWithNothingToPayEndsTheDialogAndPaysNothing) {
+  const std::size_t from = mark();
+  open_reward(R"({"rewards": [{"type_name": "gold", "min_quantity": 0.5}]})");
+  sim().tick();
+  EXPECT_THAT(since(from, "print ui_top_ratings_reward: close"),
+              ElementsAre("print ui_top_ratings_reward: close dialog because of no reward to pay"));
+  EXPECT_FALSE(dialog("ui_top_ratings_reward"));
+  EXPECT_THAT(since(from, "country_view."), IsEmpty());
+  EXPECT_THAT(since(from, "pay_deferred_rewards"), IsEmpty());
+}
+
 class RewardsListTest : public SocialTest {
  protected:
   void SetUp() override {

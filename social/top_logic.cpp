@@ -1,11 +1,15 @@
 #include "social/top_logic.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
+#include <variant>
 
+#include "core/host_number.h"
 #include "core/layer.h"
 #include "host/host.h"
 #include "host/script/module_table.h"
+#include "social/reward_ranges.h"
 
 namespace moravale::social {
 namespace {
@@ -240,7 +244,7 @@ void TopLogic::on_get_top_users_complete(const script::Value& body) {
     return;
   }
   TopCache& c = cache();
-  const std::string own_id = layer_.host().native().user_id();
+  const std::string own_id(layer_.host().native().user_id());
   tops->for_each([&](const script::Key& key, const script::Value& member) {
     const std::string name = std::holds_alternative<std::string>(key)
                                  ? std::get<std::string>(key)
@@ -446,17 +450,22 @@ void TopLogic::process_reward_response(std::string_view kind, const script::Tabl
   }
   processed_reward_respons_ids_.push_back(key);
   const script::TableRef given = data ? data->get_table("rewards") : nullptr;
-  // Only positive amounts are rewards.
+  // Only whole amounts from 1 to the stated limit are rewards; the rest is
+  // refused before anything is registered.
   script::TableRef rewards;
   if (given) {
     rewards = script::Table::make();
     given->for_each([&](const script::Key& type, const script::Value& amount) {
       const std::optional<double> n = amount.as_number();
-      if (std::holds_alternative<std::string>(type) && n && *n > 0) {
-        rewards->set_key(type, amount);
-      } else {
+      const std::string* name = std::get_if<std::string>(&type);
+      if (!name || !n) {
         log("process_reward_response - dropped an amount that is no positive number");
+        return;
       }
+      const std::string field = "reward " + *name;
+      const core::HostNumber number{kPrefix, field, {1, kMaxSeasonReward}};
+      if (core::checked_integer<std::int64_t>(layer_.host().log(), *n, number))
+        rewards->set_key(type, amount);
     });
   }
   if (!rewards || rewards->size() == 0) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -394,6 +395,26 @@ TEST_F(TopLogicTest, RewardAnswersGiveOneDialogEach) {
                           "show_top_reward_dialog A items 1 consolation counter 1"));
   EXPECT_THAT(lines("register_deferred_rewards"), SizeIs(1));
   EXPECT_EQ(logic().reward_dlg_counter(), 2);
+}
+
+TEST_F(TopLogicTest, RewardAmountsThatAreNoWholeCountWithinTheLimitAreNeverRegistered) {
+  host().host_config().uncreatable_dialogs.insert("ui_top_ratings_reward");
+  begin();
+  exchange(list({reward(
+      "external_rating_give_items", num(1),
+      table({{"gold", num(5)}, {"coins", num(1e308)}, {"apple", num(0.5)}, {"hay", num(-5)}}))}));
+  EXPECT_THAT(lines("register_deferred_rewards"), ElementsAre("register_deferred_rewards gold=5"));
+  EXPECT_THAT(lines("show_top_reward_dialog"),
+              ElementsAre("show_top_reward_dialog A items 1 counter 0"));
+  std::vector<std::string> refused = lines("print top_ratings_logic: reward ");
+  std::sort(refused.begin(), refused.end());
+  EXPECT_THAT(refused,
+              ElementsAre("print top_ratings_logic: reward apple 0.5 is no whole number from 1 to "
+                          "1000000000, refused",
+                          "print top_ratings_logic: reward coins 1e+308 is no whole number from 1 "
+                          "to 1000000000, refused",
+                          "print top_ratings_logic: reward hay -5 is no whole number from 1 to "
+                          "1000000000, refused"));
 }
 
 TEST_F(TopLogicTest, RewardAnswersWithoutUsableRewardsAreHandledOnce) {

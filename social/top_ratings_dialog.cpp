@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -93,8 +94,7 @@ class UserInfoPanel {
         top_name_(std::move(top_name)),
         kind_(kind) {
     // The cup the layout itself shows, put back when no cup applies.
-    if (auto cup = widget ? widget->find_child("cup_icon") : nullptr)
-      layout_cup_ = cup->get("image_name");
+    if (auto cup = part(Part::cup_icon)) layout_cup_ = cup->get("image_name");
     fill_data();
   }
 
@@ -107,6 +107,49 @@ class UserInfoPanel {
   WidgetRef widget() const { return widget_.lock(); }
 
  private:
+  // The widgets of the panel, each searched for by tag once, when first
+  // needed: a refill and every later step use what was found.
+  enum class Part : std::size_t {
+    cell_press,
+    position_up_info_widget,
+    position_down_info_widget,
+    position_equal_widget,
+    position_up_lbl,
+    position_down_lbl,
+    number_label,
+    user_photo,
+    tickets_sum_label,
+    cell_bg,
+    player_name_label,
+    cup_icon,
+    count,
+  };
+  static constexpr std::string_view kPartTags[] = {
+      "cell_press",
+      "position_up_info_widget",
+      "position_down_info_widget",
+      "position_equal_widget",
+      "position_up_lbl",
+      "position_down_lbl",
+      "number_label",
+      "user_photo",
+      "tickets_sum_label",
+      "cell_bg",
+      "player_name_label",
+      "cup_icon",
+  };
+  static_assert(std::size(kPartTags) == static_cast<std::size_t>(Part::count));
+
+  WidgetRef part(Part p) {
+    const auto i = static_cast<std::size_t>(p);
+    PartSlot& slot = parts_[i];
+    if (!slot.searched) {
+      slot.searched = true;
+      if (const WidgetRef w = widget_.lock()) slot.widget = w->find_child(kPartTags[i]);
+    }
+    return slot.widget.lock();
+  }
+
   void fill_data() {
     const WidgetRef w = widget_.lock();
     if (!w) return;
@@ -114,7 +157,7 @@ class UserInfoPanel {
     host::Host& h = layer.host();
     const bool own = record_.user_id == h.native().user_id();
     // 1. Visit.
-    if (auto press = w->find_child("cell_press")) {
+    if (auto press = part(Part::cell_press)) {
       if (own) {
         press->set("action", Value());
       } else {
@@ -130,9 +173,9 @@ class UserInfoPanel {
       }
     }
     // 2. Change of place.
-    auto up = w->find_child("position_up_info_widget");
-    auto down = w->find_child("position_down_info_widget");
-    auto equal = w->find_child("position_equal_widget");
+    auto up = part(Part::position_up_info_widget);
+    auto down = part(Part::position_down_info_widget);
+    auto equal = part(Part::position_equal_widget);
     const std::optional<double> delta = record_.delta_position;
     auto show = [](const WidgetRef& x, bool on) {
       if (x) x->set("visible", Value(on));
@@ -141,18 +184,18 @@ class UserInfoPanel {
     show(down, delta && *delta < 0);
     show(equal, delta && *delta == 0);
     if (delta && *delta > 0) {
-      if (auto label = w->find_child("position_up_lbl"))
+      if (auto label = part(Part::position_up_lbl))
         label->set("caption", Value(plain_number(*delta)));
     } else if (delta && *delta < 0) {
-      if (auto label = w->find_child("position_down_lbl"))
+      if (auto label = part(Part::position_down_lbl))
         label->set("caption", Value(plain_number(-*delta)));
     }
     // 3. Place.
-    if (auto number = w->find_child("number_label")) number->set("caption", Value(place_text(own)));
+    if (auto number = part(Part::number_label)) number->set("caption", Value(place_text(own)));
     // 4. Avatar.
-    if (auto photo = w->find_child("user_photo")) ask_avatar(photo);
+    if (auto photo = part(Part::user_photo)) ask_avatar(photo);
     // 5. Rating.
-    if (auto tickets = w->find_child("tickets_sum_label"))
+    if (auto tickets = part(Part::tickets_sum_label))
       tickets->set("caption", Value(shared_->thousands(record_.rating.value_or(0))));
     // 6. Name and cup.
     std::string name;
@@ -172,11 +215,11 @@ class UserInfoPanel {
     if (kind_ == PanelKind::list_cell) {
       if (tag) name = wrap_in_place_tag(*tag, name);
       if (place_ && std::fmod(*place_, 2) == 0) {
-        if (auto bg = w->find_child("cell_bg")) bg->set("visible", Value(true));
+        if (auto bg = part(Part::cell_bg)) bg->set("visible", Value(true));
       }
     }
-    if (auto label = w->find_child("player_name_label")) label->set("caption", Value(name));
-    if (auto icon = w->find_child("cup_icon")) {
+    if (auto label = part(Part::player_name_label)) label->set("caption", Value(name));
+    if (auto icon = part(Part::cup_icon)) {
       if (cup) {
         icon->set("image_name", Value(*cup));
       } else if (kind_ == PanelKind::own_panel) {
@@ -232,6 +275,11 @@ class UserInfoPanel {
   std::string top_name_;
   PanelKind kind_;
   Value layout_cup_;
+  struct PartSlot {
+    bool searched = false;
+    std::weak_ptr<host::Widget> widget;
+  };
+  std::array<PartSlot, static_cast<std::size_t>(Part::count)> parts_{};
 };
 
 // `create_top_friend_table_delegate`: the rows shown.

@@ -185,6 +185,24 @@ TEST_F(TopRatingsDialogTest, TheOwnPanelShowsThePlayersFigures) {
   }
 }
 
+TEST_F(TopRatingsDialogTest, ARefilledOwnPanelWritesItsKeptWidgets) {
+  start();
+  open_filled();
+  // A second delivery: the season tab's own panel (no place, no rating), the
+  // four new rows, then the weekly tab's own panel, each written again.
+  const std::size_t refill = mark();
+  exchange(kPlaces);
+  EXPECT_THAT(since(refill, "set number_label.caption"),
+              ElementsAre("set number_label.caption = ", "set number_label.caption = 1",
+                          "set number_label.caption = 2", "set number_label.caption = 3",
+                          "set number_label.caption = 4", "set number_label.caption = 3"));
+  EXPECT_THAT(
+      since(refill, "set tickets_sum_label.caption"),
+      ElementsAre("set tickets_sum_label.caption = 0", "set tickets_sum_label.caption = 900",
+                  "set tickets_sum_label.caption = 800", "set tickets_sum_label.caption = 700",
+                  "set tickets_sum_label.caption = 600", "set tickets_sum_label.caption = 700"));
+}
+
 TEST_F(TopRatingsDialogTest, APlaceBeyondTheLastRangeShowsItsEndWithAPlus) {
   // The player is not in the file; the server places them at 250.
   config.host.ratings.top_file.body = json(R"({"top": {"weekly": {"top": []}}})");

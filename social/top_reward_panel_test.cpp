@@ -176,6 +176,28 @@ TEST_F(RewardPanelTest, TheSeasonsEndWaitsForNewDataAndANewSeasonRefreshesOnce) 
   EXPECT_EQ(refreshes_, 2);
 }
 
+TEST_F(RewardPanelTest, AnEndNoClockHoldsShowsTheLongestTimeTheFormatHolds) {
+  struct Row {
+    const char* name;
+    const char* reset_at;
+  };
+  for (const Row& r : {Row{"1e308", "1e308"}, Row{"past the 64-bit seconds", "1e19"}}) {
+    SCOPED_TRACE(r.name);
+    host().sim_ratings().ratings_info =
+        json(std::string(R"({"weekly": {"reset_at": )") + r.reset_at +
+             R"(, "prize_got": true, "rewards_action": "weekly"}})");
+    auto panel = make(7);
+    const std::size_t from = mark();
+    sim().tick();
+    panel->on_timer();
+    // 2^62 seconds, the most the simulated format holds.
+    EXPECT_THAT(since(from, "set time_label.caption"),
+                ElementsAre("set time_label.caption = 1281023894007607:45:04"));
+    EXPECT_EQ(panel->state(), RewardPanelState::progress_bar_state);
+    EXPECT_EQ(refreshes_, 0);
+  }
+}
+
 TEST_F(RewardPanelTest, AMissingPrizeAfterTheResultsWaitsForTheReward) {
   // A top file generated after the season's end, the prize not got.
   host().sim_ratings().ratings_info = json(

@@ -1,4 +1,5 @@
 // Quest events and the waits of a stage on them and on its quest.
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -79,7 +80,17 @@ double Processor::get_tutorial_quest_progress() {
     log("[mora_tutorial] quest " + script::number_to_text(*current_quest_id_) + " has no progress");
     return 0;
   }
-  return *q->total_progress;
+  // A progress that is no finite number of at least 0 would end a wait at
+  // once (infinity, NaN) or hold it for ever (below 0): it counts as none.
+  const double progress = *q->total_progress;
+  if (std::isfinite(progress) && progress >= 0) return progress;
+  std::pair<double, std::string> bad{*current_quest_id_, script::number_to_text(progress)};
+  if (bad_progress_logged_ != bad) {
+    log("[mora_tutorial] quest " + script::number_to_text(*current_quest_id_) +
+        " has the progress " + bad.second + ", taking 0");
+    bad_progress_logged_ = std::move(bad);
+  }
+  return 0;
 }
 
 double Processor::force_complete_quest() {

@@ -1,6 +1,8 @@
 // The permission gate, the quest events and waits, and the texts rule.
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -396,6 +398,36 @@ TEST_F(GateTest, TheQuestProgressOfTheStage) {
   EXPECT_DOUBLE_EQ(tutorial().is_quest_not_complete_force_it(777), 0);
   EXPECT_DOUBLE_EQ(tutorial().force_complete_quest(), 1);
   EXPECT_TRUE(journal().contains("quests_processor.force_complete 11018"));
+}
+
+TEST_F(GateTest, AnUnusableQuestProgressCountsAsNoneAndIsLoggedOnce) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Row {
+    const char* name;
+    double progress;
+    const char* log;
+  };
+  const Row rows[] = {
+      {"below 0", -5, "print [mora_tutorial] quest 11018 has the progress -5, taking 0"},
+      {"minus infinity", -inf, "print [mora_tutorial] quest 11018 has the progress -inf, taking 0"},
+      {"infinity", inf, "print [mora_tutorial] quest 11018 has the progress inf, taking 0"},
+      {"not a number", std::nan(""),
+       "print [mora_tutorial] quest 11018 has the progress nan, taking 0"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    config = {};
+    SetUp();
+    config.host.tutorial.quests[11018].total_progress = 0;
+    run_stage();
+    journal().clear();
+    host().tutorial().change_quest(11018).total_progress = row.progress;
+    // A wait polls the progress every tick: one line for the value.
+    for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(tutorial().get_tutorial_quest_progress(), 0);
+    EXPECT_EQ(lines("print [mora_tutorial] quest"), std::vector<std::string>{row.log});
+    host().tutorial().change_quest(11018).total_progress = 2;
+    EXPECT_DOUBLE_EQ(tutorial().get_tutorial_quest_progress(), 2);
+  }
 }
 
 // --- Texts.

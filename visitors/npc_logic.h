@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -269,9 +270,16 @@ class NpcLogic : public core::Listener,
   const NpcConfigs* configs_;
   std::map<std::string, std::shared_ptr<NpcVisual>> npc_visual_;
   std::map<std::string, std::shared_ptr<NpcVisual>> move_out_visual_;
+  // Types whose missing object info was logged: a visitor that cannot be
+  // shown is tried again after the time lock, without a second line.
+  std::set<std::string> no_info_logged_;
   std::map<std::string, std::shared_ptr<NpcBase>> npc_base_visual_;
   std::vector<RequiredNpc> npc_required_;
   std::map<std::string, std::vector<std::string>> npc_unavailable_list_;
+  // Kept for their storage: the candidates of a new visitor's type, and a
+  // log line built on a path that the tutorial may repeat every few seconds.
+  std::vector<std::string_view> candidates_;
+  std::string log_line_;
   std::map<std::string, bool> npc_unavailable_list_flags_;
   std::shared_ptr<NpcVisualMaker> create_npc_visual_;
   double room_ = -1;

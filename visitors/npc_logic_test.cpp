@@ -112,6 +112,24 @@ TEST_F(NpcLogicTest, ACharacterThatCannotBeMadeRaisesFromTheTick) {
   EXPECT_FALSE(logic().has_npc("valka"));
 }
 
+TEST_F(NpcLogicTest, AVisitorWithoutObjectInfoIsLoggedOnceAndTriedAgainAfterAMinute) {
+  config.host.npc.allow_start_new_npc = false;
+  config.host.npc.orders["valka"] = config.host.npc.default_order;
+  config.host.object_infos.erase("valka");
+  start();
+  sim().ticks(10);
+  EXPECT_THAT(lines("print show_npc: valka"), SizeIs(1));
+  EXPECT_THAT(lines("print not found object info for npc valka"), SizeIs(1));
+  EXPECT_TRUE(logic().is_locked_by_time());
+  // Nothing more until the minute has passed, then one quiet try.
+  sim().ticks(60000 / 50 - 20);
+  EXPECT_THAT(lines("print show_npc: valka"), SizeIs(1));
+  sim().ticks(40);
+  EXPECT_THAT(lines("print show_npc: valka"), SizeIs(2));
+  EXPECT_THAT(lines("print not found object info for npc valka"), SizeIs(1));
+  EXPECT_FALSE(logic().has_npc("valka"));
+}
+
 // The minute is frame time: setting the server's clock forward or back
 // neither ends it early nor stretches it.
 TEST_F(NpcLogicTest, AFailedCreateUnlocksAndWaitsAMinuteOfFrameTime) {
