@@ -281,7 +281,7 @@ class UnlockClusterDialog final : public ui::DialogModule {
       for (const Entry& e :
            entries_of(at_stage(info->get_table("complete_action_items"), next, "stage").as_table()))
         map->set(e.type_name, Value(e.quantity));
-      complete_rewards_ = t().convert_rewards(map);
+      complete_rewards_ = h().reward_display().convert_rewards(map);
     }
     return entries_of(info->get_table("restore_action_items"));
   }
@@ -453,7 +453,7 @@ class UnlockClusterDialog final : public ui::DialogModule {
     }
     TableRef spend = script::Table::make();
     spend->set("gold", Value(-total));
-    TableRef rewards = t().convert_rewards(spend);
+    TableRef rewards = h().reward_display().convert_rewards(spend);
     h().framework().country_view().register_artifacts_list(rewards);
     purchase_pending_ = true;
     set_button_active(false);
@@ -485,7 +485,8 @@ class UnlockClusterDialog final : public ui::DialogModule {
 
   void on_bought(const TableRef& rewards, const std::vector<Missing>& missing,
                  const host::Point& from) {
-    t().show_artifacts_drop_on_screen(rewards, from);
+    h().reward_display().show_artifacts_drop_on_screen(rewards, from, std::nullopt,
+                                                       script::Function());
     purchase_pending_ = false;
     set_button_active(true);
     update_finished_ = false;
@@ -539,10 +540,14 @@ class UnlockClusterDialog final : public ui::DialogModule {
       if (TableRef info = info_of(*sound_type))
         sound_height = info->get_number("height").value_or(0);
     }
+    if (!h().cclasses().has_command_class(kUnlockCommand)) {
+      log({"unknown command class ", kUnlockCommand});
+      return;
+    }
     const Value args[] = {Value(sent->room_id), Value(sent->cluster_id), Value(sent->room_id)};
     std::shared_ptr<host::Command> command = h().cclasses().new_command(kUnlockCommand, args);
     if (!command) {
-      log({"unknown command class ", kUnlockCommand});
+      log({"cannot create command ", kUnlockCommand});
       return;
     }
     for (const Entry& e : next_stage_items()) {
@@ -554,7 +559,7 @@ class UnlockClusterDialog final : public ui::DialogModule {
     // The drop point is taken now: the obstacle goes with the unlock.
     host::SceneView& view = h().framework().scene_view();
     if (obstacle) {
-      sent->drop_point = host::point_of(obstacle->get("click_point"));
+      sent->drop_point = t().get_click_point(obstacle);
     } else if (sound_type && !sound_type->empty() && sound_object) {
       TableRef pos = sound_object->get_table("position");
       const double x = pos ? pos->get(1).as_number().value_or(0) : 0;
@@ -592,7 +597,8 @@ class UnlockClusterDialog final : public ui::DialogModule {
     }
     if (auto r = host::rect_of(sent.cluster->get("rect"))) t.show_fx_for_rect("butterflies", *r);
     h.framework().country_view().register_artifacts_list(sent.rewards);
-    t.show_artifacts_drop_on_screen(sent.rewards, sent.drop_point.value_or(host::Point{}));
+    h.reward_display().show_artifacts_drop_on_screen(
+        sent.rewards, sent.drop_point.value_or(host::Point{}), std::nullopt, script::Function());
     h.framework().notify_center().fire_event("cluster_event", "cluster_unlocked_event", 0,
                                              Value(sent.cluster_id));
     for (const Entry& e : sent.reward_entries) {
@@ -665,8 +671,9 @@ class UnlockClusterDialog final : public ui::DialogModule {
           if (on_success) on_success();
           if (rewards) {
             const host::Rect r = host::rect_of(object->get("rect")).value_or(host::Rect{});
-            host.territory_services().show_artifacts_drop_on_screen(
-                rewards, host.framework().scene_view().world_to_screen(r.center(), 1));
+            host.reward_display().show_artifacts_drop_on_screen(
+                rewards, host.framework().scene_view().world_to_screen(r.center(), 1), std::nullopt,
+                script::Function());
           }
           return Value();
         }));

@@ -170,6 +170,7 @@ class OrdersBoard final : public ui::DialogModule {
     strategy_ = orders_strategy(layer());
     animators_ = ui::generic_animators(env());
     env().set("is_tutorial", script::Value(false));
+    install_board_orders();
     bind("on_init_dialog", &OrdersBoard::on_init_dialog);
     bind("on_post_init_dialog", &OrdersBoard::on_post_init_dialog);
     bind("update_dialog", &OrdersBoard::update_dialog);
@@ -178,6 +179,18 @@ class OrdersBoard final : public ui::DialogModule {
     delegate_ = std::make_shared<MaterialsDelegate>(
         std::static_pointer_cast<OrdersBoard>(shared_from_this()));
     env().set("materials_tbl_delegate", script::Value(script::ObjectRef(delegate_)));
+  }
+
+  // `board_orders` of `game` exists once the module has loaded (kept when
+  // the host made it), with its completion callback, which only logs.
+  void install_board_orders() {
+    script::TableRef& orders = layer().game().board_orders;
+    if (!orders) orders = script::Table::make();
+    core::Layer* l = &layer();
+    orders->set("on_complete_order_complete", script::Value(script::Function([l](script::Args) {
+                  l->print(std::string(kLog) + "!on_complete_order_complete");
+                  return script::Value();
+                })));
   }
 
   // --- The materials table (through its delegate).
@@ -796,7 +809,7 @@ void OrdersBoard::fill_order_items(double slot) {
                 self.layer().host().framework().show_tooltip(
                     self.text("*MoraOrderBoardWaitDodo",
                               "Wait for the dodo to return to send more orders!"),
-                    r ? r->center() : host::Point{0, 0});
+                    r ? r->center() : host::Point{0, 0}, host::TooltipArgs{0, true});
               })));
   }
   if (auto cancel = d->find_child("cancel_btn", true, false)) {
@@ -1208,7 +1221,7 @@ void OrdersBoard::on_cancel_order(double slot) {
     layer().host().framework().show_tooltip(
         can_close ? text("*MoraOrdersCancelUnavailable", "Oops! This order can not be removed!")
                   : text("*MoraActionNotAvailableInTutorial", "Not available in tutorial"),
-        r ? r->center() : host::Point{0, 0});
+        r ? r->center() : host::Point{0, 0}, host::TooltipArgs{0, true});
     return;
   }
   const double id = order_id(slot);

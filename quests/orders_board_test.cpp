@@ -16,6 +16,7 @@ namespace {
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::SizeIs;
@@ -225,6 +226,30 @@ TEST_F(BoardTest, TheFirstOpeningFromTheBoardPicksTheFirstReadySlotElseTheFirstP
   }
 }
 
+TEST_F(BoardTest, LoadingTheBoardGivesBoardOrdersItsCompletionCallback) {
+  board().slots = {order(100, pairs({{15, 1}}))};
+  start();
+  EXPECT_EQ(layer().game().board_orders, nullptr);
+  // A table the host made is kept; the callback joins what it holds.
+  layer().game().board_orders = script::Table::make();
+  layer().game().board_orders->set("host_field", script::Value(7));
+  const script::TableRef made = layer().game().board_orders;
+  open(0);
+  ASSERT_TRUE(board_open());
+  ASSERT_EQ(layer().game().board_orders, made);
+  EXPECT_EQ(made->get("host_field"), script::Value(7));
+  const script::Function done = made->get("on_complete_order_complete").as_function();
+  ASSERT_TRUE(done);
+  host().ui().dispatch([&] { done(); });
+  EXPECT_THAT(lines("print [ui_orders] !on_complete_order_complete"), SizeIs(1));
+
+  // Without a table (a fresh game) the module makes one with the callback.
+  start();
+  open(0);
+  ASSERT_NE(layer().game().board_orders, nullptr);
+  EXPECT_TRUE(layer().game().board_orders->get("on_complete_order_complete").as_function());
+}
+
 TEST_F(BoardTest, TheCallSourceDecidesBetweenTheRememberedSlotAndTheFirstSelection) {
   board().slots = {order(100, pairs({{15, 1}})), order(101, pairs({{15, 1}}))};
   board().start_select_idx = 1;
@@ -283,7 +308,8 @@ TEST_F(BoardTest, TheSendButtonWaitsForTheDodoWithItsCountdownAndTooltip) {
   sim().ticks(2);
   EXPECT_EQ(prop("send_button_timer_label", "caption"), script::Value("00:00:01"));
   host().ui().press("send_btn");
-  EXPECT_THAT(lines("show_tooltip Wait for the dodo to return to send more orders!"), SizeIs(1));
+  EXPECT_THAT(lines("show_tooltip Wait for the dodo to return to send more orders!"),
+              ElementsAre(EndsWith(" 0 true")));
   EXPECT_THAT(lines("board_orders.start_order_by_order_id"), IsEmpty());
   sim().ticks(40);
   EXPECT_EQ(prop("send_btn", "active"), script::Value(true));
@@ -542,7 +568,8 @@ TEST_F(BoardTest, CancelIsRefusedUpToLevelFourAndASecondTapWhileUnderWayIsTold) 
   start();
   open(0);
   host().ui().press("cancel_btn");
-  EXPECT_THAT(lines("show_tooltip Oops! This order can not be removed!"), SizeIs(1));
+  EXPECT_THAT(lines("show_tooltip Oops! This order can not be removed!"),
+              ElementsAre(EndsWith(" 0 true")));
   EXPECT_THAT(lines("board_orders.cancel_order_by_order_id"), IsEmpty());
   host().host_config().player.level = 5;
   host().ui().press("cancel_btn");

@@ -623,22 +623,29 @@ void NpcOrderQuests::complete_quest(double quest_id, double order_id) {
 void NpcOrderQuests::pay_rewards(double quest_id) {
   const std::optional<std::map<std::string, double>> rewards = order_rewards(quest_id);
   if (!rewards || rewards->empty()) return;
-  auto& fw = layer_.host().framework();
+  host::Host& host = layer_.host();
   std::optional<std::string> unlock;
-  script::TableRef list = script::Table::make();
+  script::TableRef simple = script::Table::make();
   for (const auto& [type_name, count] : *rewards) {
-    script::TableRef info = fw.object_factory().get_object_info_by_type_name(type_name);
+    script::TableRef info =
+        host.framework().object_factory().get_object_info_by_type_name(type_name);
     if (!unlock && info && info->get_string("item_type") == "unlock") unlock = type_name;
-    script::TableRef item = script::Table::make();
-    item->set("type_name", script::Value(type_name));
-    item->set("min_quantity", script::Value(count));
-    list->push(script::Value(item));
+    simple->set(type_name, script::Value(count));
   }
   if (unlock) need_show_map_ = true;
-  fw.country_view().register_artifacts_list(list);
-  const host::Point from = get_orders_board_point(layer_);
-  fw.country_view().show_artifacts_drop(list, {from.x, from.y, 0});
-  // The host reports no end of the drop: the unlock is dealt with now.
+  script::TableRef list = host.reward_display().convert_rewards(simple);
+  host.framework().country_view().register_artifacts_list(list);
+  std::weak_ptr<NpcOrderQuests> weak = weak_from_this();
+  host.reward_display().show_artifacts_drop_on_screen(
+      list, get_orders_board_point(layer_), 0, script::Function([weak, unlock](script::Args) {
+        if (auto self = weak.lock()) self->on_rewards_dropped(unlock);
+        return script::Value();
+      }));
+}
+
+void NpcOrderQuests::on_rewards_dropped(const std::optional<std::string>& unlock) {
+  // A line still open takes the unlock when it closes, so that the running
+  // sequence shows it at its end.
   if (npc_dialog_ && unlock) {
     std::weak_ptr<NpcOrderQuests> weak = weak_from_this();
     const std::string item = *unlock;

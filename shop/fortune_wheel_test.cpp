@@ -221,6 +221,16 @@ TEST_F(FortuneWheelTest, AnApplyErrorKeepsThePrizeAndATapCollectsAgain) {
   EXPECT_EQ(count("fire_quest_event fortune_wheel:fortune_wheel_apply_prize"), 1u);
   // The cancelled list is not flown: the prize's list was withdrawn.
   EXPECT_EQ(count("country_view.show_artifacts_drop_on_screen"), 0u);
+  // The presentation has ended: the wheel is idle again, the prize icon is
+  // gone and a tap spins (a paid spin: a new prize is drawn).
+  EXPECT_FALSE(icon_visible());
+  journal().clear();
+  ASSERT_TRUE(tap_prize());
+  EXPECT_EQ(count(std::string("schedule ") + kGenerate), 1u);
+  EXPECT_EQ(count(std::string("schedule ") + kApply), 0u);
+  until("wheel stopped");
+  EXPECT_EQ(count("wheel stopped"), 1u);
+  EXPECT_TRUE(icon_visible());
 }
 
 TEST_F(FortuneWheelTest, ACloseWhileThePrizeShowsIsCarriedOutWhenThePresentationEnds) {
@@ -336,7 +346,8 @@ TEST_F(FortuneWheelTest, OfflineTapsShowTheConnectionTooltip) {
   start();
   open_wheel();
   ASSERT_TRUE(tap_prize());
-  EXPECT_EQ(count("show_tooltip"), 1u);
+  ASSERT_EQ(count("show_tooltip"), 1u);
+  EXPECT_EQ(lines("show_tooltip")[0].substr(lines("show_tooltip")[0].size() - 7), " 0 true");
   EXPECT_EQ(count(std::string("schedule ") + kGenerate), 0u);
 }
 

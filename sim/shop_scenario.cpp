@@ -160,13 +160,11 @@ constexpr Binding<ShopConfig> kShopKeys[] = {
     {"logged_networks", read_logged},
     {"complex_rewards", values<&ShopConfig::complex_rewards>},
     {"fortune_wheel", read_wheel},
-    {"reward_flight_ticks", at_least<1, &ShopConfig::wheel, &ShopWheelConfig::flight_ticks>},
     {"decor_sale", read_decor_sale},
     {"stock", member<&ShopConfig::sales, &ShopSalesConfig::stock>},
     {"cinema", read_cinema},
     {"daily_gift", read_daily_gift},
     {"daily_gift_info", read_daily_gift_info},
-    {"gift_converts", read_gift_converts},
     {"chests", read_chests},
 };
 

@@ -473,8 +473,7 @@ void TopLogic::process_reward_response(std::string_view kind, const script::Tabl
     log("[top_logic:process_reward_response] - null rewards");
     return;
   }
-  const script::Value converted = host_.convert_rewards(rewards);
-  const script::TableRef list = converted.as_table();
+  const script::TableRef list = layer_.host().reward_display().convert_rewards(rewards);
   if (!list || list->size() == 0) {
     log("[top_logic:process_reward_response] - null rewards");
     return;
@@ -482,9 +481,9 @@ void TopLogic::process_reward_response(std::string_view kind, const script::Tabl
   const bool consolation = kind == "consolation_reward";
   if (!consolation) {
     host_.register_deferred_rewards(rewards);
-    host_.update_top_gui();
+    layer_.host().reward_display().update_top_gui();
   }
-  host_.show_top_reward_dialog(top, converted, consolation, reward_dlg_counter_);
+  host_.show_top_reward_dialog(top, script::Value(list), consolation, reward_dlg_counter_);
   reward_dlg_counter_ += 1;
   reset_wait_reward(top);
 }

@@ -382,7 +382,7 @@ TEST_F(TopLogicTest, RewardAnswersGiveOneDialogEach) {
              table({{"gold", num(5)}, {"coins", num(-3)}, {"hay", text("x")}}));
   exchange(list({usual}));
   EXPECT_THAT(lines("register_deferred_rewards"), ElementsAre("register_deferred_rewards gold=5"));
-  EXPECT_THAT(lines("update_top_gui"), SizeIs(1));
+  EXPECT_THAT(lines("country_view.update_top_gui"), SizeIs(1));
   EXPECT_THAT(lines("show_top_reward_dialog"),
               ElementsAre("show_top_reward_dialog A items 1 counter 0"));
   EXPECT_FALSE(logic().is_wait_for_reward("A"));
@@ -423,6 +423,9 @@ TEST_F(TopLogicTest, RewardAmountsThatAreNoWholeCountWithinTheLimitAreNeverRegis
 }
 
 TEST_F(TopLogicTest, RewardAnswersWithoutUsableRewardsAreHandledOnce) {
+  // The reward display knows gold and coins only: straw and hay convert to
+  // nothing.
+  host().host_config().reward_display.known_items = std::vector<std::string>{"gold", "coins"};
   begin();
   const script::Value cases[] = {
       table({{"name", text("external_rating_give_items")}, {"id", num(2)}}),

@@ -193,7 +193,7 @@ void UiUtils::show_confirm(const WidgetRef& parent, std::string_view tag) {
   if (WidgetRef target = parent ? parent->find_child(tag, true, false) : nullptr) {
     if (auto r = host::rect_of(target->get("screen_rect"))) point = r->center();
   }
-  fw.show_tooltip(fw.strings().load("*SpeedUpConfirm", "SpeedUpConfirm"), point);
+  fw.show_tooltip(fw.strings().load("*SpeedUpConfirm", "SpeedUpConfirm"), point, std::nullopt);
 }
 
 void UiUtils::off_confirm(const WidgetRef& confirm_widget) {
