@@ -255,6 +255,7 @@ class Processor final : public core::Listener,
   // Sets the record's skip mark (it was clear) and counts it.
   void mark_skipped(std::size_t index);
   bool hold_widget() const { return hold_widget_; }
+  bool need_hold() const override { return hold_widget_; }
   void set_hold_widget(bool value) { hold_widget_ = value; }
   bool need_enabled_cells() const { return need_enabled_cells_; }
   const GameNpcTypes* use_game_npc_types() const { return use_game_npc_types_; }
