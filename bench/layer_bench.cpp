@@ -1,11 +1,14 @@
 // The layer's per-frame costs on the simulated host, beside references: a
 // bare loop of virtual process() calls over the same number of listeners,
-// and a bare C++20 coroutine resume. Each benchmark reports heap allocations
+// the same-shape idle tick (BM_IdleTickReference: the hub's listeners with
+// their idle bodies, asking an idle host the same questions through virtual
+// calls), and a bare C++20 coroutine resume. Each benchmark reports heap allocations
 // per iteration ("allocs"). The scaling benchmarks take K, the number of
 // listeners, threads or animators added to an idle host; their cost per tick
 // should stay flat (what waits costs nothing) or grow linearly in K.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <coroutine>
 #include <memory>
 #include <optional>
@@ -16,6 +19,7 @@
 #include "core/game_controller.h"
 #include "core/listener.h"
 #include "host/script/task.h"
+#include "idle_reference.h"
 #include "sim/sim_layer.h"
 
 namespace {
@@ -227,6 +231,229 @@ void BM_BareVirtualLoop(benchmark::State& state) {
   state.counters["listeners"] = static_cast<double>(n);
 }
 BENCHMARK(BM_BareVirtualLoop);
+
+// --- Reference: the same-shape idle tick.
+//
+// The ten listeners of the hub in their order, each with its idle body: the
+// questions it asks the host on the idle farm of BM_IdleTick, its own
+// throttling, and nothing else. The host answers through virtual calls on
+// the interface of idle_reference.h, implemented in another translation
+// unit. The walk is the hub's: those listeners that have `process`, in
+// order, through a virtual call each.
+namespace ref = moravale::bench::reference;
+
+struct RefListener {
+  virtual ~RefListener() = default;
+  virtual bool has_process() const { return false; }
+  virtual void process() {}
+};
+
+// The neighbourhood tab's spinboard delegate, the tab and the ratings:
+// no `process`.
+struct RefPassive final : RefListener {};
+
+// The whale: a pending run once its model is ready, a held departure once no
+// visitor crosses.
+struct RefWhale final : RefListener {
+  explicit RefWhale(ref::Host& h) : host(h) {}
+  bool has_process() const override { return true; }
+  void set_npc_crossing(bool crossing) { npc_crossing = crossing; }
+  void process() override {
+    const double room = host.native().room_id();
+    const double previous = current_room;
+    current_room = room;
+    if (room != previous && room != 0) {
+      has_train = false;
+      return;
+    }
+    if (has_train && run_pending) run_pending = false;
+    if (is_stoped && !npc_crossing) is_stoped = false;
+  }
+  ref::Host& host;
+  double current_room = 0;
+  bool has_train = false;
+  bool run_pending = false;
+  bool is_stoped = false;
+  bool npc_crossing = false;
+};
+
+// The visitor controller: every fifth call, the farm's identity and the
+// order gates, then a new visitor when one may come.
+struct RefVisitors final : RefListener {
+  RefVisitors(ref::Host& h, RefWhale& w) : host(h), whale(w) {}
+  bool has_process() const override { return true; }
+  void process() override {
+    if (++calls < 5) return;
+    calls = 0;
+    ref::Networks* networks = host.framework().networks();
+    const double network = networks ? networks->current_network() : -1;
+    const bool network_changed = network != current_network;
+    current_network = network;
+    ref::GameNative& native = host.native();
+    const double room = native.room_id();
+    const bool room_changed = room != current_room;
+    current_room = room;
+    const bool at_home = native.owner_id() == native.user_id();
+    const bool user_data = host.framework().npc_framework().is_user_xml();
+    if (!at_home || !user_data || room_changed || network_changed) {
+      visitors = 0;
+      return;
+    }
+    ref::NpcOrders& orders = native.npc_orders();
+    if (ref::EventManager* events = orders.get_tolv_event_manager()) {
+      if (const auto event = events->get_event_name_to_order_resources_by_npc()) {
+        event_seen = !event->empty();
+      }
+    }
+    whale.set_npc_crossing(false);
+    if (walking > 0) return;
+    if (!orders.farm_rename_complete()) return;              // the townsman comes first
+    if (native.level() > kReferralLevel) ++referral_checks;  // a friend's visit
+    for (std::string_view type : orders.get_npc()) {
+      if (!type.empty()) ++visitors;
+    }
+    if (orders.allow_start_new_npc() && visitors < kPlaces) ++visitors;
+  }
+  static constexpr double kReferralLevel = 7;
+  static constexpr int kPlaces = 3;
+  ref::Host& host;
+  RefWhale& whale;
+  int calls = 0;
+  double current_network = 1;
+  double current_room = 0;
+  int visitors = 0;
+  int walking = 0;
+  int referral_checks = 0;
+  bool event_seen = false;
+};
+
+// The ambient sounds: placed once, then each sound started until it plays.
+struct RefSounds final : RefListener {
+  bool has_process() const override { return true; }
+  void process() override {
+    if (!created) created = true;
+    for (bool& played : is_played) {
+      if (!played) played = true;
+    }
+  }
+  bool created = true;
+  std::array<bool, 2> is_played = {true, true};
+};
+
+// The tutorial processor: no stage runs; the selection is asked again only
+// when the quests or the field changed.
+struct RefTutorial final : RefListener {
+  explicit RefTutorial(ref::Host& h) : host(h) {}
+  bool has_process() const override { return true; }
+  void process() override {
+    if (disabled || started || all_finished) return;
+    if (host.tutorial_framework().is_intro_movie_playing()) return;
+    const std::uint64_t quests = host.quests_processor().revision();
+    if (quests != quest_revision) {
+      quest_revision = quests;
+      ++selections;
+      return;
+    }
+    if (host.field_native().objects_revision() != field_revision) ++selections;
+  }
+  ref::Host& host;
+  bool disabled = false;
+  bool started = false;
+  bool all_finished = false;
+  std::uint64_t quest_revision = 1;
+  std::uint64_t field_revision = 1;
+  int selections = 0;
+};
+
+// The story quests: the mechanic is switched off in this game.
+struct RefStoryQuests final : RefListener {
+  bool has_process() const override { return true; }
+  void process() override {
+    if (off_mechanic) return;
+    ++shown;
+  }
+  bool off_mechanic = true;
+  int shown = 0;
+};
+
+// The boatman: every fifth call, the network and the room, the model when
+// it may be placed, and its state from the record.
+struct RefBoatman final : RefListener {
+  explicit RefBoatman(ref::Host& h) : host(h) {}
+  bool has_process() const override { return true; }
+  void process() override {
+    if (++calls < 5) return;
+    calls = 0;
+    ref::Networks* networks = host.framework().networks();
+    const double network = networks ? networks->current_network() : -1;
+    const bool network_changed = network != current_network;
+    current_network = network;
+    if (network_changed || host.native().room_id() != 0) {
+      object.reset();
+      return;
+    }
+    if (!object) object = host.boatman().new_boatman_object("boatman_1", "boatman");
+    ref::BoatmanRecord* record = host.boatman().tolv_boatman();
+    ref::BoatmanInfo* info = host.boatman().boatman_info();
+    if (!is_stay) {
+      if (record && record->is_out() && info && info->search_product_id()) moving_in = true;
+      return;
+    }
+  }
+  ref::Host& host;
+  int calls = 0;
+  double current_network = 1;
+  std::shared_ptr<ref::BoatmanObject> object;
+  bool is_stay = false;
+  bool moving_in = false;
+};
+
+// The advisor: every fifth call on the player's own farm, its gate quest.
+struct RefAdvisor final : RefListener {
+  explicit RefAdvisor(ref::Host& h) : host(h) {}
+  bool has_process() const override { return true; }
+  void process() override {
+    if (++calls < 5) return;
+    calls = 0;
+    ref::GameNative& native = host.native();
+    if (native.owner_id() != native.user_id()) return;
+    const std::optional<ref::Quest> gate = host.quests_processor().get_quest(kGateQuest);
+    if (!gate || !gate->requires_met) return;
+    ++placed;
+  }
+  static constexpr double kGateQuest = 102001;
+  ref::Host& host;
+  int calls = 0;
+  int placed = 0;
+};
+
+void BM_IdleTickReference(benchmark::State& state) {
+  const std::unique_ptr<ref::Host> host = ref::make_idle_host();
+  auto whale = std::make_unique<RefWhale>(*host);
+  std::vector<std::unique_ptr<RefListener>> listeners;
+  listeners.push_back(std::make_unique<RefPassive>());
+  listeners.push_back(std::make_unique<RefPassive>());
+  listeners.push_back(std::make_unique<RefVisitors>(*host, *whale));
+  listeners.push_back(std::make_unique<RefSounds>());
+  listeners.push_back(std::make_unique<RefTutorial>(*host));
+  listeners.push_back(std::make_unique<RefStoryQuests>());
+  listeners.push_back(std::move(whale));
+  listeners.push_back(std::make_unique<RefBoatman>(*host));
+  listeners.push_back(std::make_unique<RefAdvisor>(*host));
+  listeners.push_back(std::make_unique<RefPassive>());
+  std::vector<RefListener*> with_process;
+  for (const auto& l : listeners) {
+    if (l->has_process()) with_process.push_back(l.get());
+  }
+  AllocCounter allocs;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < with_process.size(); ++i) with_process[i]->process();
+    benchmark::ClobberMemory();
+  }
+  allocs.report(state);
+  state.counters["listeners"] = static_cast<double>(listeners.size());
+}
+BENCHMARK(BM_IdleTickReference);
 
 // The hub's own cost: `process_game_logic` over as many listeners as the
 // layer has, each doing nothing. Beside BM_BareVirtualLoop it shows the

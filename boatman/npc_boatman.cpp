@@ -45,6 +45,10 @@ host::BoatmanHost& NpcBoatman::boatman_host() { return layer_.host().boatman(); 
 void NpcBoatman::process() {
   if (++processed_calls_ < kTickPeriod) return;
   processed_calls_ = 0;
+  act();
+}
+
+void NpcBoatman::act() {
   auto& host = layer_.host();
   host::Networks* networks = host.framework().networks();
   const double network = networks ? static_cast<double>(networks->current_network()) : -1;

@@ -125,6 +125,9 @@ class NpcBoatman final : public core::Listener,
   };
 
   host::BoatmanHost& boatman_host();
+  // The fifth call's work: the network and the room checked, the boatman
+  // placed when he may be, and his state updated.
+  void act();
   void create_model();
   // Takes the object off the field; the state drops to 0 without effects.
   void destroy();

@@ -58,11 +58,12 @@ class GameNative {
   virtual bool get_installed() = 0;
   // The room on screen: 0 the farm, 1 the ranch, 2 a third room.
   virtual double room_id() = 0;
-  // The player's user id.
-  virtual std::string user_id() = 0;
+  // The player's user id. The host keeps the text: the view holds until the
+  // ids change (a visit to another farm), so a caller that keeps it copies it.
+  virtual std::string_view user_id() = 0;
   // The user id of the owner of the farm on screen (the player's own id on
-  // the own farm).
-  virtual std::string owner_id() = 0;
+  // the own farm); held as `user_id` is.
+  virtual std::string_view owner_id() = 0;
   // The player's level.
   virtual double level() = 0;
   // The player's farm name; "" when the player has not named the farm.

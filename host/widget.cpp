@@ -5,7 +5,9 @@
 namespace moravale::host {
 
 std::optional<std::string> Widget::tag() const {
-  if (auto s = get("tag").as_string()) return std::string(*s);
+  // Held: the view read from the value lives only as long as the value.
+  const script::Value value = get("tag");
+  if (auto s = value.as_string()) return std::string(*s);
   return std::nullopt;
 }
 

@@ -355,7 +355,7 @@ void MarketBoard::update_dialog() {
     return;
   }
   host::GameNative& native = layer().host().native();
-  const std::string owner = native.owner_id();
+  const std::string owner(native.owner_id());
   if (owner != last_field_owner_id_) {
     last_field_owner_id_ = owner;
     market_owner_id_ = owner;
@@ -807,7 +807,7 @@ void MarketBoard::cache_friends() {
       friends_.emplace_back(*id);
     }
   }
-  friends_.push_back(layer().host().native().user_id());
+  friends_.emplace_back(layer().host().native().user_id());
 }
 
 MarketBoard::DisplayInfo MarketBoard::friend_info(std::string_view user_id) {

@@ -60,7 +60,7 @@ void MarketBoard::get_friend_markets(const std::string& wanted) {
         h.log(), config->get_number("user_market_max_user_amount").value_or(0),
         {kPrefix, "user_market_max_user_amount", core::kCountRange}, 0);
   }
-  const std::string field_owner = h.native().owner_id();
+  const std::string field_owner(h.native().owner_id());
   const std::vector<std::string> window = get_friends_list_for_market_request(
       WindowRequest{friends_, max_users, from_newspaper_, wanted, field_owner, loaded_});
   if (window.empty()) return;
@@ -150,7 +150,7 @@ void MarketBoard::on_visit_friends() {
 
 void MarketBoard::on_back() {
   if (!social_rights_ || tutorial_) return;
-  const std::string own = layer().host().native().user_id();
+  const std::string own(layer().host().native().user_id());
   if (!on_home()) services().back_home();
   close_board();
   services().show_market_dialog(own);

@@ -164,7 +164,7 @@ class NewspaperDialog final : public ui::DialogModule {
       d->delay_destroy_dialog();
       return;
     }
-    const std::string user = layer().host().native().user_id();
+    const std::string user(layer().host().native().user_id());
     dump_key_ = "dump_" + user;
     dump_time_key_ = "dump_time_" + user;
     next_update_key_ = "next_update_" + user;

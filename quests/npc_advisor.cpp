@@ -48,16 +48,17 @@ script::Function NpcAdvisor::while_current(std::function<void()> fn) {
 
 // --- The tick -------------------------------------------------------------------------
 
-bool NpcAdvisor::can_process() {
-  // The counter runs 1 to 5 and starts again; only the fifth call goes on.
-  if (++calls_ < kTickPeriod) return false;
+void NpcAdvisor::process() {
+  // The counter runs 1 to 5 and starts again; only the fifth call goes on,
+  // and the four others cost no more than the count.
+  if (++calls_ < kTickPeriod) return;
   calls_ = 0;
-  host::GameNative& native = layer_.host().native();
-  return native.owner_id() == native.user_id();
+  act();
 }
 
-void NpcAdvisor::process() {
-  if (!can_process()) return;
+void NpcAdvisor::act() {
+  host::GameNative& native = layer_.host().native();
+  if (native.owner_id() != native.user_id()) return;
   const std::optional<host::QuestRecord> gate =
       layer_.host().quests_processor().get_quest(kRequireAdvisorQuestId);
   if (!gate || !gate->requires_met) return;

@@ -73,7 +73,9 @@ class NpcAdvisor final : public core::Listener, public std::enable_shared_from_t
   };
   static const std::array<State, 7> kStates;
 
-  bool can_process();
+  // The fifth call's work: on the player's own farm, the advisor placed or
+  // updated by its quest states.
+  void act();
   void create_model();
   void enter_state(int state);
   bool can_start_walk(services::TaskQuests& quests);

@@ -240,7 +240,7 @@ class FlashSaleDialog final : public ui::DialogModule {
       if (WidgetRef button = desktop->find_child("ui_main_flash_sale_button", true, false))
         utils().show("remark_flash_sale", false, button);
     }
-    shop().set_string("flash_sale", "flash_sale" + h().native().user_id(),
+    shop().set_string("flash_sale", "flash_sale" + std::string(h().native().user_id()),
                       flash_sale_end_ ? Value(*flash_sale_end_) : Value());
     d->end_dialog();
   }

@@ -92,8 +92,8 @@ class FactorySlotsDiscountDialog final : public ui::DialogModule {
     const int day = core::checked_integer_or(
         h().log(), param_number("current_day").value_or(0),
         {kFactoryPrefix, "current_day", core::kIntRange, core::Fraction::kTruncate}, 0);
-    h().framework().preferences().set_int("factories_upgrade_sale",
-                                          "last_show_time." + h().native().user_id(), day);
+    h().framework().preferences().set_int(
+        "factories_upgrade_sale", "last_show_time." + std::string(h().native().user_id()), day);
   }
 
   bool closed_ = false;

@@ -342,6 +342,7 @@ class SimNpcFramework final : public host::NpcFramework {
   std::vector<std::string> take_overfill_requests() {
     return std::exchange(overfill_requests_, {});
   }
+  bool has_overfill_requests() const { return !overfill_requests_.empty(); }
   bool is_crop(double type_id) override;
   script::TableRef get_object_info_by_inventory_item_type(std::string_view kind) override;
 

@@ -99,23 +99,23 @@ void SimScriptingServer::resume_threads(double now_seconds) {
   for (Running& r : started_) ticking_.push_back(std::move(r));
   started_.clear();
 
-  // One tight pass of resumes, in start order, then the sorting out.
-  for (Running& r : ticking_) {
-    try {
-      r.thread.resume(now_seconds);
-    } catch (const std::exception& e) {
-      journal_.add(std::string("errlog thread error: ") + e.what());
-    }
-  }
-  // Those that go on waiting a tick close up in order; those that now wait
-  // seconds go to sleep.
+  // One pass, in start order: each thread is resumed and sorted out with one
+  // look at it. Those that go on waiting a tick close up in order; those that
+  // now wait seconds go to sleep. Threads started meanwhile wait in
+  // `started_`, so the list being walked never moves.
   std::size_t kept = 0;
   for (std::size_t i = 0; i < ticking_.size(); ++i) {
     Running& r = ticking_[i];
-    const std::shared_ptr<const script::Thread> thread = r.thread.lock();
-    if (!thread || thread->done()) continue;
-    if (const std::optional<double> wake_at = thread->sleeps_until()) {
-      sleeping_.push_back({*wake_at, r.order, std::move(r.thread)});
+    double wake_at = 0;
+    script::ThreadRef::Next next = script::ThreadRef::Next::gone;
+    try {
+      next = r.thread.resume_and_next(now_seconds, wake_at);
+    } catch (const std::exception& e) {
+      journal_.add(std::string("errlog thread error: ") + e.what());
+    }
+    if (next == script::ThreadRef::Next::gone) continue;
+    if (next == script::ThreadRef::Next::seconds) {
+      sleeping_.push_back({wake_at, r.order, std::move(r.thread)});
       std::push_heap(sleeping_.begin(), sleeping_.end(), wakes_later);
       continue;
     }

@@ -182,8 +182,8 @@ class SimGameNative final : public host::GameNative {
   host::Statistics& statistics() override { return statistics_; }
   bool get_installed() override { return config_.runtime.installed; }
   double room_id() override { return config_.player.room_id; }
-  std::string user_id() override { return config_.player.user_id; }
-  std::string owner_id() override { return config_.player.owner_id; }
+  std::string_view user_id() override { return config_.player.user_id; }
+  std::string_view owner_id() override { return config_.player.owner_id; }
   double level() override { return config_.player.level; }
   std::string player_farm_name() override { return config_.player.player_farm_name; }
   std::string farm_name() override { return config_.player.farm_name; }

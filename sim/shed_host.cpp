@@ -203,8 +203,10 @@ void SimShed::play_sprite_frames(const std::shared_ptr<host::Widget>& widget,
 
 void SimShed::advance() {
   ++tick_;
-  for (const std::string& department : dialogs_.take_overfill_requests()) {
-    if (config_.shed.overfill) open_overfill(department);
+  if (dialogs_.has_overfill_requests()) {
+    for (const std::string& department : dialogs_.take_overfill_requests()) {
+      if (config_.shed.overfill) open_overfill(department);
+    }
   }
   if (sprite_ends_.empty()) return;
   std::vector<script::Function> due;

@@ -238,8 +238,10 @@ void SimShopWheel::advance() {
 }
 
 bool SimShopWheel::busy() const {
+  if (!flights_.empty()) return true;
+  if (control_widget_.expired()) return false;
   auto c = control();
-  return !flights_.empty() || (c && c->turning());
+  return c && c->turning();
 }
 
 }  // namespace moravale::sim

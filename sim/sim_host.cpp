@@ -55,10 +55,10 @@ class SimApplication final : public host::Application {
 class SimLog final : public host::Log {
  public:
   explicit SimLog(Journal& j) : j_(j) {}
-  void print(std::string_view line) override { j_.add("print " + std::string(line)); }
-  void devlog(std::string_view line) override { j_.add("devlog " + std::string(line)); }
-  void errlog(std::string_view line) override { j_.add("errlog " + std::string(line)); }
-  void vrblog(std::string_view line) override { j_.add("vrblog " + std::string(line)); }
+  void print(std::string_view line) override { j_.add_parts("print ", line); }
+  void devlog(std::string_view line) override { j_.add_parts("devlog ", line); }
+  void errlog(std::string_view line) override { j_.add_parts("errlog ", line); }
+  void vrblog(std::string_view line) override { j_.add_parts("vrblog ", line); }
 
  private:
   Journal& j_;

@@ -37,7 +37,10 @@ void SimTutorialCursor::step(std::string text, double seconds, std::function<voi
     return;
   }
   add("cursor.queue " + text);
-  queue_.push_back(QueuedStep{Kind::step, std::move(text), seconds, std::move(act)});
+  // Shared: a round of the queue hands the action on without copying it.
+  std::shared_ptr<const std::function<void()>> shared;
+  if (act) shared = std::make_shared<const std::function<void()>>(std::move(act));
+  queue_.push_back(QueuedStep{Kind::step, std::move(text), seconds, std::move(shared)});
 }
 
 void SimTutorialCursor::clear_queue() {
@@ -242,7 +245,7 @@ void SimTutorialCursor::advance(double ms) {
     if (!downtime_) return;
     idle_ms_ += ms;
     if (idle_ms_ + kEpsilon >= downtime_seconds_ * 1000) {
-      add("cursor.downtime " + downtime_->name());
+      ui_.journal().add_parts("cursor.downtime ", downtime_->name());
       idle_ms_ = 0;
     }
     return;
@@ -274,14 +277,14 @@ void SimTutorialCursor::advance(double ms) {
       ++round_;
       round_seconds_ = 0;
       journal_played_ = false;
-      add("cursor.cycle round " + std::to_string(round_));
+      ui_.journal().add_parts("cursor.cycle round ", round_);
       // A round of instant steps plays once per tick, not endlessly.
       if (!took_time) return;
       continue;
     }
     if (elapsed_ == 0 && !started_) {
       started_ = true;
-      if (journal_played_) add("cursor.play " + s.text);
+      if (journal_played_) ui_.journal().add_parts("cursor.play ", s.text);
     }
     const double rest = std::max(s.seconds - elapsed_, 0.0);
     if (rest > left + kEpsilon) {
@@ -293,9 +296,10 @@ void SimTutorialCursor::advance(double ms) {
     round_seconds_ += rest;
     elapsed_ = 0;
     started_ = false;
-    const std::function<void()> act = s.act;
+    // Held past the step: the action may clear the queue.
+    const std::shared_ptr<const std::function<void()>> act = s.act;
     ++next_;
-    if (act) act();
+    if (act) (*act)();
   }
   if (next_ >= queue_.size()) clear_queue();
 }

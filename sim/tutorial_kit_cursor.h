@@ -105,7 +105,7 @@ class SimTutorialCursor final : public SimWidget, public host::TutorialCursor {
     // "press 0.05", as the journal writes it.
     std::string text;
     double seconds = 0;
-    std::function<void()> act;
+    std::shared_ptr<const std::function<void()>> act;
     int count = 0;
   };
   // Queues the step, or with the queue off acts at once.

@@ -275,13 +275,15 @@ void SimWhale::later(int ticks, std::function<void()> fn) {
 
 void SimWhale::advance(double ms) {
   ++tick_;
-  std::vector<std::function<void()>> now;
-  std::erase_if(due_, [&](auto& entry) {
-    if (entry.first > tick_) return false;
-    now.push_back(std::move(entry.second));
-    return true;
-  });
-  for (const auto& fn : now) ui_.dispatch(fn);
+  if (!due_.empty()) {
+    std::vector<std::function<void()>> now;
+    std::erase_if(due_, [&](auto& entry) {
+      if (entry.first > tick_) return false;
+      now.push_back(std::move(entry.second));
+      return true;
+    });
+    for (const auto& fn : now) ui_.dispatch(fn);
+  }
   for (std::size_t i = 0; i < objects_.size(); ++i) {
     auto object = objects_[i];
     ui_.dispatch([&] { object->advance(ms); });

@@ -133,7 +133,7 @@ class LeadersDialog final : public ui::DialogModule {
   void log(std::string_view line) { layer().print(std::string(kPrefix) + std::string(line)); }
 
   std::string user_section(std::string_view prefix) {
-    return std::string(prefix) + layer().host().native().user_id();
+    return std::string(prefix).append(layer().host().native().user_id());
   }
 
   static std::string level_text(const Value& level) {
@@ -254,7 +254,7 @@ class LeadersDialog final : public ui::DialogModule {
       log("no friend directory");
     }
     if (const std::optional<double> own = h.ratings().locomotive_rating())
-      friends_.push_back({h.native().user_id(), *own, 0, Value()});
+      friends_.push_back({std::string(h.native().user_id()), *own, 0, Value()});
     std::stable_sort(
         friends_.begin(), friends_.end(),
         [](const LeaderEntry& a, const LeaderEntry& b) { return a.rating > b.rating; });
@@ -393,7 +393,7 @@ class LeadersDialog final : public ui::DialogModule {
     auto panel = d ? d->find_child("platform_top_gold") : nullptr;
     if (!panel) return;
     host::Host& h = layer().host();
-    const std::string me = h.native().user_id();
+    const std::string me(h.native().user_id());
     set_caption(panel, "player_name_label", escape_markup(farm_name_of(me)));
     if (auto photo = panel->find_child("user_photo")) {
       photo->set("item_id", Value(me));

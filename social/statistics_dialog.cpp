@@ -83,7 +83,7 @@ class StatisticsDialog final : public ProfileDialog {
     host::GameNative& native = host().native();
     host::ProfileServices& p = profile();
     const bool home = at_home();
-    const std::string owner = native.owner_id();
+    const std::string owner(native.owner_id());
     // On a visited farm the owner is looked up in the directory, so it is
     // filled first; at home the friends count fills it.
     if (!home) call("cache_friends");

@@ -244,7 +244,7 @@ void TopLogic::on_get_top_users_complete(const script::Value& body) {
     return;
   }
   TopCache& c = cache();
-  const std::string own_id = layer_.host().native().user_id();
+  const std::string own_id(layer_.host().native().user_id());
   tops->for_each([&](const script::Key& key, const script::Value& member) {
     const std::string name = std::holds_alternative<std::string>(key)
                                  ? std::get<std::string>(key)

@@ -10,9 +10,7 @@
 
 namespace moravale::tutorial {
 
-void Processor::sync_quests() {
-  const std::uint64_t revision = quests_.revision();
-  if (quest_revision_ == revision) return;
+void Processor::reload_quests(std::uint64_t revision) {
   quest_revision_ = revision;
   for (std::size_t i = 0; i < stages_.size(); ++i) {
     quest_cache_[i] = stages_[i].quest_id ? quests_.get_quest(*stages_[i].quest_id) : std::nullopt;

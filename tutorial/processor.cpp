@@ -68,6 +68,10 @@ void Processor::process() {
     select_among_live_records();
     return;
   }
+  select_all_records();
+}
+
+void Processor::select_all_records() {
   begin_pass();
   // The walk of `select_next_unfinished_stage` and the start conditions, in
   // list order, noting the records whose answers read more than the quests.
@@ -77,7 +81,7 @@ void Processor::process() {
     if (skiped_stage_[index] || failed_stage_[index]) continue;
     live_read_ = false;
     if (check_skip(index)) {
-      skiped_stage_[index] = true;
+      mark_skipped(index);
       continue;
     }
     active_stage_ = index + 1;
@@ -100,7 +104,7 @@ void Processor::select_among_live_records() {
   for (const std::size_t index : live_records_) {
     if (skiped_stage_[index]) continue;
     if (check_skip(index)) {
-      skiped_stage_[index] = true;
+      mark_skipped(index);
       marked = true;
       continue;
     }
@@ -128,7 +132,7 @@ std::size_t Processor::select_next_unfinished_stage(std::size_t from) {
     const std::size_t index = n - 1;
     if (skiped_stage_[index] || failed_stage_[index]) continue;
     if (check_skip(index)) {
-      skiped_stage_[index] = true;
+      mark_skipped(index);
       continue;
     }
     break;
@@ -136,8 +140,11 @@ std::size_t Processor::select_next_unfinished_stage(std::size_t from) {
   return n;
 }
 
-bool Processor::all_records_finished() const {
-  return std::find(skiped_stage_.begin(), skiped_stage_.end(), false) == skiped_stage_.end();
+bool Processor::all_records_finished() const { return skipped_count_ == skiped_stage_.size(); }
+
+void Processor::mark_skipped(std::size_t index) {
+  skiped_stage_[index] = true;
+  ++skipped_count_;
 }
 
 bool Processor::skiped_stage(std::size_t stage_num) const {
@@ -335,6 +342,7 @@ void Processor::reset() {
   hold_widget_ = false;
   quiet_revision_.reset();
   skiped_stage_.assign(stages_.size(), false);
+  skipped_count_ = 0;
   failed_stage_.assign(stages_.size(), false);
   active_stage_ = 1;
   npc_.clear();

@@ -246,8 +246,10 @@ class Processor final : public core::Listener,
   // The skip mark of the stage at `stage_num` (1-based).
   bool skiped_stage(std::size_t stage_num) const;
   // Every record carries its finished mark: the tutorial is over until a
-  // reset, and its tick reads one mark per record and nothing of the host.
+  // reset, and its tick reads one count and nothing of the host.
   bool all_records_finished() const;
+  // Sets the record's skip mark (it was clear) and counts it.
+  void mark_skipped(std::size_t index);
   bool hold_widget() const { return hold_widget_; }
   void set_hold_widget(bool value) { hold_widget_ = value; }
   bool need_enabled_cells() const { return need_enabled_cells_; }
@@ -267,7 +269,14 @@ class Processor final : public core::Listener,
   void fail_stage(std::size_t stage_num);
   void localise_texts(script::Env& sandbox, std::string_view file);
   // Reads the quests again when the host's quests changed.
-  void sync_quests();
+  void sync_quests() {
+    const std::uint64_t revision = quests_.revision();
+    if (quest_revision_ != revision) reload_quests(revision);
+  }
+  // Reads the stage quests again, at `revision` of the host's quests.
+  void reload_quests(std::uint64_t revision);
+  // The whole selection: every unfinished record in list order.
+  void select_all_records();
   const std::optional<host::QuestRecord>& stage_quest(std::size_t index) const {
     return quest_cache_[index];
   }
@@ -312,6 +321,8 @@ class Processor final : public core::Listener,
   bool hold_widget_ = false;
   std::size_t active_stage_ = 1;
   std::vector<bool> skiped_stage_;
+  // How many of `skiped_stage_` are set: a finished list is seen at once.
+  std::size_t skipped_count_ = 0;
   // Records whose run failed (a script that would not load, a stage that
   // raised): passed over until a reset.
   std::vector<bool> failed_stage_;

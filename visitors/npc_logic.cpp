@@ -305,7 +305,8 @@ void NpcLogic::create_new_npc(std::optional<std::string> given, CommandCallbacks
     }
   }
   if (type.empty()) return;
-  layer_.print("create_new_npc selected new npc: " + type);
+  log_line_.assign("create_new_npc selected new npc: ").append(type);
+  layer_.print(log_line_);
   if (layer_.host().framework().is_tutorial_mode() && !tutorial_admits(type)) {
     lock_by_time(kCreateRetryMs);
     return;
@@ -377,18 +378,27 @@ std::optional<std::string> NpcLogic::select_new_npc_type(bool check_sex,
     layer_.print("npc_logic:select_new_npc_type : not found new npc_list_all");
     return std::nullopt;
   }
-  const std::vector<std::string> held =
-      script::strings_of(layer_.host().native().npc_orders().get_npc());
+  const script::TableRef held = layer_.host().native().npc_orders().get_npc();
+  const auto is_held = [&held](std::string_view type) {
+    if (!held) return false;
+    for (std::int64_t i = 1, n = held->length(); i <= n; ++i) {
+      const script::Value entry = held->get(i);
+      if (entry.as_string() == type) return true;
+    }
+    return false;
+  };
   auto& fw = layer_.host().framework();
-  std::vector<std::string> candidates;
+  // Views of the configuration's names, in a list kept for its storage: a
+  // try that the tutorial turns down comes back every few seconds.
+  std::vector<std::string_view>& candidates = candidates_;
+  candidates.clear();
   for (std::string_view name : list) {
     const std::string type(name);
     if (auto event = check_npc_available(type)) {
       layer_.print("npc_logic:select_new_npc_type : " + type + " banned by event " + *event);
       continue;
     }
-    if (has_npc(type) || move_out_visual_.contains(type) ||
-        std::find(held.begin(), held.end(), type) != held.end()) {
+    if (has_npc(type) || move_out_visual_.contains(type) || is_held(type)) {
       continue;
     }
     if (check_sex) {
@@ -400,14 +410,15 @@ std::optional<std::string> NpcLogic::select_new_npc_type(bool check_sex,
       if (!quest || !quest->completed) continue;
     }
     if (type == "sheriff" && layer_.host().native().level() <= kSheriffLevel) continue;
-    candidates.push_back(type);
+    candidates.push_back(name);
   }
   if (candidates.empty()) {
     layer_.print("npc_logic:select_new_npc_type : not found new npc name");
     return std::nullopt;
   }
   const auto n = static_cast<std::int64_t>(candidates.size());
-  return candidates[static_cast<std::size_t>(layer_.host().random().random_int(1, n) - 1)];
+  return std::string(
+      candidates[static_cast<std::size_t>(layer_.host().random().random_int(1, n) - 1)]);
 }
 
 std::optional<std::string> NpcLogic::check_npc_available(std::string_view type) const {

@@ -276,6 +276,10 @@ class NpcLogic : public core::Listener,
   std::map<std::string, std::shared_ptr<NpcBase>> npc_base_visual_;
   std::vector<RequiredNpc> npc_required_;
   std::map<std::string, std::vector<std::string>> npc_unavailable_list_;
+  // Kept for their storage: the candidates of a new visitor's type, and a
+  // log line built on a path that the tutorial may repeat every few seconds.
+  std::vector<std::string_view> candidates_;
+  std::string log_line_;
   std::map<std::string, bool> npc_unavailable_list_flags_;
   std::shared_ptr<NpcVisualMaker> create_npc_visual_;
   double room_ = -1;

@@ -73,7 +73,7 @@ SuggestionKind MoraNpcSuggestionManager::kind_of(std::string_view type,
 
 int MoraNpcSuggestionManager::stored_use(const std::string& type) {
   return layer_.host().framework().preferences().get_int(
-      "npc_suggestion", type + "." + layer_.host().native().user_id(), 0);
+      "npc_suggestion", type + "." + std::string(layer_.host().native().user_id()), 0);
 }
 
 bool MoraNpcSuggestionManager::available(const std::string& type) {
@@ -322,8 +322,8 @@ void MoraNpcSuggestionManager::set_suggestion_used(const std::string& type_name)
     }
     value = static_cast<int>(now);
   }
-  layer_.host().framework().preferences().set_int("npc_suggestion",
-                                                  type_name + "." + native.user_id(), value);
+  layer_.host().framework().preferences().set_int(
+      "npc_suggestion", type_name + "." + std::string(native.user_id()), value);
 }
 
 void register_suggestion_manager(core::Layer& layer, script::ModuleTable& table) {

@@ -169,7 +169,9 @@ std::vector<std::string> strings_of(const TableRef& list) {
   const std::int64_t n = list->length();
   out.reserve(static_cast<std::size_t>(n));
   for (std::int64_t i = 1; i <= n; ++i) {
-    if (auto s = list->get(i).as_string()) out.emplace_back(*s);
+    // Held: the view read from the entry lives only as long as the entry's copy.
+    const Value entry = list->get(i);
+    if (auto s = entry.as_string()) out.emplace_back(*s);
   }
   return out;
 }

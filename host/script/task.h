@@ -278,6 +278,22 @@ class ThreadRef {
   // that asks several things of it in a row.
   std::shared_ptr<const Thread> lock() const { return thread_.lock(); }
 
+  // What a thread waits for once a resume has returned.
+  enum class Next { gone, tick, seconds };
+  // Resumes as `resume` does and answers, from the same look at the thread,
+  // what it waits for now: `gone` once it has ended or its owner has dropped
+  // it, `seconds` with `wake_at` set while it waits seconds, else `tick`. An
+  // error that escaped the thread is rethrown; the thread has ended then.
+  Next resume_and_next(double now, double& wake_at) {
+    const std::shared_ptr<Thread> thread = thread_.lock();
+    if (!thread || thread->resume(now)) return Next::gone;
+    if (const std::optional<double> until = thread->sleeps_until()) {
+      wake_at = *until;
+      return Next::seconds;
+    }
+    return Next::tick;
+  }
+
  private:
   friend class ThreadHandle;
   explicit ThreadRef(std::weak_ptr<Thread> thread) : thread_(std::move(thread)) {}

@@ -221,5 +221,46 @@ TEST(ThreadHandleTest, AnErrorReachesTheHostOnceThroughItsReference) {
   EXPECT_TRUE(ref.resume(0));
 }
 
+// What the host learns from one resume: the thread's next wait, read with
+// the same look at it, through to its end.
+TEST(ThreadHandleTest, AResumeTellsTheHostWhatTheThreadWaitsForNext) {
+  Trace t;
+  ThreadHandle handle(parent(t));
+  ThreadRef ref = handle.host_ref();
+  using Next = ThreadRef::Next;
+  struct Row {
+    double now;
+    Next next;
+    double wake_at;  // read only when the thread waits seconds
+    const char* last_line;
+  };
+  const Row rows[] = {
+      {0, Next::tick, 0, "child start"},  {0.05, Next::seconds, 1.55, "sum 5"},
+      {1, Next::seconds, 1.55, "sum 5"},  // not due: not resumed
+      {1.6, Next::gone, 0, "after wait"}, {2, Next::gone, 0, "after wait"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.now);
+    double wake_at = -1;
+    EXPECT_EQ(ref.resume_and_next(row.now, wake_at), row.next);
+    if (row.next == Next::seconds) EXPECT_DOUBLE_EQ(wake_at, row.wake_at);
+    EXPECT_EQ(t.lines.back(), row.last_line);
+  }
+
+  ThreadHandle dropped(guarded_parent(t));
+  ThreadRef dropped_ref = dropped.host_ref();
+  double wake_at = -1;
+  EXPECT_EQ(dropped_ref.resume_and_next(0, wake_at), Next::tick);
+  dropped.reset();
+  EXPECT_EQ(dropped_ref.resume_and_next(0.05, wake_at), Next::gone)
+      << "a thread its owner dropped is gone";
+
+  ThreadHandle failing(not_catching(t));
+  ThreadRef failing_ref = failing.host_ref();
+  failing_ref.resume_and_next(0, wake_at);
+  EXPECT_THROW(failing_ref.resume_and_next(0, wake_at), ScriptError);
+  EXPECT_EQ(failing_ref.resume_and_next(0, wake_at), Next::gone) << "the error came once";
+}
+
 }  // namespace
 }  // namespace moravale::script

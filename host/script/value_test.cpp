@@ -302,9 +302,12 @@ TEST(TableTest, StringsOfKeepsTheTextsOfTheListInOrder) {
   list->push(Value(2));
   list->push(Value(""));
   list->push(Value("a"));
-  list->set(6, Value("past a gap"));
+  // Longer than a string keeps in place: its text lives on the heap.
+  list->push(Value("a visitor type name of forty characters"));
+  list->set(7, Value("past a gap"));
   list->set("name", Value("field"));
-  EXPECT_EQ(strings_of(list), (std::vector<std::string>{"b", "", "a"}));
+  EXPECT_EQ(strings_of(list),
+            (std::vector<std::string>{"b", "", "a", "a visitor type name of forty characters"}));
   EXPECT_TRUE(strings_of(Table::make()).empty());
   EXPECT_TRUE(strings_of(nullptr).empty());
 }
