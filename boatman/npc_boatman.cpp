@@ -426,7 +426,7 @@ void NpcBoatman::show_announcing_dialog(double level) {
 void NpcBoatman::show_tooltip(std::string_view text) {
   if (!object_) return;
   const host::Rect r = object_->get_screen_rect();
-  layer_.host().framework().show_tooltip(text, {r.x + r.w * 0.5, r.y + r.h * 0.5});
+  layer_.host().framework().show_tooltip(text, {r.x + r.w * 0.5, r.y + r.h * 0.5}, std::nullopt);
 }
 
 void NpcBoatman::on_item_bought() {

@@ -105,6 +105,10 @@ class Game {
       std::string_view, const std::shared_ptr<host::Widget>&, std::span<const std::string>)>;
   NpcWidgetFactory create_npc_widget;
   NpcWidgetFactory create_npc_for_quests_widget;
+  // `board_orders`: the table of the order board that the host calls back
+  // (`on_complete_order_complete`); made, when missing, as the order board
+  // module loads.
+  script::TableRef board_orders;
   // The newspaper ads the player opened a market from (`selected_item_ids`),
   // by ad id, for the game's run; made on first use.
   std::optional<std::set<std::string>> selected_item_ids;

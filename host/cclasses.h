@@ -24,8 +24,11 @@ class CClasses {
  public:
   virtual ~CClasses() = default;
   // A new command of the class `class_name` made with `args` (the class's
-  // `new(...)`); null when the host has no such class.
+  // `new(...)`); null when the host has no such class or the class makes
+  // no command of these arguments.
   virtual std::shared_ptr<Command> new_command(std::string_view class_name, script::Args args) = 0;
+  // True when the class table holds the command class `class_name`.
+  virtual bool has_command_class(std::string_view class_name) = 0;
   // `kel_scriptable_dialog.create`: a new dialog under `parent` made from the
   // dialog module in `module_file` ("ui_message_box.lua"); the module has run
   // in the dialog's environment when this returns. Null when it cannot be made.

@@ -32,6 +32,12 @@
 
 namespace moravale::host {
 
+// The arguments after the point that some callers give `show_tooltip`.
+struct TooltipArgs {
+  double number = 0;
+  bool flag = false;
+};
+
 class Framework {
  public:
   virtual ~Framework() = default;
@@ -59,7 +65,12 @@ class Framework {
   virtual CountryView& country_view() = 0;
   // The running game's host object; null when there is none.
   virtual FrameworkGame* game() = 0;
-  virtual void show_tooltip(std::string_view text, const Point& point) = 0;
+  // `show_tooltip(text, point, number, flag)`: shows the text as a tooltip
+  // at the screen point. `further` holds the two arguments that some callers
+  // pass after the point (0 and true, 0 and false), as they pass them; absent
+  // when a caller passes only the text and the point.
+  virtual void show_tooltip(std::string_view text, const Point& point,
+                            std::optional<TooltipArgs> further) = 0;
   virtual bool is_tutorial_mode() = 0;
   virtual Sound& sound() = 0;
   virtual NotifyCenter& notify_center() = 0;

@@ -48,9 +48,6 @@ class GiftServices {
   // Null when the game state has none.
   virtual DailyGifts* daily_gifts_config() = 0;
   virtual DailyGifts* daily_gifts_info() = 0;
-  // `country_view.convert_rewards`: simple rewards (type name to amount) as
-  // the host's reward list; null when nothing converts.
-  virtual script::TableRef convert_rewards(const script::TableRef& simple_rewards) = 0;
   // A strip's `set_touch_up_callback`: runs when the touch on it ends.
   virtual void set_touch_up_callback(const std::shared_ptr<Widget>& strip,
                                      script::Function callback) = 0;

@@ -193,10 +193,6 @@ class ProfileServices {
   // entries, or null.
   virtual script::TableRef get_rewards(const script::TableRef& object_info, double number,
                                        std::string_view action) = 0;
-  // `show_artifacts_drop_on_screen` of the reward display: the registered
-  // rewards fly from the screen point.
-  virtual void show_artifacts_drop_on_screen(const script::TableRef& rewards,
-                                             const Point& point) = 0;
   // `day_no` of `kstl_time_game`: the number of the current day.
   virtual double day_no() = 0;
 };

@@ -88,11 +88,6 @@ class Ratings {
   // `get_responses` of `game.native`: the responses of the exchange just
   // ended, a list of tables with `name`; any other value when none.
   virtual script::Value get_responses() = 0;
-  // `country_view.convert_rewards`: simple rewards (type name to amount) as
-  // the host's reward list; nil or an empty table when nothing converts.
-  virtual script::Value convert_rewards(const script::TableRef& rewards) = 0;
-  // `country_view.update_top_gui`.
-  virtual void update_top_gui() = 0;
   // `game.register_deferred_rewards`: holds the simple rewards back until
   // `pay_deferred_rewards` pays them.
   virtual void register_deferred_rewards(const script::TableRef& rewards) = 0;
@@ -106,10 +101,6 @@ class Ratings {
   // `kel.inet_utils.base64_decode_all`: standard base64 decoding; nothing
   // when `text` is no base64.
   virtual std::optional<std::string> base64_decode_all(std::string_view text) = 0;
-  // `country_view.show_artifacts_drop_on_screen`: the registered rewards fly
-  // from the screen point; `done` runs once the flight has ended.
-  virtual void show_artifacts_drop_on_screen(const script::TableRef& rewards, const Point& point,
-                                             double flag, script::Function done) = 0;
   // `dialogs.show_top_players_dialog`: the host opens `ui_top_ratings`.
   virtual void show_top_players_dialog() = 0;
 

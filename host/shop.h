@@ -121,9 +121,6 @@ class ShopServices {
   // `country_view.extract_complex_reward(type_name, count)`: the reward list
   // one pack item expands into.
   virtual script::TableRef extract_complex_reward(std::string_view type_name, double count) = 0;
-  // The registered rewards fly from the screen point to the counters.
-  virtual void show_artifacts_drop_on_screen(const script::TableRef& rewards,
-                                             const Point& point) = 0;
 
   // --- Dialogs and the rest.
   // `dialogs.show_add_bucks_dialog()`: the host opens the bank.

@@ -15,8 +15,8 @@
 // - layout entry (`get_cluster_objects`): `item_class`, `x`, `y`,
 //   `rotation`, `show_if_unavilable`;
 // - field object: `id`, `type_name`, `state`, `rect` {x, y, w, h},
-//   `position` {x, y, z}, `click_point` {x, y} (what `get_click_point`
-//   answers) and `success_callbacks` (by action name, the function
+//   `position` {x, y, z}, `click_point` {x, y} (what the object's
+//   `get_click_point` answers) and `success_callbacks` (by action name, the function
 //   `get_action_succes_callback` answers);
 // - object infos, besides the fields of `ObjectFactory`: `type_id`,
 //   `item_type`, `width`, `height`, `model_path`, `sounds` (by action, the
@@ -27,6 +27,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "host/geometry.h"
@@ -105,13 +106,11 @@ class TerritoryServices {
   virtual script::TableRef get_interactive_object_by_name(std::string_view name) = 0;
   virtual script::TableRef get_first_object_by_type_name(std::string_view type_name) = 0;
   virtual script::TableRef get_object_by_id(double id) = 0;
+  // The object's `get_click_point`: the screen point a tap on it lands on;
+  // nothing when the object has none.
+  virtual std::optional<Point> get_click_point(const script::TableRef& object) = 0;
 
   // --- The reward display, effects and dialogs
-  // `country_view.convert_rewards`: type name to amount as a reward list.
-  virtual script::TableRef convert_rewards(const script::TableRef& simple_rewards) = 0;
-  // The registered rewards fly from the screen point to the counters.
-  virtual void show_artifacts_drop_on_screen(const script::TableRef& rewards,
-                                             const Point& point) = 0;
   // `tolv_interactive_effects.show_fx_for_rect(name, rect)`.
   virtual void show_fx_for_rect(std::string_view name, const Rect& rect) = 0;
   // `scene_view.show_build_complete_fx(object_id)`, `show_build_fx(position)`.

@@ -60,14 +60,6 @@ class TutorialNpcHost {
   // `create_quest_complete_command` (quest) of `quests_processor`: the
   // command completing the quest on the server; null when none can be made.
   virtual std::shared_ptr<Command> create_quest_complete_command(const Quest& quest) = 0;
-  // `convert_rewards` (map) of `country_view`: a map of type name to
-  // quantity as the reward list the reward display takes.
-  virtual script::TableRef convert_rewards(const script::TableRef& rewards) = 0;
-  // `show_artifacts_drop_on_screen` (rewards, point, 0, callback) of
-  // `country_view`: the registered rewards fly from the screen point into
-  // the counters; `on_end` runs once the drop has ended.
-  virtual void show_artifacts_drop_on_screen(const script::TableRef& rewards, const Point& point,
-                                             script::Function on_end) = 0;
 };
 
 }  // namespace moravale::host

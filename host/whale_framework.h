@@ -59,13 +59,6 @@ class WhaleFramework {
   // --- `framework.country_view` ----------------------------------------------
   // `is_own_field`: true on the player's own farm, false on a friend's.
   virtual bool is_own_field() = 0;
-  // `convert_rewards`: simple rewards (type name -> amount) as the list of
-  // reward entries the reward display registers and drops.
-  virtual script::TableRef convert_rewards(const script::TableRef& simple_rewards) = 0;
-  // `show_artifacts_drop_on_screen(rewards, point, flag)`: the registered
-  // rewards fly from the screen point.
-  virtual void show_artifacts_drop_on_screen(const script::TableRef& rewards, const Point& point,
-                                             double flag) = 0;
   // `is_fly_artifacts_finished`: no reward is flying any more.
   virtual bool is_fly_artifacts_finished() = 0;
 

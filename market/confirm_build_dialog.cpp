@@ -69,7 +69,10 @@ void send_put(const std::shared_ptr<Build>& build, std::optional<PutRewards> rew
   command->append_complete_callback(script::Function([build, rewards](script::Args) {
     core::Layer& layer = *build->layer;
     host::Host& host = layer.host();
-    if (rewards) host.shop_services().show_artifacts_drop_on_screen(rewards->list, rewards->from);
+    if (rewards) {
+      host.reward_display().show_artifacts_drop_on_screen(rewards->list, rewards->from,
+                                                          std::nullopt, script::Function());
+    }
     TableRef object = host.territory_services().get_object_by_id(build->object_id);
     TableRef info;
     if (object) {

@@ -676,7 +676,7 @@ void MarketBoard::on_buy_slot_tap(const WidgetRef& cell, const WidgetRef& button
       ui::add_animator(layer(), button, pulse);
     }
     layer().host().framework().show_tooltip(load("*MoraConfirmAddMarketCell", "Tap to confirm"),
-                                            centre_of(button));
+                                            centre_of(button), std::nullopt);
     return;
   }
   scroll_to_box(0);

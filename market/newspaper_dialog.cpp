@@ -602,7 +602,7 @@ class NewspaperDialog final : public ui::DialogModule {
     auto simple = script::Table::make();
     simple->set(offer.type_name, Value(offer.count));
     simple->set("gold", Value(-offer.price));
-    script::TableRef rewards = h.whale_framework().convert_rewards(simple);
+    script::TableRef rewards = h.reward_display().convert_rewards(simple);
 
     const Value args[] = {Value(h.native().room_id()), Value(offer.item_id)};
     std::shared_ptr<host::Command> command = h.cclasses().new_command(kBuyCommand, args);
@@ -692,7 +692,7 @@ class NewspaperDialog final : public ui::DialogModule {
     std::optional<host::Point> from = centre_of(image);
     if (from) {
       h.shed_framework().send_consumables_statistics(rewards, "sale", true);
-      h.whale_framework().show_artifacts_drop_on_screen(rewards, *from, 0);
+      h.reward_display().show_artifacts_drop_on_screen(rewards, *from, 0, script::Function());
     } else {
       h.framework().country_view().cancel_artifacts_list(rewards);
     }

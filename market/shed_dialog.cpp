@@ -230,7 +230,7 @@ class ShedDialog final : public ui::BarnSiloTabWidget {
     } else {
       log_line(layer(), {kPrefix, "no boatman level"});
     }
-    fw.show_tooltip(text, r->center());
+    fw.show_tooltip(text, r->center(), std::nullopt);
   }
 
   void on_close_button_action() {

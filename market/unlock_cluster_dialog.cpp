@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/game.h"
+#include "core/host_number.h"
 #include "core/layer.h"
 #include "core/missing_purchase.h"
 #include "host/host.h"
@@ -245,14 +246,22 @@ class UnlockClusterDialog final : public ui::DialogModule {
     return info ? info->get_string("description").value_or("") : "";
   }
 
+  // The entry of a per-stage table at `stage`; none without the table, and
+  // none (logged) for a stage that is no whole number.
+  Value at_stage(const TableRef& by_stage, double stage, std::string_view name) {
+    if (!by_stage) return Value();
+    const std::optional<int> index =
+        core::checked_integer(h().log(), stage, {kPrefix, name, core::kIntRange});
+    return index ? by_stage->get(*index) : Value();
+  }
+
   // The cluster's next-stage entries without "level"; none without a room state.
   std::vector<Entry> next_stage_items() {
     host::TolvRoom* room = h().native().get_tolv_room(h().native().room_id());
     if (!room) return {};
     const double stage = room->get_cluster_state(cluster_id()) + 1;
-    TableRef by_stage = cluster_->get_table("upgrade_action_items");
-    std::vector<Entry> items =
-        entries_of(by_stage ? by_stage->get(static_cast<std::int64_t>(stage)).as_table() : nullptr);
+    std::vector<Entry> items = entries_of(
+        at_stage(cluster_->get_table("upgrade_action_items"), stage, "stage").as_table());
     std::erase_if(items, [](const Entry& e) { return e.type_name == "level"; });
     return items;
   }
@@ -261,20 +270,18 @@ class UnlockClusterDialog final : public ui::DialogModule {
     TableRef info = info_of(cluster_->get_string("type_name").value_or(""));
     if (!info) return {};
     double next = cluster_->get_number("state").value_or(0) + 1;
-    TableRef lengths = info->get_table("stage_lengths");
     std::optional<double> length =
-        lengths ? lengths->get(static_cast<std::int64_t>(next)).as_number() : std::nullopt;
+        at_stage(info->get_table("stage_lengths"), next, "stage").as_number();
     if (length) {
       stage_length_ = length;
       next += 1;
     }
     if (!stage_length_ || *stage_length_ == 0) {
-      TableRef by_stage = info->get_table("complete_action_items");
       TableRef map = script::Table::make();
-      for (const Entry& e : entries_of(
-               by_stage ? by_stage->get(static_cast<std::int64_t>(next)).as_table() : nullptr))
+      for (const Entry& e :
+           entries_of(at_stage(info->get_table("complete_action_items"), next, "stage").as_table()))
         map->set(e.type_name, Value(e.quantity));
-      complete_rewards_ = t().convert_rewards(map);
+      complete_rewards_ = h().reward_display().convert_rewards(map);
     }
     return entries_of(info->get_table("restore_action_items"));
   }
@@ -446,7 +453,7 @@ class UnlockClusterDialog final : public ui::DialogModule {
     }
     TableRef spend = script::Table::make();
     spend->set("gold", Value(-total));
-    TableRef rewards = t().convert_rewards(spend);
+    TableRef rewards = h().reward_display().convert_rewards(spend);
     h().framework().country_view().register_artifacts_list(rewards);
     purchase_pending_ = true;
     set_button_active(false);
@@ -478,7 +485,8 @@ class UnlockClusterDialog final : public ui::DialogModule {
 
   void on_bought(const TableRef& rewards, const std::vector<Missing>& missing,
                  const host::Point& from) {
-    t().show_artifacts_drop_on_screen(rewards, from);
+    h().reward_display().show_artifacts_drop_on_screen(rewards, from, std::nullopt,
+                                                       script::Function());
     purchase_pending_ = false;
     set_button_active(true);
     update_finished_ = false;
@@ -532,10 +540,14 @@ class UnlockClusterDialog final : public ui::DialogModule {
       if (TableRef info = info_of(*sound_type))
         sound_height = info->get_number("height").value_or(0);
     }
+    if (!h().cclasses().has_command_class(kUnlockCommand)) {
+      log({"unknown command class ", kUnlockCommand});
+      return;
+    }
     const Value args[] = {Value(sent->room_id), Value(sent->cluster_id), Value(sent->room_id)};
     std::shared_ptr<host::Command> command = h().cclasses().new_command(kUnlockCommand, args);
     if (!command) {
-      log({"unknown command class ", kUnlockCommand});
+      log({"cannot create command ", kUnlockCommand});
       return;
     }
     for (const Entry& e : next_stage_items()) {
@@ -547,7 +559,7 @@ class UnlockClusterDialog final : public ui::DialogModule {
     // The drop point is taken now: the obstacle goes with the unlock.
     host::SceneView& view = h().framework().scene_view();
     if (obstacle) {
-      sent->drop_point = host::point_of(obstacle->get("click_point"));
+      sent->drop_point = t().get_click_point(obstacle);
     } else if (sound_type && !sound_type->empty() && sound_object) {
       TableRef pos = sound_object->get_table("position");
       const double x = pos ? pos->get(1).as_number().value_or(0) : 0;
@@ -585,7 +597,8 @@ class UnlockClusterDialog final : public ui::DialogModule {
     }
     if (auto r = host::rect_of(sent.cluster->get("rect"))) t.show_fx_for_rect("butterflies", *r);
     h.framework().country_view().register_artifacts_list(sent.rewards);
-    t.show_artifacts_drop_on_screen(sent.rewards, sent.drop_point.value_or(host::Point{}));
+    h.reward_display().show_artifacts_drop_on_screen(
+        sent.rewards, sent.drop_point.value_or(host::Point{}), std::nullopt, script::Function());
     h.framework().notify_center().fire_event("cluster_event", "cluster_unlocked_event", 0,
                                              Value(sent.cluster_id));
     for (const Entry& e : sent.reward_entries) {
@@ -658,8 +671,9 @@ class UnlockClusterDialog final : public ui::DialogModule {
           if (on_success) on_success();
           if (rewards) {
             const host::Rect r = host::rect_of(object->get("rect")).value_or(host::Rect{});
-            host.territory_services().show_artifacts_drop_on_screen(
-                rewards, host.framework().scene_view().world_to_screen(r.center(), 1));
+            host.reward_display().show_artifacts_drop_on_screen(
+                rewards, host.framework().scene_view().world_to_screen(r.center(), 1), std::nullopt,
+                script::Function());
           }
           return Value();
         }));

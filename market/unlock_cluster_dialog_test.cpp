@@ -179,6 +179,9 @@ TEST_F(UnlockClusterTest, BuysTheMissingUnitsOnceThenUnlocksAndDropsTheRewards) 
       "quantity=-100,type_name=\"coins\"},4={min_quantity=2,type_name=\"axe\"},5={min_quantity=5,"
       "type_name=\"exp\"}}";
   EXPECT_TRUE(journal().contains("country_view.register_artifacts_list " + rewards));
+  // The drop point is the obstacle's own click point, asked of the object.
+  EXPECT_EQ(lines("field.log_between_clusters.get_click_point"),
+            (std::vector<std::string>{"field.log_between_clusters.get_click_point -> 300,200"}));
   EXPECT_TRUE(
       journal().contains("country_view.show_artifacts_drop_on_screen " + rewards + " at 300,200"));
   EXPECT_EQ(lines("notify_center"),
@@ -197,6 +200,39 @@ TEST_F(UnlockClusterTest, BuysTheMissingUnitsOnceThenUnlocksAndDropsTheRewards) 
                 "log_between_clusters coins 100",
                 "statistics.send_statistics_consumables_gain_with_subtype quest bridge_build axe 2",
             }));
+}
+
+TEST_F(UnlockClusterTest, AnUnlockCommandTheHostCannotMakeSendsNothing) {
+  struct Row {
+    const char* name;
+    bool missing_class;
+    const char* logged;
+  };
+  const Row rows[] = {
+      {"no class", true,
+       "print [ui_unlock_cluster] unknown command class tolv_upgrade_room_cluster_command"},
+      {"no command made", false,
+       "print [ui_unlock_cluster] cannot create command tolv_upgrade_room_cluster_command"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    config = {};
+    SetUp();
+    config.host.npc.barn_items["201"] = 3;
+    if (row.missing_class) {
+      config.host.missing_command_classes.insert("tolv_upgrade_room_cluster_command");
+    } else {
+      config.host.uncreatable_commands.insert("tolv_upgrade_room_cluster_command");
+    }
+    start();
+    open_cluster_2();
+    sim().tick();
+    journal().clear();
+    ASSERT_TRUE(host().ui().press("unlock_cluster_button"));
+    EXPECT_EQ(lines("print [ui_unlock_cluster]"), std::vector<std::string>{row.logged});
+    EXPECT_EQ(lines("fire_quest_event cluster:unlock_cluster"), std::vector<std::string>{});
+    EXPECT_TRUE(dialog_open()) << "the dialog stays open";
+  }
 }
 
 TEST_F(UnlockClusterTest, TheSoundObjectPlaysAndGivesTheDropPoint) {
@@ -456,6 +492,52 @@ TEST_F(UnlockClusterTest, RestoreSendsThePutAndCompletesABuildWithoutBuildTime) 
           "country_view.register_artifacts_list {1={min_quantity=3,type_name=\"exp\"}}"))
           << "the stage after the restored one";
     }
+  }
+}
+
+TEST_F(UnlockClusterTest, AStateThatIsNoStageNumberFindsNoStageAndRestoresWithoutRewards) {
+  struct Row {
+    const char* name;
+    const char* state;
+    const char* line;
+  };
+  const Row rows[] = {
+      {"1e300", "1e300",
+       "print [ui_unlock_cluster] stage 1e+300 is no whole number from -2147483648 to 2147483647, "
+       "refused"},
+      {"a fraction", "1.5",
+       "print [ui_unlock_cluster] stage 2.5 is no whole number from -2147483648 to 2147483647, "
+       "refused"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    config = {};
+    SetUp();
+    config.host.object_infos["old_mill"] =
+        testing::value(R"({"type_name": "old_mill", "description": "An old mill",
+            "restore_action_items": [{"type_name": "wood", "min_quantity": -1}],
+            "complete_action_items": [[], [{"type_name": "exp", "min_quantity": 3}]],
+            "stage_lengths": [null, 60]})");
+    config.host.territory.objects.push_back(
+        testing::value(std::string(R"({"id": 77, "type_name": "old_mill", "state": )") + row.state +
+                       R"(, "rect": [10, 10, 4, 4]})"));
+    start();
+    auto mill = host().territory().get_object_by_id(77);
+    journal().clear();
+    host().ui().dispatch([&] {
+      auto d = host().ui().create_dialog(host().ui().desktop(), "ui_unlock_cluster.lua");
+      d->scripting_object().set("cluster", Value(mill));
+      d->do_modal();
+    });
+    sim().tick();
+    // Neither the stage length nor the stage's rewards are found.
+    EXPECT_EQ(lines("print [ui_unlock_cluster] stage"),
+              (std::vector<std::string>{row.line, row.line}));
+    ASSERT_TRUE(host().ui().press("unlock_cluster_button"));
+    for (int i = 0; i < 3; ++i) sim().tick();
+    EXPECT_EQ(scheduled(), (std::vector<std::string>{"tolv_put_command 77 0",
+                                                     "kel_complete_build_command 77 0"}));
+    EXPECT_TRUE(lines("country_view.register_artifacts_list").empty());
   }
 }
 

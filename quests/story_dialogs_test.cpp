@@ -108,7 +108,8 @@ TEST_F(StoryLogDialogTest, EachStateShowsItsTextMarksButtonAndLook) {
   auto open_bubble = cell(2)->find_existing("touch_bubble");
   ASSERT_TRUE(open_bubble);
   host().ui().dispatch([&] { open_bubble->get("action").as_function()(); });
-  EXPECT_EQ(lines("show_tooltip First perform other tasks at ").size(), 1u);
+  EXPECT_THAT(lines("show_tooltip First perform other tasks at "),
+              ElementsAre(::testing::EndsWith(" 0 true")));
   auto locked_bubble = cell(3)->find_existing("touch_bubble");
   EXPECT_FALSE(locked_bubble && locked_bubble->get("action").as_function());
 

@@ -162,7 +162,7 @@ class StoryLogDialog final : public ui::DialogModule {
     const host::Rect r = host::rect_of(bubble->get("screen_rect")).value_or(host::Rect{});
     fw.show_tooltip(
         fw.strings().load("*MoraNpcOrderQuestsLogToolTipText", "First perform other tasks"),
-        r.center());
+        r.center(), host::TooltipArgs{0, true});
   }
 
   void on_item_button(int index) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/host_number.h"
 #include "core/layer.h"
 #include "core/services/camera_flights.h"
 #include "core/services/character.h"
@@ -427,8 +428,13 @@ double NpcOrderQuests::get_cell_idx(double slot) {
   if (off_mechanic_) return slot;
   auto b = board();
   if (!b) return slot;
+  // A slot that is no slot number (logged), or none of the board's, keeps
+  // its own index.
+  const std::optional<int> slot_index =
+      core::checked_integer(layer_.host().log(), slot, {kPrefix, "slot", core::kIntRange});
+  if (!slot_index || *slot_index < 0 || *slot_index >= kBoardCells) return slot;
+  const int s = *slot_index;
   const std::vector<double> active = active_presets();
-  const int s = static_cast<int>(slot);
   const double order_id = b->get_id_order_by_index(slot);
   const double preset = order_id >= 0 ? b->get_order_preset_id(order_id) : -1;
   int rank = 0;
@@ -617,22 +623,29 @@ void NpcOrderQuests::complete_quest(double quest_id, double order_id) {
 void NpcOrderQuests::pay_rewards(double quest_id) {
   const std::optional<std::map<std::string, double>> rewards = order_rewards(quest_id);
   if (!rewards || rewards->empty()) return;
-  auto& fw = layer_.host().framework();
+  host::Host& host = layer_.host();
   std::optional<std::string> unlock;
-  script::TableRef list = script::Table::make();
+  script::TableRef simple = script::Table::make();
   for (const auto& [type_name, count] : *rewards) {
-    script::TableRef info = fw.object_factory().get_object_info_by_type_name(type_name);
+    script::TableRef info =
+        host.framework().object_factory().get_object_info_by_type_name(type_name);
     if (!unlock && info && info->get_string("item_type") == "unlock") unlock = type_name;
-    script::TableRef item = script::Table::make();
-    item->set("type_name", script::Value(type_name));
-    item->set("min_quantity", script::Value(count));
-    list->push(script::Value(item));
+    simple->set(type_name, script::Value(count));
   }
   if (unlock) need_show_map_ = true;
-  fw.country_view().register_artifacts_list(list);
-  const host::Point from = get_orders_board_point(layer_);
-  fw.country_view().show_artifacts_drop(list, {from.x, from.y, 0});
-  // The host reports no end of the drop: the unlock is dealt with now.
+  script::TableRef list = host.reward_display().convert_rewards(simple);
+  host.framework().country_view().register_artifacts_list(list);
+  std::weak_ptr<NpcOrderQuests> weak = weak_from_this();
+  host.reward_display().show_artifacts_drop_on_screen(
+      list, get_orders_board_point(layer_), 0, script::Function([weak, unlock](script::Args) {
+        if (auto self = weak.lock()) self->on_rewards_dropped(unlock);
+        return script::Value();
+      }));
+}
+
+void NpcOrderQuests::on_rewards_dropped(const std::optional<std::string>& unlock) {
+  // A line still open takes the unlock when it closes, so that the running
+  // sequence shows it at its end.
   if (npc_dialog_ && unlock) {
     std::weak_ptr<NpcOrderQuests> weak = weak_from_this();
     const std::string item = *unlock;
@@ -840,11 +853,14 @@ void NpcOrderQuests::on_npc_orders_button_pressed(const script::Value& position)
     }
   }
   if (!off_mechanic_) fill_quests();
-  if (!at || *at < 0 || *at != std::floor(*at) || *at >= static_cast<double>(quests_list_.size())) {
+  const std::optional<std::int64_t> index =
+      at ? core::to_integer(*at, {0, std::ssize(quests_list_) - 1}, core::Fraction::kRefuse)
+         : std::nullopt;
+  if (!index) {
     log("on_npc_orders_button_pressed: the list has no entry " + position.to_text());
     return;
   }
-  const StoryLogEntry entry = quests_list_[static_cast<std::size_t>(*at)];
+  const StoryLogEntry entry = quests_list_[static_cast<std::size_t>(*index)];
   if (stored(entry.id) && !is_start_dialogs_showed(entry.id)) {
     show_script(entry.id, "pre_script");
     return;

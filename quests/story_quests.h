@@ -226,6 +226,9 @@ class NpcOrderQuests final : public core::Listener,
   script::Task<> run_script(double quest_id, std::string script_type,
                             std::vector<host::StoryScriptLine> lines);
   void pay_rewards(double quest_id);
+  // The end of the reward drop: the unlock among the rewards, if any, opens
+  // the map room, or waits for the open line to close.
+  void on_rewards_dropped(const std::optional<std::string>& unlock);
   void show_unlock(const std::string& unlock);
   void open_board_on(double preset_id, std::string_view call_source);
   std::shared_ptr<StoryBoard> board();

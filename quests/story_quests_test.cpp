@@ -293,6 +293,9 @@ TEST_F(StoryQuestsTest, CompletingAQuestFiresTheEventBeforeTheRewardsFlyAndShows
   start();
   run([](NpcOrderQuests& s) { s.complete_quest(501, 12); });
   sim().tick();
+  // The map room waits for the end of the reward drop.
+  EXPECT_THAT(lines("story show_map_room_dialog"), IsEmpty());
+  sim().ticks(3);
   const std::vector<std::string> seen = journal().lines();
   auto at = [&](std::string_view prefix) {
     for (std::size_t i = 0; i < seen.size(); ++i) {
@@ -303,13 +306,19 @@ TEST_F(StoryQuestsTest, CompletingAQuestFiresTheEventBeforeTheRewardsFlyAndShows
   const long scheduled = at("schedule tolv_quest_complete_command 501");
   const long event = at("fire_quest_event :board_order_complete 1");
   const long registered = at("country_view.register_artifacts_list");
+  const long dropped = at("country_view.show_artifacts_drop_on_screen");
+  const long landed = at("country_view artifacts landed");
   const long update = at("story active_npc_order_quests_update");
   const long map = at("story show_map_room_dialog map_piece_3");
   ASSERT_GE(scheduled, 0);
   EXPECT_LT(scheduled, event);
   EXPECT_LT(event, registered);
-  EXPECT_LT(registered, map);
-  EXPECT_LT(map, update);
+  EXPECT_LT(registered, dropped);
+  EXPECT_LT(dropped, update);
+  EXPECT_LT(update, landed);
+  EXPECT_LT(landed, map);
+  EXPECT_TRUE(seen[static_cast<std::size_t>(dropped)].ends_with(" 0"))
+      << seen[static_cast<std::size_t>(dropped)];
   EXPECT_TRUE(quests()->need_show_map());
   run([](NpcOrderQuests& s) { s.reset_need_show_map(); });
   EXPECT_FALSE(quests()->need_show_map());
@@ -511,6 +520,32 @@ TEST_F(StoryCharacterTest, AStateQuestPlacesItsCharacterWithTheOrderQuestsBubble
   host().ui().dispatch([&] { host().npc_world().tap("pemble"); });
   EXPECT_THAT(lines("story show_orders_dialog_with_focus"),
               ElementsAre("story show_orders_dialog_with_focus -1 quest_npc"));
+}
+
+TEST_F(StoryCharacterTest, ATrackThatIsNoTrackNumberPlacesTheCharacterOnTheFirstTrack) {
+  struct Row {
+    const char* name;
+    double track;
+    const char* line;
+  };
+  for (const Row& r : {
+           Row{"1e300", 1e300,
+               "print [mora_npc_order_quests] track 1e+300 is no whole number from -2147483648 to "
+               "2147483647, taking 1"},
+           Row{"a fraction", 1.5,
+               "print [mora_npc_order_quests] track 1.5 is no whole number from -2147483648 to "
+               "2147483647, taking 1"},
+       }) {
+    SCOPED_TRACE(r.name);
+    config = {};
+    SetUp();
+    quest(601).target_track = r.track;
+    start();
+    run([](NpcOrderQuests& s) { s.update_quests(); });
+    sim().tick();
+    EXPECT_THAT(lines("print [mora_npc_order_quests] track"), ElementsAre(r.line));
+    EXPECT_TRUE(placed());
+  }
 }
 
 TEST_F(StoryCharacterTest, NothingIsPlacedWhileTheHostOrTheTutorialHoldsTheField) {

@@ -143,7 +143,7 @@ void TaskElement::show_inactive_tooltip(const std::weak_ptr<host::Widget>& butto
   const host::Rect r = host::rect_of(b->get("screen_rect")).value_or(host::Rect{});
   auto& fw = layer_.host().framework();
   fw.show_tooltip(fw.strings().load("*MoraSearchMeteors", "MoraSearchMeteors"),
-                  host::Point{r.x + r.w / 2, r.y + r.h / 2});
+                  host::Point{r.x + r.w / 2, r.y + r.h / 2}, host::TooltipArgs{0, false});
 }
 
 void TaskElement::on_skip(const script::Function& skip, double quest_id) {

@@ -269,7 +269,8 @@ TEST_F(TaskGuideTest, GoalsShowTheirProgressAndTheirOneButton) {
   EXPECT_FALSE(build->get("active").truthy());
   EXPECT_EQ(caption(find(chest, "target_result")), "<red>0</red>/<base_color>1</base_color>");
   run(build, "unactive_action");
-  EXPECT_THAT(lines("show_tooltip"), ElementsAre("show_tooltip MoraSearchMeteors at 827,369"));
+  EXPECT_THAT(lines("show_tooltip"),
+              ElementsAre("show_tooltip MoraSearchMeteors at 827,369 0 false"));
 }
 
 TEST_F(TaskGuideTest, AReadyGoalShowsNoButtonAndASkipGoalItsPrice) {

@@ -640,10 +640,11 @@ void NpcOrderNewQuests::show_artefacts(const std::map<std::string, double>& rewa
                                        const host::Point& point) {
   TableRef simple = Table::make();
   for (const auto& [type, count] : rewards) simple->set(type, Value(count));
-  host::TerritoryServices& services = layer_.host().territory_services();
-  TableRef list = services.convert_rewards(simple);
+  host::RewardDisplay& display = layer_.host().reward_display();
+  TableRef list = display.convert_rewards(simple);
   layer_.host().framework().country_view().register_artifacts_list(list);
-  services.show_artifacts_drop_on_screen(list, point);
+  display.show_artifacts_drop_on_screen(list, point, 0,
+                                        script::Function([](script::Args) { return Value(); }));
 }
 
 // --- The guide and the no-tasks line

@@ -85,7 +85,7 @@ void ClientFieldObjects::place_fake_bridge() {
     if (auto self = weak.lock()) {
       host::Framework& fw = self->layer_.host().framework();
       const std::string text = fw.strings().load("*TolvComingSoon", "Coming soon");
-      fw.show_tooltip(text, fw.scene_view().world_to_screen(kFakeBridgePosition, 0));
+      fw.show_tooltip(text, fw.scene_view().world_to_screen(kFakeBridgePosition, 0), std::nullopt);
     }
     return script::Value();
   }));

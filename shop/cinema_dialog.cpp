@@ -282,12 +282,12 @@ class CinemaDialog final : public ui::DialogModule {
       if (!d) {
         // The server has recorded the watch and granted the reward.
         l->print(std::string(kPrefix) + "report of " + key + " after the dialog closed");
-        claim->fly_from_screen_centre();
+        claim->fly_from_screen_centre(0);
         return Value();
       }
       self->reporting_.erase(key);
       const host::Rect r = host::rect_of(d->get("screen_rect")).value_or(host::Rect{});
-      claim->fly(r.center());
+      claim->fly(r.center(), 0);
       self->update_dialog();
       return Value();
     }));

@@ -87,7 +87,7 @@ class GiftPayout {
       pay();
       return;
     }
-    claim_->fly(from, script::Function([self](script::Args) {
+    claim_->fly(from, std::nullopt, script::Function([self](script::Args) {
                   self->pay();
                   return Value();
                 }));
@@ -498,7 +498,7 @@ class DailyGiftDialog final : public ui::DialogModule {
     TableRef simple = script::Table::make();
     simple->set(info->get_string("type_name").value_or(gift),
                 Value(day_amount(today_).value_or(1)));
-    TableRef list = gifts().convert_rewards(simple);
+    TableRef list = h().reward_display().convert_rewards(simple);
     auto payout = std::make_shared<GiftPayout>(layer(), simple, list);
     gifts().send_statistics_daily_gift(list);
     if (std::optional<std::string> type = day_type(today_))

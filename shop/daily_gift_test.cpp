@@ -193,7 +193,7 @@ TEST_F(DailyGiftTest, WithoutAFlightTheRewardsArePaidOnce) {
     SCOPED_TRACE(row.name);
     config = {};
     SetUp();
-    config.host.shop.gift.converts = row.converts;
+    config.host.reward_display.converts = row.converts;
     start();
     open_gift(2);
     journal().clear();

@@ -376,7 +376,8 @@ class FortuneWheelDialog final : public ui::DialogModule {
     host::Framework& fw = h().framework();
     const std::string text =
         fw.strings().load("*MoraFortuneConnectionError", "Необходимо подключение к интернету");
-    fw.show_tooltip(text, center_of(prize_touch_.lock()).value_or(host::Point{}));
+    fw.show_tooltip(text, center_of(prize_touch_.lock()).value_or(host::Point{}),
+                    host::TooltipArgs{0, true});
   }
 
   void lounch_wheel() {
@@ -542,7 +543,7 @@ class FortuneWheelDialog final : public ui::DialogModule {
       if (!s || s->ended_) {
         // The server has applied the prize: it flies in without the wheel.
         l->print(std::string(kPrefix) + "prize applied after the dialog ended");
-        if (prize) prize->fly_from_screen_centre();
+        if (prize) prize->fly_from_screen_centre(0);
         return Value();
       }
       s->applying_ = false;
@@ -622,15 +623,32 @@ class FortuneWheelDialog final : public ui::DialogModule {
     if (WidgetRef touch = prize_touch_.lock()) touch->set("active", Value(active));
   }
 
-  // A presentation that cannot play hands the dialog back at once; what it
-  // would have flown is withdrawn.
+  // A presentation that cannot play hands the dialog back at once. The
+  // server has applied the prize, so a registered one still flies in, from
+  // the centre of the screen; an unregistered list (a free spin) is dropped.
+  // The prize icon goes as the hide animation would have taken it: the wheel
+  // is idle again and a tap spins.
   void end_presentation_now() {
     if (current_rewards_) {
-      current_rewards_->cancel();
+      pay_from_screen_centre();
       current_rewards_.reset();
     }
     in_stars_animation_ = false;
+    show(prize_icon_.lock(), false);
     on_presentation_end();
+  }
+
+  // The applied prize without its presentation.
+  void pay_from_screen_centre() {
+    if (!current_rewards_->registered()) {
+      current_rewards_->cancel();
+      return;
+    }
+    core::Layer* l = &layer();
+    current_rewards_->fly_from_screen_centre(script::Function([l](script::Args) {
+      l->host().reward_display().update_top_gui();
+      return Value();
+    }));
   }
 
   void on_animate_prize() {
@@ -642,7 +660,7 @@ class FortuneWheelDialog final : public ui::DialogModule {
     }
     if (current_rewards_) {
       core::Layer* l = &layer();
-      current_rewards_->fly(center_of(icon).value_or(host::Point{}),
+      current_rewards_->fly(center_of(icon).value_or(host::Point{}), 0,
                             script::Function([l](script::Args) {
                               l->host().reward_display().update_top_gui();
                               return Value();
@@ -717,14 +735,14 @@ class FortuneWheelDialog final : public ui::DialogModule {
     if (goods) goods->set("alpha", Value(0.5));
     if (current_rewards_) {
       if (goods) {
-        current_rewards_->fly(center_of(goods).value_or(host::Point{}),
+        current_rewards_->fly(center_of(goods).value_or(host::Point{}), 0,
                               weak_action<FortuneWheelDialog>([](FortuneWheelDialog& s) {
                                 if (s.ended_) return;
                                 s.fortune_wheel_blocked_ = false;
                                 s.check_need_close();
                               }));
       } else {
-        current_rewards_->cancel();
+        pay_from_screen_centre();
       }
       current_rewards_.reset();
     }

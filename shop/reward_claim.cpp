@@ -17,6 +17,8 @@ std::shared_ptr<RewardClaim> RewardClaim::register_rewards(host::Host& host,
 }
 
 std::shared_ptr<RewardClaim> RewardClaim::register_list(host::Host& host, script::TableRef list) {
+  // A list without an entry holds nothing back: there is nothing to claim.
+  if (list && list->size() == 0) list = nullptr;
   if (list) host.framework().country_view().register_artifacts_list(list);
   return std::make_shared<RewardClaim>(host, std::move(list), true);
 }
@@ -25,19 +27,20 @@ std::shared_ptr<RewardClaim> RewardClaim::unregistered(host::Host& host, script:
   return std::make_shared<RewardClaim>(host, std::move(list), false);
 }
 
-bool RewardClaim::fly(const host::Point& from, script::Function done) {
+bool RewardClaim::fly(const host::Point& from, std::optional<double> number,
+                      script::Function done) {
   if (!list_) return false;
   script::TableRef list = std::move(list_);
   list_ = nullptr;
-  host_->reward_display().show_artifacts_drop_on_screen(list, from, std::move(done));
+  host_->reward_display().show_artifacts_drop_on_screen(list, from, number, std::move(done));
   return true;
 }
 
-bool RewardClaim::fly_from_screen_centre(script::Function done) {
+bool RewardClaim::fly_from_screen_centre(std::optional<double> number, script::Function done) {
   std::optional<host::Rect> screen;
   if (std::shared_ptr<host::Widget> top = host_->framework().windows().top_desktop())
     screen = top->rect();
-  return fly(screen ? screen->center() : host::Point{}, std::move(done));
+  return fly(screen ? screen->center() : host::Point{}, number, std::move(done));
 }
 
 bool RewardClaim::cancel() {

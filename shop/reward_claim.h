@@ -13,6 +13,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "host/geometry.h"
@@ -49,12 +50,13 @@ class RewardClaim {
   // False for a list shown flying without a registration.
   bool registered() const { return registered_; }
 
-  // Flies the list from `from`; `done` runs when the flight ends. False
+  // Flies the list from `from`, passing the reward display the caller's
+  // `number` argument (0, or none); `done` runs when the flight ends. False
   // (and nothing flies) when the claim was already answered.
-  bool fly(const host::Point& from, script::Function done = {});
+  bool fly(const host::Point& from, std::optional<double> number, script::Function done = {});
   // Flies the list from the centre of the top desktop: the answer of a
   // server that granted it after the dialog it was shown on had gone.
-  bool fly_from_screen_centre(script::Function done = {});
+  bool fly_from_screen_centre(std::optional<double> number, script::Function done = {});
   // Withdraws the registration; false when it was already answered.
   bool cancel();
 

@@ -58,7 +58,7 @@ TEST_F(RewardClaimTest, EachRegistrationIsAnsweredOnce) {
     EXPECT_TRUE(c->held());
     std::vector<bool> results;
     for (const std::string& step : row.steps)
-      results.push_back(step == "fly" ? c->fly({10, 20}) : c->cancel());
+      results.push_back(step == "fly" ? c->fly({10, 20}, 0) : c->cancel());
     EXPECT_EQ(results, (std::vector<bool>{true, false}));
     EXPECT_FALSE(c->held());
     EXPECT_EQ(answers(), (std::vector<std::string>{row.answer}));
@@ -68,15 +68,16 @@ TEST_F(RewardClaimTest, EachRegistrationIsAnsweredOnce) {
 TEST_F(RewardClaimTest, NothingConvertedRegistersNothing) {
   RewardClaimRef c = RewardClaim::register_rewards(host(), script::Table::make());
   EXPECT_FALSE(c->held());
-  EXPECT_FALSE(c->fly({0, 0}));
+  EXPECT_FALSE(c->fly({0, 0}, 0));
   EXPECT_FALSE(c->cancel());
-  EXPECT_TRUE(lines("country_view.").empty());
+  EXPECT_EQ(lines("country_view."),
+            std::vector<std::string>{"country_view.convert_rewards {} -> {}"});
 }
 
 TEST_F(RewardClaimTest, TheFlightsEndCallbackRunsWhenItLands) {
   int landed = 0;
   RewardClaimRef c = claim(5);
-  c->fly({1, 2}, script::Function([&landed](script::Args) {
+  c->fly({1, 2}, 0, script::Function([&landed](script::Args) {
            ++landed;
            return Value();
          }));
@@ -93,7 +94,7 @@ TEST_F(RewardClaimTest, TheEndOfADialogCancelsWhatNoAnswerIsDueFor) {
   RewardClaimRef out = claims.add(claim(4));
   out->await_answer();
   EXPECT_EQ(claims.held(), 4);
-  flown->fly({0, 0});
+  flown->fly({0, 0}, std::nullopt);
   EXPECT_EQ(claims.held(), 3);
   journal().clear();
   const ClaimsAtEnd at_end = claims.end();
@@ -101,7 +102,7 @@ TEST_F(RewardClaimTest, TheEndOfADialogCancelsWhatNoAnswerIsDueFor) {
   EXPECT_EQ(at_end.left_to_answer, 1);
   EXPECT_EQ(lines("country_view.cancel_artifacts_list").size(), 2u);
   // A late answer finds its claim answered: nothing flies.
-  EXPECT_FALSE(open1->fly({0, 0}));
+  EXPECT_FALSE(open1->fly({0, 0}, std::nullopt));
   EXPECT_EQ(claims.end().cancelled, 0);
   EXPECT_TRUE(lines("country_view.show_artifacts_drop_on_screen").empty());
   // The claim whose command is out is still held for that answer.
@@ -115,8 +116,8 @@ TEST_F(RewardClaimTest, ALateSuccessFliesFromTheScreenCentreOnce) {
   RewardClaimRef c = claim(7);
   c->await_answer();
   journal().clear();
-  EXPECT_TRUE(c->fly_from_screen_centre());
-  EXPECT_FALSE(c->fly_from_screen_centre());
+  EXPECT_TRUE(c->fly_from_screen_centre(0));
+  EXPECT_FALSE(c->fly_from_screen_centre(0));
   EXPECT_FALSE(c->cancel());
   EXPECT_FALSE(c->awaiting_answer());
   const std::vector<std::string> flights = lines("country_view.show_artifacts_drop_on_screen");

@@ -256,15 +256,15 @@ class ToolsSaleDialog final : public SaleDialog {
           // screen centre once the icon or the sale is gone.
           if (!self || self->closed_ || self->gone_) {
             l->print(prefix + "purchase completed after the sale ended");
-            claim->fly_from_screen_centre();
+            claim->fly_from_screen_centre(std::nullopt);
             return Value();
           }
           std::optional<host::Rect> r =
               i && i->is_attached() ? host::rect_of(i->get("screen_rect")) : std::nullopt;
           if (r) {
-            claim->fly(r->center());
+            claim->fly(r->center(), std::nullopt);
           } else {
-            claim->fly_from_screen_centre();
+            claim->fly_from_screen_centre(std::nullopt);
           }
           return Value();
         }));

@@ -214,7 +214,7 @@ class HorseshoeShopDialog final : public ui::DialogModule {
           auto self = weak.lock();
           if (!self || self->gone_) {
             l->print(std::string(kHorseshoesPrefix) + "purchase completed after the shop ended");
-            claim->fly_from_screen_centre();
+            claim->fly_from_screen_centre(std::nullopt);
             return Value();
           }
           self->on_bought(*claim, label.lock(), id, cost);
@@ -230,7 +230,7 @@ class HorseshoeShopDialog final : public ui::DialogModule {
 
   void on_bought(RewardClaim& claim, const WidgetRef& label, double type_id, double price) {
     if (std::optional<host::Point> from = center_of(label)) {
-      claim.fly(*from);
+      claim.fly(*from, std::nullopt);
       if (TableRef info = h().shop_sales().get_object_info_by_type_id(type_id)) {
         const std::string name = info->get_string("type_name").value_or("");
         h().shop_sales().send_statistics_spent_gold("convert_to_horseshoe", "", price, name);
@@ -238,7 +238,7 @@ class HorseshoeShopDialog final : public ui::DialogModule {
       }
     } else {
       // The row was rebuilt under the purchase: the item is bought all the same.
-      claim.fly_from_screen_centre();
+      claim.fly_from_screen_centre(std::nullopt);
     }
     if (WidgetRef table = table_.lock(); table && table->is_attached()) table->update_content();
   }

@@ -336,7 +336,8 @@ class PackBonusDialog final : public ui::DialogModule {
       TableRef list = lists->get(static_cast<std::int64_t>(pos)).as_table();
       for (std::int64_t i = 1, m = list ? list->length() : 0; i <= m; ++i) all->push(list->get(i));
     }
-    layer().host().shop_services().show_artifacts_drop_on_screen(all, r.center());
+    layer().host().reward_display().show_artifacts_drop_on_screen(all, r.center(), std::nullopt,
+                                                                  script::Function());
     d->delay_destroy_dialog();
   }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "core/layer.h"
+#include "host/script/table.h"
 #include "sim/describe.h"
 #include "sim/json_fields.h"
 #include "sim/sim_layer.h"
@@ -159,8 +161,26 @@ Step parse_board_host_step(const json& j, const std::string& path) {
               [v, p](SimLayer& sim) { read_keys(v, p, kHostStepKeys, sim.host().host_config()); }};
 }
 
+// The host calls a function of `board_orders` of `game` by name.
+Step parse_board_orders_step(const json& j, const std::string& path) {
+  const Fields f(j, path, {"board_orders"});
+  const std::string name = string(j.at("board_orders"), f.path("board_orders"));
+  return Step{"board_orders", "board_orders " + name, [name](SimLayer& sim) {
+                const script::TableRef& orders = sim.layer().game().board_orders;
+                const script::Function fn =
+                    orders ? orders->get(name).as_function() : script::Function();
+                if (!fn) {
+                  sim.journal().add("board_orders." + name + " -> no such function");
+                  return;
+                }
+                sim.journal().add("board_orders." + name);
+                sim.host().ui().dispatch([&] { fn(); });
+              }};
+}
+
 constexpr StepKind kSteps[] = {
     {"open_board", parse_open_board_step},
+    {"board_orders", parse_board_orders_step},
     {"board_slot", parse_board_slot_step},
     {"board_host", parse_board_host_step},
 };

@@ -75,8 +75,16 @@ std::shared_ptr<host::Command> SimCClasses::new_command(std::string_view class_n
     journal_.add("new_command " + std::string(class_name) + " -> missing class");
     return nullptr;
   }
+  if (config_.uncreatable_commands.contains(std::string(class_name))) {
+    journal_.add("new_command " + std::string(class_name) + " -> no command made");
+    return nullptr;
+  }
   return std::make_shared<SimCommand>(std::string(class_name),
                                       std::vector<script::Value>(args.begin(), args.end()));
+}
+
+bool SimCClasses::has_command_class(std::string_view class_name) {
+  return !config_.missing_command_classes.contains(std::string(class_name));
 }
 
 }  // namespace moravale::sim

@@ -97,6 +97,7 @@ class SimCClasses final : public host::CClasses {
         world_(world) {}
   std::shared_ptr<host::Command> new_command(std::string_view class_name,
                                              script::Args args) override;
+  bool has_command_class(std::string_view class_name) override;
   std::shared_ptr<host::Dialog> create_scriptable_dialog(
       const std::shared_ptr<host::Widget>& parent, std::string_view module_file) override;
   std::shared_ptr<host::LanguageController> new_language_controller() override;

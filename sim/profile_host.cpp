@@ -342,12 +342,6 @@ script::TableRef SimProfile::get_rewards(const script::TableRef& object_info, do
   return rewards ? rewards->get_table(action) : nullptr;
 }
 
-void SimProfile::show_artifacts_drop_on_screen(const script::TableRef& rewards,
-                                               const host::Point& point) {
-  journal_.add("country_view.show_artifacts_drop_on_screen " + describe(script::Value(rewards)) +
-               " at " + script::number_to_text(point.x) + "," + script::number_to_text(point.y));
-}
-
 std::vector<PanelNotification> SimProfile::take_panel_notifications() {
   return std::exchange(panel_notifications_, {});
 }

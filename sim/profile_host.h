@@ -91,8 +91,6 @@ class SimProfile final : public host::ProfileServices {
   void reset_object_pointer(const std::shared_ptr<host::Widget>& widget) override;
   script::TableRef get_rewards(const script::TableRef& object_info, double number,
                                std::string_view action) override;
-  void show_artifacts_drop_on_screen(const script::TableRef& rewards,
-                                     const host::Point& point) override;
   double day_no() override { return profile().day_no; }
 
   // Simulation side.

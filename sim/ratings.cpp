@@ -50,8 +50,6 @@ SimRatings::SimRatings(Journal& journal, const HostConfig& host_config, SimUi& u
   }
   top_url = c.top_url;
   top_file = c.top_file;
-  known_items = c.known_items;
-  fly_ticks = c.fly_ticks;
   player_locomotive_rating = c.locomotive_rating;
   game_friends = c.game_friends;
   rating_list = c.rating_list;
@@ -72,20 +70,6 @@ void SimRatings::download(std::string_view address, const std::shared_ptr<host::
 }
 
 void SimRatings::advance() {
-  std::vector<Flight> landed;
-  for (auto it = flights_.begin(); it != flights_.end();) {
-    if (it->ticks_left <= 0) {
-      landed.push_back(std::move(*it));
-      it = flights_.erase(it);
-    } else {
-      --it->ticks_left;
-      ++it;
-    }
-  }
-  for (Flight& f : landed) {
-    journal_.add("country_view artifacts landed");
-    if (f.done) f.done();
-  }
   if (list_ticks_left_ > 0) {
     --list_ticks_left_;
   } else if (list_ticks_left_ == 0) {
@@ -119,22 +103,6 @@ void SimRatings::advance() {
     }
   }
 }
-
-script::Value SimRatings::convert_rewards(const script::TableRef& rewards) {
-  auto list = script::Table::make();
-  if (!rewards) return script::Value(list);
-  rewards->for_each([&](const script::Key& key, const script::Value& amount) {
-    const std::string type = script::key_value(key).to_text();
-    if (std::find(known_items.begin(), known_items.end(), type) == known_items.end()) return;
-    auto item = script::Table::make();
-    item->set("type_name", script::Value(type));
-    item->set("min_quantity", amount);
-    list->push(script::Value(item));
-  });
-  return script::Value(list);
-}
-
-void SimRatings::update_top_gui() { journal_.add("update_top_gui"); }
 
 void SimRatings::register_deferred_rewards(const script::TableRef& rewards) {
   journal_.add("register_deferred_rewards " + amounts_text(rewards));
@@ -217,15 +185,6 @@ std::optional<std::string> SimRatings::base64_decode_all(std::string_view text) 
     if (pad < 1) out += static_cast<char>(bits & 0xff);
   }
   return out;
-}
-
-void SimRatings::show_artifacts_drop_on_screen(const script::TableRef& rewards,
-                                               const host::Point& point, double flag,
-                                               script::Function done) {
-  journal_.add("country_view.show_artifacts_drop_on_screen " + describe(script::Value(rewards)) +
-               " at " + script::number_to_text(point.x) + "," + script::number_to_text(point.y) +
-               " " + script::number_to_text(flag));
-  flights_.push_back({std::move(done), fly_ticks});
 }
 
 void SimRatings::show_top_players_dialog() {

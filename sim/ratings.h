@@ -72,15 +72,11 @@ class SimRatings final : public host::Ratings {
   std::shared_ptr<host::NetParam> new_net_param() override;
   void download(std::string_view address, const std::shared_ptr<host::NetParam>& param) override;
   script::Value get_responses() override { return responses; }
-  script::Value convert_rewards(const script::TableRef& rewards) override;
-  void update_top_gui() override;
   void register_deferred_rewards(const script::TableRef& rewards) override;
   void pay_deferred_rewards(const script::TableRef& rewards) override;
   void show_top_reward_dialog(std::string_view top, const script::Value& rewards, bool consolation,
                               double counter) override;
   std::optional<std::string> base64_decode_all(std::string_view text) override;
-  void show_artifacts_drop_on_screen(const script::TableRef& rewards, const host::Point& point,
-                                     double flag, script::Function done) override;
   void show_top_players_dialog() override;
   std::optional<double> locomotive_rating() override { return player_locomotive_rating; }
   script::TableRef get_game_friend(std::string_view user_id) override;
@@ -95,11 +91,9 @@ class SimRatings final : public host::Ratings {
 
   // One host tick: downloads that are due answer.
   void advance();
-  // Whether a download, a flight or the list of all players is still on
-  // its way (`advance` has work).
-  bool has_pending() const {
-    return !pending_.empty() || !flights_.empty() || list_ticks_left_ >= 0;
-  }
+  // Whether a download or the list of all players is still on its way
+  // (`advance` has work).
+  bool has_pending() const { return !pending_.empty() || list_ticks_left_ >= 0; }
   // The scenario's step: the host activates tab `index` of the open dialog
   // tagged `dialog_tag`; false when there is no such dialog.
   bool activate_tab(std::string_view dialog_tag, int index);
@@ -111,11 +105,8 @@ class SimRatings final : public host::Ratings {
   TopFileAnswer top_file;
   // The responses of the exchange about to end.
   script::Value responses;
-  // Item types the reward display knows; others do not convert.
-  std::vector<std::string> known_items = {"gold", "coins"};
   // What `register_deferred_rewards` holds, by type.
   std::map<std::string, double> deferred;
-  int fly_ticks = 1;
   std::optional<double> player_locomotive_rating;
   std::map<std::string, script::Value> game_friends;
   // The list the top players service fetches; what it gives before that is
@@ -131,10 +122,6 @@ class SimRatings final : public host::Ratings {
     TopFileAnswer answer;
     int ticks_left;
   };
-  struct Flight {
-    script::Function done;
-    int ticks_left;
-  };
   struct Tabs {
     std::weak_ptr<host::Dialog> dialog;
     std::vector<std::string> pages;
@@ -147,7 +134,6 @@ class SimRatings final : public host::Ratings {
   Journal& journal_;
   SimUi& ui_;
   std::vector<Pending> pending_;
-  std::vector<Flight> flights_;
   // The list of all players: fetched once asked for; -1 while not on its way.
   bool list_fetched_ = false;
   int list_ticks_left_ = -1;

@@ -50,10 +50,6 @@ struct RatingsHostConfig {
   std::optional<RatingsSeasonDecl> config;
   std::string top_url;
   TopFileAnswer top_file;
-  // Item types `convert_rewards` knows; others convert to nothing.
-  std::vector<std::string> known_items = {"gold", "coins"};
-  // Ticks a reward flight takes before its completion runs.
-  int fly_ticks = 1;
   // The player's `locomotive_rating`; nothing: not set.
   std::optional<double> locomotive_rating;
   // Friends' game records (`get_game_friend`) by user id.

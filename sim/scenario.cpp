@@ -162,14 +162,32 @@ constexpr Binding<SocialConfig> kSocialKeys[] = {
     {"social_friends", member<&SocialConfig::social_friends>},
 };
 
+void read_known_items(const json& v, const std::string& path, RewardDisplayConfig& c) {
+  std::vector<std::string> items;
+  if (!v.is_array()) fail(path + " must be an array of strings");
+  for (const json& item : v) {
+    if (!item.is_string()) fail(path + " must be an array of strings");
+    items.push_back(item.get<std::string>());
+  }
+  c.known_items = std::move(items);
+}
+
+constexpr Binding<RewardDisplayConfig> kRewardDisplayKeys[] = {
+    {"converts", member<&RewardDisplayConfig::converts>},
+    {"known_items", read_known_items},
+    {"flight_ticks", at_least<1, &RewardDisplayConfig::flight_ticks>},
+};
+
 constexpr HostKey kHostKeys[] = {
     {"player", section<kPlayerKeys, &HostConfig::player>},
+    {"reward_display", section<kRewardDisplayKeys, &HostConfig::reward_display>},
     {"social", section<kSocialKeys, &HostConfig::social>},
     {"tick_ms", at_least<1, &HostConfig::tick_ms>},
     {"friend_chest", member<&HostConfig::friend_chest>},
     {"collection_shop", member<&HostConfig::collection_shop>},
     {"commands", section_map<kCommandKeys, &HostConfig::commands>},
     {"missing_command_classes", member<&HostConfig::missing_command_classes>},
+    {"uncreatable_commands", member<&HostConfig::uncreatable_commands>},
     {"strings", member<&HostConfig::strings>},
     {"client_strings", member<&HostConfig::client_strings>},
     {"language", member<&HostConfig::language>},

@@ -477,6 +477,7 @@ TEST(ScenarioTest, TheHostsRecordsParseToTheirConfig) {
                "friends_manager": false, "social_friends": ["3"]},
     "client_strings": {"coins_lvlup_description": "Shiny"},
     "dialog_open_animation_ms": 0,
+    "reward_display": {"converts": false, "known_items": ["hay"], "flight_ticks": 4},
     "npc": {"default_order": {"rewards": {"gold": 2}}, "orders": {"cow": {"duration": 45}},
             "barn_quantity": {"tent": 3}, "barn_capacity": {"tent": 9}, "market_min_level": 8,
             "event": {"name": "fair", "banned": ["druvo_1", "cow"], "npc": null},
@@ -505,6 +506,10 @@ TEST(ScenarioTest, TheHostsRecordsParseToTheirConfig) {
   EXPECT_EQ(h.social.social_friends, std::set<std::string>{"3"});
   EXPECT_EQ(h.client_strings.at("coins_lvlup_description"), "Shiny");
   EXPECT_EQ(h.dialog_open_animation_ms, 0);
+  EXPECT_FALSE(h.reward_display.converts);
+  EXPECT_EQ(h.reward_display.known_items, std::vector<std::string>{"hay"});
+  EXPECT_EQ(h.reward_display.flight_ticks, 4);
+  EXPECT_EQ(HostConfig{}.reward_display.known_items, std::nullopt) << "every type converts";
 
   const NpcConfig& npc = h.npc;
   ASSERT_EQ(npc.default_order.rewards.size(), 1u) << "the rewards given replace the default's";

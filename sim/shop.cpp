@@ -148,11 +148,6 @@ TableRef SimShop::extract_complex_reward(std::string_view type_name, double coun
   return list;
 }
 
-void SimShop::show_artifacts_drop_on_screen(const TableRef& rewards, const host::Point& point) {
-  journal_.add("country_view.show_artifacts_drop_on_screen " + describe(Value(rewards)) + " at " +
-               num(point.x) + "," + num(point.y));
-}
-
 void SimShop::open_bank(std::optional<bool> coins) {
   auto bank = ui_.create_dialog(ui_.desktop(), "ui_money.lua");
   if (!bank) return;

@@ -49,8 +49,6 @@ class SimShop final : public host::ShopServices,
   std::string get_product_id_by_key(std::string_view offer_key) override;
   script::TableRef get_pack_item(std::string_view product_id) override;
   script::TableRef extract_complex_reward(std::string_view type_name, double count) override;
-  void show_artifacts_drop_on_screen(const script::TableRef& rewards,
-                                     const host::Point& point) override;
   void show_add_bucks_dialog() override;
   void show_buy_coins_for_gold(double price, bool flag) override;
   void connect_to_google_service() override;

@@ -111,10 +111,6 @@ void read_daily_gift_info(const json& v, const std::string& path, ShopConfig& c)
   read_days(v, path, c.gift.daily_gift_info);
 }
 
-void read_gift_converts(const json& v, const std::string& path, ShopConfig& c) {
-  c.gift.converts = boolean(v, path);
-}
-
 void read_chests(const json& v, const std::string& path, ShopConfig& c) {
   c.gift.chest_costs.reset();
   if (v.is_null()) return;

@@ -17,7 +17,6 @@ namespace moravale::sim {
 void read_cinema(const nlohmann::json& v, const std::string& path, ShopConfig& c);
 void read_daily_gift(const nlohmann::json& v, const std::string& path, ShopConfig& c);
 void read_daily_gift_info(const nlohmann::json& v, const std::string& path, ShopConfig& c);
-void read_gift_converts(const nlohmann::json& v, const std::string& path, ShopConfig& c);
 void read_chests(const nlohmann::json& v, const std::string& path, ShopConfig& c);
 
 Step parse_cinema_logic_step(const nlohmann::json& j, const std::string& path);

@@ -29,8 +29,6 @@ struct DailyGiftRecord {
 struct GiftHostConfig {
   std::optional<DailyGiftRecord> daily_gift;
   std::optional<DailyGiftRecord> daily_gift_info;
-  // False: `convert_rewards` gives nothing.
-  bool converts = true;
   // The chest service's prices by chest id (as text); absent: no service.
   std::optional<std::map<std::string, script::Value>> chest_costs;
 };

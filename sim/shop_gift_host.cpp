@@ -55,23 +55,6 @@ host::DailyGifts* SimGift::daily_gifts_info() {
   return config_.shop.gift.daily_gift_info ? info_days_.get() : nullptr;
 }
 
-TableRef SimGift::convert_rewards(const TableRef& simple_rewards) {
-  if (!config_.shop.gift.converts || !simple_rewards) {
-    journal_.add("country_view.convert_rewards " + describe(Value(simple_rewards)) + " -> nil");
-    return nullptr;
-  }
-  TableRef list = script::Table::make();
-  simple_rewards->for_each([&](const script::Key& key, const Value& amount) {
-    TableRef item = script::Table::make();
-    item->set("type_name", script::key_value(key));
-    item->set("min_quantity", amount);
-    list->push(Value(item));
-  });
-  journal_.add("country_view.convert_rewards " + describe(Value(simple_rewards)) + " -> " +
-               describe(Value(list)));
-  return list;
-}
-
 void SimGift::set_touch_up_callback(const std::shared_ptr<host::Widget>& strip,
                                     script::Function callback) {
   journal_.add("spinboard.set_touch_up_callback " +

@@ -23,7 +23,6 @@ class SimGift final : public host::GiftServices, public host::Chests {
   // --- host::GiftServices
   host::DailyGifts* daily_gifts_config() override;
   host::DailyGifts* daily_gifts_info() override;
-  script::TableRef convert_rewards(const script::TableRef& simple_rewards) override;
   void set_touch_up_callback(const std::shared_ptr<host::Widget>& strip,
                              script::Function callback) override;
   void pay_deferred_rewards(const script::TableRef& simple_rewards) override;

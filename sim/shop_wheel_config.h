@@ -44,8 +44,6 @@ struct ShopWheelConfig {
   std::vector<double> draws;
   // Ticks from the drop-down sector being set to the wheel's stop.
   int spin_ticks = 3;
-  // Ticks a reward flight takes before its end callback runs.
-  int flight_ticks = 2;
 };
 
 }  // namespace moravale::sim

@@ -111,29 +111,6 @@ void SimWheelControl::advance() {
 
 // ---------------------------------------------------------------- SimShopWheel
 
-TableRef SimShopWheel::convert_rewards(const TableRef& simple_rewards) {
-  if (!simple_rewards) return nullptr;
-  TableRef list = script::Table::make();
-  simple_rewards->for_each([&](const script::Key& key, const Value& amount) {
-    const auto* name = std::get_if<std::string>(&key);
-    if (!name || !amount.as_number()) return;
-    TableRef entry = script::Table::make();
-    entry->set("type_name", Value(*name));
-    entry->set("min_quantity", amount);
-    list->push(Value(entry));
-  });
-  return list->length() > 0 ? list : nullptr;
-}
-
-void SimShopWheel::show_artifacts_drop_on_screen(const TableRef& rewards, const host::Point& point,
-                                                 script::Function done) {
-  journal_.add("country_view.show_artifacts_drop_on_screen " + describe(Value(rewards)) + " at " +
-               num(point.x) + "," + num(point.y) + " 0");
-  if (done) flights_.push_back({std::move(done), std::max(1, config_.shop.wheel.flight_ticks)});
-}
-
-void SimShopWheel::update_top_gui() { journal_.add("country_view.update_top_gui"); }
-
 std::shared_ptr<host::WheelControl> SimShopWheel::wheel_control(
     const std::shared_ptr<host::Widget>& widget) {
   if (!widget || widget->tag() != "wheel_widget") return nullptr;
@@ -222,18 +199,6 @@ void SimShopWheel::on_command_answer(const SimCommand& command, bool ok) {
 }
 
 void SimShopWheel::advance() {
-  if (!flights_.empty()) {
-    std::vector<script::Function> landed;
-    for (auto it = flights_.begin(); it != flights_.end();) {
-      if (--it->ticks_left <= 0) {
-        landed.push_back(std::move(it->done));
-        it = flights_.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    for (auto& done : landed) ui_.dispatch([&] { done(); });
-  }
   if (auto c = control(); c && c->turning()) ui_.dispatch([&] { c->advance(); });
 }
 

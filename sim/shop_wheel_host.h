@@ -1,8 +1,7 @@
-// The simulated reward display flights and the fortune wheel's host side:
-// the wheel record of the promotions object, changed by the generate and
-// apply commands; the wheel control of the layout's "wheel_widget", which
-// turns for some ticks once it knows where to stop; the tick counter and
-// the wheel's analytics. Every call is journaled.
+// The simulated fortune wheel's host side: the wheel record of the promotions object, changed by
+// the generate and apply commands; the wheel control of the layout's "wheel_widget", which turns
+// for some ticks once it knows where to stop; the tick counter and the wheel's analytics. Every
+// call is journaled.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +10,6 @@
 #include <vector>
 
 #include "host/fortune_wheel.h"
-#include "host/reward_display.h"
 #include "sim/commands.h"
 #include "sim/journal.h"
 #include "sim/sim_config.h"
@@ -62,19 +60,12 @@ class SimWheelControl final : public host::WheelControl {
   script::Function on_connection_error_;
 };
 
-class SimShopWheel final : public host::RewardDisplay,
-                           public host::FortuneWheelHost,
+class SimShopWheel final : public host::FortuneWheelHost,
                            public host::FortuneWheelInfo,
                            public SimCommandServer {
  public:
   SimShopWheel(Journal& journal, HostConfig& config, SimUi& ui)
       : journal_(journal), config_(config), ui_(ui) {}
-
-  // --- host::RewardDisplay
-  script::TableRef convert_rewards(const script::TableRef& simple_rewards) override;
-  void show_artifacts_drop_on_screen(const script::TableRef& rewards, const host::Point& point,
-                                     script::Function done) override;
-  void update_top_gui() override;
 
   // --- host::FortuneWheelHost
   host::FortuneWheelInfo* get_fortune_wheel_info() override {
@@ -107,16 +98,11 @@ class SimShopWheel final : public host::RewardDisplay,
   bool busy() const;
 
  private:
-  struct Flight {
-    script::Function done;
-    int ticks_left;
-  };
   Journal& journal_;
   HostConfig& config_;
   SimUi& ui_;
   std::weak_ptr<host::Widget> control_widget_;
   std::shared_ptr<SimWheelControl> control_;
-  std::vector<Flight> flights_;
   std::size_t draws_used_ = 0;
 };
 

@@ -181,6 +181,15 @@ struct NavigationConfig {
   bool restore_dialog = true;
 };
 
+// The reward display: whether `convert_rewards` converts at all, the item
+// types it knows (none given: every type), and the ticks a reward flight
+// takes before it lands and runs its completion.
+struct RewardDisplayConfig {
+  bool converts = true;
+  std::optional<std::vector<std::string>> known_items;
+  int flight_ticks = 2;
+};
+
 struct HostConfig {
   std::string game_type = "moravale";
   std::string remote_resources_version = "57";
@@ -192,6 +201,8 @@ struct HostConfig {
   std::map<std::string, CommandOutcome> commands;
   // Command classes the host does not have.
   std::set<std::string> missing_command_classes;
+  // Command classes the host has but whose `new` makes no command.
+  std::set<std::string> uncreatable_commands;
   // Localised texts that differ from the defaults given at the call.
   std::map<std::string, std::string> strings;
   // The player's language code.
@@ -206,6 +217,7 @@ struct HostConfig {
   double server_time = 1767225600;
   // Currency amounts shown by the reward display ("gold", "coins").
   std::map<std::string, double> rewards = {{"gold", 100}, {"coins", 1000}};
+  RewardDisplayConfig reward_display;
   // Object infos by type name (records with the host's field names).
   std::map<std::string, script::Value> object_infos;
   std::map<std::string, LayoutDecl> layouts;

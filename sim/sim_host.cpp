@@ -170,9 +170,14 @@ class SimFramework final : public host::Framework {
   host::Formats& formats() override { return formats_; }
   host::CountryView& country_view() override { return country_view_; }
   host::FrameworkGame* game() override { return c_.framework_game ? &game_ : nullptr; }
-  void show_tooltip(std::string_view text, const host::Point& point) override {
-    j_.add("show_tooltip " + std::string(text) + " at " + script::number_to_text(point.x) + "," +
-           script::number_to_text(point.y));
+  void show_tooltip(std::string_view text, const host::Point& point,
+                    std::optional<host::TooltipArgs> further) override {
+    std::string line = "show_tooltip " + std::string(text) + " at " +
+                       script::number_to_text(point.x) + "," + script::number_to_text(point.y);
+    if (further) {
+      line += " " + script::number_to_text(further->number) + (further->flag ? " true" : " false");
+    }
+    j_.add(line);
   }
   bool is_tutorial_mode() override { return c_.tutorial_mode; }
   host::Sound& sound() override { return sound_; }
@@ -394,10 +399,11 @@ SimHost::SimHost(SimConfig config)
       ui_(journal_, config_.host, scripting_),
       camera_(journal_, config_.host, ui_),
       camera_files_(journal_, config_.host.stages, camera_),
+      reward_display_(journal_, config_.host, ui_),
       ratings_(journal_, config_.host, ui_),
       npc_world_(journal_, config_.host, clock_, bundle_),
       market_(journal_, config_.host, clock_, ui_),
-      whale_(journal_, config_.host, ui_, npc_world_),
+      whale_(journal_, config_.host, ui_, npc_world_, reward_display_),
       tutorial_kit_(journal_, config_.host, ui_),
       tutorial_npc_(journal_, config_.host, ui_, scripting_, tutorial_),
       shed_(journal_, config_.host, ui_, npc_world_.framework()),
@@ -520,6 +526,7 @@ void SimHost::begin_tick() {
   }
   board_.advance(clock_.tick_ms());
   if (shop_wheel_.busy()) shop_wheel_.advance();
+  if (reward_display_.flying()) reward_display_.advance();
   tutorial_guide_.advance();
   palm_stages_.advance();
   if (stages_visit_.busy()) stages_visit_.advance();

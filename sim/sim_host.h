@@ -23,6 +23,7 @@
 #include "sim/quests_host.h"
 #include "sim/random.h"
 #include "sim/ratings.h"
+#include "sim/reward_display.h"
 #include "sim/scripting.h"
 #include "sim/shed_host.h"
 #include "sim/shop.h"
@@ -118,7 +119,7 @@ class SimHost final : public host::Host {
   host::TaskQuestServices& task_quest_services() override { return task_quests_; }
   host::BoardServices& board() override { return board_; }
   host::StoryQuestsHost& story_quests() override { return story_; }
-  host::RewardDisplay& reward_display() override { return shop_wheel_; }
+  host::RewardDisplay& reward_display() override { return reward_display_; }
   host::FortuneWheelHost& fortune_wheel() override { return shop_wheel_; }
   host::ShopSalesHost& shop_sales() override { return shop_sales_; }
   host::CinemaServices& cinema_services() override { return cinema_; }
@@ -223,6 +224,7 @@ class SimHost final : public host::Host {
   SimUi ui_;
   SimCamera camera_;
   SimCameraFiles camera_files_;
+  SimRewardDisplay reward_display_;
   SimRatings ratings_;
   SimNpcWorld npc_world_;
   SimMarketServices market_;

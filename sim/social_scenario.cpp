@@ -103,8 +103,6 @@ constexpr Binding<RatingsHostConfig> kRatingsKeys[] = {
     {"config", read_season},
     {"top_url", member<&RatingsHostConfig::top_url>},
     {"top_file", section<kTopFileKeys, &RatingsHostConfig::top_file>},
-    {"known_items", member<&RatingsHostConfig::known_items>},
-    {"fly_ticks", at_least<0, &RatingsHostConfig::fly_ticks>},
     {"locomotive_rating", member<&RatingsHostConfig::locomotive_rating>},
     {"game_friends", values_of<&RatingsHostConfig::game_friends>},
     {"rating_list", value_of<&RatingsHostConfig::rating_list>},

@@ -23,7 +23,7 @@ TEST(SocialScenarioTest, TheRatingsHostKeysParseToTheirConfig) {
         "rewards": {"a": [{"min_value": 1, "max_value": 3, "type_name": "gold", "min_quantity": 7}]},
         "groups": [[1, 3], [4, 9]]}]},
       "top_url": "http://t", "top_file": {"body": "{}", "fail": true, "ticks": 4},
-      "known_items": ["hay"], "fly_ticks": 0, "locomotive_rating": 12,
+      "locomotive_rating": 12,
       "game_friends": {"2001": {"locomotive_rating": 3}}, "rating_list": [], "rating_list_ticks": 5,
       "rating_diffs": {"2001": "x"}, "day_no": 9}}})");
   const RatingsHostConfig& r = s.config.host.ratings;
@@ -45,8 +45,6 @@ TEST(SocialScenarioTest, TheRatingsHostKeysParseToTheirConfig) {
   EXPECT_EQ(r.top_file.body.to_text(), "{}");
   EXPECT_TRUE(r.top_file.fail);
   EXPECT_EQ(r.top_file.ticks, 4);
-  EXPECT_EQ(r.known_items, std::vector<std::string>{"hay"});
-  EXPECT_EQ(r.fly_ticks, 0);
   EXPECT_EQ(r.locomotive_rating, 12);
   EXPECT_TRUE(r.game_friends.at("2001").as_table());
   EXPECT_EQ(r.rating_list_ticks, 5);
@@ -88,7 +86,7 @@ TEST(SocialScenarioTest, BadInputNamesTheField) {
 
 TEST(SocialScenarioTest, StepsDriveTheRatingsHost) {
   Scenario s = parse_scenario(R"({
-    "host": {"ratings": {"known_items": ["gold"]}},
+    "host": {"reward_display": {"known_items": ["gold"]}},
     "steps": [
       {"ratings_state": {"weekly": {"rating": 1}}},
       {"locomotive_rating": 7},

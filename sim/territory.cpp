@@ -122,32 +122,24 @@ TableRef SimTerritory::get_first_object_by_type_name(std::string_view type_name)
   return nullptr;
 }
 
+std::optional<host::Point> SimTerritory::get_click_point(const TableRef& object) {
+  const std::optional<host::Point> p =
+      object ? host::point_of(object->get("click_point")) : std::nullopt;
+  const std::string name =
+      object
+          ? object->get_string("name").value_or(object->get_string("type_name").value_or("object"))
+          : "nil";
+  add("field." + name + ".get_click_point -> " +
+      (p ? num(p->x) + "," + num(p->y) : std::string("none")));
+  return p;
+}
+
 TableRef SimTerritory::get_object_by_id(double id) {
   for (const Value& v : config_.territory.objects) {
     TableRef o = v.as_table();
     if (o && o->get_number("id") == id) return o;
   }
   return nullptr;
-}
-
-TableRef SimTerritory::convert_rewards(const TableRef& simple_rewards) {
-  TableRef list = script::Table::make();
-  if (!simple_rewards) return list;
-  simple_rewards->for_each([&](const script::Key& key, const Value& amount) {
-    const auto* name = std::get_if<std::string>(&key);
-    if (!name || !amount.as_number()) return;
-    TableRef entry = script::Table::make();
-    entry->set("type_name", Value(*name));
-    entry->set("min_quantity", amount);
-    list->push(Value(entry));
-  });
-  return list;
-}
-
-void SimTerritory::show_artifacts_drop_on_screen(const TableRef& rewards,
-                                                 const host::Point& point) {
-  journal_.add("country_view.show_artifacts_drop_on_screen " + describe(Value(rewards)) + " at " +
-               num(point.x) + "," + num(point.y));
 }
 
 void SimTerritory::show_fx_for_rect(std::string_view name, const host::Rect& rect) {

@@ -80,10 +80,8 @@ class SimTerritory final : public host::TerritoryServices, public SimCommandServ
   script::TableRef get_interactive_object_by_name(std::string_view name) override;
   script::TableRef get_first_object_by_type_name(std::string_view type_name) override;
   script::TableRef get_object_by_id(double id) override;
+  std::optional<host::Point> get_click_point(const script::TableRef& object) override;
 
-  script::TableRef convert_rewards(const script::TableRef& simple_rewards) override;
-  void show_artifacts_drop_on_screen(const script::TableRef& rewards,
-                                     const host::Point& point) override;
   void show_fx_for_rect(std::string_view name, const host::Rect& rect) override;
   void show_build_complete_fx(double object_id) override;
   void show_build_fx(const script::Value& position) override;

@@ -119,33 +119,4 @@ std::shared_ptr<host::Command> SimTutorialNpc::create_quest_complete_command(
                                       std::vector<script::Value>{script::Value(quest.id())});
 }
 
-script::TableRef SimTutorialNpc::convert_rewards(const script::TableRef& rewards) {
-  std::vector<std::pair<std::string, script::Value>> entries;
-  if (rewards) {
-    rewards->for_each([&](const script::Key& key, const script::Value& value) {
-      entries.emplace_back(script::key_value(key).to_text(), value);
-    });
-  }
-  std::sort(entries.begin(), entries.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
-  auto list = script::Table::make();
-  std::int64_t n = 0;
-  for (const auto& [name, quantity] : entries) {
-    auto item = script::Table::make();
-    item->set("type_name", script::Value(name));
-    item->set("min_quantity", quantity);
-    list->set(++n, script::Value(item));
-  }
-  journal_.add("country_view.convert_rewards -> " + describe(script::Value(list)));
-  return list;
-}
-
-void SimTutorialNpc::show_artifacts_drop_on_screen(const script::TableRef& rewards,
-                                                   const host::Point& point,
-                                                   script::Function on_end) {
-  journal_.add("country_view.show_artifacts_drop_on_screen " + describe(script::Value(rewards)) +
-               " from " + script::number_to_text(point.x) + "," + script::number_to_text(point.y));
-  if (on_end) ui_.dispatch([&] { on_end(); });
-}
-
 }  // namespace moravale::sim

@@ -36,10 +36,6 @@ class SimTutorialNpc final : public host::TutorialNpcHost {
   // it as `host.commands` says.
   std::shared_ptr<host::Command> create_quest_complete_command(const host::Quest& quest) override;
   // The entries as {type_name, min_quantity} records, by type name.
-  script::TableRef convert_rewards(const script::TableRef& rewards) override;
-  // Journaled with the rewards and the point; the drop ends at once.
-  void show_artifacts_drop_on_screen(const script::TableRef& rewards, const host::Point& point,
-                                     script::Function on_end) override;
 
  private:
   Journal& journal_;

@@ -59,8 +59,6 @@ struct WhaleConfig {
   std::optional<NeighborhoodDecl> farm_neighborhood;
   // Ticks until the host reports a help request as accepted (0: never).
   int request_ticks = 1;
-  // Ticks a reward flight lasts (0: none is ever in the air).
-  int fly_ticks = 2;
 };
 
 }  // namespace moravale::sim

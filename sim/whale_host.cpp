@@ -254,11 +254,13 @@ class SimRequest final : public host::Request {
   script::TableRef params;
 };
 
-SimWhale::SimWhale(Journal& journal, HostConfig& config, SimUi& ui, SimCommandServer& others)
+SimWhale::SimWhale(Journal& journal, HostConfig& config, SimUi& ui, SimCommandServer& others,
+                   SimRewardDisplay& rewards)
     : journal_(journal),
       config_(config),
       ui_(ui),
       others_(others),
+      rewards_(rewards),
       players_(std::make_unique<Players>(*this)),
       neighborhoods_(std::make_unique<Neighborhoods>(config.whale)) {}
 
@@ -404,25 +406,6 @@ bool SimWhale::agree_last_crops() {
   proposed_action_ = script::Function();
   ui_.dispatch([&] { action(); });
   return true;
-}
-
-script::TableRef SimWhale::convert_rewards(const script::TableRef& simple_rewards) {
-  auto list = script::Table::make();
-  if (!simple_rewards) return list;
-  simple_rewards->for_each([&](const script::Key& k, const script::Value& amount) {
-    auto entry = script::Table::make();
-    entry->set("type_name", script::key_value(k));
-    entry->set("min_quantity", amount);
-    list->push(script::Value(entry));
-  });
-  return list;
-}
-
-void SimWhale::show_artifacts_drop_on_screen(const script::TableRef& rewards,
-                                             const host::Point& point, double flag) {
-  journal_.add("country_view.show_artifacts_drop_on_screen " + describe(script::Value(rewards)) +
-               " at " + num(point.x) + "," + num(point.y) + " " + num(flag));
-  flying_until_ = std::max(flying_until_, tick_ + config_.whale.fly_ticks);
 }
 
 std::string SimWhale::format_thousands_separator(double amount) {

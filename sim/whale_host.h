@@ -28,6 +28,7 @@
 #include "sim/animation_queue.h"
 #include "sim/commands.h"
 #include "sim/journal.h"
+#include "sim/reward_display.h"
 #include "sim/sim_config.h"
 #include "sim/ui.h"
 
@@ -115,7 +116,8 @@ class SimWhale final : public host::WhaleNative,
  public:
   // `others` is the server of every other command; it learns each answer
   // first.
-  SimWhale(Journal& journal, HostConfig& config, SimUi& ui, SimCommandServer& others);
+  SimWhale(Journal& journal, HostConfig& config, SimUi& ui, SimCommandServer& others,
+           SimRewardDisplay& rewards);
   ~SimWhale() override;
 
   // The server's state follows the answers of the whale's commands.
@@ -150,10 +152,7 @@ class SimWhale final : public host::WhaleNative,
   bool propose_use_last_resources(const script::Value& last_crops,
                                   script::Function action) override;
   bool is_own_field() override { return config_.player.owner_id == config_.player.user_id; }
-  script::TableRef convert_rewards(const script::TableRef& simple_rewards) override;
-  void show_artifacts_drop_on_screen(const script::TableRef& rewards, const host::Point& point,
-                                     double flag) override;
-  bool is_fly_artifacts_finished() override { return tick_ >= flying_until_; }
+  bool is_fly_artifacts_finished() override { return !rewards_.flying(); }
   std::string format_thousands_separator(double amount) override;
   std::shared_ptr<host::Request> create_request(std::string_view name,
                                                 const script::TableRef& params) override;
@@ -194,7 +193,7 @@ class SimWhale final : public host::WhaleNative,
   // The player agrees to use the last crops: the proposed action runs.
   bool agree_last_crops();
   // Every reward flight lands now.
-  void land_flights() { flying_until_ = tick_; }
+  void land_flights() { rewards_.land_all(); }
   // The newest whale object made; null before.
   std::shared_ptr<SimWhaleObject> object() const { return object_.lock(); }
   // The static pieces on the field, by model, for inspection.
@@ -218,8 +217,8 @@ class SimWhale final : public host::WhaleNative,
   HostConfig& config_;
   SimUi& ui_;
   SimCommandServer& others_;
+  SimRewardDisplay& rewards_;
   std::int64_t tick_ = 0;
-  std::int64_t flying_until_ = 0;
   std::vector<script::TableRef> responses_;
   std::vector<std::pair<std::int64_t, std::function<void()>>> due_;
   std::weak_ptr<SimWhaleObject> object_;

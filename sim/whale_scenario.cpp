@@ -81,7 +81,6 @@ constexpr Binding<WhaleConfig> kWhaleKeys[] = {
     {"own_neighborhood", neighborhood<&WhaleConfig::own_neighborhood>},
     {"farm_neighborhood", neighborhood<&WhaleConfig::farm_neighborhood>},
     {"request_ticks", at_least<0, &WhaleConfig::request_ticks>},
-    {"fly_ticks", at_least<0, &WhaleConfig::fly_ticks>},
 };
 
 constexpr HostKey kHostKeys[] = {

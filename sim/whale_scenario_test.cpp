@@ -22,7 +22,7 @@ TEST(WhaleScenarioTest, TheWhaleHostKeysParseToTheirConfig) {
       "platform": {"help_is_needed": true, "rewards_with_bonus": [], "artifacts": 7, "screen_rect": [1, 2, 3, 4]},
       "accelerate_gold_per_minute": 2, "coins_per_buck": 5, "propose_last_crops": true,
       "player_info_manager": false, "players": {"3003": {"gender": 1}},
-      "own_neighborhood": "n7", "farm_neighborhood": "n9", "request_ticks": 0, "fly_ticks": 4}}})");
+      "own_neighborhood": "n7", "farm_neighborhood": "n9", "request_ticks": 0}}})");
   const WhaleConfig& w = s.config.host.whale;
   EXPECT_EQ(w.locomotive.as_table()->get_string("state"), "active");
   EXPECT_TRUE(w.help_data.as_table());
@@ -42,7 +42,6 @@ TEST(WhaleScenarioTest, TheWhaleHostKeysParseToTheirConfig) {
   EXPECT_EQ(w.own_neighborhood->id, "n7");
   EXPECT_EQ(w.farm_neighborhood->id, "n9");
   EXPECT_EQ(w.request_ticks, 0);
-  EXPECT_EQ(w.fly_ticks, 4);
 }
 
 TEST(WhaleScenarioTest, BadInputNamesTheField) {

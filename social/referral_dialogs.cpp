@@ -244,7 +244,8 @@ class ReferralRewardDialog final : public ProfileDialog {
       if (WidgetRef button = find("reward_button")) {
         const std::optional<host::Rect> r = host::rect_of(button->get("screen_rect"));
         flown_ = true;
-        profile().show_artifacts_drop_on_screen(shown_, r.value_or(host::Rect{}).center());
+        layer().host().reward_display().show_artifacts_drop_on_screen(
+            shown_, r.value_or(host::Rect{}).center(), std::nullopt, script::Function());
       }
     }
     close();

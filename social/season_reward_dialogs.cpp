@@ -74,7 +74,7 @@ class TopRatingsRewardDialog final : public ui::DialogModule {
     paid_ = true;
     host::Ratings& ratings = layer().host().ratings();
     ratings.pay_deferred_rewards(simple_);
-    ratings.update_top_gui();
+    layer().host().reward_display().update_top_gui();
   }
 
   void on_init_dialog() {
@@ -131,7 +131,7 @@ class TopRatingsRewardDialog final : public ui::DialogModule {
     if (!d || paid_ || !simple_ || simple_->size() == 0) return;
     paid_ = true;
     host::Host& h = layer().host();
-    const TableRef converted = h.ratings().convert_rewards(simple_).as_table();
+    const TableRef converted = h.reward_display().convert_rewards(simple_);
     h.framework().country_view().register_artifacts_list(converted);
     host::Point from;
     const std::optional<host::Rect> r = host::rect_of(d->get("screen_rect"));
@@ -140,12 +140,12 @@ class TopRatingsRewardDialog final : public ui::DialogModule {
     }
     core::Layer& l = layer();
     const TableRef simple = simple_;
-    h.ratings().show_artifacts_drop_on_screen(converted, from, 0,
-                                              script::Function([&l, simple](script::Args) {
-                                                l.host().ratings().pay_deferred_rewards(simple);
-                                                l.host().ratings().update_top_gui();
-                                                return Value();
-                                              }));
+    h.reward_display().show_artifacts_drop_on_screen(
+        converted, from, 0, script::Function([&l, simple](script::Args) {
+          l.host().ratings().pay_deferred_rewards(simple);
+          l.host().reward_display().update_top_gui();
+          return Value();
+        }));
     d->end_dialog();
   }
 

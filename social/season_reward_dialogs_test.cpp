@@ -95,7 +95,7 @@ TEST_F(RewardDialogTest, ReceiveFliesTheWholeListAndPaysItWhenItLands) {
   sim().ticks(3);
   EXPECT_THAT(since(from, "pay_deferred_rewards"),
               ElementsAre("pay_deferred_rewards coins=300", "pay_deferred_rewards gold=1500"));
-  EXPECT_THAT(since(from, "update_top_gui"), SizeIs(1));
+  EXPECT_THAT(since(from, "country_view.update_top_gui"), SizeIs(1));
 }
 
 TEST_F(RewardDialogTest, EveryWayOfTakingOrClosingPaysExactlyOnce) {

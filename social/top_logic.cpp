@@ -88,9 +88,10 @@ std::vector<std::string> TopLogic::get_active_top_names() {
     if (meets && !*meets) return;
     const std::optional<double> order = config->sort_order();
     if (!order) return;
-    const double slot = *order + 1;
-    if (slot >= 1 && slot <= static_cast<double>(slots))
-      result[static_cast<std::size_t>(slot) - 1] = top;
+    // A sort order that is no slot number leaves the top out.
+    const std::optional<std::int64_t> slot = core::to_integer(
+        *order + 1, {1, static_cast<std::int64_t>(slots)}, core::Fraction::kRefuse);
+    if (slot) result[static_cast<std::size_t>(*slot) - 1] = top;
   };
   ratings->for_each([&](const script::Key& key, const script::Value&) {
     if (const auto* name = std::get_if<std::string>(&key)) place(*name);
@@ -472,8 +473,7 @@ void TopLogic::process_reward_response(std::string_view kind, const script::Tabl
     log("[top_logic:process_reward_response] - null rewards");
     return;
   }
-  const script::Value converted = host_.convert_rewards(rewards);
-  const script::TableRef list = converted.as_table();
+  const script::TableRef list = layer_.host().reward_display().convert_rewards(rewards);
   if (!list || list->size() == 0) {
     log("[top_logic:process_reward_response] - null rewards");
     return;
@@ -481,9 +481,9 @@ void TopLogic::process_reward_response(std::string_view kind, const script::Tabl
   const bool consolation = kind == "consolation_reward";
   if (!consolation) {
     host_.register_deferred_rewards(rewards);
-    host_.update_top_gui();
+    layer_.host().reward_display().update_top_gui();
   }
-  host_.show_top_reward_dialog(top, converted, consolation, reward_dlg_counter_);
+  host_.show_top_reward_dialog(top, script::Value(list), consolation, reward_dlg_counter_);
   reward_dlg_counter_ += 1;
   reset_wait_reward(top);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,13 +109,17 @@ TEST_F(TopLogicTest, ActiveTopsStandInTheirSlots) {
   };
   auto locked = entry("locked", 2);
   locked->requires_met = false;
-  ratings().config->entries = {entry("A", 1), entry("B", 0), entry("C", 3), locked, entry("D", 0)};
+  // Sort orders that are no slot number stand nowhere.
+  ratings().config->entries = {
+      entry("A", 1), entry("B", 0),        entry("C", 3),      locked,
+      entry("D", 0), entry("huge", 1e300), entry("half", 0.5), entry("nan", std::nan(""))};
   begin();
   const Case cases[] = {
       {{{"A", 0}, {"B", 0}}, {"B", "A", ""}},
       {{{"A", 0}, {"C", 0}}, {"", "A", ""}},
       {{{"B", 0}, {"locked", 0}}, {"B", "", ""}},
       {{{"nowhere", 0}}, {"", "", ""}},
+      {{{"huge", 0}, {"half", 0}, {"nan", 0}, {"A", 0}}, {"", "A", ""}},
   };
   for (const Case& c : cases) {
     auto map = script::Table::make();
@@ -377,7 +382,7 @@ TEST_F(TopLogicTest, RewardAnswersGiveOneDialogEach) {
              table({{"gold", num(5)}, {"coins", num(-3)}, {"hay", text("x")}}));
   exchange(list({usual}));
   EXPECT_THAT(lines("register_deferred_rewards"), ElementsAre("register_deferred_rewards gold=5"));
-  EXPECT_THAT(lines("update_top_gui"), SizeIs(1));
+  EXPECT_THAT(lines("country_view.update_top_gui"), SizeIs(1));
   EXPECT_THAT(lines("show_top_reward_dialog"),
               ElementsAre("show_top_reward_dialog A items 1 counter 0"));
   EXPECT_FALSE(logic().is_wait_for_reward("A"));
@@ -418,6 +423,9 @@ TEST_F(TopLogicTest, RewardAmountsThatAreNoWholeCountWithinTheLimitAreNeverRegis
 }
 
 TEST_F(TopLogicTest, RewardAnswersWithoutUsableRewardsAreHandledOnce) {
+  // The reward display knows gold and coins only: straw and hay convert to
+  // nothing.
+  host().host_config().reward_display.known_items = std::vector<std::string>{"gold", "coins"};
   begin();
   const script::Value cases[] = {
       table({{"name", text("external_rating_give_items")}, {"id", num(2)}}),

@@ -54,14 +54,14 @@ RewardMap QuestCompletion::complete_rewards(double quest_id) {
 script::TableRef QuestCompletion::to_reward_list(const RewardMap& rewards) {
   auto map = script::Table::make();
   for (const auto& [type, count] : rewards) map->set(type, script::Value(count));
-  return layer_.host().tutorial_npc().convert_rewards(map);
+  return layer_.host().reward_display().convert_rewards(map);
 }
 
 void QuestCompletion::drop(const host::Point& point, const script::TableRef& rewards,
                            std::function<void()> on_complete) {
   host::Framework& fw = layer_.host().framework();
-  layer_.host().tutorial_npc().show_artifacts_drop_on_screen(
-      rewards, point, script::Function([&fw, on_complete](script::Args) {
+  layer_.host().reward_display().show_artifacts_drop_on_screen(
+      rewards, point, 0, script::Function([&fw, on_complete](script::Args) {
         fw.fire_quest_event(kQuestArtifactsComplete, 1);
         if (on_complete) on_complete();
         return script::Value();

@@ -95,7 +95,7 @@ TEST_F(QuestCompletionTest, AnAcceptedCommandDropsTheRewardsRegisteredOnce) {
   EXPECT_EQ(count("country_view.register_artifacts_list"), 1u) << "no second registration";
   EXPECT_THAT(lines("country_view.show_artifacts_drop_on_screen"),
               ElementsAre("country_view.show_artifacts_drop_on_screen "
-                          "{1={min_quantity=20,type_name=\"coins\"}} from 300,200"));
+                          "{1={min_quantity=20,type_name=\"coins\"}} at 300,200 0"));
   EXPECT_EQ(count("fire_quest_event tutorial:show_quest_artifacts_complete 1"), 1u);
   EXPECT_EQ(count("country_view.cancel_artifacts_list"), 0u);
 }
@@ -154,6 +154,8 @@ TEST_F(QuestCompletionTest, ShowQuestArtifactsFiresTheEventBeforeTheCompletionAn
       fired_first = journal().contains("fire_quest_event tutorial:show_quest_artifacts_complete 1");
     });
   });
+  // Both run when the flight lands.
+  sim().ticks(3);
   EXPECT_TRUE(fired_first);
   bool called = false;
   host().ui().dispatch([&] {

@@ -215,7 +215,7 @@ void NpcLogic::show_refusal_tooltip(host::Widget& dialog, std::string_view butto
   auto btn = dialog.find_child(button, true, false);
   if (!btn || !btn->rect()) return;
   const host::Rect r = *btn->rect();
-  layer_.host().framework().show_tooltip(text, {r.x + r.w / 2, r.y + r.h / 2});
+  layer_.host().framework().show_tooltip(text, {r.x + r.w / 2, r.y + r.h / 2}, std::nullopt);
 }
 
 void NpcLogic::ask_rename_dialog() {

@@ -176,7 +176,7 @@ void OfferHelpButton::update() {
 void OfferHelpButton::inactive_action() {
   auto& fw = scope_.layer.host().framework();
   fw.show_tooltip(fw.strings().load("*MoraPlatformTooltipAllHelpAsked", "All requests are sent"),
-                  centre_of(button_.lock()));
+                  centre_of(button_.lock()), host::TooltipArgs{0, true});
 }
 
 // --- Offer panel ---------------------------------------------------------------
@@ -531,7 +531,7 @@ void SendTrainButton::inactive_action() {
       !dlg_.are_all_boxes_closed()) {
     auto& fw = scope_.layer.host().framework();
     fw.show_tooltip(fw.strings().load("*MoraPlatformTooltipWhaleLoad", "Whale is loading"),
-                    centre_of(button_.lock()));
+                    centre_of(button_.lock()), host::TooltipArgs{0, true});
   } else if (already_sent_) {
     dlg_.close();
   }

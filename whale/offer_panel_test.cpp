@@ -7,8 +7,10 @@
 namespace moravale::whale::testing {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
@@ -101,8 +103,9 @@ TEST_F(OfferPanelTest, AllRequestsSentShowsATooltip) {
   start();
   open_dialog();
   host().ui().find("help_button")->get("unactive_action").as_function()();
-  EXPECT_THAT(lines("show_tooltip"),
-              ElementsAre(HasSubstr("show_tooltip All requests are sent at ")));
+  EXPECT_THAT(
+      lines("show_tooltip"),
+      ElementsAre(AllOf(HasSubstr("show_tooltip All requests are sent at "), EndsWith(" 0 true"))));
 }
 
 TEST_F(OfferPanelTest, WithoutSocialRightsThereIsNoHelpButton) {

@@ -128,7 +128,7 @@ class PlatformArrivalDialog final : public ui::DialogModule {
     }
     SimpleRewards payment;
     payment.set("gold", -price);
-    const script::TableRef list = host.whale_framework().convert_rewards(payment.to_table());
+    const script::TableRef list = host.reward_display().convert_rewards(payment.to_table());
     host.framework().country_view().register_artifacts_list(list);
     const script::Value zero[] = {script::Value(0)};
     auto command = new_command(l, "tolv_locomotive_accelerate_train_command", zero);
@@ -137,7 +137,7 @@ class PlatformArrivalDialog final : public ui::DialogModule {
       host::Point point;
       if (auto platform = h.whale_framework().get_platform())
         point = platform->get_screen_rect().center();
-      h.whale_framework().show_artifacts_drop_on_screen(list, point, 0);
+      h.reward_display().show_artifacts_drop_on_screen(list, point, 0, script::Function());
       h.whale_native().whale_statistics().send_statisticts_accelerate("train", "train", price);
       return script::Value();
     }));

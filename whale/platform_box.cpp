@@ -347,8 +347,8 @@ void PlatformBox::show_waiting_on_slot(bool waiting) {
 script::TableRef PlatformBox::get_rewards() const {
   PlatformScope& scope = list_.scope();
   const std::optional<SimpleRewards> simple = scope.offer.make_rewards_simplified(record_->rewards);
-  return scope.layer.host().whale_framework().convert_rewards(simple ? simple->to_table()
-                                                                     : script::Table::make());
+  return scope.layer.host().reward_display().convert_rewards(simple ? simple->to_table()
+                                                                    : script::Table::make());
 }
 
 bool PlatformBox::is_available() const {

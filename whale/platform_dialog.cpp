@@ -76,6 +76,7 @@ class PlatformDialogModule final : public ui::DialogModule {
     dlg_ = PlatformDialog::create(scope_);
     env().set("dlg", script::Value(script::ObjectRef(dlg_)));
     dlg_->init();
+    if (dlg_->ended()) return;
     dlg_->update();
     host.framework().sound().play_sample("Whale_water_splash");
   }
@@ -156,8 +157,12 @@ void PlatformDialog::init() {
   offer_panel_ = PlatformOfferPanel::make(scope_, *this);
   const std::optional<WagonBoxes> records = notifier_.get_orders();
   box_list_ = std::make_unique<PlatformBoxList>(*this, records ? &*records : nullptr);
+  // Offer data without orders has ended the dialog: nothing more is built
+  // into it.
+  if (ended_) return;
   const std::optional<SimpleRewards> rewards = notifier_.get_rewards();
   platform_reward_panel(scope_, rewards ? &*rewards : nullptr);
+  if (ended_) return;
   send_button_ = SendTrainButton::make(scope_, *this);
   if (auto d = scope_.dialog()) {
     send_whale_label_ = d->find_child("send_whale_label", true);
@@ -231,7 +236,7 @@ void PlatformDialog::try_load_box(const std::string& slot_id) {
   }
   if (box == box_list_->get_active_box() && offer_panel_) offer_panel_->disable_buttons();
   const std::optional<SimpleRewards> simple = scope_.offer.make_rewards_simplified(record->rewards);
-  const script::TableRef rewards = layer.host().whale_framework().convert_rewards(
+  const script::TableRef rewards = layer.host().reward_display().convert_rewards(
       simple ? simple->to_table() : script::Table::make());
   const bool direct = own && !help_requested;
   if (direct) direct_pending_.insert(slot_id);
@@ -245,11 +250,11 @@ void PlatformDialog::try_load_box(const std::string& slot_id) {
   // closed still reports the loaded box.
   callbacks.success = [&layer, &offer, weak, train, box_widget, record, rewards, slot_id, own] {
     auto& view = layer.host().framework().country_view();
-    auto& whale_fw = layer.host().whale_framework();
+    auto& display = layer.host().reward_display();
     auto d = weak.lock();
     if (!d || !d->alive()) {
       view.register_artifacts_list(rewards);
-      whale_fw.show_artifacts_drop_on_screen(rewards, screen_centre(layer), 0);
+      display.show_artifacts_drop_on_screen(rewards, screen_centre(layer), 0, script::Function());
       report_spent_cargo(layer, *record);
       report_loaded_slot(layer, offer, *record, own);
       if (auto t = train.lock()) t->update_cargos(nullptr);
@@ -257,7 +262,8 @@ void PlatformDialog::try_load_box(const std::string& slot_id) {
     }
     d->direct_pending_.erase(slot_id);
     view.register_artifacts_list(rewards);
-    whale_fw.show_artifacts_drop_on_screen(rewards, centre_of(box_widget.lock(), layer), 0);
+    display.show_artifacts_drop_on_screen(rewards, centre_of(box_widget.lock(), layer), 0,
+                                          script::Function());
     d->close_box(slot_id);
     d->locked_slot_.reset();
     d->update();
@@ -412,6 +418,7 @@ void PlatformDialog::close() {
 }
 
 void PlatformDialog::force_close() {
+  ended_ = true;
   if (auto d = scope_.dialog()) d->end_dialog();
 }
 

@@ -75,9 +75,13 @@ class PlatformDialog : public script::Object, public std::enable_shared_from_thi
   SendTrainButton* send_button() { return send_button_.get(); }
   // True while the mediator's dialog exists.
   bool alive() const { return scope_.dialog() != nullptr; }
+  // True once the mediator has ended its dialog (`force_close`); the dialog
+  // may still exist until the host destroys it.
+  bool ended() const { return ended_; }
 
  private:
   PlatformScope& scope_;
+  bool ended_ = false;
   PlatformNotifier notifier_;
   std::unique_ptr<PlatformOfferPanel> offer_panel_;
   std::unique_ptr<PlatformBoxList> box_list_;

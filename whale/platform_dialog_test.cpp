@@ -1,14 +1,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/layer.h"
 #include "whale/whale_test_support.h"
 
 namespace moravale::whale::testing {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
@@ -401,6 +405,13 @@ TEST_F(PlatformDialogTest, MissingOfferDataClosesTheDialog) {
     open_dialog();
     EXPECT_THAT(lines("print [ui_platform_dlg] invalid locomotive_data"), Not(IsEmpty()));
     EXPECT_THAT(lines("end_dialog ui_platform_dlg"), SizeIs(1));
+    // The dialog that ended itself while it was made is left alone: no
+    // reward panel, send button or box is written after the end.
+    const auto& all = journal().lines();
+    const auto end = std::find(all.begin(), all.end(), "end_dialog ui_platform_dlg");
+    ASSERT_NE(end, all.end());
+    const std::size_t after = static_cast<std::size_t>(end - all.begin()) + 1;
+    EXPECT_THAT(since(after, "set "), IsEmpty());
     sim().tick();
     EXPECT_FALSE(dialog());
   }
@@ -572,10 +583,10 @@ TEST_F(PlatformDialogTest, AFullWhaleIsSentOnceTheRewardsHaveLanded) {
 
 TEST_F(PlatformDialogTest, TheSendWaitsForFlyingRewards) {
   config.host.whale.locomotive = json(kLoadedOffer);
-  config.host.whale.fly_ticks = 5;
+  config.host.reward_display.flight_ticks = 5;
   start();
   open_dialog();
-  host().whale().show_artifacts_drop_on_screen(script::Table::make(), {}, 0);
+  host().reward_display().show_artifacts_drop_on_screen(script::Table::make(), {}, 0, {});
   const std::size_t from = mark();
   ASSERT_TRUE(host().ui().press("train_button"));
   sim().ticks(3);
@@ -631,7 +642,9 @@ TEST_F(PlatformDialogTest, APartlyLoadedWhaleIsStillLoading) {
   open_dialog();
   EXPECT_TRUE(journal().contains("set train_button.active = false"));
   host().ui().find("train_button")->get("unactive_action").as_function()();
-  EXPECT_THAT(lines("show_tooltip"), ElementsAre(HasSubstr("show_tooltip Whale is loading at ")));
+  EXPECT_THAT(
+      lines("show_tooltip"),
+      ElementsAre(AllOf(HasSubstr("show_tooltip Whale is loading at "), EndsWith(" 0 true"))));
 }
 
 TEST_F(PlatformDialogTest, HelpAFriendGaveIsAppliedOncePerBox) {

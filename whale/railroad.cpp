@@ -72,7 +72,7 @@ void TolvRailroad::parse_game_state(const script::Value& /*state*/) {
     site->set_click_callback(script::Function([&layer](script::Args) {
       auto& f = layer.host().framework();
       f.show_tooltip(f.strings().load("*TolvComingSoon", "Coming soon"),
-                     f.scene_view().world_to_screen({16, -6}, 0));
+                     f.scene_view().world_to_screen({16, -6}, 0), std::nullopt);
       return script::Value();
     }));
     host.field_native().add_interactive_object(site);
