@@ -1,14 +1,16 @@
 // The order board on the simulated host: its `on_timer` between two 500 ms
 // checks with an open order selected and the dodo home, beside a no-op
 // function called the same way through the board's environment (the
-// reference); a rebuild of the board (`update_dialog`) with nine open
-// orders; and the board opened by the host and closed by its close button.
+// reference); a refresh of the board (`update_dialog`) with nine open
+// orders and nothing changed, and after one or all nine orders changed; and
+// the board opened by the host and closed by its close button.
 // Each reports heap allocations per iteration ("allocs"). The journal
 // streams to nothing, so that it does not grow with the iterations.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "alloc_counter.h"
 #include "core/layer.h"
@@ -105,6 +107,32 @@ void BM_BoardRefreshNineOpenOrders(benchmark::State& state) {
   allocs.report(state);
 }
 BENCHMARK(BM_BoardRefreshNineOpenOrders);
+
+// The refresh after the rewards of the first `range(0)` orders changed: one
+// change rebuilds one cell; nine rebuild them all (the reference).
+void BM_BoardRefreshAfterChanges(benchmark::State& state) {
+  Board b;
+  moravale::script::Env& env = b.dialog->scripting_object();
+  const auto changed = static_cast<std::size_t>(state.range(0));
+  std::vector<moravale::sim::BoardSlotConfig> slots = b.sim.host().host_config().board.slots;
+  double coins = 0;
+  AllocCounter allocs;
+  for (auto _ : state) {
+    state.PauseTiming();
+    coins += 1;
+    for (std::size_t i = 0; i < changed; ++i) {
+      auto rewards = Table::make();
+      rewards->set("coins", Value(coins));
+      rewards->set("exp", Value(9));
+      slots[i].rewards = Value(rewards);
+      b.sim.host().sim_board().set_slot(static_cast<int>(i), slots[i]);
+    }
+    state.ResumeTiming();
+    b.sim.host().ui().dispatch([&] { env.call("update_dialog"); });
+  }
+  allocs.report(state);
+}
+BENCHMARK(BM_BoardRefreshAfterChanges)->Arg(1)->Arg(9);
 
 void BM_BoardOpenAndClose(benchmark::State& state) {
   moravale::sim::SimLayer sim(board());

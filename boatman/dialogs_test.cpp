@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "boatman/boatman_test_support.h"
 #include "boatman/hire_dialog.h"
 #include "core/layer.h"
@@ -41,9 +43,20 @@ class BoatmanDialogTest : public BoatmanTest {
 
 TEST(DayWord, FollowsTheCountsLastDigits) {
   const std::pair<double, std::string_view> rows[] = {
-      {1, "*MoraDayCount1"},  {2, "*MoraDayCount2"},  {5, "*MoraDayCount5"},
-      {11, "*MoraDayCount5"}, {12, "*MoraDayCount5"}, {21, "*MoraDayCount1"},
-      {22, "*MoraDayCount2"}, {25, "*MoraDayCount5"}, {30, "*MoraDayCount5"},
+      {1, "*MoraDayCount1"},
+      {2, "*MoraDayCount2"},
+      {5, "*MoraDayCount5"},
+      {11, "*MoraDayCount5"},
+      {12, "*MoraDayCount5"},
+      {21, "*MoraDayCount1"},
+      {22, "*MoraDayCount2"},
+      {25, "*MoraDayCount5"},
+      {30, "*MoraDayCount5"},
+      {1.4, "*MoraDayCount1"},
+      {1e300, "*MoraDayCount5"},
+      {-1e300, "*MoraDayCount5"},
+      {std::nan(""), "*MoraDayCount5"},
+      {HUGE_VAL, "*MoraDayCount5"},
   };
   for (const auto& [days, key] : rows) {
     SCOPED_TRACE(days);

@@ -1,11 +1,15 @@
 #include "boatman/hire_dialog.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "boatman/dialog_support.h"
 #include "boatman/npc_boatman.h"
+#include "core/host_number.h"
 #include "core/layer.h"
 #include "ui/cell_delegates.h"
 #include "ui/dialog_module.h"
@@ -165,8 +169,14 @@ class HireDialog final : public ui::DialogModule {
 }  // namespace
 
 std::string_view day_word_key(double days) {
-  const long long n = std::llround(days);
-  const long long last = ((n % 10) + 10) % 10;
+  // A count that no integer holds takes the word of many days.
+  const std::optional<std::int64_t> whole = core::to_integer(
+      std::round(days),
+      {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()},
+      core::Fraction::kRefuse);
+  if (!whole) return "*MoraDayCount5";
+  const std::int64_t n = *whole;
+  const std::int64_t last = ((n % 10) + 10) % 10;
   if (last == 1 && n != 11) return "*MoraDayCount1";
   if (last >= 2 && last <= 4 && (n < 10 || n > 20)) return "*MoraDayCount2";
   return "*MoraDayCount5";

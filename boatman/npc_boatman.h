@@ -61,6 +61,7 @@ struct CommandCallbacks {
 
 class NpcBoatman final : public core::Listener,
                          public services::Boatman,
+                         public host::BoatmanScripting,
                          public std::enable_shared_from_this<NpcBoatman> {
  public:
   explicit NpcBoatman(core::Layer& layer) : layer_(layer) {}
@@ -106,8 +107,8 @@ class NpcBoatman final : public core::Listener,
   void on_clicked();
 
   // --- For the host, through the object's `scripting` link ----------------------------
-  std::optional<std::array<double, 3>> get_world_position();
-  std::optional<std::array<double, 3>> get_camera_position();
+  std::optional<std::array<double, 3>> get_world_position() override;
+  std::optional<std::array<double, 3>> get_camera_position() override;
 
   // --- State, for inspection ----------------------------------------------------------
   const std::shared_ptr<host::BoatmanObject>& object() const { return object_; }

@@ -18,6 +18,8 @@
 #include "core/listener.h"
 #include "core/services/boatman.h"
 #include "core/services/camera_flights.h"
+#include "core/services/client_objects.h"
+#include "core/services/loading.h"
 #include "core/services/order_board.h"
 #include "core/services/reward_videos.h"
 #include "core/services/story_quests.h"
@@ -30,11 +32,6 @@
 #include "host/enums.h"
 #include "host/script/value.h"
 #include "host/widget.h"
-
-namespace moravale::runtime {
-class FactoryFader;
-class PreloadFactory;
-}  // namespace moravale::runtime
 
 namespace moravale::core {
 
@@ -93,14 +90,14 @@ class Game {
   std::shared_ptr<services::StoryQuests> npc_order_quests;
   std::shared_ptr<services::TaskQuests> npc_order_new_quests;
   std::shared_ptr<services::OrderBoard> orders_strategy;
-  std::shared_ptr<runtime::FactoryFader> factory_fader;
+  std::shared_ptr<services::FactoryFader> factory_fader;
   std::shared_ptr<services::RewardVideos> cinema_logic;
   // `top_logic`, the seasonal tops.
   std::shared_ptr<services::TopRatings> top_logic;
   // `npc_boatman`, the boatman.
   std::shared_ptr<services::Boatman> npc_boatman;
   // The loading task factory (module `tolv_preloader`).
-  std::shared_ptr<runtime::PreloadFactory> preload_factory;
+  std::shared_ptr<services::PreloadFactory> preload_factory;
   // The character portrait factories (`create_npc_widget`,
   // `create_npc_for_quests_widget`): model, parent, then the tags laid out
   // beside the portrait. Empty until their modules have run.

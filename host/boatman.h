@@ -39,6 +39,17 @@ class BoatmanModel {
                                 script::Function callback) = 0;
 };
 
+// The boatman's scripting link: what the host asks of the object handed to
+// `set_scripting` (reached with `script::object_as<BoatmanScripting>`).
+class BoatmanScripting {
+ public:
+  virtual ~BoatmanScripting() = default;
+  // The boatman's place in the world; nothing while he has no object.
+  virtual std::optional<std::array<double, 3>> get_world_position() = 0;
+  // Where the camera looks at him from; nothing while he has no object.
+  virtual std::optional<std::array<double, 3>> get_camera_position() = 0;
+};
+
 // `mora_boatman_interactive_object`: the boatman at his berth.
 class BoatmanObject : public FieldObject {
  public:
@@ -46,8 +57,8 @@ class BoatmanObject : public FieldObject {
   virtual std::string_view type() const = 0;
   virtual void set_name(std::string_view name) = 0;
   virtual void set_object_info_type_name(std::string_view type_name) = 0;
-  // `scripting`: the table the host calls `get_world_position` and
-  // `get_camera_position` on.
+  // `scripting`: the object the host calls `get_world_position` and
+  // `get_camera_position` on, a `BoatmanScripting`.
   virtual void set_scripting(const script::Value& scripting) = 0;
   virtual void set_transform(const Matrix4x4& transform) = 0;
   virtual void add_timer_bubble_model() = 0;

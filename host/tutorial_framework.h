@@ -37,6 +37,8 @@ class TutorialFramework {
   virtual bool skip_npc_in_tutorial() = 0;
   // `game.native.is_shortened_tutor`: this player gets the shortened tutorial.
   virtual bool is_shortened_tutor() = 0;
+  // `game.native.neighborhood_available`: the neighbourhood is offered.
+  virtual bool neighborhood_available() = 0;
   // `game.field.native.clear_object_selection`.
   virtual void clear_object_selection() = 0;
 };

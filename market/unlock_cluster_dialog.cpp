@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/game.h"
+#include "core/host_number.h"
 #include "core/layer.h"
 #include "core/missing_purchase.h"
 #include "host/host.h"
@@ -245,14 +246,22 @@ class UnlockClusterDialog final : public ui::DialogModule {
     return info ? info->get_string("description").value_or("") : "";
   }
 
+  // The entry of a per-stage table at `stage`; none without the table, and
+  // none (logged) for a stage that is no whole number.
+  Value at_stage(const TableRef& by_stage, double stage, std::string_view name) {
+    if (!by_stage) return Value();
+    const std::optional<int> index =
+        core::checked_integer(h().log(), stage, {kPrefix, name, core::kIntRange});
+    return index ? by_stage->get(*index) : Value();
+  }
+
   // The cluster's next-stage entries without "level"; none without a room state.
   std::vector<Entry> next_stage_items() {
     host::TolvRoom* room = h().native().get_tolv_room(h().native().room_id());
     if (!room) return {};
     const double stage = room->get_cluster_state(cluster_id()) + 1;
-    TableRef by_stage = cluster_->get_table("upgrade_action_items");
-    std::vector<Entry> items =
-        entries_of(by_stage ? by_stage->get(static_cast<std::int64_t>(stage)).as_table() : nullptr);
+    std::vector<Entry> items = entries_of(
+        at_stage(cluster_->get_table("upgrade_action_items"), stage, "stage").as_table());
     std::erase_if(items, [](const Entry& e) { return e.type_name == "level"; });
     return items;
   }
@@ -261,18 +270,16 @@ class UnlockClusterDialog final : public ui::DialogModule {
     TableRef info = info_of(cluster_->get_string("type_name").value_or(""));
     if (!info) return {};
     double next = cluster_->get_number("state").value_or(0) + 1;
-    TableRef lengths = info->get_table("stage_lengths");
     std::optional<double> length =
-        lengths ? lengths->get(static_cast<std::int64_t>(next)).as_number() : std::nullopt;
+        at_stage(info->get_table("stage_lengths"), next, "stage").as_number();
     if (length) {
       stage_length_ = length;
       next += 1;
     }
     if (!stage_length_ || *stage_length_ == 0) {
-      TableRef by_stage = info->get_table("complete_action_items");
       TableRef map = script::Table::make();
-      for (const Entry& e : entries_of(
-               by_stage ? by_stage->get(static_cast<std::int64_t>(next)).as_table() : nullptr))
+      for (const Entry& e :
+           entries_of(at_stage(info->get_table("complete_action_items"), next, "stage").as_table()))
         map->set(e.type_name, Value(e.quantity));
       complete_rewards_ = h().reward_display().convert_rewards(map);
     }

@@ -495,5 +495,51 @@ TEST_F(UnlockClusterTest, RestoreSendsThePutAndCompletesABuildWithoutBuildTime) 
   }
 }
 
+TEST_F(UnlockClusterTest, AStateThatIsNoStageNumberFindsNoStageAndRestoresWithoutRewards) {
+  struct Row {
+    const char* name;
+    const char* state;
+    const char* line;
+  };
+  const Row rows[] = {
+      {"1e300", "1e300",
+       "print [ui_unlock_cluster] stage 1e+300 is no whole number from -2147483648 to 2147483647, "
+       "refused"},
+      {"a fraction", "1.5",
+       "print [ui_unlock_cluster] stage 2.5 is no whole number from -2147483648 to 2147483647, "
+       "refused"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    config = {};
+    SetUp();
+    config.host.object_infos["old_mill"] =
+        testing::value(R"({"type_name": "old_mill", "description": "An old mill",
+            "restore_action_items": [{"type_name": "wood", "min_quantity": -1}],
+            "complete_action_items": [[], [{"type_name": "exp", "min_quantity": 3}]],
+            "stage_lengths": [null, 60]})");
+    config.host.territory.objects.push_back(
+        testing::value(std::string(R"({"id": 77, "type_name": "old_mill", "state": )") + row.state +
+                       R"(, "rect": [10, 10, 4, 4]})"));
+    start();
+    auto mill = host().territory().get_object_by_id(77);
+    journal().clear();
+    host().ui().dispatch([&] {
+      auto d = host().ui().create_dialog(host().ui().desktop(), "ui_unlock_cluster.lua");
+      d->scripting_object().set("cluster", Value(mill));
+      d->do_modal();
+    });
+    sim().tick();
+    // Neither the stage length nor the stage's rewards are found.
+    EXPECT_EQ(lines("print [ui_unlock_cluster] stage"),
+              (std::vector<std::string>{row.line, row.line}));
+    ASSERT_TRUE(host().ui().press("unlock_cluster_button"));
+    for (int i = 0; i < 3; ++i) sim().tick();
+    EXPECT_EQ(scheduled(), (std::vector<std::string>{"tolv_put_command 77 0",
+                                                     "kel_complete_build_command 77 0"}));
+    EXPECT_TRUE(lines("country_view.register_artifacts_list").empty());
+  }
+}
+
 }  // namespace
 }  // namespace moravale::market

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/game.h"
+#include "core/host_number.h"
 #include "core/layer.h"
 #include "core/missing_purchase.h"
 #include "core/services/story_quests.h"
@@ -273,9 +274,64 @@ class OrdersBoard final : public ui::DialogModule {
   void select_order(double slot);
   void refresh_dialog();
   void update_form() { update_order_terms(update_order_desc()); }
+  // What a cell was built from: the order state its widgets show.
+  struct CellBuild {
+    std::weak_ptr<host::Widget> cell;
+    double id = -1;
+    bool exists = false;
+    double need_level = 0;
+    bool locked = false;
+    bool cancelled = false;
+    bool cooldown_over = false;
+    bool pending = false;
+    OrderRewards rewards;
+    bool usable = false;
+    bool same_as(const CellBuild& o) const {
+      return id == o.id && exists == o.exists && need_level == o.need_level && locked == o.locked &&
+             cancelled == o.cancelled && cooldown_over == o.cooldown_over && pending == o.pending &&
+             rewards.coins == o.rewards.coins && rewards.exp == o.rewards.exp &&
+             rewards.crystal_count == o.rewards.crystal_count &&
+             rewards.crystal_type == o.rewards.crystal_type;
+    }
+  };
+  CellBuild cell_build_of(double slot, const WidgetRef& cell);
+  void forget_cell_build(double slot) {
+    if (slot < 0 || slot >= kSlots) return;
+    built_[static_cast<std::size_t>(slot)].reset();
+    looks_[static_cast<std::size_t>(slot)].reset();
+  }
+  // Rebuilds the slot's cell unless it was built from the same state.
   bool update_order_cell(double slot);
+  bool build_order_cell(double slot, const CellBuild& b, const WidgetRef& cell);
+  // What a cell's decoration was made from.
+  struct CellLook {
+    std::weak_ptr<host::Widget> cell;
+    bool tablet = false;
+    bool exists = false;
+    bool cancelled = false;
+    bool cooled_down = false;
+    bool pending = false;
+    bool open = false;
+    bool level_ok = false;
+    bool story = false;
+    bool selected = false;
+    bool complete = false;
+    bool lacks_info = false;
+    bool quest = false;
+    bool same_as(const CellLook& o) const {
+      return tablet == o.tablet && exists == o.exists && cancelled == o.cancelled &&
+             cooled_down == o.cooled_down && pending == o.pending && open == o.open &&
+             level_ok == o.level_ok && story == o.story && selected == o.selected &&
+             complete == o.complete && lacks_info == o.lacks_info && quest == o.quest;
+    }
+  };
+  // Decorates every cell whose look changed; true when any slot holds an order.
   bool update_order_desc();
-  void update_values_order_cell(double slot);
+  void decorate_cell(const WidgetRef& cell, const CellLook& look, const std::string& t);
+  void update_values_order_cell(double slot, const OrderRewards& r);
+  void update_values_order_cell(double slot) {
+    update_values_order_cell(slot, strategy_->get_order_rewards(slot).value_or(OrderRewards{}));
+  }
   void close_dialog();
   void on_close_button_action();
 
@@ -377,6 +433,12 @@ class OrdersBoard final : public ui::DialogModule {
   // The pending set: a slot enters when seen pending; its flag goes false
   // once its cell has been rebuilt after it stopped being pending.
   std::array<std::optional<bool>, kSlots> pending_{};
+  // Per slot, what its cell was last built from; reset when anything but a
+  // build changes the cell.
+  std::array<std::optional<CellBuild>, kSlots> built_{};
+  // Per slot, what its cell's decoration was last made from; reset when the
+  // cell is built again.
+  std::array<std::optional<CellLook>, kSlots> looks_{};
   bool ending_ = false;
   // The cooldown seconds and speed-up price shown last, and the carrier's
   // countdown second shown last.
@@ -533,40 +595,71 @@ void OrdersBoard::refresh_dialog() {
   update_form();
 }
 
+OrdersBoard::CellBuild OrdersBoard::cell_build_of(double slot, const WidgetRef& cell) {
+  CellBuild b;
+  b.cell = cell;
+  b.id = order_id(slot);
+  b.exists = b.id >= 0 && strategy_->is_order_exists(b.id);
+  if (!b.exists) {
+    host::BoardOrders* board_orders = board();
+    const double need = board_orders ? board_orders->get_need_level_by_orders_count(slot + 1) : 0;
+    // An empty cell shows the level only while the slot is locked.
+    b.locked = need > level();
+    if (b.locked) b.need_level = need;
+    return b;
+  }
+  b.cancelled = strategy_->is_order_cancelled(b.id);
+  if (b.cancelled && cooldown_over(b.id)) {
+    b.cooldown_over = true;
+    return b;
+  }
+  b.need_level = get_order_need_level(slot);
+  if (b.need_level > 0) return b;
+  b.pending = strategy_->is_order_pending(b.id).first;
+  if (!b.cancelled && !b.pending)
+    b.rewards = strategy_->get_order_rewards(slot).value_or(OrderRewards{});
+  return b;
+}
+
 bool OrdersBoard::update_order_cell(double slot) {
   auto cell = cell_of(slot);
   if (!cell) return false;
-  const double id = order_id(slot);
-  bool no_order = id < 0;
-  if (!no_order && !strategy_->is_order_exists(id)) {
-    no_order = true;
-    cell->set("visible", script::Value(false));
-  }
+  CellBuild now = cell_build_of(slot, cell);
+  std::optional<CellBuild>& built = built_[static_cast<std::size_t>(slot)];
+  // A cell built from the same order state is left as it stands: its
+  // widgets, action and running animations are what a rebuild would give.
+  if (built && built->cell.lock() == cell && built->same_as(now)) return built->usable;
+  now.usable = build_order_cell(slot, now, cell);
+  looks_[static_cast<std::size_t>(slot)].reset();
+  built = std::move(now);
+  return built->usable;
+}
+
+bool OrdersBoard::build_order_cell(double slot, const CellBuild& b, const WidgetRef& cell) {
+  const bool no_order = !b.exists;
+  if (b.id >= 0 && !b.exists) cell->set("visible", script::Value(false));
   cell->remove_all_children();
   layer().host().framework().json_ui_manager().build_from_resource("ui_order_btn", cell);
   if (no_order) {
-    host::BoardOrders* b = board();
-    const double need = b ? b->get_need_level_by_orders_count(slot + 1) : 0;
-    if (need > level()) {
+    if (b.locked) {
       ui().show("block_by_level", true, cell);
-      ui().set_caption("block_by_level_lbl", num(need), cell);
+      ui().set_caption("block_by_level_lbl", num(b.need_level), cell);
     } else {
       ui().show("bg", false, cell);
     }
     return true;
   }
-  const bool cancelled = strategy_->is_order_cancelled(id);
-  if (cancelled) {
-    if (cooldown_over(id)) return false;
+  if (b.cancelled) {
+    if (b.cooldown_over) return false;
     ui().show("order_sheet", false, cell);
   }
-  if (const double need = get_order_need_level(slot); need > 0) {
+  if (b.need_level > 0) {
     ui().show("block_by_level", true, cell);
-    ui().set_caption("block_by_level_lbl", num(need), cell);
+    ui().set_caption("block_by_level_lbl", num(b.need_level), cell);
     return false;
   }
   cancel_animations(cell);
-  if (!cancelled && !strategy_->is_order_pending(id).first) update_values_order_cell(slot);
+  if (!b.cancelled && !b.pending) update_values_order_cell(slot, b.rewards);
   cell->set("action",
             script::Value(action([slot](OrdersBoard& self) { self.select_order(slot); })));
   return true;
@@ -581,63 +674,79 @@ bool OrdersBoard::update_order_desc() {
     auto cell = cell_of(slot);
     if (!cell) continue;
     const double id = order_id(slot);
-    const bool exists = id >= 0 && strategy_->is_order_exists(id);
-    const bool cancelled = exists && strategy_->is_order_cancelled(id);
-    const bool pending = exists && strategy_->is_order_pending(id).first;
-    const bool open = exists && !cancelled && !strategy_->is_order_started(id);
-    const bool level_ok = is_order_available_by_level(slot);
-    const bool story_order = strategy_->is_quest_order(slot);
-    const bool selected = slot == current_order_index_;
-    const std::string q = story_order ? "_quest" : "";
-    const std::string s = selected ? "_selected" : "";
+    CellLook look;
+    look.tablet = tablet;
+    look.exists = id >= 0 && strategy_->is_order_exists(id);
+    look.cancelled = look.exists && strategy_->is_order_cancelled(id);
+    look.pending = look.exists && strategy_->is_order_pending(id).first;
+    look.open = look.exists && !look.cancelled && !strategy_->is_order_started(id);
+    look.level_ok = is_order_available_by_level(slot);
+    look.story = strategy_->is_quest_order(slot);
+    look.selected = slot == current_order_index_;
+    look.cooled_down = look.exists && look.cancelled && cooldown_over(id);
     const auto i = static_cast<std::size_t>(slot);
-    if (exists && cancelled && cooldown_over(id)) {
-      ui().set_image_name("bg", "ui_order_sheet" + q + t, cell);
-    } else if (exists) {
-      const bool complete = strategy_->is_order_completed(slot);
-      const bool lacks_info = is_order_not_available_by_object_info(slot);
-      if (pending) {
+    if (!look.cooled_down && look.exists) {
+      look.complete = strategy_->is_order_completed(slot);
+      look.lacks_info = is_order_not_available_by_object_info(slot);
+      if (look.pending) {
         if (!pending_[i]) pending_[i] = true;
-        if (story_order) ui().set_image_name("timer_icon", "ui_order_icon_clock" + q + t, cell);
         const double quest = story ? story->get_quest_id_by_slot_index(slot) : -1;
-        if (!(quest > 0)) ui().show("timer_icon", true, cell);
-      } else {
-        if (pending_[i]) {
-          update_order_cell(slot);
-          pending_[i] = false;
-        }
-        if (story_order) ui().set_image_name("bg", "ui_order_sheet" + q + s + t, cell);
-      }
-      if (story_order) ui().set_image_name("order_scrap_icon", "ui_order_scrap" + s + t, cell);
-      const bool figures = level_ok && open && !pending;
-      for (std::string_view part : kRewardParts) ui().show(part, figures, cell);
-      ui().show("check_btn", level_ok && !pending && open && complete, cell);
-      ui().show("order_scrap_icon", !pending && !open && !lacks_info, cell);
-      if (story_order) {
-        auto colour = script::Table::make();
-        for (double c : kStoryFigureColour) colour->push(script::Value(c));
-        ui().set_prop("star_count", "color", script::Value(colour), cell);
-        ui().set_prop("coin_count", "color", script::Value(colour), cell);
+        look.quest = quest > 0;
+      } else if (pending_[i]) {
+        update_order_cell(slot);
+        pending_[i] = false;
       }
       any = true;
     }
-    // A decoration pass without a rebuild moves the selection marks too.
-    if (cancelled) {
-      ui().show("selection_cancelled", selected, cell);
-      ui().show("order_scrap_icon", !selected, cell);
-    } else {
-      ui().show("selection", selected && level_ok, cell);
-    }
+    // A cell neither rebuilt nor changed since it was last decorated shows
+    // this decoration already.
+    std::optional<CellLook>& shown = looks_[i];
+    if (shown && shown->cell.lock() == cell && shown->same_as(look)) continue;
+    look.cell = cell;
+    shown = look;
+    decorate_cell(cell, look, t);
   }
   return any;
 }
 
-void OrdersBoard::update_values_order_cell(double slot) {
+void OrdersBoard::decorate_cell(const WidgetRef& cell, const CellLook& look, const std::string& t) {
+  const std::string q = look.story ? "_quest" : "";
+  const std::string s = look.selected ? "_selected" : "";
+  if (look.cooled_down) {
+    ui().set_image_name("bg", "ui_order_sheet" + q + t, cell);
+  } else if (look.exists) {
+    if (look.pending) {
+      if (look.story) ui().set_image_name("timer_icon", "ui_order_icon_clock" + q + t, cell);
+      if (!look.quest) ui().show("timer_icon", true, cell);
+    } else if (look.story) {
+      ui().set_image_name("bg", "ui_order_sheet" + q + s + t, cell);
+    }
+    if (look.story) ui().set_image_name("order_scrap_icon", "ui_order_scrap" + s + t, cell);
+    const bool figures = look.level_ok && look.open && !look.pending;
+    for (std::string_view part : kRewardParts) ui().show(part, figures, cell);
+    ui().show("check_btn", look.level_ok && !look.pending && look.open && look.complete, cell);
+    ui().show("order_scrap_icon", !look.pending && !look.open && !look.lacks_info, cell);
+    if (look.story) {
+      auto colour = script::Table::make();
+      for (double c : kStoryFigureColour) colour->push(script::Value(c));
+      ui().set_prop("star_count", "color", script::Value(colour), cell);
+      ui().set_prop("coin_count", "color", script::Value(colour), cell);
+    }
+  }
+  // A decoration pass without a rebuild moves the selection marks too.
+  if (look.cancelled) {
+    ui().show("selection_cancelled", look.selected, cell);
+    ui().show("order_scrap_icon", !look.selected, cell);
+  } else {
+    ui().show("selection", look.selected && look.level_ok, cell);
+  }
+}
+
+void OrdersBoard::update_values_order_cell(double slot, const OrderRewards& r) {
   auto cell = cell_of(slot);
   auto place = cell ? cell->find_child("rewards_place_widget", true, false) : nullptr;
   if (!place) return;
   place->remove_all_children();
-  const OrderRewards r = strategy_->get_order_rewards(slot).value_or(OrderRewards{});
   auto& factory = layer().host().framework().json_ui_manager();
   factory.build_from_resource(r.crystal_count > 0 && !r.crystal_type.empty()
                                   ? "ui_order_sheet_rewards_yes_crystall"
@@ -1143,13 +1252,15 @@ void OrdersBoard::on_cancel_order(double slot) {
 
 void OrdersBoard::on_cancel_order_complete() {
   if (!dialog() || ending_) return;
-  auto cell = cell_of(hide_order_index_);
+  const std::optional<double> slot_of_cancel = hide_order_index_;
+  auto cell = cell_of(slot_of_cancel);
   hide_order_index_.reset();
   if (!cell) {
     refresh_dialog();
     return;
   }
   update_order_terms(true);
+  forget_cell_build(*slot_of_cancel);
   animate(cell, cancel_animation());
 }
 
@@ -1231,11 +1342,15 @@ void OrdersBoard::show_new_order(std::optional<double> slot) {
     refresh_dialog();
     return;
   }
+  forget_cell_build(*slot);
   update_values_order_cell(*slot);
   if (set_selected(*slot, true)) update_order_terms(true);
   const double id = order_id(*slot);
   const bool shown = !(strategy_->is_order_exists(id) && strategy_->is_order_pending(id).first);
-  if (!shown) pending_[static_cast<std::size_t>(*slot)] = true;
+  if (const std::optional<std::int64_t> i =
+          core::to_integer(*slot, {0, kSlots - 1}, core::Fraction::kRefuse);
+      i && !shown)
+    pending_[static_cast<std::size_t>(*i)] = true;
   std::weak_ptr<host::Widget> weak_cell = cell;
   animate(cell, new_order_animation(shown, action([weak_cell](OrdersBoard& self) {
                                       self.show_item_select_animation(weak_cell.lock());

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -386,6 +387,91 @@ TEST_F(BoardTest, ACellWhoseOrderDoesNotExistStaysHiddenForTheBoardsLife) {
   EXPECT_EQ(widget("contract_cell_1")->find_existing("coin_count")->get("caption"),
             script::Value("10"))
       << "rebuilt, though hidden";
+}
+
+TEST_F(BoardTest, ARefreshRebuildsOnlyTheCellsWhoseOrderChanged) {
+  struct Case {
+    const char* change;
+    std::function<void(sim::SimHost&)> apply;
+    std::vector<std::string> rebuilt;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](sim::SimHost&) {}, {}},
+      {"the rewards",
+       [](sim::SimHost& h) {
+         sim::BoardSlotConfig s = order(101, pairs({{15, 1}}));
+         auto rewards = script::Table::make();
+         rewards->set("coins", script::Value(55));
+         rewards->set("exp", script::Value(2));
+         s.rewards = script::Value(rewards);
+         h.sim_board().set_slot(1, s);
+       },
+       {"contract_cell_1"}},
+      {"a new order",
+       [](sim::SimHost& h) {
+         h.sim_board().set_slot(1, order(105, pairs({{15, 1}})));
+       },
+       {"contract_cell_1"}},
+      {"pending",
+       [](sim::SimHost& h) {
+         sim::BoardSlotConfig s = order(101, pairs({{15, 1}}));
+         s.pending = true;
+         h.sim_board().set_slot(1, s);
+       },
+       {"contract_cell_1"}},
+      {"the player's level unlocks a slot",
+       [](sim::SimHost& h) { h.host_config().player.level = 12; },
+       {"contract_cell_3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    board().slots = {order(100, pairs({{15, 1}})), order(101, pairs({{15, 1}})),
+                     order(102, pairs({{15, 1}}))};
+    board().need_level = {1, 1, 1, 12};
+    start();
+    open(0);
+    const std::size_t before = lines("build_from_resource ui_order_btn into").size();
+    auto first = widget("coin_count");
+    c.apply(host());
+    host().ui().dispatch(
+        [&] { host().ui().find_dialog("ui_orders")->scripting_object().call("update_dialog"); });
+    std::vector<std::string> rebuilt;
+    const std::vector<std::string> builds = lines("build_from_resource ui_order_btn into");
+    for (std::size_t i = before; i < builds.size(); ++i) {
+      rebuilt.push_back(builds[i].substr(builds[i].rfind(' ') + 1));
+    }
+    EXPECT_EQ(rebuilt, c.rebuilt);
+    EXPECT_EQ(widget("contract_cell_0")->find_existing("coin_count"), first)
+        << "an unchanged cell keeps its widgets";
+    EXPECT_EQ(widget("contract_cell_0")->find_existing("coin_count")->get("caption"),
+              script::Value("10"));
+  }
+}
+
+TEST_F(BoardTest, AChangedCellShowsItsNewOrder) {
+  board().slots = {order(100, pairs({{15, 1}})), order(101, pairs({{15, 1}}))};
+  board().need_level = {1, 1, 12};
+  start();
+  open(0);
+  auto refresh = [&] {
+    host().ui().dispatch(
+        [&] { host().ui().find_dialog("ui_orders")->scripting_object().call("update_dialog"); });
+  };
+  sim::BoardSlotConfig s = order(101, pairs({{15, 1}}));
+  auto rewards = script::Table::make();
+  rewards->set("coins", script::Value(1234));
+  rewards->set("exp", script::Value(2));
+  s.rewards = script::Value(rewards);
+  host().sim_board().set_slot(1, s);
+  refresh();
+  EXPECT_EQ(widget("contract_cell_1")->find_existing("coin_count")->get("caption"),
+            script::Value("1,234"));
+  EXPECT_EQ(widget("contract_cell_2")->find_existing("block_by_level")->get("visible"),
+            script::Value(true));
+  host().host_config().player.level = 12;
+  refresh();
+  EXPECT_EQ(widget("contract_cell_2")->find_existing("bg")->get("visible"), script::Value(false))
+      << "the unlocked slot is an empty one now";
 }
 
 // --- Sending

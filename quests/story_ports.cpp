@@ -1,5 +1,6 @@
 #include "quests/story_ports.h"
 
+#include "core/host_number.h"
 #include "core/layer.h"
 #include "host/host.h"
 #include "quests/npc_persons.h"
@@ -70,16 +71,16 @@ class HostStoryBoard final : public StoryBoard {
 
 class RegistryPersons final : public StoryPersons {
  public:
-  explicit RegistryPersons(std::shared_ptr<NpcOrderPersons> registry)
-      : registry_(std::move(registry)) {}
+  RegistryPersons(host::Log& log, std::shared_ptr<NpcOrderPersons> registry)
+      : log_(log), registry_(std::move(registry)) {}
 
   bool show_npc(std::string_view type, const std::optional<host::Point>& /*position*/,
                 std::string_view animation, double track, std::function<void()> on_shown) override {
-    return registry_->show_npc(type, animation, static_cast<int>(track), std::move(on_shown)) !=
+    return registry_->show_npc(type, animation, track_number(track), std::move(on_shown)) !=
            nullptr;
   }
   void hide_npc(std::string_view type, double track) override {
-    registry_->hide_npc(type, static_cast<int>(track));
+    registry_->hide_npc(type, track_number(track));
   }
   bool is_npc_used(std::string_view type) override { return registry_->is_npc_used(type); }
   void show_npc_bubble(std::string_view type, std::string_view icon,
@@ -110,6 +111,13 @@ class RegistryPersons final : public StoryPersons {
   }
 
  private:
+  // A track that is no track number is the first one.
+  int track_number(double track) {
+    return core::checked_integer_or(log_, track,
+                                    {"[mora_npc_order_quests] ", "track", core::kIntRange}, 1);
+  }
+
+  host::Log& log_;
   std::shared_ptr<NpcOrderPersons> registry_;
 };
 
@@ -122,7 +130,8 @@ std::shared_ptr<StoryBoard> story_board(core::Layer& layer) {
 
 std::shared_ptr<StoryPersons> story_persons(core::Layer& layer) {
   std::shared_ptr<NpcOrderPersons> registry = npc_order_persons(layer);
-  return registry ? std::make_shared<RegistryPersons>(std::move(registry)) : nullptr;
+  return registry ? std::make_shared<RegistryPersons>(layer.host().log(), std::move(registry))
+                  : nullptr;
 }
 
 }  // namespace moravale::quests

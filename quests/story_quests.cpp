@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/host_number.h"
 #include "core/layer.h"
 #include "core/services/camera_flights.h"
 #include "core/services/character.h"
@@ -427,8 +428,13 @@ double NpcOrderQuests::get_cell_idx(double slot) {
   if (off_mechanic_) return slot;
   auto b = board();
   if (!b) return slot;
+  // A slot that is no slot number (logged), or none of the board's, keeps
+  // its own index.
+  const std::optional<int> slot_index =
+      core::checked_integer(layer_.host().log(), slot, {kPrefix, "slot", core::kIntRange});
+  if (!slot_index || *slot_index < 0 || *slot_index >= kBoardCells) return slot;
+  const int s = *slot_index;
   const std::vector<double> active = active_presets();
-  const int s = static_cast<int>(slot);
   const double order_id = b->get_id_order_by_index(slot);
   const double preset = order_id >= 0 ? b->get_order_preset_id(order_id) : -1;
   int rank = 0;
@@ -847,11 +853,14 @@ void NpcOrderQuests::on_npc_orders_button_pressed(const script::Value& position)
     }
   }
   if (!off_mechanic_) fill_quests();
-  if (!at || *at < 0 || *at != std::floor(*at) || *at >= static_cast<double>(quests_list_.size())) {
+  const std::optional<std::int64_t> index =
+      at ? core::to_integer(*at, {0, std::ssize(quests_list_) - 1}, core::Fraction::kRefuse)
+         : std::nullopt;
+  if (!index) {
     log("on_npc_orders_button_pressed: the list has no entry " + position.to_text());
     return;
   }
-  const StoryLogEntry entry = quests_list_[static_cast<std::size_t>(*at)];
+  const StoryLogEntry entry = quests_list_[static_cast<std::size_t>(*index)];
   if (stored(entry.id) && !is_start_dialogs_showed(entry.id)) {
     show_script(entry.id, "pre_script");
     return;

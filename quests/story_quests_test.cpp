@@ -522,6 +522,32 @@ TEST_F(StoryCharacterTest, AStateQuestPlacesItsCharacterWithTheOrderQuestsBubble
               ElementsAre("story show_orders_dialog_with_focus -1 quest_npc"));
 }
 
+TEST_F(StoryCharacterTest, ATrackThatIsNoTrackNumberPlacesTheCharacterOnTheFirstTrack) {
+  struct Row {
+    const char* name;
+    double track;
+    const char* line;
+  };
+  for (const Row& r : {
+           Row{"1e300", 1e300,
+               "print [mora_npc_order_quests] track 1e+300 is no whole number from -2147483648 to "
+               "2147483647, taking 1"},
+           Row{"a fraction", 1.5,
+               "print [mora_npc_order_quests] track 1.5 is no whole number from -2147483648 to "
+               "2147483647, taking 1"},
+       }) {
+    SCOPED_TRACE(r.name);
+    config = {};
+    SetUp();
+    quest(601).target_track = r.track;
+    start();
+    run([](NpcOrderQuests& s) { s.update_quests(); });
+    sim().tick();
+    EXPECT_THAT(lines("print [mora_npc_order_quests] track"), ElementsAre(r.line));
+    EXPECT_TRUE(placed());
+  }
+}
+
 TEST_F(StoryCharacterTest, NothingIsPlacedWhileTheHostOrTheTutorialHoldsTheField) {
   struct Row {
     const char* name;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/host_number.h"
 #include "core/layer.h"
 #include "quests/task_cell.h"
 #include "quests/task_element.h"
@@ -20,6 +21,7 @@ using script::Value;
 using WidgetRef = std::shared_ptr<host::Widget>;
 
 constexpr std::string_view kPrefix = "[ui_npc_task_guide] ";
+constexpr int kMaxFakeCells = 1024;
 // The gap between two cells, in the carousel's units.
 constexpr double kGapBetweenCells = 5;
 
@@ -230,7 +232,11 @@ void TaskGuide::prepaire_items_scrollbar(const host::Rect& screen) {
   host::Rect central_rect = central->rect().value_or(host::Rect{});
   const double w = central_rect.w;
   const double place = list_rect.w / 2 - w / 2;
-  fake_cells_ = w > 0 ? static_cast<int>(std::ceil(place / w)) : 0;
+  // Empty cells on each side let the first and last tasks reach the centre;
+  // a layout that would need more than kMaxFakeCells (a hostile rect) has none.
+  fake_cells_ = w > 0 ? core::checked_integer_or(layer().host().log(), std::ceil(place / w),
+                                                 {kPrefix, "fake cells", {0, kMaxFakeCells}}, 0)
+                      : 0;
   const double extra = fake_cells_ * w - place;
   if (extra > 0) {
     list_rect.w += extra;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "core/services/client_objects.h"
 #include "host/field_native.h"
 #include "host/script/module_table.h"
 #include "host/script/table.h"
@@ -30,6 +31,7 @@ struct ClientObject {
 };
 
 class ClientFieldObjects final : public script::Object,
+                                 public services::ClientObjects,
                                  public std::enable_shared_from_this<ClientFieldObjects> {
  public:
   explicit ClientFieldObjects(core::Layer& layer) : layer_(layer) {}
@@ -37,12 +39,12 @@ class ClientFieldObjects final : public script::Object,
 
   // Makes every object type that has no entry yet; a type whose creation
   // gives nothing is tried again at the next call.
-  void process();
+  void process() override;
   // Logs "reset client_objects"; when objects were made, takes them off the
   // field and forgets them and the fake bridge. The fake bridge object
   // itself stays where it is.
-  void reset();
-  void on_field_reset() { reset(); }
+  void reset() override;
+  void on_field_reset() override { reset(); }
 
   // Whether the object info is available in the room on screen.
   bool is_object_available_in_room(const script::TableRef& object_info);

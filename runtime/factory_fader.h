@@ -3,6 +3,7 @@
 // fader is handled.
 #pragma once
 
+#include "core/services/client_objects.h"
 #include "host/script/module_table.h"
 #include "host/script/value.h"
 
@@ -12,12 +13,12 @@ class Layer;
 
 namespace moravale::runtime {
 
-class FactoryFader final : public script::Object {
+class FactoryFader final : public script::Object, public services::FactoryFader {
  public:
   std::string_view class_name() const override { return "mora_factory_fader"; }
   // `is_in_hole`: the tap fell into the fader's hole. No tap is handled here:
   // always false.
-  bool on_click(bool is_in_hole) const;
+  bool on_click(bool is_in_hole) const override;
 };
 
 // Registers the module `mora_factory_fader`, whose value is the fader.

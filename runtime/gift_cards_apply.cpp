@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/host_number.h"
 #include "core/layer.h"
 
 namespace moravale::runtime {
@@ -44,9 +45,11 @@ bool has_integer_keys(const script::Table& t) {
 // The quantity of a gift item, when it is one the barn may take.
 std::optional<int> quantity_of(const script::Value& v) {
   const std::optional<double> n = v.as_number();
-  if (!n || !std::isfinite(*n) || *n != std::floor(*n)) return std::nullopt;
-  if (*n < 1 || *n > kMaxGiftQuantity) return std::nullopt;
-  return static_cast<int>(*n);
+  if (!n) return std::nullopt;
+  const std::optional<std::int64_t> quantity =
+      core::to_integer(*n, {1, kMaxGiftQuantity}, core::Fraction::kRefuse);
+  if (!quantity) return std::nullopt;
+  return static_cast<int>(*quantity);
 }
 
 class Apply {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/services/loading.h"
 #include "host/script/module_table.h"
 #include "host/script/value.h"
 
@@ -20,24 +21,8 @@ class Layer;
 
 namespace moravale::runtime {
 
-// The progress record the host reads after each call (`native`).
-struct LoadingProgress {
-  double progress = 0.0;  // 0 to 1
-  std::optional<std::string> progress_text;
-  // A string key whose localised text the loading screen shows.
-  std::optional<std::string> progress_text_key;
-};
-
-class LoadingTask {
- public:
-  virtual ~LoadingTask() = default;
-  // Prepares the task; true when it has work to do.
-  virtual bool start() = 0;
-  // One slice of the work; true when the task is finished.
-  virtual bool process() = 0;
-
-  LoadingProgress native;
-};
+using LoadingProgress = services::LoadingProgress;
+using LoadingTask = services::LoadingTask;
 
 // Preloads named resources, at most 10 per `process` call: a model with
 // `preload_model`, any other managed resource by touching it; a name the
@@ -66,30 +51,30 @@ struct EssentialModelsMarks {
   bool loaded = false;   // a task has finished
 };
 
-class PreloadFactory final : public script::Object {
+class PreloadFactory final : public script::Object, public services::PreloadFactory {
  public:
   explicit PreloadFactory(core::Layer& layer)
       : layer_(layer), essential_(std::make_shared<EssentialModelsMarks>()) {}
   std::string_view class_name() const override { return "tolv_preloader"; }
 
-  std::unique_ptr<LoadingTask> create_preloader_for_list(std::vector<std::string> names);
+  std::unique_ptr<LoadingTask> create_preloader_for_list(std::vector<std::string> names) override;
   // The essential 3D models, read from the data module `essential_models`
   // in a sandbox. Only one essential-models task ever runs to its end: once
   // one has started, the others refuse to start. Also defines the global
   // `on_end`, which clears the "started" mark.
-  std::unique_ptr<LoadingTask> create_preloader_essential_models();
+  std::unique_ptr<LoadingTask> create_preloader_essential_models() override;
   // Downloads and unpacks the ranch bundle when it is configured and not
   // present; waits until the host reports the downloads completed.
-  std::unique_ptr<LoadingTask> create_ranch_bundle_task();
+  std::unique_ptr<LoadingTask> create_ranch_bundle_task() override;
   // Starts the host's initial preload, when the host has a preloader.
-  std::unique_ptr<LoadingTask> create_initial_preloader_task();
+  std::unique_ptr<LoadingTask> create_initial_preloader_task() override;
   // Waits until the farm on screen is the player's own.
-  std::unique_ptr<LoadingTask> create_user_field_loading_task();
+  std::unique_ptr<LoadingTask> create_user_field_loading_task() override;
   // True only for room 1 while the ranch bundle is configured and its
   // downloaded file is not in the documents folder.
-  bool room_need_load_bundle(double room_id);
+  bool room_need_load_bundle(double room_id) override;
   // The ranch bundle task for room 1; null for any other room.
-  std::unique_ptr<LoadingTask> create_room_bundle_task(double room_id);
+  std::unique_ptr<LoadingTask> create_room_bundle_task(double room_id) override;
 
   // Clears the "started" mark of the essential models (the global `on_end`).
   void on_end() { essential_->started = false; }

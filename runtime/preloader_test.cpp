@@ -22,7 +22,10 @@ std::vector<std::string> names(int n) {
 
 class PreloaderTest : public testing::SimLayerTest {
  protected:
-  PreloadFactory& factory() { return *layer().game().preload_factory; }
+  // The layer's own factory, whose essential-models marks the tests read.
+  PreloadFactory& factory() {
+    return dynamic_cast<PreloadFactory&>(*layer().game().preload_factory);
+  }
 };
 
 TEST_F(PreloaderTest, AListTaskHandlesTenEntriesPerCall) {

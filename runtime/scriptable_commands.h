@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/services/registries.h"
 #include "host/enums.h"
 #include "host/game_state.h"
 #include "host/script/module_table.h"
@@ -24,7 +25,7 @@ namespace moravale::runtime {
 
 using LocalStatus = host::kel::processor::kel_cmd_local_status;
 
-class ScriptableCommands final : public script::Object {
+class ScriptableCommands final : public script::Object, public services::ScriptableCommands {
  public:
   // A handler of the command's parameters and the game state.
   using Handler = std::function<LocalStatus(const script::Table& params, host::GameState& state)>;
@@ -37,7 +38,7 @@ class ScriptableCommands final : public script::Object {
   void add_command(std::string_view name, Handler handler);
   // Called by the host: what the handler named by the parameters' "command"
   // answers, or `cmd_local_not_processed` when no handler has that name.
-  LocalStatus local_proc(const script::Table& params, host::GameState& state);
+  LocalStatus local_proc(const script::Table& params, host::GameState& state) override;
 
  private:
   core::Layer& layer_;

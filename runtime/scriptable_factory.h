@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/services/registries.h"
 #include "host/script/module_table.h"
 #include "host/script/value.h"
 
@@ -25,7 +26,7 @@ class ScriptObjectFactory {
   virtual script::Value create_script_instance(const script::Value& native_object) = 0;
 };
 
-class ScriptableFactory final : public script::Object {
+class ScriptableFactory final : public script::Object, public services::ScriptableFactory {
  public:
   std::string_view class_name() const override { return "scriptable_factory"; }
 
@@ -33,7 +34,7 @@ class ScriptableFactory final : public script::Object {
   void add_factory(std::shared_ptr<ScriptObjectFactory> factory);
   // Called by the host: the first answer that is not nil, asking the
   // factories in registration order; nil when none answers.
-  script::Value create_script_instance(const script::Value& native_object);
+  script::Value create_script_instance(const script::Value& native_object) override;
 
  private:
   std::vector<std::shared_ptr<ScriptObjectFactory>> objects_factories_;

@@ -28,7 +28,12 @@ HintSettings settings_of(host::Log& log, const Value& v) {
   HintSettings s;
   const script::TableRef t = v.as_table();
   if (!t) return s;
-  s.show_hint_interval = t->get_number("show_hint_interval").value_or(s.show_hint_interval);
+  // An interval that no timer holds in whole ms keeps its default.
+  const double interval = t->get_number("show_hint_interval").value_or(s.show_hint_interval);
+  if (core::checked_integer<std::int64_t>(
+          log, interval,
+          {kLogPrefix, "show_hint_interval", {0, kMaxTimerMs / 1000}, core::Fraction::kTruncate}))
+    s.show_hint_interval = interval;
   // An index that is no whole number keeps its default.
   s.min_hint_index =
       core::checked_integer_or(log, t->get_number("min_hint_index").value_or(s.min_hint_index),

@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "core/host_number.h"
 #include "core/layer.h"
 #include "host/enums.h"
 #include "host/framework.h"
@@ -45,18 +46,17 @@ std::optional<std::string> at_place(const TableRef& ids, std::int64_t idx) {
 }
 
 // The largest place a list of friends can have.
-constexpr double kMaxPlace = std::numeric_limits<int>::max();
+constexpr std::int64_t kMaxPlace = std::numeric_limits<int>::max();
 
 // A place in a list, from 1: a whole number up to kMaxPlace. Anything else
 // is refused and logged, never cut to a whole number.
 std::optional<std::int64_t> place_of(core::Layer& layer, std::string_view operation,
                                      const Value& v) {
   const std::optional<double> n = v.as_number();
-  if (!n || !(*n >= 1 && *n <= kMaxPlace && *n == std::floor(*n))) {
-    layer.print("[users] " + std::string(operation) + ": no place " + v.to_text());
-    return std::nullopt;
-  }
-  return static_cast<std::int64_t>(*n);
+  const std::optional<std::int64_t> place =
+      n ? core::to_integer(*n, {1, kMaxPlace}, core::Fraction::kRefuse) : std::nullopt;
+  if (!place) layer.print("[users] " + std::string(operation) + ": no place " + v.to_text());
+  return place;
 }
 
 bool non_empty(const std::optional<std::string>& s) { return s && !s->empty(); }

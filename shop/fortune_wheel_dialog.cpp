@@ -623,17 +623,32 @@ class FortuneWheelDialog final : public ui::DialogModule {
     if (WidgetRef touch = prize_touch_.lock()) touch->set("active", Value(active));
   }
 
-  // A presentation that cannot play hands the dialog back at once; what it
-  // would have flown is withdrawn. The prize icon goes as the hide animation
-  // would have taken it: the wheel is idle again and a tap spins.
+  // A presentation that cannot play hands the dialog back at once. The
+  // server has applied the prize, so a registered one still flies in, from
+  // the centre of the screen; an unregistered list (a free spin) is dropped.
+  // The prize icon goes as the hide animation would have taken it: the wheel
+  // is idle again and a tap spins.
   void end_presentation_now() {
     if (current_rewards_) {
-      current_rewards_->cancel();
+      pay_from_screen_centre();
       current_rewards_.reset();
     }
     in_stars_animation_ = false;
     show(prize_icon_.lock(), false);
     on_presentation_end();
+  }
+
+  // The applied prize without its presentation.
+  void pay_from_screen_centre() {
+    if (!current_rewards_->registered()) {
+      current_rewards_->cancel();
+      return;
+    }
+    core::Layer* l = &layer();
+    current_rewards_->fly_from_screen_centre(script::Function([l](script::Args) {
+      l->host().reward_display().update_top_gui();
+      return Value();
+    }));
   }
 
   void on_animate_prize() {
@@ -727,7 +742,7 @@ class FortuneWheelDialog final : public ui::DialogModule {
                                 s.check_need_close();
                               }));
       } else {
-        current_rewards_->cancel();
+        pay_from_screen_centre();
       }
       current_rewards_.reset();
     }

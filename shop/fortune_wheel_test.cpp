@@ -327,6 +327,51 @@ TEST_F(FortuneWheelTest, ADialogGoneWhileTheApplyIsOutLeavesThePrizeToTheAnswer)
   }
 }
 
+TEST_F(FortuneWheelTest, AnAppliedPrizeWhosePresentationCannotPlayStillFliesIn) {
+  struct Row {
+    const char* name;
+    double slot;
+    int stars;
+    // The wheel control no longer shows the prize when the apply answers.
+    bool reset_wheel;
+    const char* missing_widget;
+    std::size_t flights;
+  };
+  const Row rows[] = {
+      {"an ordinary prize, the wheel reset", 5, 0, true, nullptr, 1},
+      {"an ordinary prize without its icon", 5, 0, false, "prize_icon", 1},
+      {"the jackpot won, the wheel reset", 20, 2, true, nullptr, 1},
+      // A free spin is never registered: nothing flies, nothing is withdrawn.
+      {"a free spin, the wheel reset", 6, 0, true, nullptr, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    config = {};
+    SetUp();
+    config.host.shop.wheel.draws = {row.slot};
+    config.host.shop.wheel.stars = row.stars;
+    config.host.commands[kApply] = {sim::CommandOutcome::Result::complete, 3};
+    start();
+    open_wheel();
+    ASSERT_TRUE(tap_prize());
+    until("wheel stopped");
+    ASSERT_TRUE(tap_prize());
+    if (row.reset_wheel) host().shop_wheel().control()->reset();
+    if (row.missing_widget) {
+      auto widget = host().ui().find(row.missing_widget);
+      ASSERT_TRUE(widget);
+      widget->destroy();
+    }
+    for (int i = 0; i < 80; ++i) sim().tick();
+    EXPECT_EQ(count("fire_quest_event fortune_wheel:fortune_wheel_apply_prize 1"), 1u);
+    EXPECT_EQ(count("country_view.cancel_artifacts_list"), 0u);
+    const auto flights = lines("country_view.show_artifacts_drop_on_screen");
+    EXPECT_EQ(flights.size(), row.flights);
+    for (const std::string& l : flights) EXPECT_TRUE(l.ends_with(" at 512,384 0")) << l;
+    EXPECT_EQ(count("country_view.update_top_gui"), row.flights);
+  }
+}
+
 TEST_F(FortuneWheelTest, ADrawnSlotOnNoSectorAbandonsTheSpin) {
   config.host.shop.wheel.draws = {8};
   start();

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
+#include "core/host_number.h"
 #include "host/script/env.h"
 #include "host/script/module_table.h"
 #include "sim/describe.h"
@@ -12,6 +14,14 @@ namespace moravale::sim {
 namespace {
 
 constexpr int kSlots = 9;
+
+// A scenario's seconds as whole milliseconds; a time no clock holds (NaN,
+// 1e300) is none.
+std::int64_t ms_of(double seconds) {
+  constexpr std::int64_t kMaxMs = std::int64_t{1} << 53;
+  return core::to_integer(std::round(seconds * 1000), {-kMaxMs, kMaxMs}, core::Fraction::kRefuse)
+      .value_or(0);
+}
 
 std::string num(double d) { return script::number_to_text(d); }
 
@@ -31,8 +41,7 @@ double SimDodoOrders::get_remaining_delivery_time() {
 
 void SimDodoOrders::send_order() {
   config_.board.wagon_on_station = false;
-  back_at_ms_ =
-      now_ms_ + static_cast<std::int64_t>(std::llround(config_.board.delivery_seconds * 1000));
+  back_at_ms_ = now_ms_ + ms_of(config_.board.delivery_seconds);
   journal_.add("dodo_orders.send_order: away for " + num(config_.board.delivery_seconds) + " s");
   tutorial_.on_order_sent();
 }
@@ -64,8 +73,7 @@ SimBoard::SimBoard(Journal& journal, HostConfig& config, SimUi& ui)
   for (int i = 0; i < kSlots; ++i) {
     const BoardSlotConfig& s = config_.board.slots[static_cast<std::size_t>(i)];
     if (s.cancelled) {
-      cooldown_until_ms_[static_cast<std::size_t>(i)] =
-          static_cast<std::int64_t>(std::llround(s.cancel_cooldown * 1000));
+      cooldown_until_ms_[static_cast<std::size_t>(i)] = ms_of(s.cancel_cooldown);
     }
   }
 }
@@ -249,9 +257,7 @@ void SimBoard::set_slot(int index, BoardSlotConfig slot) {
   config_.board.slots[i] = std::move(slot);
   cooldown_until_ms_[i].reset();
   if (config_.board.slots[i].cancelled) {
-    cooldown_until_ms_[i] =
-        now_ms_ +
-        static_cast<std::int64_t>(std::llround(config_.board.slots[i].cancel_cooldown * 1000));
+    cooldown_until_ms_[i] = now_ms_ + ms_of(config_.board.slots[i].cancel_cooldown);
   }
 }
 
@@ -262,8 +268,7 @@ void SimBoard::answer(Answer& a) {
     BoardSlotConfig& s = config_.board.slots[slot];
     if (!a.speedup) {
       s.cancelled = true;
-      cooldown_until_ms_[slot] =
-          now_ms_ + static_cast<std::int64_t>(std::llround(s.cancel_cooldown * 1000));
+      cooldown_until_ms_[slot] = now_ms_ + ms_of(s.cancel_cooldown);
       journal_.add("board_orders: order " + num(a.order_id) + " cancelled, cooldown " +
                    num(s.cancel_cooldown) + " s");
     } else {

@@ -74,6 +74,7 @@ void SimBoatmanObject::set_object_info_type_name(std::string_view type_name) {
 }
 
 void SimBoatmanObject::set_scripting(const script::Value& scripting) {
+  scripting_ = scripting;
   const auto object = scripting.as_object();
   const auto target = object ? object->lock() : nullptr;
   boatman_.journal().add("boatman_object.scripting = " +

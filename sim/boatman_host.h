@@ -54,6 +54,11 @@ class SimBoatmanObject final : public host::BoatmanObject,
   void set_name(std::string_view name) override;
   void set_object_info_type_name(std::string_view type_name) override;
   void set_scripting(const script::Value& scripting) override;
+  // The scripting link the layer handed over; null before it did or once
+  // its owner has gone.
+  std::shared_ptr<host::BoatmanScripting> scripting() const {
+    return script::object_as<host::BoatmanScripting>(scripting_);
+  }
   void set_transform(const host::Matrix4x4& transform) override;
   void add_timer_bubble_model() override;
   void add_model(std::string_view model_name, std::string_view model) override;
@@ -87,6 +92,7 @@ class SimBoatmanObject final : public host::BoatmanObject,
   bool loaded() const;
 
  private:
+  script::Value scripting_;
   SimBoatman& boatman_;
   std::string type_;
   std::int64_t ready_at_;

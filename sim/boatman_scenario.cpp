@@ -1,8 +1,12 @@
 #include "sim/boatman_scenario.h"
 
+#include <array>
+#include <optional>
 #include <string>
 
 #include "core/layer.h"
+#include "host/boatman.h"
+#include "sim/boatman_host.h"
 #include "sim/describe.h"
 #include "sim/json_fields.h"
 #include "sim/sim_layer.h"
@@ -154,10 +158,39 @@ Step parse_show_search_step(const json& j, const std::string& path) {
               }};
 }
 
+std::string position_text(const std::optional<std::array<double, 3>>& p) {
+  if (!p) return "nil";
+  return script::number_to_text((*p)[0]) + "," + script::number_to_text((*p)[1]) + "," +
+         script::number_to_text((*p)[2]);
+}
+
+// The host asks the boatman's object for its position through the scripting
+// link the layer handed to it.
+Step parse_position_step(const json& j, const std::string& path) {
+  const Fields f(j, path, {"boatman_position"});
+  boolean(j.at("boatman_position"), f.path("boatman_position"));
+  return Step{"boatman_position", "boatman_position", [](SimLayer& sim) {
+                auto object = sim.host().sim_boatman().object();
+                auto link = object ? object->scripting() : nullptr;
+                if (!link) {
+                  sim.journal().add("boatman_position -> no scripting link");
+                  return;
+                }
+                sim.journal().add("boatman_position get_world_position -> " +
+                                  position_text(link->get_world_position()) +
+                                  " get_camera_position -> " +
+                                  position_text(link->get_camera_position()));
+              }};
+}
+
 constexpr StepKind kSteps[] = {
-    {"boatman", parse_boatman_step},           {"boatman_info", parse_boatman_info_step},
-    {"boatman_host", parse_boatman_host_step}, {"tap_boatman", parse_tap_step},
-    {"tap_boatman_cell", parse_tap_cell_step}, {"show_search_dialog", parse_show_search_step},
+    {"boatman_position", parse_position_step},
+    {"boatman", parse_boatman_step},
+    {"boatman_info", parse_boatman_info_step},
+    {"boatman_host", parse_boatman_host_step},
+    {"tap_boatman", parse_tap_step},
+    {"tap_boatman_cell", parse_tap_cell_step},
+    {"show_search_dialog", parse_show_search_step},
 };
 
 // A cell tap can arrive among other fast taps (`inputs`).

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/layer.h"
-#include "runtime/camera_utils.h"
+#include "core/services/camera_flights.h"
 #include "sim/json_fields.h"
 #include "sim/navigation.h"
 #include "sim/npc_world.h"
@@ -100,7 +100,7 @@ host::Point point(const json& v, const std::string& path) {
 
 Step parse_move_camera_step(const json& j, const std::string& path) {
   const Fields f(j, path, {"move_camera", "quest_id", "count_frame", "fast_move"});
-  runtime::FlightRequest request;
+  services::FlightRequest request;
   request.pos = point(j.at("move_camera"), f.path("move_camera"));
   if (!f.find("quest_id")) fail(f.path("quest_id") + " is required");
   f.get("quest_id", request.quest_id);
@@ -118,7 +118,7 @@ Step parse_move_camera_step(const json& j, const std::string& path) {
                   sim.journal().add("move_camera -> no camera_utils");
                   return;
                 }
-                runtime::FlightRequest r = request;
+                services::FlightRequest r = request;
                 Journal& journal = sim.journal();
                 r.finish_callback =
                     script::Function([&journal, id = request.quest_id](script::Args) {

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "runtime/preloader.h"
+#include "core/layer.h"
+#include "core/services/loading.h"
 #include "sim/sim_layer.h"
 
 namespace moravale::sim {
@@ -16,7 +17,7 @@ constexpr std::string_view kOps[] = {
     "room_need_load_bundle",
 };
 
-std::string progress_text(const runtime::LoadingProgress& p) {
+std::string progress_text(const services::LoadingProgress& p) {
   std::string out = " progress=" + script::number_to_text(p.progress);
   if (p.progress_text) out += " text=\"" + *p.progress_text + "\"";
   if (p.progress_text_key) out += " key=" + *p.progress_text_key;
@@ -24,7 +25,7 @@ std::string progress_text(const runtime::LoadingProgress& p) {
 }
 
 // What the host shows on the loading screen after each call of a task.
-void show(SimLayer& sim, const runtime::LoadingProgress& p) {
+void show(SimLayer& sim, const services::LoadingProgress& p) {
   std::shared_ptr<SimDialog> splash = sim.host().ui().find_dialog("splash_screen");
   if (!splash || splash->destroyed() || splash->closing()) return;
   splash->init_prop("progress", script::Value(p.progress));
@@ -38,7 +39,7 @@ void show(SimLayer& sim, const runtime::LoadingProgress& p) {
   });
 }
 
-std::unique_ptr<runtime::LoadingTask> make(runtime::PreloadFactory& f, const LoadingOp& op) {
+std::unique_ptr<services::LoadingTask> make(services::PreloadFactory& f, const LoadingOp& op) {
   if (op.op == "create_preloader_for_list") return f.create_preloader_for_list(op.names);
   if (op.op == "create_preloader_essential_models") return f.create_preloader_essential_models();
   if (op.op == "create_ranch_bundle_task") return f.create_ranch_bundle_task();
@@ -55,7 +56,7 @@ bool is_loading_op(std::string_view op) {
 
 void run_loading(SimLayer& sim, const std::vector<LoadingOp>& ops, int max_ticks) {
   Journal& journal = sim.journal();
-  const std::shared_ptr<runtime::PreloadFactory> factory = sim.layer().game().preload_factory;
+  const std::shared_ptr<services::PreloadFactory> factory = sim.layer().game().preload_factory;
   for (const LoadingOp& op : ops) {
     const std::string name =
         op.op + (op.op.ends_with("room_bundle_task") || op.op == "room_need_load_bundle"
@@ -71,7 +72,7 @@ void run_loading(SimLayer& sim, const std::vector<LoadingOp>& ops, int max_ticks
       continue;
     }
     journal.add("loading " + name);
-    std::unique_ptr<runtime::LoadingTask> task = make(*factory, op);
+    std::unique_ptr<services::LoadingTask> task = make(*factory, op);
     if (!task) {
       journal.add("loading " + name + " -> nothing");
       continue;

@@ -9,10 +9,8 @@
 #include <vector>
 
 #include "core/layer.h"
-#include "runtime/client_field_objects.h"
-#include "runtime/factory_fader.h"
-#include "runtime/scriptable_commands.h"
-#include "runtime/scriptable_factory.h"
+#include "core/services/client_objects.h"
+#include "core/services/registries.h"
 #include "sim/describe.h"
 #include "sim/json_value.h"
 #include "sim/loading_runner.h"
@@ -98,9 +96,10 @@ Step parse_load_script(const json& j, const std::string& path) {
               }};
 }
 
-std::string_view status_name(runtime::LocalStatus s) {
-  return s == runtime::LocalStatus::cmd_local_processed ? "cmd_local_processed"
-                                                        : "cmd_local_not_processed";
+std::string_view status_name(host::kel::processor::kel_cmd_local_status s) {
+  return s == host::kel::processor::kel_cmd_local_status::cmd_local_processed
+             ? "cmd_local_processed"
+             : "cmd_local_not_processed";
 }
 
 Step parse_local_proc(const json& j, const std::string& path) {
@@ -110,13 +109,13 @@ Step parse_local_proc(const json& j, const std::string& path) {
   const script::Value value = payload(params, f.path("local_proc"));
   return Step{"local_proc", "local_proc " + describe(value), [params](SimLayer& sim) {
                 auto commands =
-                    sim.layer().global_object<runtime::ScriptableCommands>("scriptable_commands");
+                    sim.layer().global_object<services::ScriptableCommands>("scriptable_commands");
                 if (!commands) {
                   sim.journal().add("local_proc -> no scriptable_commands");
                   return;
                 }
                 const script::TableRef t = from_json(params).as_table();
-                const runtime::LocalStatus status =
+                const host::kel::processor::kel_cmd_local_status status =
                     commands->local_proc(*t, sim.host().world().game_state);
                 sim.journal().add("local_proc -> " + std::string(status_name(status)));
               }};
@@ -182,8 +181,7 @@ Step parse_client_objects(const json& j, const std::string& path) {
     fail(f.path("client_objects") + " must be \"process\", \"reset\" or \"on_field_reset\"");
   }
   return Step{"client_objects", "client_objects " + op, [op](SimLayer& sim) {
-                auto objects =
-                    sim.layer().global_object<runtime::ClientFieldObjects>("client_objects");
+                auto objects = sim.layer().global_object<services::ClientObjects>("client_objects");
                 if (!objects) {
                   sim.journal().add("client_objects -> not loaded");
                   return;
@@ -247,7 +245,7 @@ Step parse_create_script_instance(const json& j, const std::string& path) {
   return Step{
       "create_script_instance", "create_script_instance " + describe(script::Args(&native, 1)),
       [native](SimLayer& sim) {
-        auto factory = sim.layer().global_object<runtime::ScriptableFactory>("scriptable_factory");
+        auto factory = sim.layer().global_object<services::ScriptableFactory>("scriptable_factory");
         if (!factory) {
           sim.journal().add("create_script_instance -> no scriptable_factory");
           return;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/host_number.h"
 #include "sim/json_fields.h"
 #include "sim/shop_cinema_scenario.h"
 #include "sim/shop_wheel_host.h"
@@ -70,7 +71,9 @@ void read_wheel_prizes(const json& v, const std::string& path, ShopWheelConfig& 
     try {
       std::size_t used = 0;
       slot = std::stod(key, &used);
-      if (used != key.size()) fail(at + ": the key must be a slot number");
+      // The host's prize map has integer keys: a key none holds is no slot.
+      if (used != key.size() || !core::to_integer(slot, core::kIntRange, core::Fraction::kTruncate))
+        fail(at + ": the key must be a slot number");
     } catch (const std::exception&) {
       fail(at + ": the key must be a slot number");
     }

@@ -1,10 +1,14 @@
 #include "sim/social_scenario.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/game.h"
 #include "core/layer.h"
+#include "core/services/top_ratings.h"
 #include "sim/describe.h"
 #include "sim/json_fields.h"
 #include "sim/sim_layer.h"
@@ -186,7 +190,59 @@ Step parse_day_step(const json& j, const std::string& path) {
               [day](SimLayer& sim) { sim.host().sim_ratings().current_day = day; }};
 }
 
+// The host's own calls on the seasonal tops: the waiting-for-reward flags,
+// the recalculation time and the season times without it, and the per-top
+// answer callback.
+constexpr std::string_view kTopLogicCalls[] = {
+    "wait_for_reward",
+    "reset_wait_reward",
+    "is_wait_for_reward",
+    "get_ready_callback_for_top",
+    "get_progress_end_time_with_recalc_time",
+    "get_progress_length_with_recalc_time",
+    "get_top_recalc_time",
+};
+
+Step parse_top_logic_step(const json& j, const std::string& path) {
+  const Fields f(j, path, {"top_logic", "top"});
+  const std::string call = string(j.at("top_logic"), f.path("top_logic"));
+  if (std::ranges::find(kTopLogicCalls, call) == std::end(kTopLogicCalls))
+    fail(f.path("top_logic") + ": unknown call '" + call + "'");
+  std::string top;
+  if (call != "get_top_recalc_time") {
+    if (!f.find("top")) fail(f.path("top") + " is required");
+    f.get("top", top);
+  }
+  const std::string line = "top_logic " + call + (top.empty() ? "" : " " + top);
+  return Step{"top_logic", line, [call, top, line](SimLayer& sim) {
+                const std::shared_ptr<services::TopRatings> tops = sim.layer().game().top_logic;
+                if (!tops) {
+                  sim.journal().add(line + " -> no top_logic");
+                  return;
+                }
+                std::string answer;
+                if (call == "wait_for_reward") {
+                  tops->wait_for_reward(top);
+                } else if (call == "reset_wait_reward") {
+                  tops->reset_wait_reward(top);
+                } else if (call == "is_wait_for_reward") {
+                  answer = tops->is_wait_for_reward(top) ? "true" : "false";
+                } else if (call == "get_ready_callback_for_top") {
+                  answer = tops->get_ready_callback_for_top(top) ? "a callback" : "none";
+                } else if (call == "get_progress_end_time_with_recalc_time") {
+                  answer =
+                      script::number_to_text(tops->get_progress_end_time_with_recalc_time(top));
+                } else if (call == "get_progress_length_with_recalc_time") {
+                  answer = script::number_to_text(tops->get_progress_length_with_recalc_time(top));
+                } else {
+                  answer = script::number_to_text(tops->get_top_recalc_time());
+                }
+                if (!answer.empty()) sim.journal().add(line + " -> " + answer);
+              }};
+}
+
 constexpr StepKind kSteps[] = {
+    {"top_logic", parse_top_logic_step},
     {"ratings_exchange", parse_exchange_step},
     {"ratings_state", parse_state_step},
     {"top_players_dialog", parse_top_players_dialog_step},

@@ -56,6 +56,10 @@ struct TutorialConfig {
   int scroll_zoom_restored_after = 0;
   bool skip_npc_in_tutorial = false;
   bool shortened_tutor = false;
+  // `game.native.neighborhood_available`; only the neighbourhood's start
+  // condition reads it, which no record of the game's list names, so tests
+  // set it and scenarios have no key for it.
+  bool neighborhood_available = false;
   // Test stages by stage module name.
   std::map<std::string, StageDecl> stages;
 };

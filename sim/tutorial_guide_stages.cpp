@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "core/host_number.h"
 #include "core/layer.h"
 #include "sim/describe.h"
 #include "tutorial/ctx.h"
@@ -185,7 +186,11 @@ script::Task<> run_guide_stage_op(tutorial::Ctx& ctx, Journal& journal, std::str
       };
     }
     config.need_objects_count = until;
-    config.shop_category = static_cast<int>(t ? t->get_number("category").value_or(0) : 0);
+    // A category that is no shop category's number is the first one.
+    config.shop_category =
+        static_cast<int>(core::to_integer(t ? t->get_number("category").value_or(0) : 0,
+                                          core::kIntRange, core::Fraction::kTruncate)
+                             .value_or(0));
     config.object_type = text(t, "object_type").value_or("");
     config.pre_action_text = text(t, "pre_action_text");
     config.container_object = text(t, "container");

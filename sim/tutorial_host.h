@@ -55,6 +55,7 @@ class SimTutorial final : public host::QuestsProcessor, public host::TutorialFra
   void set_bool(std::string_view section, std::string_view key, bool value) override;
   bool skip_npc_in_tutorial() override { return tutorial().skip_npc_in_tutorial; }
   bool is_shortened_tutor() override { return tutorial().shortened_tutor; }
+  bool neighborhood_available() override { return tutorial().neighborhood_available; }
   void clear_object_selection() override { journal_.add("field.native.clear_object_selection"); }
 
   // A quest event the host counted (`fire_quest_event`): advances the

@@ -181,6 +181,7 @@ constexpr std::string_view kQueries[] = {
     "use_game_npc",
     "is_active",
     "is_npc_dialog_opened",
+    "need_hold",
 };
 
 Step parse_ask_step(const json& j, const std::string& path) {
@@ -239,6 +240,8 @@ Step parse_ask_step(const json& j, const std::string& path) {
                     answer = flag(t->use_game_npc(type));
                   } else if (query == "is_active") {
                     answer = flag(t->is_active());
+                  } else if (query == "need_hold") {
+                    answer = flag(t->need_hold());
                   } else {
                     answer = flag(t->is_npc_dialog_opened());
                   }

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "core/layer.h"
+#include "core/listener.h"
+#include "core/services/whale.h"
 #include "sim/describe.h"
 #include "sim/json_fields.h"
 #include "sim/sim_layer.h"
 #include "whale/platform_box.h"
 #include "whale/platform_dialog.h"
-#include "whale/whale_logic.h"
 
 namespace moravale::sim {
 namespace {
@@ -125,8 +126,11 @@ bool listed(std::span<const std::string_view> names, std::string_view name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// Calls the entry point `entry` of a vehicle table.
-void call_entry(SimLayer& sim, whale::Train& w, const std::string& kind, const std::string& entry,
+// Calls the entry point `entry` of a vehicle table, through the whale's
+// contracts; the listener callbacks of a base table the host drives itself
+// through the listener interface.
+void call_entry(SimLayer& sim, services::WhaleVehicle& w, services::Whale* station,
+                core::Listener* listener, const std::string& kind, const std::string& entry,
                 const std::string& argument) {
   Journal& journal = sim.journal();
   if (entry == "run_train_in") {
@@ -142,7 +146,8 @@ void call_entry(SimLayer& sim, whale::Train& w, const std::string& kind, const s
   } else if (entry == "train_departure_waiting") {
     w.train_departure_waiting();
   } else if (entry == "is_train_on_station") {
-    journal.add("is_train_on_station -> " + answer(w.is_train_on_station()));
+    journal.add("is_train_on_station -> " +
+                answer(station ? station->is_train_on_station() : std::nullopt));
   } else if (entry == "is_offer_completed") {
     const auto result = w.is_offer_completed();
     journal.add("is_offer_completed -> " +
@@ -156,11 +161,11 @@ void call_entry(SimLayer& sim, whale::Train& w, const std::string& kind, const s
   } else if (entry == "reset_train") {
     w.reset_train();
   } else if (entry == "update_cargos") {
-    w.update_cargos(nullptr);
+    w.update_cargos();
   } else if (entry == "process") {
-    w.process();
+    if (listener) listener->process();
   } else if (entry == "on_field_reset") {
-    w.on_field_reset();
+    if (listener) listener->on_field_reset();
   } else if (entry == "ensure_have_object") {
     w.ensure_have_object();
   } else if (entry == "set_train_type_name") {
@@ -191,12 +196,16 @@ Step parse_vehicle_step(const json& j, const std::string& path, const std::strin
   if (!placeholder.empty()) line += " placeholder=" + placeholder;
   if (takes_name) line += " name=" + name;
   return Step{kind, line, [kind, entry, argument](SimLayer& sim) {
-                auto w = sim.layer().global_object<whale::Train>(kind);
+                auto w = sim.layer().global_object<services::WhaleVehicle>(kind);
                 if (!w) {
                   sim.journal().add(kind + " -> no " + kind);
                   return;
                 }
-                sim.host().ui().dispatch([&] { call_entry(sim, *w, kind, entry, argument); });
+                auto station = sim.layer().global_object<services::Whale>(kind);
+                auto listener = sim.layer().listener_global(kind);
+                sim.host().ui().dispatch([&] {
+                  call_entry(sim, *w, station.get(), listener.get(), kind, entry, argument);
+                });
               }};
 }
 

@@ -88,9 +88,10 @@ std::vector<std::string> TopLogic::get_active_top_names() {
     if (meets && !*meets) return;
     const std::optional<double> order = config->sort_order();
     if (!order) return;
-    const double slot = *order + 1;
-    if (slot >= 1 && slot <= static_cast<double>(slots))
-      result[static_cast<std::size_t>(slot) - 1] = top;
+    // A sort order that is no slot number leaves the top out.
+    const std::optional<std::int64_t> slot = core::to_integer(
+        *order + 1, {1, static_cast<std::int64_t>(slots)}, core::Fraction::kRefuse);
+    if (slot) result[static_cast<std::size_t>(*slot) - 1] = top;
   };
   ratings->for_each([&](const script::Key& key, const script::Value&) {
     if (const auto* name = std::get_if<std::string>(&key)) place(*name);

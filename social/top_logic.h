@@ -57,18 +57,18 @@ class TopLogic final : public core::Listener, public services::TopRatings {
   std::shared_ptr<const host::RatingConfigEntry> get_top_from_config(std::string_view top) override;
   double get_progress_end_time(std::string_view top) override;
   double get_progress_length(std::string_view top) override;
-  double get_progress_end_time_with_recalc_time(std::string_view top);
-  double get_progress_length_with_recalc_time(std::string_view top);
-  double get_top_recalc_time();
+  double get_progress_end_time_with_recalc_time(std::string_view top) override;
+  double get_progress_length_with_recalc_time(std::string_view top) override;
+  double get_top_recalc_time() override;
   double get_generate_top_time() const override { return timestamp_; }
 
   // The host's waiting-for-reward flags.
-  void wait_for_reward(std::string_view top) { set_wait_for_reward(top, true); }
-  void reset_wait_reward(std::string_view top) { set_wait_for_reward(top, false); }
-  void set_wait_for_reward(std::string_view top, bool flag);
-  bool is_wait_for_reward(std::string_view top) const;
+  void wait_for_reward(std::string_view top) override { set_wait_for_reward(top, true); }
+  void reset_wait_reward(std::string_view top) override { set_wait_for_reward(top, false); }
+  void set_wait_for_reward(std::string_view top, bool flag) override;
+  bool is_wait_for_reward(std::string_view top) const override;
   // Nothing in the layer waits per top, so there is never a callback.
-  ReadyCallback get_ready_callback_for_top(std::string_view /*top*/) const { return {}; }
+  ReadyCallback get_ready_callback_for_top(std::string_view /*top*/) const override { return {}; }
 
   void parse_server_response_end(const script::Value& state) override;
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,13 +109,17 @@ TEST_F(TopLogicTest, ActiveTopsStandInTheirSlots) {
   };
   auto locked = entry("locked", 2);
   locked->requires_met = false;
-  ratings().config->entries = {entry("A", 1), entry("B", 0), entry("C", 3), locked, entry("D", 0)};
+  // Sort orders that are no slot number stand nowhere.
+  ratings().config->entries = {
+      entry("A", 1), entry("B", 0),        entry("C", 3),      locked,
+      entry("D", 0), entry("huge", 1e300), entry("half", 0.5), entry("nan", std::nan(""))};
   begin();
   const Case cases[] = {
       {{{"A", 0}, {"B", 0}}, {"B", "A", ""}},
       {{{"A", 0}, {"C", 0}}, {"", "A", ""}},
       {{{"B", 0}, {"locked", 0}}, {"B", "", ""}},
       {{{"nowhere", 0}}, {"", "", ""}},
+      {{{"huge", 0}, {"half", 0}, {"nan", 0}, {"A", 0}}, {"", "A", ""}},
   };
   for (const Case& c : cases) {
     auto map = script::Table::make();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/game.h"
+#include "core/host_number.h"
 #include "core/layer.h"
 #include "core/services/friends.h"
 #include "core/services/top_ratings.h"
@@ -210,8 +211,12 @@ class UserInfoPanel {
       name = h.framework().strings().load("*MoraTopRaitingsDlgDefaultFarmName", "Glacier park");
     name = escape_markup(name);
     const std::optional<std::string_view> tag = place_ ? place_tag(*place_) : std::nullopt;
+    // Places 1 to 3 have a cup; a tag is only given to those.
+    const std::optional<std::int64_t> cup_place =
+        tag ? core::to_integer(*place_, {1, std::ssize(kCups)}, core::Fraction::kRefuse)
+            : std::nullopt;
     std::optional<std::string> cup;
-    if (tag) cup = device_image(layer, kCups[static_cast<std::size_t>(*place_) - 1]);
+    if (cup_place) cup = device_image(layer, kCups[static_cast<std::size_t>(*cup_place) - 1]);
     if (kind_ == PanelKind::list_cell) {
       if (tag) name = wrap_in_place_tag(*tag, name);
       if (place_ && std::fmod(*place_, 2) == 0) {

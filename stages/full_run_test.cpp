@@ -115,6 +115,8 @@ struct Play {
   std::vector<std::string> refused_idle;
   bool enabled_at_end = true;
   bool active_at_end = true;
+  // The whole journal, kept for the full run only.
+  std::vector<std::string> journal;
 };
 
 class FullRunTest : public ::testing::Test {
@@ -232,6 +234,7 @@ class FullRunTest : public ::testing::Test {
     }
     out.enabled_at_end = processor->is_enabled();
     out.active_at_end = processor->is_active();
+    if (reset_at == 0) out.journal = std::move(lines);
     return out;
   }
 
@@ -302,6 +305,68 @@ TEST_F(FullRunTest, FreePlayIsNotGatedAndTheTutorialEndsIdle) {
   EXPECT_THAT(full_->refused_idle, ::testing::IsEmpty());
   EXPECT_FALSE(full_->enabled_at_end);
   EXPECT_FALSE(full_->active_at_end);
+}
+
+// Each final dialog: the pause is reported, the stage sends its lines while
+// the processor is paused (the dialog's window event among them), then the
+// unpause is reported and the stage sends the rest.
+TEST_F(FullRunTest, EachFinalDialogSendsItsStepsOnItsSideOfTheUnpause) {
+  struct Row {
+    std::string_view feature;
+    std::vector<std::string_view> paused;
+    std::vector<std::string_view> after;
+  };
+  const Row rows[] = {
+      {"crops",
+       {"statistics.send_statistics_new_tutorial_quests_progress tutorial_quest1015 "
+        "step3_crop_diagram",
+        "statistics.send_statistics window open \"\" tutorial_crops 0"},
+       {"statistics.send_statistics window end \"\" crops 0"}},
+      {"palm_tree",
+       {"statistics.send_statistics window open \"\" tutorial_palm_tree 0",
+        "statistics.send_statistics tutorial end \"\" palm_tree 0"},
+       {}},
+      {"factory",
+       {"statistics.send_statistics window open \"\" tutorial_factory 0",
+        "statistics.send_statistics_new_tutorial_quests_progress tutorial_quest1012 "
+        "step6_factory_diagram",
+        "statistics.send_statistics tutorial end \"\" factory 0"},
+       {}},
+      {"market",
+       {"statistics.send_statistics window open \"\" tutorial_market 0"},
+       {"statistics.send_statistics tutorial end \"\" market 0"}},
+      {"territory", {"statistics.send_statistics window open \"\" tutorial_territory 0"}, {}},
+  };
+  const std::vector<std::string>& j = full_->journal;
+  const auto find_from = [&j](std::size_t from, std::string_view line) {
+    const auto it = std::find(j.begin() + static_cast<std::ptrdiff_t>(from), j.end(), line);
+    return static_cast<std::size_t>(it - j.begin());
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.feature));
+    const std::string opened =
+        "statistics.send_statistics window open \"\" tutorial_" + std::string(row.feature) + " 0";
+    const std::size_t open = find_from(0, opened);
+    ASSERT_LT(open, j.size()) << "the final dialog opens";
+    // The pause reported last before the dialog's event, the unpause first after it.
+    std::size_t paused = 0;
+    for (std::size_t i = 0; i < open; ++i) {
+      if (j[i] == "on_tutorial_change_active_state false") paused = i;
+    }
+    const std::size_t unpaused = find_from(open, "on_tutorial_change_active_state true");
+    ASSERT_GT(paused, 0u);
+    ASSERT_LT(unpaused, j.size());
+    std::size_t at = paused;
+    for (std::string_view line : row.paused) {
+      at = find_from(at, line);
+      EXPECT_LT(at, unpaused) << line << " is sent while paused, in this order";
+    }
+    at = unpaused;
+    for (std::string_view line : row.after) {
+      at = find_from(at, line);
+      EXPECT_LT(at, j.size()) << line << " is sent after the unpause";
+    }
+  }
 }
 
 TEST_F(FullRunTest, AResetAtEachRecordsStartResumesThere) {

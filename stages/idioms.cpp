@@ -247,9 +247,9 @@ script::Task<> EventWatch::wait() {
 
 // --- 7.
 
-script::Task<> final_dialog(Ctx& ctx, double part, std::string feature,
-                            std::function<void()> before_unpause) {
+script::Task<> final_dialog(Ctx& ctx, double part, std::string feature, FinalDialogSteps steps) {
   ctx.set_pause();
+  if (steps.after_pause) steps.after_pause();
   layer_of(ctx).host().native().statistics().send_statistics("window", "open", "",
                                                              "tutorial_" + feature, 0);
   const std::shared_ptr<tutorial::EventRecord> closed = ctx.events().set(kCloseFinalDialog);
@@ -264,7 +264,7 @@ script::Task<> final_dialog(Ctx& ctx, double part, std::string feature,
     while (closed->counter < 1 && !dialog.expired()) co_await script::next_tick();
   }
   ctx.events().erase(kCloseFinalDialog);
-  if (before_unpause) before_unpause();
+  if (steps.before_unpause) steps.before_unpause();
   ctx.unset_pause();
 }
 

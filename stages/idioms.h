@@ -167,13 +167,20 @@ class EventWatch {
   std::shared_ptr<tutorial::EventRecord> record_;
 };
 
-// --- 7. Final dialog: the processor paused, ("window", "open", "",
-// "tutorial_<feature>", 0), the dialog of `part`, "tutorial:close_final_dialog"
-// awaited, `before_unpause` (when given), unpaused. When the host cannot
-// create the dialog the wait would never end: it is logged and the stage
-// goes on as if it had been closed.
+// --- 7. Final dialog: the processor paused, `steps.after_pause` (when
+// given), ("window", "open", "", "tutorial_<feature>", 0), the dialog of
+// `part`, "tutorial:close_final_dialog" awaited, `steps.before_unpause`
+// (when given), unpaused. When the host cannot create the dialog the wait
+// would never end: it is logged and the stage goes on as if it had been
+// closed.
+struct FinalDialogSteps {
+  // What the stage sends once paused, before the dialog's window event.
+  std::function<void()> after_pause;
+  // What the stage sends once the dialog closed, while still paused.
+  std::function<void()> before_unpause;
+};
 script::Task<> final_dialog(Ctx& ctx, double part, std::string feature,
-                            std::function<void()> before_unpause = {});
+                            FinalDialogSteps steps = {});
 
 // --- 8. Dialog guard: the back button does not close the dialog `tag`.
 void guard_dialog(Ctx& ctx, std::string_view tag);

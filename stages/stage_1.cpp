@@ -372,7 +372,9 @@ class WelcomeStage final : public tutorial::StageScript {
       return Value();
     }));
     dialog->do_modal();
-    ctx.fader().focus_on_widget(std::vector<std::string>{std::string(kPieceDialog), "scrn_btn"},
+    // The dialog is on the top desktop, where it was made.
+    ctx.fader().focus_on_widget(host.framework().windows().top_desktop(),
+                                std::vector<std::string>{std::string(kPieceDialog), "scrn_btn"},
                                 false, true);
     dialog->scripting_object().set("dont_close_by_back_button", Value(true));
     return dialog;

@@ -62,9 +62,13 @@ class MillProductionStage final : public tutorial::StageScript {
     co_await ctx.services().wait_release_capture();
     layer.host().framework().fire_quest_event(kMillProduction.collected_event, 1);
 
-    co_await final_dialog(ctx, kFinalDialogPart, std::string(kFeature));
-    funnel(ctx, kMillProduction.quest_key, "step6_factory_diagram");
-    tutorial_end(ctx, kFeature);
+    // Sent once the dialog has closed, while the processor is still paused.
+    const auto diagram_and_end = [&ctx] {
+      funnel(ctx, kMillProduction.quest_key, "step6_factory_diagram");
+      tutorial_end(ctx, kFeature);
+    };
+    co_await final_dialog(ctx, kFinalDialogPart, std::string(kFeature),
+                          {.before_unpause = diagram_and_end});
   }
 
  private:

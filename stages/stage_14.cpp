@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/host_number.h"
 #include "core/layer.h"
 #include "host/enums.h"
 #include "host/object_factory.h"
@@ -204,7 +205,11 @@ std::vector<host::Point> calculate_new_plots_positions(tutorial::Ctx& ctx) {
 }
 
 int plot_index(tutorial::Ctx& ctx) {
-  return std::max(1, static_cast<int>(ctx.get_tutorial_quest_progress()) - 5);
+  // A progress that is no number of plots counts as none.
+  const int progress = core::checked_integer_or(
+      ctx.services().layer().host().log(), ctx.get_tutorial_quest_progress(),
+      {"[mora_tutorial] ", "quest progress", core::kCountRange, core::Fraction::kTruncate}, 0);
+  return std::max(1, progress - 5);
 }
 
 host::Size calculate_plot_size(tutorial::Ctx& ctx) {

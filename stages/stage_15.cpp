@@ -80,8 +80,8 @@ class Stage15 final : public tutorial::StageScript {
     close_dialog(instruction);
     co_await ctx.services().wait_release_capture();
 
-    funnel(ctx, kFunnel, "step3_crop_diagram");
-    co_await final_dialog(ctx, 1, "crops");
+    co_await final_dialog(ctx, 1, "crops",
+                          {.after_pause = [&ctx] { funnel(ctx, kFunnel, "step3_crop_diagram"); }});
     co_await ctx.services().wait_release_capture();
     event(ctx, "window", "end", "crops");
   }

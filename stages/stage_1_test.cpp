@@ -82,6 +82,17 @@ TEST_F(WelcomeStageTest, TheChestActsOnceAndTheStageEndsWithItsQuest) {
   EXPECT_TRUE(has("print check_next(1) : OK"));
 }
 
+// The map piece dialog is made on the top desktop: the fader finds it
+// there and puts its focus and hole on the dialog's screen button.
+TEST_F(WelcomeStageTest, TheFaderFocusesTheMapPieceDialogsButtonWithAHole) {
+  run(welcome("", "", std::string(kToTheChest) + std::string(kTapTwice)));
+  ASSERT_TRUE(has("create piece_of_map_dlg.lua on top_desktop"));
+  EXPECT_THAT(lines("print not found widget"), ::testing::IsEmpty());
+  EXPECT_GT(index_of("fader.set_focus_widget scrn_btn reparent=false hole=true"),
+            index_of("do_modal piece_of_map_dlg"));
+  EXPECT_TRUE(has("fader.set_focus_widget scrn_btn reparent=false hole=true"));
+}
+
 TEST_F(WelcomeStageTest, TabletsUseTheirCameraPathsAndTheLargerImage) {
   struct Row {
     const char* name;

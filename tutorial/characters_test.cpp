@@ -181,6 +181,44 @@ TEST_F(CharactersTest, RemoveNpcByNameDestroysAndForgets) {
   EXPECT_THAT(lines("field.remove_interactive_object"), Not(IsEmpty()));
 }
 
+// A character whose configuration has a walk-out plays it when the stage
+// removes its characters, listed by the visitor controller meanwhile: the
+// walk's end destroys it, or a field reset while it walks lets the
+// controller destroy it; the stage's run after the reset adds one model
+// again and walks it out too. No character is left on the field.
+TEST_F(CharactersTest, ACharacterThatWalksOutIsDestroyedAtTheWalksEndOrByAFieldReset) {
+  for (const bool reset_midway : {false, true}) {
+    SCOPED_TRACE(reset_midway ? "a field reset while it walks" : "the walk ends");
+    config = {};
+    SetUp();
+    config.host.npc.animation_ms["walk"] = 1000;
+    TableRef walker = guide();
+    walker->set("move_out", Value(anim_steps("walk")));
+    step("show_npc", Value(show_args(walker, false, true)));
+    step("remove_all_npc", Value(true));
+    step("wait_event", Value("never"));
+    start();
+    sim().ticks(3);
+    ASSERT_TRUE(shown("remove_all_npc"));
+    EXPECT_THAT(lines("print tutorial npc garrow action move_out start "), SizeIs(1));
+    EXPECT_THAT(lines("field.remove_interactive_object garrow_model"), IsEmpty()) << "it walks";
+    EXPECT_TRUE(tutorial().npc().empty());
+    if (reset_midway) {
+      layer().game().field.reset();
+      EXPECT_THAT(lines("field.remove_interactive_object garrow_model"), SizeIs(1))
+          << "the controller's reset destroys it";
+    }
+    sim().ticks(120);
+    const std::size_t runs = reset_midway ? 2 : 1;
+    EXPECT_THAT(lines("print tutorial npc garrow action move_out complete "), SizeIs(1))
+        << "the walk not cut short by a reset ends";
+    EXPECT_THAT(lines("print tutorial npc garrow action move_out start "), SizeIs(runs));
+    EXPECT_EQ(lines("field.add_interactive_object garrow_model").size(), runs)
+        << "one model per run";
+    EXPECT_EQ(lines("field.remove_interactive_object garrow_model").size(), runs) << "none is left";
+  }
+}
+
 TEST_F(CharactersTest, AWaitingCharacterDialogEndsOnItsNextButtonOrWhenDestroyed) {
   for (const bool by_next : {true, false}) {
     SCOPED_TRACE(by_next ? "next" : "destroyed");

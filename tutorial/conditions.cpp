@@ -4,11 +4,19 @@
 // the dialogs or the farm's owner are asked again only when one of those
 // changed (see `quiet_revision_` and `live_reads_`).
 #include <string>
+#include <string_view>
 
 #include "core/layer.h"
+#include "host/territory.h"
+#include "host/tutorial_framework.h"
 #include "tutorial/processor.h"
 
 namespace moravale::tutorial {
+namespace {
+
+constexpr std::string_view kNeighborhoodSite = "neighborhood_house_buildsite";
+
+}  // namespace
 
 void Processor::reload_quests(std::uint64_t revision) {
   quest_revision_ = revision;
@@ -44,6 +52,8 @@ bool Processor::check_start(std::size_t index) {
       return is_build_restore_tent_started(index);
     case StartCheck::is_self_quest_started_and_no_dialogs:
       return is_self_quest_started_and_no_dialogs(index);
+    case StartCheck::can_start_neighborhood_tutorial:
+      return can_start_neighborhood_tutorial(index);
   }
   return false;
 }
@@ -114,6 +124,23 @@ bool Processor::is_mora_build_restore_started(std::size_t index) {
   return live_reads_.own_farm;
 }
 
+bool Processor::neighborhood_site_ready() {
+  host::Host& host = layer_.host();
+  return host.tutorial_framework().neighborhood_available() &&
+         host.territory_services().get_first_object_by_type_name(kNeighborhoodSite) != nullptr;
+}
+
+bool Processor::can_start_neighborhood_tutorial(std::size_t index) {
+  // An inactive quest answers false either way, with no field question.
+  const std::optional<host::QuestRecord>& q = stage_quest(index);
+  if (!q || !q->active) return false;
+  live_read_ = true;
+  live_reads_.neighborhood = true;
+  live_reads_.neighborhood_site = neighborhood_site_ready();
+  if (!live_reads_.neighborhood_site) return false;
+  return is_self_quest_started(index);
+}
+
 bool Processor::live_inputs_changed() {
   if (live_forced_) return true;
   host::Host& host = layer_.host();
@@ -122,6 +149,9 @@ bool Processor::live_inputs_changed() {
   }
   if (live_reads_.modal &&
       host.framework().windows().has_active_modal_dialog() != live_reads_.modal_dialog) {
+    return true;
+  }
+  if (live_reads_.neighborhood && neighborhood_site_ready() != live_reads_.neighborhood_site) {
     return true;
   }
   if (live_reads_.owner) {

@@ -146,8 +146,8 @@ script::Task<bool> ScriptedNpc::wait_tap(KitContext* ctx, bool need_bubble,
   co_return false;
 }
 
-void ScriptedNpc::force(std::optional<double> value) {
-  if (auto obj = object()) obj->force(static_cast<int>(value.value_or(2.0)));
+void ScriptedNpc::force(std::optional<int> mode) {
+  if (auto obj = object()) obj->force(mode.value_or(2));
 }
 
 void ScriptedNpc::set_click_behavior_bypass() {

@@ -89,8 +89,8 @@ class ScriptedNpc : public services::Character, public std::enable_shared_from_t
   // without a tap once `stop` (asked before every yield) answers true.
   script::Task<bool> wait_click_with_bubble(KitContext* ctx, std::function<bool()> stop);
 
-  // Hurries the host object's running movement (2.0 when no value is given).
-  void force(std::optional<double> value);
+  // Hurries the host object's running movement (mode 2 when none is given).
+  void force(std::optional<int> mode);
   void set_click_behavior_bypass();
   void reset_click_behavior();
   // Does nothing: scripted characters speak through dialogs.

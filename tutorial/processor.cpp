@@ -345,7 +345,10 @@ void Processor::reset() {
   skipped_count_ = 0;
   failed_stage_.assign(stages_.size(), false);
   active_stage_ = 1;
+  // Forgotten, not destroyed: those walking out are the visitor
+  // controller's, whose reset destroys them.
   npc_.clear();
+  std::erase_if(leaving_, [](const auto& n) { return !n->has_scene_object(); });
   // No thread is left to end the run.
   if (running) close_all(false);
 }
@@ -461,24 +464,40 @@ std::shared_ptr<ScriptedNpc> Processor::get_npc(const script::TableRef& config) 
   return entry.npc;
 }
 
-void Processor::remove_npc_obj(NpcEntry& entry) {
+void Processor::remove_npc_obj(std::string_view name, NpcEntry& entry) {
   entry.just_created = false;
   if (!entry.npc) return;
-  const bool walks_out = entry.data && entry.data->has("move_out") && entry.npc->data &&
-                         entry.npc->data->has("move_out");
+  const std::shared_ptr<ScriptedNpc> npc = entry.npc;
+  const bool walks_out = entry.data && entry.data->has("move_out") && npc->has_action("move_out") &&
+                         npc->has_scene_object();
   if (!walks_out) {
-    entry.npc->destroy();
+    npc->destroy();
     return;
   }
-  std::weak_ptr<ScriptedNpc> weak = entry.npc;
-  entry.npc->do_action("move_out", [weak] {
-    if (auto npc = weak.lock()) npc->destroy();
+  // The walk keeps the character until its end; meanwhile the visitor
+  // controller lists it, so a field reset destroys it.
+  std::erase_if(leaving_, [](const auto& n) { return !n->has_scene_object(); });
+  leaving_.push_back(npc);
+  if (auto visitors = layer_.global_object<services::Visitors>("npc_logic"))
+    visitors->add_leaving_character(name, npc);
+  const std::weak_ptr<Processor> owner = weak_from_this();
+  const std::weak_ptr<ScriptedNpc> weak = npc;
+  npc->do_action("move_out", [owner, weak, key = std::string(name)] {
+    const std::shared_ptr<Processor> self = owner.lock();
+    const std::shared_ptr<ScriptedNpc> walked = weak.lock();
+    if (!self || !walked) return;
+    if (auto visitors = self->layer_.global_object<services::Visitors>("npc_logic"))
+      visitors->remove_leaving_character(key, *walked);
+    std::erase(self->leaving_, walked);
+    walked->destroy();
   });
 }
 
 void Processor::remove_all_npc() {
-  for (auto& [name, entry] : npc_) remove_npc_obj(entry);
+  // Taken out first: a character's removal may not touch the map it is in.
+  std::map<std::string, NpcEntry, std::less<>> all = std::move(npc_);
   npc_.clear();
+  for (auto& [name, entry] : all) remove_npc_obj(name, entry);
 }
 
 std::shared_ptr<services::Character> Processor::get_npc_from_tutorial(std::string_view name) {
@@ -638,8 +657,14 @@ void Processor::remove_npc(std::string_view name) {
 void Processor::remove_npc(const std::shared_ptr<ScriptedNpc>& npc) {
   if (!npc) return;
   NpcEntry removed{npc, false, npc->npc_type(), npc->data};
-  if (const NpcEntry* entry = entry_of(npc)) removed.data = entry->data;
-  remove_npc_obj(removed);
+  std::string name = npc->npc_type();
+  for (const auto& [key, entry] : npc_) {
+    if (entry.npc != npc) continue;
+    removed.data = entry.data;
+    name = key;
+    break;
+  }
+  remove_npc_obj(name, removed);
   if (auto it = npc_.find(npc->npc_type()); it != npc_.end()) npc_.erase(it);
 }
 

@@ -114,6 +114,10 @@ class Processor final : public core::Listener,
   bool is_mora_build_restore_started(std::size_t index);
   bool is_mora_build_restore_completed(std::size_t index);
   bool is_build_restore_tent_started(std::size_t index);
+  // The neighbourhood is offered and its build site
+  // "neighborhood_house_buildsite" is on the field; then the record's quest
+  // is started (`is_self_quest_started`).
+  bool can_start_neighborhood_tutorial(std::size_t index);
   // False for an unknown quest, else its `completed` flag.
   bool is_quest_completed(double quest_id);
   // True for an unknown quest, else its `active` flag.
@@ -251,6 +255,7 @@ class Processor final : public core::Listener,
   // Sets the record's skip mark (it was clear) and counts it.
   void mark_skipped(std::size_t index);
   bool hold_widget() const { return hold_widget_; }
+  bool need_hold() const override { return hold_widget_; }
   void set_hold_widget(bool value) { hold_widget_ = value; }
   bool need_enabled_cells() const { return need_enabled_cells_; }
   const GameNpcTypes* use_game_npc_types() const { return use_game_npc_types_; }
@@ -282,7 +287,10 @@ class Processor final : public core::Listener,
   }
   std::optional<host::QuestRecord> quest(double quest_id);
   bool field_has(const std::string& type_name);
-  void remove_npc_obj(NpcEntry& entry);
+  // Destroys the character now, or walks it out ("move_out" in its
+  // configuration) listed under `name` by the visitor controller and
+  // destroys it at the walk's end.
+  void remove_npc_obj(std::string_view name, NpcEntry& entry);
   // The entry of a character `get_npc` answered.
   NpcEntry* entry_of(const std::shared_ptr<ScriptedNpc>& npc);
   // Hurries the character's show now, or on the next fader tap.
@@ -370,15 +378,19 @@ class Processor final : public core::Listener,
     bool field = false;
     bool modal = false;
     bool owner = false;
+    bool neighborhood = false;
     std::uint64_t field_revision = 0;
     bool modal_dialog = false;
     bool own_farm = false;
+    bool neighborhood_site = false;
   };
   LiveReads live_reads_;
   // The last pass force-completed a quest: the server's answer comes with no
   // change the reads show, so the live records are asked again each tick.
   bool live_forced_ = false;
   bool live_inputs_changed();
+  // Whether the neighbourhood is offered with its build site on the field.
+  bool neighborhood_site_ready();
   void begin_pass() {
     live_reads_ = {};
     live_forced_ = false;
@@ -389,6 +401,9 @@ class Processor final : public core::Listener,
   // Background character moves; dropped with the run.
   std::vector<script::ThreadHandle> npc_moves_;
   std::weak_ptr<host::Widget> npc_bubble_;
+  // Characters walking out, kept until their walk ends (or a field reset
+  // destroyed them, then dropped at the next removal or reset).
+  std::vector<std::shared_ptr<ScriptedNpc>> leaving_;
   std::shared_ptr<QuestCompletion> quest_completion_;
   // Changes with every start and every reset: a thread of an older run
   // leaves the processor alone.

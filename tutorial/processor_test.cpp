@@ -216,6 +216,74 @@ TEST_F(ProcessorTest, TheSelectionSeesFieldAndDialogChangesWithoutAQuestChange) 
   EXPECT_THAT(starts(), ElementsAre(::testing::HasSubstr("stage: 2 ")));
 }
 
+// A record that asks for the neighbourhood (no record of the game's list
+// does): the neighbourhood offered, its build site on the field, then the
+// record's quest started.
+constexpr StageRecord kNeighborhoodRecords[] = {
+    {.script = "mora_tutorial_new_boatman",
+     .quest_id = 10200,
+     .check_start = StartCheck::can_start_neighborhood_tutorial}};
+
+script::Value neighborhood_site() {
+  auto site = script::Table::make();
+  site->set("id", script::Value(40));
+  site->set("type_name", text("neighborhood_house_buildsite"));
+  return script::Value(site);
+}
+
+TEST_F(ProcessorTest, TheNeighbourhoodConditionNeedsTheOfferTheSiteAndTheStartedQuest) {
+  struct Row {
+    const char* name;
+    bool offered;
+    bool site;
+    bool active;
+    bool requires_met;
+    bool starts;
+    bool forced;
+  };
+  const Row rows[] = {
+      {"all hold", true, true, true, true, true, false},
+      {"not offered", false, true, true, true, false, false},
+      {"no build site", true, false, true, true, false, false},
+      {"the quest not started", true, true, false, true, false, false},
+      {"the quest's own conditions fail: force-completed", true, true, true, false, false, true},
+      {"not offered: the quest is left alone", false, true, true, false, false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    config = {};
+    config.host.tutorial.neighborhood_available = row.offered;
+    if (row.site) config.host.territory.objects.push_back(neighborhood_site());
+    if (row.active) {
+      active(10200);
+    } else {
+      open(10200);
+    }
+    quest(10200).requires_met = row.requires_met;
+    config.host.tutorial.force_complete_completes = false;
+    stage(26, {{"wait_event", text("never")}});
+    start();
+    const auto processor = std::make_shared<Processor>(layer(), kNeighborhoodRecords);
+    processor->process();
+    EXPECT_THAT(starts(), SizeIs(row.starts ? 1 : 0));
+    EXPECT_THAT(lines("quests_processor.force_complete 10200"), SizeIs(row.forced ? 1 : 0));
+  }
+}
+
+TEST_F(ProcessorTest, ANeighbourhoodRecordStartsOnTheTickAfterItsBuildSiteAppears) {
+  config.host.tutorial.neighborhood_available = true;
+  active(10200);
+  stage(26, {{"wait_event", text("never")}});
+  start();
+  const auto processor = std::make_shared<Processor>(layer(), kNeighborhoodRecords);
+  processor->process();
+  processor->process();
+  EXPECT_THAT(starts(), IsEmpty());
+  host().host_config().territory.objects.push_back(neighborhood_site());
+  processor->process();
+  EXPECT_THAT(starts(), ElementsAre(::testing::HasSubstr("stage: 1 ")));
+}
+
 TEST_F(ProcessorTest, AMarkedRecordStaysFinishedUntilAReset) {
   main_tutorial_done();
   completed(11018);

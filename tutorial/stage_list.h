@@ -16,6 +16,8 @@ enum class StartCheck : std::uint8_t {
   is_mora_build_restore_started,
   is_build_restore_tent_started,
   is_self_quest_started_and_no_dialogs,
+  // No record of the game's list names it.
+  can_start_neighborhood_tutorial,
 };
 
 // When a stage counts as finished (`check_skip` of the record).

@@ -423,7 +423,7 @@ void StageServices::send_skip_tutorial_command() {
           }
           return Value();
         })));
-    toolkit->show_message_box_ext(*record);
+    toolkit->show_message_box_ext(*record, ui::BoxLayer::top_desktop);
     return Value();
   }));
   fw.cmd_processor().schedule(command, 0);

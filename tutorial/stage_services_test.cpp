@@ -344,7 +344,8 @@ TEST_F(StageServicesTest, WaitReleaseCaptureWaitsWhileTheTouchIsHeld) {
   EXPECT_TRUE(done());
 }
 
-TEST_F(StageServicesTest, TheSkipRequestsProgressOverlayEndsOnEveryExit) {
+// A refusal's box opens over the overlay, where the progress was.
+TEST_F(StageServicesTest, TheSkipRequestEndsItsOverlayOnEveryExitAndARefusalsBoxIsOnTheOverlay) {
   struct Case {
     const char* name;
     std::optional<sim::CommandOutcome::Result> result;
@@ -385,6 +386,8 @@ TEST_F(StageServicesTest, TheSkipRequestsProgressOverlayEndsOnEveryExit) {
     }
     if (c.result == sim::CommandOutcome::Result::fail) {
       EXPECT_TRUE(host().ui().find_dialog("ui_message_box")) << "No internet connection";
+      EXPECT_THAT(lines("create ui_message_box.lua on "),
+                  ElementsAre("create ui_message_box.lua on top_desktop"));
     }
   }
 }

@@ -28,15 +28,16 @@ std::shared_ptr<host::TutorialFader> Fader::live_widget() const {
   return w;
 }
 
-WidgetRef Fader::find(const WidgetPath& path, std::string& shown) const {
-  WidgetRef desktop = layer_.host().framework().windows().desktop();
+WidgetRef Fader::desktop() const { return layer_.host().framework().windows().desktop(); }
+
+WidgetRef Fader::find(const WidgetRef& root, const WidgetPath& path, std::string& shown) {
   if (const auto* tag = std::get_if<std::string>(&path)) {
     shown = *tag;
-    return desktop ? desktop->find_child(*tag, true, false) : nullptr;
+    return root ? root->find_child(*tag, true, false) : nullptr;
   }
   if (const auto* tags = std::get_if<std::vector<std::string>>(&path)) {
     // Shown up to and including the first tag that was not found.
-    WidgetRef w = desktop;
+    WidgetRef w = root;
     for (const std::string& tag : *tags) {
       shown += "/" + tag;
       w = w ? w->find_child(tag, true, false) : nullptr;
@@ -103,7 +104,7 @@ void Fader::set_hole(const WidgetRef& widget) {
 
 void Fader::set_hole_widget(const std::vector<std::string>& path) {
   std::string shown;
-  if (WidgetRef found = find(path, shown)) {
+  if (WidgetRef found = find(desktop(), path, shown)) {
     set_hole(found);
   } else {
     layer_.print("not found widget " + shown);
@@ -112,8 +113,13 @@ void Fader::set_hole_widget(const std::vector<std::string>& path) {
 }
 
 bool Fader::focus_on_widget(const WidgetPath& path, bool reparent, bool hole) {
+  return focus_on_widget(desktop(), path, reparent, hole);
+}
+
+bool Fader::focus_on_widget(const WidgetRef& root, const WidgetPath& path, bool reparent,
+                            bool hole) {
   std::string shown;
-  WidgetRef found = find(path, shown);
+  WidgetRef found = find(root, path, shown);
   if (!found) {
     layer_.print("not found widget " + shown);
     return false;

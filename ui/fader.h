@@ -32,9 +32,10 @@ class Layer;
 
 namespace moravale::ui {
 
-// Where a widget is found, always from the desktop: a tag searched through
-// the whole subtree; a list of tags, each searched below the widget found
-// for the one before; or (for `focus_on_widget` only) the widget itself.
+// Where a widget is found, from the desktop (or a root given): a tag
+// searched through the whole subtree; a list of tags, each searched below
+// the widget found for the one before; or (for `focus_on_widget` only) the
+// widget itself.
 using WidgetPath =
     std::variant<std::string, std::vector<std::string>, std::shared_ptr<host::Widget>>;
 
@@ -74,6 +75,10 @@ class Fader final : public host::FaderScript, public std::enable_shared_from_thi
   // without a fader widget). False, with the log line "not found widget " +
   // the path, when there is no such widget.
   bool focus_on_widget(const WidgetPath& path, bool reparent, bool hole);
+  // The same with the path searched from `root` instead of the desktop:
+  // for a widget on the top desktop (a dialog made there).
+  bool focus_on_widget(const std::shared_ptr<host::Widget>& root, const WidgetPath& path,
+                       bool reparent, bool hole);
   void focus_on_widgets_with_tag(std::string_view tag);
   void focus_on_additional_widget_by_tag(std::string_view tag);
   // Clears the focus widget; `draw_fade` becomes false.
@@ -107,7 +112,11 @@ class Fader final : public host::FaderScript, public std::enable_shared_from_thi
  private:
   std::shared_ptr<host::TutorialFader> live_widget() const;
   explicit Fader(core::Layer& layer) : layer_(layer) {}
-  std::shared_ptr<host::Widget> find(const WidgetPath& path, std::string& shown) const;
+  // The widget of `path`, its tags searched from `root`; `shown` is the
+  // path as log lines show it.
+  static std::shared_ptr<host::Widget> find(const std::shared_ptr<host::Widget>& root,
+                                            const WidgetPath& path, std::string& shown);
+  std::shared_ptr<host::Widget> desktop() const;
 
   core::Layer& layer_;
   std::weak_ptr<host::TutorialFader> widget_;

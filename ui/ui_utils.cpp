@@ -11,6 +11,7 @@
 #include "core/layer.h"
 #include "host/enums.h"
 #include "host/script/table.h"
+#include "host/windows.h"
 
 namespace moravale::ui {
 namespace {
@@ -140,16 +141,18 @@ void UiUtils::set_dont_close_dialog_by_back_button(std::string_view dialog_tag) 
   dialog->scripting_object().set("dont_close_by_back_button", script::Value(true));
 }
 
-std::shared_ptr<host::Dialog> UiUtils::create_message_box() {
+std::shared_ptr<host::Dialog> UiUtils::create_message_box(BoxLayer where) {
+  host::Windows& windows = layer_.host().framework().windows();
   auto dialog = layer_.host().cclasses().create_scriptable_dialog(
-      layer_.host().framework().windows().desktop(), "ui_message_box.lua");
+      where == BoxLayer::top_desktop ? windows.top_desktop() : windows.desktop(),
+      "ui_message_box.lua");
   if (!dialog) layer_.print("error in message_box dialog");
   return dialog;
 }
 
 void UiUtils::show_message_box(std::string_view text) {
   auto& fw = layer_.host().framework();
-  auto dialog = create_message_box();
+  auto dialog = create_message_box(BoxLayer::desktop);
   if (!dialog) return;
   script::Env& env = dialog->scripting_object();
   env.set("dlg_title", script::Value(text));
@@ -159,8 +162,8 @@ void UiUtils::show_message_box(std::string_view text) {
   dialog->do_modal();
 }
 
-void UiUtils::show_message_box_ext(const script::Table& record) {
-  auto dialog = create_message_box();
+void UiUtils::show_message_box_ext(const script::Table& record, BoxLayer where) {
+  auto dialog = create_message_box(where);
   if (!dialog) return;
   script::Env& env = dialog->scripting_object();
   for (std::string_view name : kMessageBoxParams) {

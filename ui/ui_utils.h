@@ -31,6 +31,10 @@ struct WidgetProperties {
   std::vector<std::pair<std::string, script::Value>> properties;
 };
 
+// Where a message box opens: on the desktop, or on the top desktop (the
+// overlay), where it stays usable during the tutorial.
+enum class BoxLayer { desktop, top_desktop };
+
 // A time split into whole units and the rest.
 struct TimePart {
   double count = 0;
@@ -82,7 +86,7 @@ class UiUtils {
   // The message box with one button and `text` as title and body.
   void show_message_box(std::string_view text);
   // The message box with the listed parameters of `record`.
-  void show_message_box_ext(const script::Table& record);
+  void show_message_box_ext(const script::Table& record, BoxLayer where = BoxLayer::desktop);
   // The host's item pop-up over `widget` for an object info; nothing without one.
   void show_popup(const WidgetRef& widget, const script::TableRef& object_info);
   // The speed-up confirmation hint at the descendant `tag` of `parent`.
@@ -129,9 +133,9 @@ class UiUtils {
   std::vector<std::string> lines;
 
  private:
-  // The message box dialog on the desktop, not yet shown; logged when the
-  // host cannot make it.
-  std::shared_ptr<host::Dialog> create_message_box();
+  // The message box dialog, not yet shown; logged when the host cannot
+  // make it.
+  std::shared_ptr<host::Dialog> create_message_box(BoxLayer where);
 
   core::Layer& layer_;
 };

@@ -634,8 +634,10 @@ void NpcLogic::reset() {
   std::vector<std::shared_ptr<NpcBase>> all;
   for (auto& [t, npc] : npc_visual_) all.push_back(npc);
   for (auto& [t, npc] : move_out_visual_) all.push_back(npc);
-  for (auto& [t, npc] : npc_base_visual_) all.push_back(npc);
+  std::vector<std::shared_ptr<services::Character>> leaving;
+  for (auto& [name, npc] : npc_base_visual_) leaving.push_back(npc);
   for (auto& npc : all) npc->destroy();
+  for (auto& npc : leaving) npc->destroy();
   npc_visual_.clear();
   move_out_visual_.clear();
   npc_base_visual_.clear();
@@ -669,6 +671,18 @@ void NpcLogic::hide_and_destroy_npc(const std::string& type) {
     npc_base_visual_.erase(base);
     npc->destroy();
   }
+}
+
+void NpcLogic::add_leaving_character(std::string_view name,
+                                     std::shared_ptr<services::Character> character) {
+  if (!character) return;
+  npc_base_visual_.insert_or_assign(std::string(name), std::move(character));
+}
+
+void NpcLogic::remove_leaving_character(std::string_view name,
+                                        const services::Character& character) {
+  auto it = npc_base_visual_.find(name);
+  if (it != npc_base_visual_.end() && it->second.get() == &character) npc_base_visual_.erase(it);
 }
 
 void NpcLogic::move_out_npc(const std::string& type, bool success) {

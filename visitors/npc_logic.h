@@ -112,6 +112,10 @@ class NpcLogic : public core::Listener,
   // services::Visitors.
   std::optional<std::string> active_visitor_model(std::string_view npc_type) override;
   void hide_visitor_for_tutorial(std::string_view npc_type) override;
+  void add_leaving_character(std::string_view name,
+                             std::shared_ptr<services::Character> character) override;
+  void remove_leaving_character(std::string_view name,
+                                const services::Character& character) override;
 
   // Visitor creation and display.
   void create_new_npc(std::optional<std::string> type = {}, CommandCallbacks callbacks = {});
@@ -210,7 +214,9 @@ class NpcLogic : public core::Listener,
   // The tables the tutorial reads and writes.
   std::map<std::string, std::shared_ptr<NpcVisual>>& npc_visual() { return npc_visual_; }
   std::map<std::string, std::shared_ptr<NpcVisual>>& move_out_visual() { return move_out_visual_; }
-  std::map<std::string, std::shared_ptr<NpcBase>>& npc_base_visual() { return npc_base_visual_; }
+  std::map<std::string, std::shared_ptr<services::Character>, std::less<>>& npc_base_visual() {
+    return npc_base_visual_;
+  }
   const std::vector<RequiredNpc>& npc_required() const { return npc_required_; }
   const NpcConfigs& configs() const { return *configs_; }
   const std::string& npc_referral() const { return npc_referral_; }
@@ -273,7 +279,7 @@ class NpcLogic : public core::Listener,
   // Types whose missing object info was logged: a visitor that cannot be
   // shown is tried again after the time lock, without a second line.
   std::set<std::string> no_info_logged_;
-  std::map<std::string, std::shared_ptr<NpcBase>> npc_base_visual_;
+  std::map<std::string, std::shared_ptr<services::Character>, std::less<>> npc_base_visual_;
   std::vector<RequiredNpc> npc_required_;
   std::map<std::string, std::vector<std::string>> npc_unavailable_list_;
   // Kept for their storage: the candidates of a new visitor's type, and a

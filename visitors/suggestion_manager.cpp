@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/host_number.h"
 #include "core/layer.h"
 #include "core/services/whale.h"
 #include "host/object_factory.h"
@@ -16,7 +17,7 @@ namespace {
 constexpr double kEarningPauseSec = 24 * 60 * 60;
 // The latest server time, in seconds, that the use of an earning suggestion
 // can be stored with.
-constexpr double kMaxStoredTimeSec = std::numeric_limits<int>::max();
+constexpr std::int64_t kMaxStoredTimeSec = std::numeric_limits<int>::max();
 // A resource building can be restored from a building site in this state.
 constexpr double kRestorableSiteState = 0;
 
@@ -315,12 +316,14 @@ void MoraNpcSuggestionManager::set_suggestion_used(const std::string& type_name)
     const double now = native.get_server_time_sec();
     // The preference holds an int: a time that is no whole number of
     // seconds from 1 to the largest int is refused, not cut.
-    if (!(now >= 1 && now <= kMaxStoredTimeSec && now == std::floor(now))) {
+    const std::optional<std::int64_t> seconds =
+        core::to_integer(now, {1, kMaxStoredTimeSec}, core::Fraction::kRefuse);
+    if (!seconds) {
       layer_.print("[mora_npc_suggestion_manager] set_suggestion_used: bad server time " +
                    script::number_to_text(now) + " for " + type_name);
       return;
     }
-    value = static_cast<int>(now);
+    value = static_cast<int>(*seconds);
   }
   layer_.host().framework().preferences().set_int(
       "npc_suggestion", type_name + "." + std::string(native.user_id()), value);

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/services/whale.h"
 #include "host/commands.h"
 #include "host/script/table.h"
 #include "host/script/value.h"
@@ -124,11 +125,7 @@ class SimpleRewards {
 };
 
 // `complete_result`.
-enum class CompleteResult : std::uint8_t {
-  not_complete = 0,
-  full_complete = 1,
-  partially_complete = 2
-};
+using CompleteResult = services::CompleteResult;
 
 // One wagon of the arrival dialog's order preview.
 struct OrderedItem {

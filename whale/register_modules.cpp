@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/layer.h"
+#include "whale/offer_functions.h"
 #include "whale/platform_arrival_dialog.h"
 #include "whale/platform_dialog.h"
 #include "whale/platform_messages.h"
@@ -29,11 +30,17 @@ void register_modules(core::Layer& layer, script::ModuleTable& table) {
     load.env.set("train", script::Value(script::ObjectRef(train)));
     return script::Value();
   });
-  // The offer libraries are compiled in as well; a dialog that loads them
-  // only needs them present.
-  for (std::string_view name : {"process_locomotive_data", "mora_process_locomotive_data"}) {
-    table.register_module(name, [](script::ModuleLoad&) { return script::Value(); });
-  }
+  // The offer libraries: their functions, on the shared offer, as globals of
+  // the environment that loads them.
+  const std::shared_ptr<LocomotiveData> offer(shared, &shared->offer);
+  table.register_module("process_locomotive_data", [offer](script::ModuleLoad& load) {
+    set_offer_functions(load.env, offer);
+    return script::Value();
+  });
+  table.register_module("mora_process_locomotive_data", [offer](script::ModuleLoad& load) {
+    set_whale_send_functions(load.env, offer);
+    return script::Value();
+  });
   register_reward_options(layer, table);
   register_platform_messages(layer, table);
   register_platform_dialog(layer, table, shared);

@@ -93,7 +93,7 @@ class VehicleObject {
 };
 
 // The base table `train`.
-class Train : public core::Listener, public services::Whale {
+class Train : public core::Listener, public services::Whale, public services::WhaleVehicle {
  public:
   Train(core::Layer& layer, LocomotiveData& offer) : layer_(layer), offer_(offer) {}
 
@@ -105,32 +105,36 @@ class Train : public core::Listener, public services::Whale {
   // --- Entry points -----------------------------------------------------------
   // The swim-in; `callback` (may be empty) runs once the vehicle is at the
   // platform. Then the cargo boxes are updated from fresh records.
-  void run_train_in(script::Function callback);
+  void run_train_in(script::Function callback) override;
   // The swim-out; `callback` runs once the vehicle has left.
-  void run_train_out(script::Function callback);
+  void run_train_out(script::Function callback) override;
   // The vehicle at the platform at once, from any state.
-  void move_train_to_station();
+  void move_train_to_station() override;
   // The vehicle has been sent: taps no longer open the dialog.
-  void train_departure_waiting();
+  void train_departure_waiting() override;
   // The world position of a placeholder of the model "train"; nothing
   // without an object.
-  std::optional<std::array<double, 3>> get_train_ph_world_position(std::string_view placeholder);
+  std::optional<std::array<double, 3>> get_train_ph_world_position(
+      std::string_view placeholder) override;
   // The cargo boxes from `records`, or from fresh records when none are given.
   void update_cargos(const WagonBoxes* records);
-  void update_locomotive_help_data() { offer_.update_locomotive_help_data(); }
-  std::optional<CompleteResult> is_offer_completed() { return offer_.is_offer_completed(); }
+  void update_cargos() override { update_cargos(nullptr); }
+  void update_locomotive_help_data() override { offer_.update_locomotive_help_data(); }
+  std::optional<CompleteResult> is_offer_completed() override {
+    return offer_.is_offer_completed();
+  }
   // The base send: the loaded vehicle with the default experience report.
-  virtual void run_send_train_command();
+  void run_send_train_command() override;
   // The vehicle object's flags back, for a vehicle object that has them.
-  void reset_whale();
+  void reset_whale() override;
   // Takes the object off the field and forgets it.
-  void reset_train();
+  void reset_train() override;
   // Makes the vehicle object when there is none (the base: `create_train`).
-  virtual void ensure_have_object();
+  void ensure_have_object() override;
 
   // --- Module functions of `train_logic` ----------------------------------------
-  void set_train_type_name(std::string_view name) { train_type_name_ = name; }
-  void set_train_box_type_name(std::string_view name) { train_box_type_name_ = name; }
+  void set_train_type_name(std::string_view name) override { train_type_name_ = name; }
+  void set_train_box_type_name(std::string_view name) override { train_box_type_name_ = name; }
   const std::string& train_type_name() const { return train_type_name_; }
   const std::string& train_box_type_name() const { return train_box_type_name_; }
 

@@ -103,6 +103,27 @@ class TopRatings {
   virtual double get_progress_length(std::string_view top) = 0;
   // The generation time of the last top file read, in server seconds.
   virtual double get_generate_top_time() const = 0;
+
+  // --- Only the host calls these.
+  // The season's end without the recalculation time: `reset_at` of the
+  // player's entry of `top`, 0 without one.
+  virtual double get_progress_end_time_with_recalc_time(std::string_view top) = 0;
+  // The season's length without the recalculation time, in seconds; -1
+  // without a configuration of `top`.
+  virtual double get_progress_length_with_recalc_time(std::string_view top) = 0;
+  // The time the server takes to recalculate the tops (`delta_time` of the
+  // rating configuration); 0 without a configuration.
+  virtual double get_top_recalc_time() = 0;
+  // The flag set while the player waits for the season reward of `top`:
+  // `wait_for_reward` sets it, `reset_wait_reward` clears it.
+  virtual void wait_for_reward(std::string_view top) = 0;
+  virtual void reset_wait_reward(std::string_view top) = 0;
+  virtual void set_wait_for_reward(std::string_view top, bool flag) = 0;
+  // False when `top` has no flag.
+  virtual bool is_wait_for_reward(std::string_view top) const = 0;
+  // The callback waiting for the answer of `top`; none, as nothing in the
+  // layer waits per top.
+  virtual ReadyCallback get_ready_callback_for_top(std::string_view top) const = 0;
 };
 
 }  // namespace moravale::services

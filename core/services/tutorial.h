@@ -60,6 +60,9 @@ class Tutorial {
   // The host pauses a running stage (a lost connection) and resumes it.
   virtual void set_pause() = 0;
   virtual void unset_pause() = 0;
+  // True while the guided purchase holds the shop's widget (from its start
+  // until it has closed the shop).
+  virtual bool need_hold() const = 0;
 
   // --- Characters and the system dialog, for the quest modules and the
   // reward-video logic.

@@ -243,7 +243,9 @@ TEST(ThreadHandleTest, AResumeTellsTheHostWhatTheThreadWaitsForNext) {
     SCOPED_TRACE(row.now);
     double wake_at = -1;
     EXPECT_EQ(ref.resume_and_next(row.now, wake_at), row.next);
-    if (row.next == Next::seconds) EXPECT_DOUBLE_EQ(wake_at, row.wake_at);
+    if (row.next == Next::seconds) {
+      EXPECT_DOUBLE_EQ(wake_at, row.wake_at);
+    }
     EXPECT_EQ(t.lines.back(), row.last_line);
   }
 
