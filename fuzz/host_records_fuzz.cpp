@@ -33,8 +33,8 @@ namespace {
 using nlohmann::json;
 
 constexpr std::array kSkeletons = {
-    "bank_and_offers.json", "whale_boxes.json", "territory.json",    "fortune_wheel.json",
-    "gift_and_cinema.json", "boatman.json",     "top_ratings.json",  "late_rewards.json",
+    "bank_and_offers.json", "whale_boxes.json", "territory.json",        "fortune_wheel.json",
+    "gift_and_cinema.json", "boatman.json",     "top_ratings.json",      "late_rewards.json",
     "shop_sales.json",      "whale.json",       "boatman_refusals.json",
 };
 
@@ -44,7 +44,8 @@ struct Skeleton {
   std::vector<json::json_pointer> values;
 };
 
-void collect(const json& value, const json::json_pointer& at, std::vector<json::json_pointer>& out) {
+void collect(const json& value, const json::json_pointer& at,
+             std::vector<json::json_pointer>& out) {
   out.push_back(at);
   if (value.is_object()) {
     for (const auto& [key, member] : value.items()) collect(member, at / key, out);
@@ -95,23 +96,57 @@ void mutate(json& scenario, const json::json_pointer& at, Bytes& bytes) {
   if (!scenario.contains(at)) return;
   json& value = scenario[at];
   switch (bytes.next() % 20) {
-    case 0: value = 1e300; break;
-    case 1: value = -1e300; break;
-    case 2: value = 2e9; break;
-    case 3: value = -5; break;
-    case 4: value = 0.5; break;
-    case 5: value = 0; break;
-    case 6: value = 1.7e308; break;
-    case 7: value = 2147483648.0; break;
-    case 8: value = -2147483649.0; break;
-    case 9: value = static_cast<int>(static_cast<std::int8_t>(bytes.next())); break;
-    case 10: value = bytes.next16() * 1000.0 + 0.25; break;
-    case 11: value = ""; break;
-    case 12: value = bytes.text(bytes.next() % 12); break;
-    case 13: value = nullptr; break;
-    case 14: value = json::array(); break;
-    case 15: value = json::object(); break;
-    case 16: value = (bytes.next() & 1) != 0; break;
+    case 0:
+      value = 1e300;
+      break;
+    case 1:
+      value = -1e300;
+      break;
+    case 2:
+      value = 2e9;
+      break;
+    case 3:
+      value = -5;
+      break;
+    case 4:
+      value = 0.5;
+      break;
+    case 5:
+      value = 0;
+      break;
+    case 6:
+      value = 1.7e308;
+      break;
+    case 7:
+      value = 2147483648.0;
+      break;
+    case 8:
+      value = -2147483649.0;
+      break;
+    case 9:
+      value = static_cast<int>(static_cast<std::int8_t>(bytes.next()));
+      break;
+    case 10:
+      value = bytes.next16() * 1000.0 + 0.25;
+      break;
+    case 11:
+      value = "";
+      break;
+    case 12:
+      value = bytes.text(bytes.next() % 12);
+      break;
+    case 13:
+      value = nullptr;
+      break;
+    case 14:
+      value = json::array();
+      break;
+    case 15:
+      value = json::object();
+      break;
+    case 16:
+      value = (bytes.next() & 1) != 0;
+      break;
     case 17:
       if (value.is_array() && !value.empty()) {
         json last = value.back();
