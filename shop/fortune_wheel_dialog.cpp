@@ -645,10 +645,10 @@ class FortuneWheelDialog final : public ui::DialogModule {
       return;
     }
     core::Layer* l = &layer();
-    current_rewards_->fly_from_screen_centre(script::Function([l](script::Args) {
-      l->host().reward_display().update_top_gui();
-      return Value();
-    }));
+    current_rewards_->fly_from_screen_centre(0, script::Function([l](script::Args) {
+                                               l->host().reward_display().update_top_gui();
+                                               return Value();
+                                             }));
   }
 
   void on_animate_prize() {

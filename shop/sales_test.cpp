@@ -172,7 +172,7 @@ TEST_F(SalesTest, AToolBoughtAfterTheSaleEndedFliesFromTheScreenCentre) {
     std::vector<std::string> answers;  // what the reward display hears
   };
   const Row rows[] = {
-      {"bought", sim::CommandOutcome::Result::complete, {"fly at 512,384 0"}},
+      {"bought", sim::CommandOutcome::Result::complete, {"fly at 512,384"}},
       {"refused", sim::CommandOutcome::Result::fail, {"cancel"}},
   };
   for (const Row& row : rows) {
@@ -279,7 +279,7 @@ TEST_F(SalesTest, AHorseshoeBoughtAfterTheShopEndedFliesInAndTouchesNoRow) {
   // The server sold the item: it flies in from the screen centre, once.
   EXPECT_EQ(lines("country_view."),
             std::vector<std::string>{"country_view.show_artifacts_drop_on_screen "
-                                     "{1={min_quantity=-10,type_name=\"gold\"}} at 512,384 0"});
+                                     "{1={min_quantity=-10,type_name=\"gold\"}} at 512,384"});
   EXPECT_EQ(count("statistics.send_statistics_spent_gold"), 0u);
   EXPECT_EQ(count("update_content"), 0u);
   EXPECT_EQ(count("print [ui_horseshoes_dlg] purchase completed after the shop ended"), 1u);

@@ -203,7 +203,6 @@ void SimShopWheel::advance() {
 }
 
 bool SimShopWheel::busy() const {
-  if (!flights_.empty()) return true;
   if (control_widget_.expired()) return false;
   auto c = control();
   return c && c->turning();
