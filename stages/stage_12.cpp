@@ -68,7 +68,7 @@ class MillProductionStage final : public tutorial::StageScript {
       tutorial_end(ctx, kFeature);
     };
     co_await final_dialog(ctx, kFinalDialogPart, std::string(kFeature),
-                          {.before_unpause = diagram_and_end});
+                          {.after_pause = {}, .before_unpause = diagram_and_end});
   }
 
  private:

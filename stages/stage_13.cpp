@@ -48,8 +48,9 @@ class Stage13 final : public tutorial::StageScript {
                                 .unpause = false});
     }
     board.fire("orders_board:board_order_start_3");
-    co_await final_dialog(ctx, kFinalPart, "palm_tree",
-                          {.before_unpause = [&ctx] { tutorial_end(ctx, "palm_tree"); }});
+    co_await final_dialog(
+        ctx, kFinalPart, "palm_tree",
+        {.after_pause = {}, .before_unpause = [&ctx] { tutorial_end(ctx, "palm_tree"); }});
 
     board.send_complete_preset();
     board.set_in_tutor(false);

@@ -81,7 +81,8 @@ class Stage15 final : public tutorial::StageScript {
     co_await ctx.services().wait_release_capture();
 
     co_await final_dialog(ctx, 1, "crops",
-                          {.after_pause = [&ctx] { funnel(ctx, kFunnel, "step3_crop_diagram"); }});
+                          {.after_pause = [&ctx] { funnel(ctx, kFunnel, "step3_crop_diagram"); },
+                           .before_unpause = {}});
     co_await ctx.services().wait_release_capture();
     event(ctx, "window", "end", "crops");
   }
