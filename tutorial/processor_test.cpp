@@ -219,10 +219,9 @@ TEST_F(ProcessorTest, TheSelectionSeesFieldAndDialogChangesWithoutAQuestChange) 
 // A record that asks for the neighbourhood (no record of the game's list
 // does): the neighbourhood offered, its build site on the field, then the
 // record's quest started.
-constexpr StageRecord kNeighborhoodRecords[] = {
-    {.script = "mora_tutorial_new_boatman",
-     .quest_id = 10200,
-     .check_start = StartCheck::can_start_neighborhood_tutorial}};
+constexpr StageRecord kNeighborhoodRecords[] = {{"mora_tutorial_new_boatman", 10200, "", true,
+                                                 StartCheck::can_start_neighborhood_tutorial,
+                                                 SkipCheck::is_self_quest_completed}};
 
 script::Value neighborhood_site() {
   auto site = script::Table::make();
