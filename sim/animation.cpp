@@ -29,14 +29,12 @@ std::string point(host::Point p) { return num(p.x) + "," + num(p.y); }
 // ---------------------------------------------------------------- SimTransform
 
 SimTransform::SimTransform(SimUi& ui, std::weak_ptr<SimWidget> owner, std::string label)
-    : ui_(ui), owner_(std::move(owner)), owned_(!owner_.expired()), label_(std::move(label)) {}
+    : ui_(ui), owner_(std::move(owner)), label_(std::move(label)) {}
 
 std::string SimTransform::name() const {
   if (auto w = owner_.lock()) return w->tag_text();
   return label_.empty() ? "<transform>" : label_;
 }
-
-bool SimTransform::alive() const { return !detached_ && !(owned_ && owner_.expired()); }
 
 script::Value SimTransform::get(std::string_view property) const {
   if (property == "anchor") return host::to_value(anchor_);
@@ -106,23 +104,28 @@ std::string_view SimAnimatorList::class_name() const {
 bool SimAnimatorList::add(std::shared_ptr<host::Animator> child) {
   auto c = std::dynamic_pointer_cast<SimAnimator>(child);
   if (!c) return false;
-  children_.push_back(std::move(c));
+  if (count_ < kInline) {
+    inline_[count_] = std::move(c);
+  } else {
+    more_.push_back(std::move(c));
+  }
+  ++count_;
   return true;
 }
 
 void SimAnimatorList::reset() {
   SimAnimator::reset();
   index_ = 0;
-  for (const auto& c : children_) c->reset();
+  for (std::size_t i = 0; i < count_; ++i) child(i).reset();
 }
 
 void SimAnimatorList::describe(std::string& out) const {
   out += kind_ == Kind::sequence ? "sequency" : "group";
   if (loop_) out += " loop";
   out += '(';
-  for (std::size_t i = 0; i < children_.size(); ++i) {
+  for (std::size_t i = 0; i < count_; ++i) {
     if (i > 0) out += ',';
-    children_[i]->describe(out);
+    child(i).describe(out);
   }
   out += ')';
 }
@@ -134,15 +137,15 @@ double SimAnimatorList::step(AnimatorRun& run, double dt) {
 double SimAnimatorList::step_sequence(AnimatorRun& run, double dt) {
   bool consumed = false;
   for (;;) {
-    if (index_ >= children_.size()) {
-      if (!loop_ || children_.empty()) return dt;
+    if (index_ >= count_) {
+      if (!loop_ || count_ == 0) return dt;
       index_ = 0;
-      for (const auto& c : children_) c->reset();
+      for (std::size_t i = 0; i < count_; ++i) child(i).reset();
       // A round that takes no time runs once per tick, not for ever.
       if (!consumed) return kRunning;
       consumed = false;
     }
-    const double left = children_[index_]->advance(run, dt);
+    const double left = child(index_).advance(run, dt);
     if (run.stopped || left < 0) return kRunning;
     if (left < dt) consumed = true;
     dt = left;
@@ -154,9 +157,10 @@ double SimAnimatorList::step_group(AnimatorRun& run, double dt) {
   for (;;) {
     bool running = false;
     double left_min = dt;
-    for (const auto& c : children_) {
-      if (c->done()) continue;
-      const double left = c->advance(run, dt);
+    for (std::size_t i = 0; i < count_; ++i) {
+      SimAnimator& c = child(i);
+      if (c.done()) continue;
+      const double left = c.advance(run, dt);
       if (run.stopped) return kRunning;
       if (left < 0) {
         running = true;
@@ -165,8 +169,8 @@ double SimAnimatorList::step_group(AnimatorRun& run, double dt) {
       }
     }
     if (running) return kRunning;
-    if (!loop_ || children_.empty()) return left_min;
-    for (const auto& c : children_) c->reset();
+    if (!loop_ || count_ == 0) return left_min;
+    for (std::size_t i = 0; i < count_; ++i) child(i).reset();
     if (left_min >= dt) return kRunning;
     dt = left_min;
   }
@@ -198,7 +202,7 @@ double SimEvent::step(AnimatorRun& run, double dt) {
 
 SimTween::SimTween(Channel channel, host::Point from, host::Point to, double seconds,
                    bool from_current)
-    : channel_(channel), from_(from), to_(to), seconds_(seconds), from_current_(from_current) {}
+    : from_current_(from_current), channel_(channel), seconds_(seconds), to_(to), from_(from) {}
 
 std::string_view SimTween::class_name() const {
   switch (channel_) {

@@ -9,7 +9,9 @@
 // fires do whatever their functions do.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -55,18 +57,18 @@ class SimTransform final : public host::Transform {
 
   // The owner's tag, or the label.
   std::string name() const;
-  // False once the owning widget was destroyed; its animators then stop.
-  bool alive() const;
+  // False once the owning widget was destroyed (or freed: it detaches its
+  // transform then); its animators then stop.
+  bool alive() const { return !detached_; }
   void detach() { detached_ = true; }
   // "visible=true offset=45,0 scale=1,1 rotation=0 alpha=1" (visibility
   // only for a widget).
   std::string describe() const;
 
  private:
+  // What a running animator reads and writes at every advance comes first,
+  // in as few cache lines as it fits.
   SimUi& ui_;
-  std::weak_ptr<SimWidget> owner_;
-  bool owned_;
-  std::string label_;
   bool detached_ = false;
   host::Point offset_{0, 0};
   double scale_w_ = 1;
@@ -74,6 +76,8 @@ class SimTransform final : public host::Transform {
   double rotation_ = 0;
   double alpha_ = 1;
   host::Point anchor_{0, 0};
+  std::weak_ptr<SimWidget> owner_;
+  std::string label_;
 };
 
 class SimAnimator;
@@ -122,17 +126,24 @@ class SimAnimatorList final : public SimAnimator {
   bool add(std::shared_ptr<host::Animator> child) override;
   void reset() override;
   void describe(std::string& out) const override;
-  const std::vector<std::shared_ptr<SimAnimator>>& children() const { return children_; }
 
  private:
   double step(AnimatorRun& run, double dt) override;
   double step_sequence(AnimatorRun& run, double dt);
   double step_group(AnimatorRun& run, double dt);
+  SimAnimator& child(std::size_t i) const {
+    return i < kInline ? *inline_[i] : *more_[i - kInline];
+  }
 
+  // The first children live in the list itself: an advance, which visits
+  // them every tick, reaches them without a look into separate storage.
+  static constexpr std::size_t kInline = 2;
   Kind kind_;
   bool loop_;
-  std::vector<std::shared_ptr<SimAnimator>> children_;
-  std::size_t index_ = 0;
+  std::uint32_t index_ = 0;
+  std::uint32_t count_ = 0;
+  std::array<std::shared_ptr<SimAnimator>, kInline> inline_;
+  std::vector<std::shared_ptr<SimAnimator>> more_;
 };
 
 class SimPause final : public SimAnimator {
@@ -177,14 +188,16 @@ class SimTween final : public SimAnimator {
   host::Point current(const SimTransform& t) const;
   void apply(SimTransform& t, host::Point v) const;
 
-  Channel channel_;
-  host::Point from_;
-  host::Point to_;
-  double seconds_;
-  bool from_current_;
-  host::Point start_{0, 0};
-  double elapsed_ = 0;
+  // What an advance reads first, so that a running tween's state takes as
+  // few cache lines as it fits; `from_` is read only when it starts.
   bool started_ = false;
+  bool from_current_;
+  Channel channel_;
+  double elapsed_ = 0;
+  double seconds_;
+  host::Point start_{0, 0};
+  host::Point to_;
+  host::Point from_;
 };
 
 class SimAnimation final : public host::Animation {

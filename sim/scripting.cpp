@@ -102,10 +102,13 @@ void SimScriptingServer::resume_threads(double now_seconds) {
   // One pass, in start order: each thread is resumed and sorted out with one
   // look at it. Those that go on waiting a tick close up in order; those that
   // now wait seconds go to sleep. Threads started meanwhile wait in
-  // `started_`, so the list being walked never moves.
+  // `started_`, so the list being walked never moves: its start and size are
+  // read once.
+  Running* const ticking = ticking_.data();
+  const std::size_t count = ticking_.size();
   std::size_t kept = 0;
-  for (std::size_t i = 0; i < ticking_.size(); ++i) {
-    Running& r = ticking_[i];
+  for (std::size_t i = 0; i < count; ++i) {
+    Running& r = ticking[i];
     double wake_at = 0;
     script::ThreadRef::Next next = script::ThreadRef::Next::gone;
     try {
@@ -119,7 +122,7 @@ void SimScriptingServer::resume_threads(double now_seconds) {
       std::push_heap(sleeping_.begin(), sleeping_.end(), wakes_later);
       continue;
     }
-    if (kept != i) ticking_[kept] = std::move(r);
+    if (kept != i) ticking[kept] = std::move(r);
     ++kept;
   }
   ticking_.erase(ticking_.begin() + static_cast<std::ptrdiff_t>(kept), ticking_.end());

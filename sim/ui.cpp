@@ -55,6 +55,11 @@ SimWidget::SimWidget(SimUi& ui, std::string tag)
   props_.set("visible", script::Value(true));
 }
 
+// An animation may hold the transform beyond the widget; it stops then.
+SimWidget::~SimWidget() {
+  if (transform_) transform_->detach();
+}
+
 std::string SimWidget::tag_text() const { return tag_.empty() ? "<untagged>" : tag_; }
 
 std::shared_ptr<SimWidget> SimWidget::find_own(std::string_view tag, bool recursive) {

@@ -56,6 +56,7 @@ std::string_view refusal_text(InputRefusal refusal);
 class SimWidget : public virtual host::Widget, public std::enable_shared_from_this<SimWidget> {
  public:
   SimWidget(SimUi& ui, std::string tag);
+  ~SimWidget() override;
 
   std::string_view class_name() const override { return "kel_widget"; }
   std::shared_ptr<host::Widget> find_child(std::string_view tag, bool recursive = true,

@@ -9,7 +9,7 @@
 // destructors, so an owner that goes away cancels its threads cleanly.
 //
 // A started thread has one owner on the layer's side, its ThreadHandle; the
-// host resumes it through a ThreadRef, which does not keep it alive.
+// host resumes it through a ThreadRef, which does not keep it running.
 #pragma once
 
 #include <cassert>
@@ -132,11 +132,10 @@ class [[nodiscard]] Task {
 
  private:
   friend class Thread;
+  // The handle is cleared before the frames go, so that code their
+  // destructors run finds the task done, not half destroyed.
   void reset() {
-    if (h_) {
-      h_.destroy();
-      h_ = {};
-    }
+    if (Handle h = std::exchange(h_, {})) h.destroy();
   }
   Handle h_;
 };
@@ -195,7 +194,8 @@ class Thread {
   }
 
   // Resumes the thread when its wait is over. Answers true once the thread
-  // has finished. An error that escaped the thread is rethrown here, once.
+  // has finished or was cancelled. An error that escaped the thread is
+  // rethrown here, once.
   bool resume(double now);
   bool done() const { return task_.done(); }
   // The host time until which the thread waits, while it waits seconds; a
@@ -207,9 +207,29 @@ class Thread {
     if (st.wait != ThreadState::Wait::seconds) return std::nullopt;
     return st.wake_at;
   }
+  // Ends the thread: its frames are freed and their destructors run, at once
+  // while it waits, or as soon as the resume that is running it (it cancels
+  // itself) returns. Afterwards the thread is done.
+  void cancel() {
+    if (resuming_) {
+      cancelled_ = true;
+    } else {
+      task_.reset();
+    }
+  }
 
  private:
+  friend class ThreadRef;
+  // What the thread waits for; only while it is not done.
+  const ThreadState& state() const { return task_.h_.promise().own_state; }
+  // The end of a resume during which the thread was cancelled: its frames go.
+  bool end_cancelled();
+
   Task<void> task_;
+  // Set while a resume runs the thread's code, whose frames must not be
+  // freed under it; `cancelled_` then holds a cancel for the end of it.
+  bool resuming_ = false;
+  bool cancelled_ = false;
 };
 
 inline bool Thread::resume(double now) {
@@ -218,9 +238,23 @@ inline bool Thread::resume(double now) {
   // Not started and waiting a tick are alike: the wait is over.
   if (st.wait == ThreadState::Wait::seconds && now < st.wake_at) return false;
   st.now = now;
+  resuming_ = true;
   st.resume_point.resume();
+  resuming_ = false;
+  if (cancelled_) [[unlikely]]
+    return end_cancelled();
   if (!task_.h_.done()) return false;
   if (auto error = std::exchange(task_.h_.promise().error, nullptr)) std::rethrow_exception(error);
+  return true;
+}
+
+inline bool Thread::end_cancelled() {
+  cancelled_ = false;
+  // An error with which the thread ended in that resume still reaches the host.
+  std::exception_ptr error;
+  if (task_.h_.done()) error = std::exchange(task_.h_.promise().error, nullptr);
+  task_.reset();
+  if (error) std::rethrow_exception(error);
   return true;
 }
 
@@ -236,13 +270,23 @@ class [[nodiscard]] ThreadHandle {
   ThreadHandle() = default;
   explicit ThreadHandle(Task<void> task) : thread_(std::make_shared<Thread>(std::move(task))) {}
   ThreadHandle(ThreadHandle&&) noexcept = default;
-  ThreadHandle& operator=(ThreadHandle&&) noexcept = default;
+  ThreadHandle& operator=(ThreadHandle&& other) noexcept {
+    if (this != &other) {
+      reset();
+      thread_ = std::move(other.thread_);
+    }
+    return *this;
+  }
   ThreadHandle(const ThreadHandle&) = delete;
   ThreadHandle& operator=(const ThreadHandle&) = delete;
+  ~ThreadHandle() { reset(); }
 
   // True once the thread has ended, and for an empty handle.
   bool done() const { return !thread_ || thread_->done(); }
-  void reset() { thread_.reset(); }
+  void reset() {
+    // Emptied first: the frames' destructors may reach this handle again.
+    if (const std::shared_ptr<Thread> thread = std::move(thread_)) thread->cancel();
+  }
 
   // What the host keeps to resume the thread.
   ThreadRef host_ref() const;
@@ -251,53 +295,46 @@ class [[nodiscard]] ThreadHandle {
   std::shared_ptr<Thread> thread_;
 };
 
-// The host's side of a started thread: resumes it while its owner keeps it.
-// The host may drop a ThreadRef at any time; the owner's handle stays valid.
+// The host's side of a started thread: resumes it until it ends or its owner
+// drops it. It shares the thread's small record with the owner, not its
+// frames, so a resume asks no lock of the record: a dropped thread is one
+// that is done. The host may drop a ThreadRef at any time; the owner's
+// handle stays valid. Handles and references of one thread are used on the
+// host's script thread only, as the threads themselves are.
 class ThreadRef {
  public:
   ThreadRef() = default;
 
   // Resumes the thread as `Thread::resume` does. Answers true once the
   // thread has ended or its owner has dropped it: the host forgets it then.
-  // The thread lives until the resume returns, even when it drops its own
-  // handle (or another thread's code drops it) meanwhile.
-  bool resume(double now) {
-    const std::shared_ptr<Thread> thread = thread_.lock();
-    return !thread || thread->resume(now);
-  }
-  bool done() const {
-    const std::shared_ptr<Thread> thread = thread_.lock();
-    return !thread || thread->done();
-  }
+  // The thread's frames live until the resume returns, even when it drops
+  // its own handle (or another thread's code drops it) meanwhile.
+  bool resume(double now) { return !thread_ || thread_->resume(now); }
+  bool done() const { return !thread_ || thread_->done(); }
   // As `Thread::sleeps_until`; nothing once the owner has dropped it.
   std::optional<double> sleeps_until() const {
-    const std::shared_ptr<Thread> thread = thread_.lock();
-    return thread ? thread->sleeps_until() : std::nullopt;
+    return thread_ ? thread_->sleeps_until() : std::nullopt;
   }
-  // The thread while its owner keeps it, null after: one look for a host
-  // that asks several things of it in a row.
-  std::shared_ptr<const Thread> lock() const { return thread_.lock(); }
 
   // What a thread waits for once a resume has returned.
   enum class Next { gone, tick, seconds };
-  // Resumes as `resume` does and answers, from the same look at the thread,
-  // what it waits for now: `gone` once it has ended or its owner has dropped
-  // it, `seconds` with `wake_at` set while it waits seconds, else `tick`. An
-  // error that escaped the thread is rethrown; the thread has ended then.
+  // Resumes as `resume` does and answers what the thread waits for now:
+  // `gone` once it has ended or its owner has dropped it, `seconds` with
+  // `wake_at` set while it waits seconds, else `tick`. An error that escaped
+  // the thread is rethrown; the thread has ended then.
   Next resume_and_next(double now, double& wake_at) {
-    const std::shared_ptr<Thread> thread = thread_.lock();
-    if (!thread || thread->resume(now)) return Next::gone;
-    if (const std::optional<double> until = thread->sleeps_until()) {
-      wake_at = *until;
-      return Next::seconds;
-    }
-    return Next::tick;
+    if (!thread_ || thread_->resume(now)) return Next::gone;
+    // Not done, so the wait is read without asking that again.
+    const ThreadState& st = thread_->state();
+    if (st.wait != ThreadState::Wait::seconds) return Next::tick;
+    wake_at = st.wake_at;
+    return Next::seconds;
   }
 
  private:
   friend class ThreadHandle;
-  explicit ThreadRef(std::weak_ptr<Thread> thread) : thread_(std::move(thread)) {}
-  std::weak_ptr<Thread> thread_;
+  explicit ThreadRef(std::shared_ptr<Thread> thread) : thread_(std::move(thread)) {}
+  std::shared_ptr<Thread> thread_;
 };
 
 inline ThreadRef ThreadHandle::host_ref() const { return ThreadRef(thread_); }

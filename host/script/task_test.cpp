@@ -179,6 +179,56 @@ TEST(ThreadHandleTest, AThreadThatDropsItsOwnHandleEndsWhenItNextWaits) {
   EXPECT_EQ(t.lines.size(), 2u);
 }
 
+Task<> dropping_then_failing(Trace& t, ThreadHandle& own) {
+  Guard g{&t, "failing"};
+  co_await next_tick();
+  own.reset();
+  t.add("throwing after the drop");
+  throw ScriptError("failed loading script y.lua");
+}
+
+// Drops its thread's handle from a destructor, as an owner freed with the
+// thread's frames does.
+struct DropsOnDestruction {
+  Trace* trace;
+  ThreadHandle* handle;
+  ~DropsOnDestruction() {
+    handle->reset();
+    trace->add("~dropper");
+  }
+};
+
+Task<> dropping_from_a_destructor(Trace& t, ThreadHandle& own) {
+  DropsOnDestruction d{&t, &own};
+  for (;;) co_await next_tick();
+}
+
+// Ends that meet a cancel: the error of a thread that fails in the resume
+// in which it dropped its own handle, and a handle dropped again by the
+// destructors that its own drop runs.
+TEST(ThreadHandleTest, ACancelledThreadStillReportsItsErrorAndSurvivesADropFromItsFrames) {
+  Trace t;
+  ThreadHandle failing;
+  failing = ThreadHandle(dropping_then_failing(t, failing));
+  ThreadRef failing_ref = failing.host_ref();
+  EXPECT_FALSE(failing_ref.resume(0));
+  EXPECT_THROW(failing_ref.resume(1), ScriptError) << "the error of the resume reaches the host";
+  EXPECT_EQ(t.lines, (std::vector<std::string>{"throwing after the drop", "~failing"}));
+  EXPECT_TRUE(failing_ref.done());
+  EXPECT_TRUE(failing_ref.resume(2)) << "once";
+
+  t.lines.clear();
+  ThreadHandle dropper;
+  dropper = ThreadHandle(dropping_from_a_destructor(t, dropper));
+  ThreadRef dropper_ref = dropper.host_ref();
+  EXPECT_FALSE(dropper_ref.resume(0));
+  dropper.reset();
+  EXPECT_EQ(t.lines, (std::vector<std::string>{"~dropper"}));
+  EXPECT_TRUE(dropper.done());
+  EXPECT_TRUE(dropper_ref.resume(1));
+  EXPECT_EQ(t.lines.size(), 1u);
+}
+
 TEST(ThreadHandleTest, FinishedAndEmptyHandlesAreHarmless) {
   Trace t;
   ThreadHandle empty;
