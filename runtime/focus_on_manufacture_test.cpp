@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/layer.h"
-#include "sim/navigation.h"
+#include "sim/runtime/navigation.h"
 #include "sim/npc_world.h"
 #include "testing/sim_layer_test.h"
 

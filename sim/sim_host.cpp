@@ -11,7 +11,7 @@
 #include "sim/json_value.h"
 #include "sim/notify_center.h"
 #include "sim/services.h"
-#include "sim/sound.h"
+#include "sim/runtime/sound.h"
 
 namespace moravale::sim {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "host/script/table.h"
 #include "sim/commands.h"
-#include "sim/stages_camera.h"
+#include "sim/camera_files.h"
 
 namespace moravale::sim {
 namespace {
