@@ -11,11 +11,11 @@
 #include <string>
 
 #include "sim/checkers.h"
-#include "sim/runtime/downloads.h"
 #include "sim/field_objects.h"
-#include "sim/runtime/game_state.h"
 #include "sim/journal.h"
 #include "sim/preferences.h"
+#include "sim/runtime/downloads.h"
+#include "sim/runtime/game_state.h"
 #include "sim/runtime/resources.h"
 #include "sim/sim_config.h"
 

@@ -7,6 +7,7 @@
 #include "core/layer.h"
 #include "host/boatman.h"
 #include "sim/boatman/boatman_host.h"
+#include "sim/boatman/boatman_tutorial_tap.h"
 #include "sim/describe.h"
 #include "sim/json_fields.h"
 #include "sim/sim_layer.h"
@@ -191,6 +192,7 @@ constexpr StepKind kSteps[] = {
     {"tap_boatman", parse_tap_step},
     {"tap_boatman_cell", parse_tap_cell_step},
     {"show_search_dialog", parse_show_search_step},
+    {"tutorial_tap_boatman", parse_tutorial_tap_boatman_step},
 };
 
 // A cell tap can arrive among other fast taps (`inputs`).

@@ -17,7 +17,7 @@ class SimLayer;
 
 void tutorial_tap_boatman(SimLayer& sim);
 
-// {"tutorial_tap_boatman": true}; a row of the stages' step table.
+// {"tutorial_tap_boatman": true}; a row of the boatman's step table.
 Step parse_tutorial_tap_boatman_step(const nlohmann::json& j, const std::string& path);
 
 }  // namespace moravale::sim

@@ -6,6 +6,8 @@
 #include "sim/describe.h"
 #include "sim/json_fields.h"
 #include "sim/json_value.h"
+#include "sim/market/shed_scenario.h"
+#include "sim/market/territory_scenario.h"
 #include "sim/sim_layer.h"
 
 namespace moravale::sim {
@@ -245,8 +247,11 @@ constexpr StepKind kSteps[] = {
     {"market_notify", parse_market_notify}, {"friend_market", parse_friend_market},
 };
 
+// The folder's other parts, after this file's rows.
+constexpr ScenarioPart kParts[] = {shed_scenario, territory_scenario};
+
 }  // namespace
 
-ScenarioKinds market_scenario() { return {kSteps, kHostKeys}; }
+ScenarioKinds market_scenario() { return {kSteps, kHostKeys, {}, kParts}; }
 
 }  // namespace moravale::sim

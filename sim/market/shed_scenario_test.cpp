@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "sim/scenario.h"
 #include "sim/market/shed_host.h"
+#include "sim/scenario.h"
 
 namespace moravale::sim {
 namespace {

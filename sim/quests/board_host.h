@@ -19,8 +19,8 @@
 
 #include "host/board_orders.h"
 #include "sim/journal.h"
-#include "sim/sim_config.h"
 #include "sim/quests/board_tutorial.h"
+#include "sim/sim_config.h"
 #include "sim/ui.h"
 
 namespace moravale::sim {

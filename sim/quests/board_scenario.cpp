@@ -9,6 +9,7 @@
 #include "host/script/table.h"
 #include "sim/describe.h"
 #include "sim/json_fields.h"
+#include "sim/quests/board_tutorial_scenario.h"
 #include "sim/sim_layer.h"
 
 namespace moravale::sim {
@@ -90,6 +91,7 @@ constexpr Binding<BoardConfig> kBoardKeys[] = {
 
 constexpr HostKey kHostKeys[] = {
     {"board", section<kBoardKeys, &HostConfig::board>},
+    {"stages_board", read_stages_board_section},
 };
 
 // --- The steps.
@@ -178,11 +180,24 @@ Step parse_board_orders_step(const json& j, const std::string& path) {
               }};
 }
 
+Step parse_wagon_step(const json& j, const std::string& path) {
+  const Fields f(j, path, {"wagon"});
+  const std::string where = string(j.at("wagon"), f.path("wagon"));
+  if (where != "away" && where != "at_station")
+    fail(f.path("wagon") + " must be \"away\" or \"at_station\"");
+  return Step{
+      "wagon", "wagon " + where, [where](SimLayer& sim) {
+        sim.host().sim_board().dodo().set_at_station(where == "at_station");
+        sim.journal().add(std::string("order board wagon ") +
+                          (where == "away" ? "leaves its station" : "is back at its station"));
+      }};
+}
+
 constexpr StepKind kSteps[] = {
-    {"open_board", parse_open_board_step},
-    {"board_orders", parse_board_orders_step},
-    {"board_slot", parse_board_slot_step},
-    {"board_host", parse_board_host_step},
+    {"open_board", parse_open_board_step}, {"board_orders", parse_board_orders_step},
+    {"board_slot", parse_board_slot_step}, {"board_host", parse_board_host_step},
+    {"wagon", parse_wagon_step},           {"stages_board", parse_stages_board_step},
+    {"tap_board", parse_tap_board_step},   {"tap_dodo", parse_tap_dodo_step},
 };
 
 }  // namespace

@@ -122,17 +122,4 @@ Step parse_tap_dodo_step(const json& j, const std::string& path) {
               }};
 }
 
-Step parse_tap_screen_step(const json& j, const std::string& path) {
-  const Fields f(j, path, {"tap_screen"});
-  const json& v = j.at("tap_screen");
-  const std::string p = f.path("tap_screen");
-  if (!v.is_array() || v.size() != 2) fail(p + " must be [x, y]");
-  const host::Point point{number(v[0], element(p, 0)), number(v[1], element(p, 1))};
-  return Step{"tap_screen", "tap_screen " + describe(payload(v, p)), [point](SimLayer& sim) {
-                if (fader_lets_through(sim, point, "tap_screen")) {
-                  sim.journal().add("tap_screen reaches nothing");
-                }
-              }};
-}
-
 }  // namespace moravale::sim

@@ -1,12 +1,11 @@
 // The scenario keys of the board's tutorial side, listed as rows of
-// sim/stages/stages_scenario.cpp: the section `host.stages_board` (the dodo's field
+// sim/quests/board_scenario.cpp: the section `host.stages_board` (the dodo's field
 // object, its placeholder "arrow" and model, the view's message lock, the
 // queued level-up, the rewards sent orders bring back) and the steps
 // `stages_board` (those answers change), `tap_board` (the player taps the
 // order board on the field: the host opens it) and `tap_dodo` (the player
 // taps the dodo: a waiting reward is taken and ":board_order_complete"
-// fired) and `tap_screen` (a tap where nothing is), each tap routed as the
-// host routes it in tutorial mode.
+// fired), each tap routed as the host routes it in tutorial mode.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -21,8 +20,5 @@ void read_stages_board_section(const nlohmann::json& v, const std::string& path,
 Step parse_stages_board_step(const nlohmann::json& j, const std::string& path);
 Step parse_tap_board_step(const nlohmann::json& j, const std::string& path);
 Step parse_tap_dodo_step(const nlohmann::json& j, const std::string& path);
-// The player taps the screen at [x, y] where no object is: only the fader
-// hears it.
-Step parse_tap_screen_step(const nlohmann::json& j, const std::string& path);
 
 }  // namespace moravale::sim

@@ -4,7 +4,10 @@
 
 #include "core/layer.h"
 #include "sim/json_fields.h"
+#include "sim/quests/board_scenario.h"
+#include "sim/quests/quests_guide_scenario.h"
 #include "sim/quests/quests_host.h"
+#include "sim/quests/story_scenario.h"
 #include "sim/sim_layer.h"
 
 namespace moravale::sim {
@@ -253,8 +256,11 @@ constexpr StepKind kSteps[] = {
     {"player_gold", parse_player_gold_step},
 };
 
+// The folder's other parts, after this file's rows.
+constexpr ScenarioPart kParts[] = {quests_guide_scenario, board_scenario, story_scenario};
+
 }  // namespace
 
-ScenarioKinds quests_scenario() { return {kSteps, kHostKeys}; }
+ScenarioKinds quests_scenario() { return {kSteps, kHostKeys, {}, kParts}; }
 
 }  // namespace moravale::sim

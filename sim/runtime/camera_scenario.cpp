@@ -7,8 +7,8 @@
 #include "core/layer.h"
 #include "core/services/camera_flights.h"
 #include "sim/json_fields.h"
-#include "sim/runtime/navigation.h"
 #include "sim/npc_world.h"
+#include "sim/runtime/navigation.h"
 #include "sim/sim_layer.h"
 #include "sim/tutorial_fader.h"
 

@@ -13,6 +13,7 @@
 #include "core/services/registries.h"
 #include "sim/describe.h"
 #include "sim/json_value.h"
+#include "sim/runtime/camera_scenario.h"
 #include "sim/runtime/loading_runner.h"
 #include "sim/sim_layer.h"
 
@@ -425,8 +426,11 @@ constexpr StepKind kSteps[] = {
     {"friend_directory", parse_friend_directory},
 };
 
+// The folder's other parts, after this file's rows.
+constexpr ScenarioPart kParts[] = {camera_scenario};
+
 }  // namespace
 
-ScenarioKinds runtime_scenario() { return {kSteps, kHostKeys}; }
+ScenarioKinds runtime_scenario() { return {kSteps, kHostKeys, {}, kParts}; }
 
 }  // namespace moravale::sim

@@ -17,8 +17,8 @@
 
 #include "host/ratings.h"
 #include "sim/journal.h"
-#include "sim/social/ratings_config.h"
 #include "sim/sim_config.h"
+#include "sim/social/ratings_config.h"
 
 namespace moravale::sim {
 

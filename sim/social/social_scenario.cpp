@@ -12,6 +12,7 @@
 #include "sim/describe.h"
 #include "sim/json_fields.h"
 #include "sim/sim_layer.h"
+#include "sim/social/profile_scenario.h"
 
 namespace moravale::sim {
 namespace {
@@ -252,8 +253,11 @@ constexpr StepKind kSteps[] = {
     {"day_no", parse_day_step},
 };
 
+// The folder's other parts, after this file's rows.
+constexpr ScenarioPart kParts[] = {profile_scenario};
+
 }  // namespace
 
-ScenarioKinds social_scenario() { return {kSteps, kHostKeys}; }
+ScenarioKinds social_scenario() { return {kSteps, kHostKeys, {}, kParts}; }
 
 }  // namespace moravale::sim

@@ -7,8 +7,8 @@
 #include "host/enums.h"
 #include "host/tutorial_guide.h"
 #include "sim/sim_layer.h"
-#include "sim/tutorial_input.h"
 #include "sim/tutorial_guide_host.h"
+#include "sim/tutorial_input.h"
 
 namespace moravale::sim {
 namespace {

@@ -7,8 +7,8 @@
 #include "host/geometry.h"
 #include "sim/json_fields.h"
 #include "sim/sim_layer.h"
-#include "sim/tutorial_input.h"
 #include "sim/stages/stages_visit_scenario.h"
+#include "sim/tutorial_input.h"
 
 namespace moravale::sim {
 namespace {

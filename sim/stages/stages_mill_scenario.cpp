@@ -7,9 +7,9 @@
 #include "host/object_factory.h"
 #include "sim/json_fields.h"
 #include "sim/sim_layer.h"
-#include "sim/tutorial_input.h"
 #include "sim/stages/stages_mill_factories.h"
 #include "sim/tutorial_guide_host.h"
+#include "sim/tutorial_input.h"
 
 namespace moravale::sim {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "sim/json_fields.h"
 #include "sim/sim_layer.h"
-#include "sim/tutorial_input.h"
 #include "sim/stages/stages_palms_host.h"
+#include "sim/tutorial_input.h"
 
 namespace moravale::sim {
 namespace {

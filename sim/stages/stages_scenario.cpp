@@ -2,19 +2,19 @@
 
 #include <string>
 
+#include "host/geometry.h"
 #include "host/script/error.h"
+#include "sim/describe.h"
 #include "sim/json_fields.h"
 #include "sim/sim_layer.h"
-#include "sim/quests/board_tutorial_scenario.h"
-#include "sim/boatman/boatman_tutorial_tap.h"
 #include "sim/stages/stages_crops_scenario.h"
 #include "sim/stages/stages_friends_scenario.h"
-#include "sim/tutorial_input.h"
 #include "sim/stages/stages_mailbox.h"
 #include "sim/stages/stages_mill_scenario.h"
 #include "sim/stages/stages_palms_scenario.h"
 #include "sim/stages/stages_territory_scenario.h"
 #include "sim/stages/stages_visit_scenario.h"
+#include "sim/tutorial_input.h"
 
 namespace moravale::sim {
 namespace {
@@ -57,7 +57,6 @@ constexpr Binding<StagesConfig> kStagesKeys[] = {
 
 constexpr HostKey kHostKeys[] = {
     {"stages", section<kStagesKeys, &HostConfig::stages>},
-    {"stages_board", read_stages_board_section},
     {"stages_mill", read_stages_mill},
     {"stages_territory", read_stages_territory_section},
 };
@@ -87,15 +86,27 @@ Step parse_tap_object(const json& j, const std::string& path) {
               [name](SimLayer& sim) { tap_interactive_object(sim, name); }};
 }
 
+// {"tap_screen": [x, y]}: the player taps the screen where no object is:
+// only the fader hears it.
+Step parse_tap_screen_step(const json& j, const std::string& path) {
+  const Fields f(j, path, {"tap_screen"});
+  const json& v = j.at("tap_screen");
+  const std::string p = f.path("tap_screen");
+  if (!v.is_array() || v.size() != 2) fail(p + " must be [x, y]");
+  const host::Point point{number(v[0], element(p, 0)), number(v[1], element(p, 1))};
+  return Step{"tap_screen", "tap_screen " + describe(payload(v, p)), [point](SimLayer& sim) {
+                if (fader_lets_through(sim, point, "tap_screen")) {
+                  sim.journal().add("tap_screen reaches nothing");
+                }
+              }};
+}
+
 // One row per step kind; the stages' helpers append theirs.
 constexpr StepKind kSteps[] = {
     {"tick_until", parse_tick_until},
     {"tap_object", parse_tap_object},
     {"drag_tool_over", parse_drag_tool_over_step},
     {"put_on_site", parse_put_on_site_step},
-    {"stages_board", parse_stages_board_step},
-    {"tap_board", parse_tap_board_step},
-    {"tap_dodo", parse_tap_dodo_step},
     {"tap_screen", parse_tap_screen_step},
     {"palm_tap", parse_palm_tap_step},
     {"palm_water", parse_palm_water_step},
@@ -104,7 +115,6 @@ constexpr StepKind kSteps[] = {
     {"factory", parse_factory_step},
     {"site", parse_site_step},
     {"place_mailbox", parse_mailbox_step},
-    {"tutorial_tap_boatman", parse_tutorial_tap_boatman_step},
     {"tap_cluster_obstacle", parse_tap_cluster_obstacle_step},
     {"stages_territory", parse_stages_territory_step},
     {"uncreatable_npc_models", parse_uncreatable_npc_models_step},

@@ -7,8 +7,8 @@
 #include "sim/describe.h"
 #include "sim/json_fields.h"
 #include "sim/sim_layer.h"
-#include "sim/tutorial_input.h"
 #include "sim/stages/stages_territory_host.h"
+#include "sim/tutorial_input.h"
 
 namespace moravale::sim {
 namespace {

@@ -12,8 +12,9 @@ std::string num(double d) { return script::number_to_text(d); }
 
 }  // namespace
 
-SimStagesVisit::SimStagesVisit(Journal& journal, HostConfig& config, SimUi& ui, SimMarket& market)
-    : journal_(journal), config_(config), ui_(ui), market_(market) {}
+SimStagesVisit::SimStagesVisit(Journal& journal, HostConfig& config, SimUi& ui,
+                               std::vector<MarketSlotDecl>& market_slots)
+    : journal_(journal), config_(config), ui_(ui), market_slots_(market_slots) {}
 
 void SimStagesVisit::visit_friend(std::string_view user_id) {
   journal_.add("game.visit_friend " + std::string(user_id));
@@ -68,7 +69,7 @@ void SimStagesVisit::arrive() {
   if (owner == config_.player.user_id) {
     if (own_objects_) objects = std::move(*own_objects_);
     own_objects_.reset();
-    if (own_slots_) market_.own_slots() = std::move(*own_slots_);
+    if (own_slots_) market_slots_ = std::move(*own_slots_);
     own_slots_.reset();
     if (const std::shared_ptr<SimWidget> home = home_button_.lock()) {
       ui_.dispatch([&] { home->destroy(); });
@@ -77,13 +78,12 @@ void SimStagesVisit::arrive() {
   }
   if (!own_objects_) own_objects_ = objects;
   objects.clear();
-  if (!own_slots_) own_slots_ = market_.own_slots();
+  if (!own_slots_) own_slots_ = market_slots_;
   const auto friend_market = config_.market.friend_markets.find(owner);
-  market_.own_slots() = friend_market == config_.market.friend_markets.end()
-                            ? std::vector<MarketSlotDecl>{}
-                            : friend_market->second;
-  journal_.add("market model: " + std::to_string(market_.own_slots().size()) + " slots of " +
-               owner);
+  market_slots_ = friend_market == config_.market.friend_markets.end()
+                      ? std::vector<MarketSlotDecl>{}
+                      : friend_market->second;
+  journal_.add("market model: " + std::to_string(market_slots_.size()) + " slots of " + owner);
   if (c.market_id) {
     FieldObjectDecl market;
     market.id = *c.market_id;

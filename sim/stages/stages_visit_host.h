@@ -20,7 +20,6 @@
 
 #include "host/visit_stages_host.h"
 #include "sim/journal.h"
-#include "sim/market/market.h"
 #include "sim/sim_config.h"
 #include "sim/ui.h"
 
@@ -28,7 +27,9 @@ namespace moravale::sim {
 
 class SimStagesVisit final : public host::VisitStagesHost {
  public:
-  SimStagesVisit(Journal& journal, HostConfig& config, SimUi& ui, SimMarket& market);
+  // `market_slots`: the own market's slots the market model shows.
+  SimStagesVisit(Journal& journal, HostConfig& config, SimUi& ui,
+                 std::vector<MarketSlotDecl>& market_slots);
 
   void visit_friend(std::string_view user_id) override;
   void back_home() override;
@@ -48,7 +49,7 @@ class SimStagesVisit final : public host::VisitStagesHost {
   Journal& journal_;
   HostConfig& config_;
   SimUi& ui_;
-  SimMarket& market_;
+  std::vector<MarketSlotDecl>& market_slots_;
   bool loading_ = false;
   int loader_left_ = 0;
   int active_left_ = 0;

@@ -8,8 +8,8 @@
 #include "sim/describe.h"
 #include "sim/json_fields.h"
 #include "sim/sim_layer.h"
-#include "sim/tutorial_input.h"
 #include "sim/tutorial_fader.h"
+#include "sim/tutorial_input.h"
 
 namespace moravale::sim {
 namespace {
@@ -117,30 +117,30 @@ Step parse_stages_visit_step(const json& j, const std::string& path) {
 Step parse_tap_market_step(const json& j, const std::string& path) {
   const Fields f(j, path, {"tap_market"});
   boolean(j.at("tap_market"), f.path("tap_market"));
-  return Step{"tap_market", "tap_market", [](SimLayer& sim) {
-                const script::TableRef objects =
-                    sim.host().tutorial_guide().get_field_objects("market");
-                const script::Value first = objects ? objects->get(1) : script::Value();
-                if (first.is_nil()) {
-                  sim.journal().add("tap market -> no market on the field");
-                  return;
-                }
-                const std::optional<host::Rect> r =
-                    sim.host().tutorial_kit().get_screen_rect(first, std::nullopt);
-                const std::string what = "tap market";
-                if (!fader_lets_through(sim, r ? r->center() : host::Point{0, 0}, what)) return;
-                auto record = script::Table::make();
-                record->set("type_name", script::Value("market"));
-                record->set("tag", script::Value("market"));
-                bool allowed = false;
-                sim.host().ui().dispatch([&] {
-                  allowed = gate_allows_action(sim, script::Value(record),
-                                               host::kel::kel_action::action_enter_house, what);
-                });
-                if (!allowed) return;
-                const std::string owner = sim.host().host_config().player.owner_id;
-                sim.host().ui().dispatch([&] { sim.host().market().open_board(owner, false); });
-              }};
+  return Step{
+      "tap_market", "tap_market", [](SimLayer& sim) {
+        const script::TableRef objects = sim.host().tutorial_guide().get_field_objects("market");
+        const script::Value first = objects ? objects->get(1) : script::Value();
+        if (first.is_nil()) {
+          sim.journal().add("tap market -> no market on the field");
+          return;
+        }
+        const std::optional<host::Rect> r =
+            sim.host().tutorial_kit().get_screen_rect(first, std::nullopt);
+        const std::string what = "tap market";
+        if (!fader_lets_through(sim, r ? r->center() : host::Point{0, 0}, what)) return;
+        auto record = script::Table::make();
+        record->set("type_name", script::Value("market"));
+        record->set("tag", script::Value("market"));
+        bool allowed = false;
+        sim.host().ui().dispatch([&] {
+          allowed = gate_allows_action(sim, script::Value(record),
+                                       host::kel::kel_action::action_enter_house, what);
+        });
+        if (!allowed) return;
+        const std::string owner = sim.host().host_config().player.owner_id;
+        sim.host().ui().dispatch([&] { sim.host().market_services().show_market_dialog(owner); });
+      }};
 }
 
 Step parse_market_tap_step(const json& j, const std::string& path) {

@@ -9,6 +9,8 @@
 #include "sim/json_fields.h"
 #include "sim/npc_world.h"
 #include "sim/sim_layer.h"
+#include "sim/tutorial/tutorial_guide_scenario.h"
+#include "sim/tutorial/tutorial_kit_scenario.h"
 #include "sim/tutorial/tutorial_npc_scenario.h"
 #include "sim/tutorial/tutorial_stages.h"
 #include "tutorial/processor.h"
@@ -310,8 +312,11 @@ constexpr StepKind kSteps[] = {
     {"subject_system_dialog", parse_subject_system_dialog_step},
 };
 
+// The folder's other parts, after this file's rows.
+constexpr ScenarioPart kParts[] = {tutorial_kit_scenario, tutorial_guide_scenario};
+
 }  // namespace
 
-ScenarioKinds tutorial_scenario() { return {kSteps, kHostKeys}; }
+ScenarioKinds tutorial_scenario() { return {kSteps, kHostKeys, {}, kParts}; }
 
 }  // namespace moravale::sim

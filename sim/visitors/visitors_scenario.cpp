@@ -155,19 +155,6 @@ Step parse_server_step(const json& j, const std::string& path) {
       [name, outcome](SimLayer& sim) { sim.host().host_config().commands[name] = outcome; }};
 }
 
-Step parse_wagon_step(const json& j, const std::string& path) {
-  const Fields f(j, path, {"wagon"});
-  const std::string where = string(j.at("wagon"), f.path("wagon"));
-  if (where != "away" && where != "at_station")
-    fail(f.path("wagon") + " must be \"away\" or \"at_station\"");
-  return Step{
-      "wagon", "wagon " + where, [where](SimLayer& sim) {
-        sim.host().sim_board().dodo().set_at_station(where == "at_station");
-        sim.journal().add(std::string("order board wagon ") +
-                          (where == "away" ? "leaves its station" : "is back at its station"));
-      }};
-}
-
 // The server's clock is set: from now on `get_server_time_sec` counts on
 // from this many seconds, while the frame clock goes on as it was.
 Step parse_server_time_step(const json& j, const std::string& path) {
@@ -185,7 +172,6 @@ Step parse_server_time_step(const json& j, const std::string& path) {
 
 constexpr StepKind kSteps[] = {
     {"tap_npc", parse_tap_step},
-    {"wagon", parse_wagon_step},
     {"server", parse_server_step},
     {"server_time", parse_server_time_step},
 };

@@ -1,7 +1,7 @@
 // The scenario keys of the farm visitors: the `host.npc` section and the
-// step kinds `tap_npc` (a tap on a field character), `wagon` (the order
-// board's wagon leaves or comes back), `server` (how the server answers a
-// command class from now on) and `server_time` (the server's clock is set).
+// step kinds `tap_npc` (a tap on a field character), `server` (how the
+// server answers a command class from now on) and `server_time` (the
+// server's clock is set).
 // Strict like the rest of the parser.
 #pragma once
 
