@@ -165,20 +165,7 @@ void FragmentInputUnit::add_own_members(int variant, ItemList& items) {
 // ---------------------------------------------------------------------------
 
 bool VertexInputUnit::same_layout_as_before(const VertexDeclaration& declaration) const {
-  const std::vector<std::string>& names = declaration.get_components_names();
-  const std::size_t count = names.size();
-  if (!seen_valid_ || count != seen_.size()) return false;
-  const std::string* name = names.data();
-  const Seen* seen = seen_.begin();
-  for (std::size_t i = 0; i < count; ++i, ++name, ++seen) {
-    const Component* component = declaration.listed_component(i);
-    if (component == nullptr || component->amount != seen->amount ||
-        component->offset != seen->offset || is_byte(component->type_name) != seen->byte ||
-        !same_text(*name, seen->name)) {
-      return false;
-    }
-  }
-  return true;
+  return seen_valid_ && declaration.layout_key() == seen_layout_;
 }
 
 void VertexInputUnit::prepare(const MeshShaderArgs& args, UnitSet&) {
@@ -190,7 +177,7 @@ void VertexInputUnit::prepare(const MeshShaderArgs& args, UnitSet&) {
 
 void VertexInputUnit::build_attributes(const VertexDeclaration& declaration) {
   found_.clear();
-  seen_.clear();
+  seen_layout_.assign(declaration.layout_key());
   seen_valid_ = true;
   for (const std::string& name : declaration.get_components_names()) {
     const Component* component = declaration.get_component(name);
@@ -200,11 +187,6 @@ void VertexInputUnit::build_attributes(const VertexDeclaration& declaration) {
       continue;
     }
     found_.push_back({&name, component});
-    Seen& seen = seen_.append();
-    seen.name.assign(name);
-    seen.byte = is_byte(component->type_name);
-    seen.amount = component->amount;
-    seen.offset = component->offset;
   }
   // Insertion sort: stable (equal offsets keep the host's order), allocates
   // nothing, and vertex layouts have a handful of components.

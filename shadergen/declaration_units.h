@@ -154,20 +154,14 @@ class VertexInputUnit final : public Unit {
     const std::string* name;
     const Component* component;
   };
-  // What the attributes were made from: each listed name with its component.
-  struct Seen {
-    std::string name;
-    bool byte = false;
-    int amount = 0;
-    int offset = 0;
-  };
   bool same_layout_as_before(const VertexDeclaration& declaration) const;
   void build_attributes(const VertexDeclaration& declaration);
 
   Log& log_;
   std::vector<Found> found_;
   ReusedList<VertexAttribute> vertex_attributes_;
-  ReusedList<Seen> seen_;
+  // The layout key the attributes were made from.
+  std::string seen_layout_;
   bool seen_valid_ = false;
   bool text_current_ = false;
 };
