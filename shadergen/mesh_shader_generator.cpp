@@ -19,8 +19,11 @@ struct Units {
   static void generate(const MeshShaderArgs& args, UnitSet& units) {
     (units.get(ids).generate(args, units), ...);
   }
-  static void append_texts(std::string& out, const UnitSet& units) {
-    (out.append(units.get(ids).generated_code()), ...);
+  // Writes the units' texts and then `after` at the start of `out`, keeping
+  // what stands behind; answers where they end.
+  static std::size_t write_texts(std::string& out, const UnitSet& units, std::string_view after) {
+    return shadergen::write_texts(
+        out, 0, {std::string_view(units.get(ids).generated_code())..., after}, Tail::keep);
   }
 };
 
@@ -86,7 +89,6 @@ Body& MeshShaderGenerator::accepted(Body& body, ShaderStage stage, const MeshSha
 
 const std::string& MeshShaderGenerator::generate_vertex_shader(const MeshShaderArgs& args) {
   Body& chosen = choose_body(ShaderStage::vertex, args);
-  generated_code_.clear();
   UnitSet& units = default_units_;
   chosen.override_units(units);
 
@@ -105,9 +107,7 @@ const std::string& MeshShaderGenerator::generate_vertex_shader(const MeshShaderA
             UnitId::custom_uniforms_unit, UnitId::fragment_input_unit, UnitId::vertex_input_unit,
             UnitId::vmain_function_declaration_unit>;
   Pieces::generate(args, units);
-  Pieces::append_texts(generated_code_, units);
-
-  // "{", then the declaration of outVert, of the fragment input's type.
+  // Then "{", and the declaration of outVert, of the fragment input's type.
   const std::string_view output_type = units.get(UnitId::fragment_input_unit).type_name();
   if (!body_opening_made_ || !same_text(output_type, body_opening_type_)) {
     body_opening_made_ = true;
@@ -116,15 +116,16 @@ const std::string& MeshShaderGenerator::generate_vertex_shader(const MeshShaderA
     body_opening_.append(output_type);
     body_opening_.append(" outVert;\n");
   }
-  generated_code_.append(body_opening_);
-  if (body.generate(args, units)) generated_code_.append(body.generated_code());
-  generated_code_.append("\treturn outVert;\n}\n");
+  const std::size_t head_end = Pieces::write_texts(generated_code_, units, body_opening_);
+  const bool body_written = body.generate(args, units);
+  write_texts(generated_code_, head_end,
+              {body_written ? std::string_view(body.generated_code()) : std::string_view(),
+               "\treturn outVert;\n}\n"});
   return generated_code_;
 }
 
 const std::string& MeshShaderGenerator::generate_fragment_shader(const MeshShaderArgs& args) {
   Body& chosen = choose_body(ShaderStage::fragment, args);
-  generated_code_.clear();
   UnitSet& units = default_units_;
   chosen.override_units(units);
 
@@ -138,11 +139,10 @@ const std::string& MeshShaderGenerator::generate_fragment_shader(const MeshShade
       Units<UnitId::common_part_unit, UnitId::uniforms_unit_fragment, UnitId::custom_uniforms_unit,
             UnitId::fragment_input_unit, UnitId::fmain_function_declaration_unit>;
   Pieces::generate(args, units);
-  Pieces::append_texts(generated_code_, units);
-
-  generated_code_.append("{\n");
-  if (body.generate(args, units)) generated_code_.append(body.generated_code());
-  generated_code_.append("}\n");
+  const std::size_t head_end = Pieces::write_texts(generated_code_, units, "{\n");
+  const bool body_written = body.generate(args, units);
+  write_texts(generated_code_, head_end,
+              {body_written ? std::string_view(body.generated_code()) : std::string_view(), "}\n"});
   return generated_code_;
 }
 
