@@ -64,7 +64,7 @@ TEST(WriteTextsTest, TwoStepsOverAnyEarlierText) {
     EXPECT_EQ(out.substr(0, head), "struct A\n");
     EXPECT_EQ(out.size(), std::max(head, before.size()));  // the tail is kept
     const std::size_t end = write_texts(out, head, {"{\n", std::string_view(), "};\n"});
-    EXPECT_EQ(end, 15u);
+    EXPECT_EQ(end, 14u);
     EXPECT_EQ(out, "struct A\n{\n};\n");
     EXPECT_EQ(write_texts(out, 0, {}), 0u);
     EXPECT_EQ(out, "");
