@@ -1,6 +1,7 @@
 #include "shadergen/args.h"
 
 #include <array>
+#include <atomic>
 #include <cstring>
 
 namespace moravale::shadergen {
@@ -99,6 +100,8 @@ void append_sized(std::string& out, std::string_view text) {
 void VertexDeclaration::update_layout_key() {
   // Made anew on every change: a host declares a handful of components once
   // per layout, while the generator compares layouts on every call.
+  static std::atomic<std::uint64_t> last_id{0};
+  layout_id_ = last_id.fetch_add(1, std::memory_order_relaxed) + 1;
   layout_key_.clear();
   for (std::size_t i = 0; i < names_.size(); ++i) {
     append_sized(layout_key_, names_[i]);

@@ -83,8 +83,13 @@ class VertexDeclaration {
   // declarations with equal keys give the same vertex input, and comparing
   // two layouts is one comparison of texts.
   const std::string& layout_key() const { return layout_key_; }
+  // Made anew, unlike any before, at every change of the layout, and copied
+  // with it: equal ids stand for equal layouts (equal layouts may still have
+  // different ids). 0 for a declaration that has never changed.
+  std::uint64_t layout_id() const { return layout_id_; }
 
  private:
+  // Makes the key and a new id after a change.
   void update_layout_key();
 
   std::vector<std::string> names_;
@@ -93,6 +98,7 @@ class VertexDeclaration {
   // Components declared without a listed name.
   std::vector<std::pair<std::string, Component>> unlisted_;
   std::string layout_key_;
+  std::uint64_t layout_id_ = 0;
 };
 
 // Arguments of a mesh shader.

@@ -1,6 +1,8 @@
 #include "shadergen/args.h"
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -158,6 +160,32 @@ TEST(VertexDeclarationTest, LayoutKeysAreEqualExactlyForTheSameLayout) {
   const std::string unresolved = ghost.layout_key();
   ghost.declare_component("vGhost", {20, "float", 1, 3});
   EXPECT_NE(ghost.layout_key(), unresolved);
+}
+
+TEST(VertexDeclarationTest, LayoutIdsAreCopiedAndMadeAnewAtEveryChange) {
+  EXPECT_EQ(VertexDeclaration().layout_id(), 0u);
+  VertexDeclaration first;
+  first.add_component("vPosition", {0, "float", 3, 1});
+  VertexDeclaration same;
+  same.add_component("vPosition", {0, "float", 3, 1});
+  EXPECT_NE(first.layout_id(), 0u);
+  EXPECT_NE(same.layout_id(), first.layout_id());  // equal layouts, made apart
+  EXPECT_EQ(same.layout_key(), first.layout_key());
+
+  VertexDeclaration copy = first;
+  EXPECT_EQ(copy.layout_id(), first.layout_id());
+  std::vector<std::uint64_t> ids{first.layout_id(), same.layout_id()};
+  const std::function<void(VertexDeclaration&)> changes[] = {
+      [](VertexDeclaration& d) { d.add_component("vNormal", {12, "float", 3, 2}); },
+      [](VertexDeclaration& d) { d.add_name("vGhost"); },
+      [](VertexDeclaration& d) { d.declare_component("vGhost", {24, "float", 1, 3}); },
+  };
+  for (const auto& change : changes) {
+    change(copy);
+    for (std::uint64_t id : ids) EXPECT_NE(copy.layout_id(), id);
+    ids.push_back(copy.layout_id());
+  }
+  EXPECT_EQ(first.get_components_names().size(), 1u);  // the original is untouched
 }
 
 TEST(MeshShaderArgsTest, DefaultsAskForNoCustomBodyAndNoTexture) {

@@ -164,8 +164,12 @@ void FragmentInputUnit::add_own_members(int variant, ItemList& items) {
 
 // ---------------------------------------------------------------------------
 
-bool VertexInputUnit::same_layout_as_before(const VertexDeclaration& declaration) const {
-  return seen_valid_ && declaration.layout_key() == seen_layout_;
+bool VertexInputUnit::same_layout_as_before(const VertexDeclaration& declaration) {
+  if (!seen_valid_) return false;
+  if (declaration.layout_id() == seen_id_) return true;
+  if (declaration.layout_key() != seen_layout_) return false;
+  seen_id_ = declaration.layout_id();  // the same layout under another id
+  return true;
 }
 
 void VertexInputUnit::prepare(const MeshShaderArgs& args, UnitSet&) {
@@ -178,6 +182,7 @@ void VertexInputUnit::prepare(const MeshShaderArgs& args, UnitSet&) {
 void VertexInputUnit::build_attributes(const VertexDeclaration& declaration) {
   found_.clear();
   seen_layout_.assign(declaration.layout_key());
+  seen_id_ = declaration.layout_id();
   seen_valid_ = true;
   for (const std::string& name : declaration.get_components_names()) {
     const Component* component = declaration.get_component(name);

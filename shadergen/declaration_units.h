@@ -154,14 +154,16 @@ class VertexInputUnit final : public Unit {
     const std::string* name;
     const Component* component;
   };
-  bool same_layout_as_before(const VertexDeclaration& declaration) const;
+  bool same_layout_as_before(const VertexDeclaration& declaration);
   void build_attributes(const VertexDeclaration& declaration);
 
   Log& log_;
   std::vector<Found> found_;
   ReusedList<VertexAttribute> vertex_attributes_;
-  // The layout key the attributes were made from.
+  // The layout the attributes were made from: its key, and the id of the
+  // declaration last seen with it.
   std::string seen_layout_;
+  std::uint64_t seen_id_ = 0;
   bool seen_valid_ = false;
   bool text_current_ = false;
 };

@@ -164,6 +164,23 @@ TEST_F(DeclarationUnitsTest, VertexInputFollowsEachChangeOfTheLayout) {
   }
 }
 
+// Copies of a declaration carry the same layout; a changed copy does not.
+TEST_F(DeclarationUnitsTest, VertexInputOfCopiesAndOfAChangedCopy) {
+  VertexDeclaration original;
+  add(original, "vPosition", "float", 3, 0);
+  VertexDeclaration changed = original;
+  add(changed, "vNormal", "float", 3, 12);
+  const std::string one = "struct VertexInput\n{\n\tfloat3 vPosition[[attribute(0)]];\n};\n";
+  const std::string two = "struct VertexInput\n{\n\tfloat3 vPosition[[attribute(0)]];\n"
+                          "\tfloat3 vNormal[[attribute(1)]];\n};\n";
+  const std::pair<const VertexDeclaration*, const std::string*> calls[] = {
+      {&original, &one}, {&changed, &two}, {&original, &one}, {&original, &one}, {&changed, &two}};
+  for (const auto& [declaration, expected] : calls) {
+    args_.declaration = *declaration;
+    EXPECT_EQ(run(UnitId::vertex_input_unit), *expected);
+  }
+}
+
 TEST_F(DeclarationUnitsTest, VertexAttributesRecordNameTypeIndexAndMember) {
   add(args_.declaration, "vTexCoord", "float", 2, 12);
   add(args_.declaration, "vPosition", "float", 3, 0);
