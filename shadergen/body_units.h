@@ -86,7 +86,12 @@ class DefaultVertexShader final : public Body {
   struct Parts {
     bool normals = false;
     std::array<const std::string*, kPartCount> texts{};
-    bool operator==(const Parts&) const = default;
+    // Member by member: the defaulted comparison of the array calls memcmp.
+    bool operator==(const Parts& other) const {
+      static_assert(kPartCount == 3);
+      return normals == other.normals && texts[0] == other.texts[0] &&
+             texts[1] == other.texts[1] && texts[2] == other.texts[2];
+    }
   };
   struct Made {
     bool used = false;

@@ -80,6 +80,8 @@ Body& MeshShaderGenerator::choose_body(ShaderStage stage, const MeshShaderArgs& 
 }
 
 Body& MeshShaderGenerator::accepted(Body& body, ShaderStage stage, const MeshShaderArgs& args) {
+  // The default bodies take every call; only a custom one is asked.
+  if (&body == &default_body(stage)) return body;
   std::optional<std::string> reason = body.refusal(args, default_units_);
   if (!reason) return body;
   log_.errlog({"failed load shader source", *reason});
