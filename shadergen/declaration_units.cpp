@@ -255,13 +255,6 @@ std::shared_ptr<const UnitSet::Membership> MainFunctionDeclarationUnit::membersh
   return units.membership();
 }
 
-void MainFunctionDeclarationUnit::take(std::size_t index) {
-  current_ = index;
-  Arguments& arguments = slot();
-  arguments.arguments.truncate(arguments.own_count);
-  current_buffer_index_ = arguments.own_buffer_index;
-}
-
 bool MainFunctionDeclarationUnit::restore_own(const UnitSet& units, TypeUnits type_units,
                                               bool texture) {
   // The slot used last first: a stage's key mostly repeats.
@@ -400,7 +393,7 @@ bool MainFunctionDeclarationUnit::generate(const MeshShaderArgs&, UnitSet&) {
 void VmainFunctionDeclarationUnit::prepare(const MeshShaderArgs&, UnitSet& units) {
   static constexpr std::array kTypeUnits{UnitId::fragment_input_unit, UnitId::vertex_input_unit,
                                          UnitId::uniforms_unit_vertex, UnitId::matrixes_unit};
-  if (restore_own(units, kTypeUnits, false)) return;
+  if (restore_last(units, false) || restore_own(units, kTypeUnits, false)) return;
   const TypeNames names = type_names(units, kTypeUnits);
   const auto [return_type, input, uniforms, matrixes] = names;
   reset(return_type, 1);
@@ -414,7 +407,7 @@ void FmainFunctionDeclarationUnit::prepare(const MeshShaderArgs& args, UnitSet& 
   static constexpr std::array kTypeUnits{UnitId::fragment_input_unit,
                                          UnitId::uniforms_unit_fragment};
   const bool texture = args.get_texture_args().is_texutre_exist;
-  if (restore_own(units, kTypeUnits, texture)) return;
+  if (restore_last(units, texture) || restore_own(units, kTypeUnits, texture)) return;
   const TypeNames names = type_names(units, kTypeUnits);
   const std::string_view input = names[0];
   const std::string_view uniforms = names[1];

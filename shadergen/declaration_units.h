@@ -198,6 +198,17 @@ class MainFunctionDeclarationUnit : public Unit {
   // with the return type and the counter, and answers true. Otherwise the
   // caller calls reset(), adds its own arguments and calls keep_own().
   bool restore_own(const UnitSet& units, TypeUnits type_units, bool texture);
+  // restore_own's first and most frequent case, checked inline: the slot
+  // used last fits by texture and by the set's membership.
+  bool restore_last(const UnitSet& units, bool texture) {
+    const Arguments& arguments = slot();
+    if (!arguments.kept || arguments.texture != texture || arguments.membership == nullptr ||
+        arguments.membership != units.membership()) {
+      return false;
+    }
+    take(current_);
+    return true;
+  }
   void reset(std::string_view return_type, int first_buffer_index);
   void add_argument(std::string_view type_prefix, std::string_view type, std::string_view name,
                     std::string_view atr);
@@ -229,7 +240,12 @@ class MainFunctionDeclarationUnit : public Unit {
   };
   const Arguments& slot() const { return slots_[current_]; }
   Arguments& slot() { return slots_[current_]; }
-  void take(std::size_t index);
+  void take(std::size_t index) {
+    current_ = index;
+    Arguments& arguments = slot();
+    arguments.arguments.truncate(arguments.own_count);
+    current_buffer_index_ = arguments.own_buffer_index;
+  }
   static std::shared_ptr<const UnitSet::Membership> membership_if_fixed(const UnitSet& units,
                                                                         TypeUnits type_units);
   bool buffer_in_use(int index) const;
