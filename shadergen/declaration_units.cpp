@@ -34,6 +34,7 @@ CommonPartUnit::CommonPartUnit() {
       "#include <metal_matrix>\n"
       "#include <simd/simd.h>\n"
       "using namespace metal;\n";
+  show_kept(generated_code_, new_text_stamp());
 }
 
 void CommonPartUnit::prepare(const MeshShaderArgs&, UnitSet&) {}
@@ -51,6 +52,7 @@ MatrixesUnit::MatrixesUnit() {
       "\tsimd::float4x4 modelViewMatrix;\n"
       "\tsimd::float3x3 normalMatrix;\n");
   close_struct(generated_code_);
+  show_kept(generated_code_, new_text_stamp());
 }
 
 void MatrixesUnit::prepare(const MeshShaderArgs&, UnitSet&) {}
@@ -73,11 +75,6 @@ void StructUnit::reset_members(int variant_index) {
   own.made = true;
 }
 
-void StructUnit::clear_text() {
-  generated_code_.clear();
-  show_own();
-}
-
 bool StructUnit::generate(const MeshShaderArgs&, UnitSet&) {
   Variant& own = variant();
   // Never prepared and nothing added: the text stays as it is.
@@ -88,8 +85,11 @@ bool StructUnit::generate(const MeshShaderArgs&, UnitSet&) {
     show_own();
     return true;
   }
-  if (own.text.empty()) write_struct(own.text);
-  show_kept(own.text);
+  if (own.text.empty()) {
+    write_struct(own.text);
+    own.stamp = new_text_stamp();
+  }
+  show_kept(own.text, own.stamp);
   return true;
 }
 
@@ -128,12 +128,12 @@ void UniformsUnitFragment::add_own_members(int variant, ItemList& items) {
 
 void CustomUniformsUnit::prepare(const MeshShaderArgs&, UnitSet&) {
   reset_members(0);
-  clear_text();
+  show_kept(nothing_, nothing_stamp_);
 }
 
 bool CustomUniformsUnit::generate(const MeshShaderArgs& args, UnitSet& units) {
   if (items().empty()) {
-    clear_text();
+    show_kept(nothing_, nothing_stamp_);
     return false;
   }
   argument_type_.assign("constant ");
@@ -232,6 +232,7 @@ bool VertexInputUnit::generate(const MeshShaderArgs&, UnitSet&) {
     generated_code_.append(";\n");
   }
   close_struct(generated_code_);
+  show_kept(generated_code_, new_text_stamp());
   text_current_ = true;
   return true;
 }
@@ -320,6 +321,7 @@ void MainFunctionDeclarationUnit::keep_own(const UnitSet& units, TypeUnits type_
     append_argument(own, arguments.arguments[i]);
   }
   own.append(")\n");
+  arguments.own_stamp = new_text_stamp();
   arguments.kept = true;
 }
 
@@ -369,7 +371,7 @@ bool MainFunctionDeclarationUnit::generate(const MeshShaderArgs&, UnitSet&) {
   assert(arguments.kept && "a main-function unit is generated after its prepare");
   const ItemList& list = arguments.arguments;
   if (list.size() == arguments.own_count) {
-    show_kept(arguments.own_text);
+    show_kept(arguments.own_text, arguments.own_stamp);
     return true;
   }
   if (!arguments.text_made || arguments.text_revision != list.revision() ||
@@ -385,8 +387,9 @@ bool MainFunctionDeclarationUnit::generate(const MeshShaderArgs&, UnitSet&) {
     arguments.text_made = true;
     arguments.text_revision = list.revision();
     arguments.text_size = list.size();
+    arguments.text_stamp = new_text_stamp();
   }
-  show_kept(arguments.text);
+  show_kept(arguments.text, arguments.text_stamp);
   return true;
 }
 

@@ -63,7 +63,6 @@ class StructUnit : public Unit {
   // kVariantCount - 1.
   void reset_members(int variant);
   virtual void add_own_members(int variant, ItemList& items) = 0;
-  void clear_text();
   // The members of the current variant.
   const ItemList& items() const { return variant().items; }
 
@@ -73,6 +72,7 @@ class StructUnit : public Unit {
     ItemList items;
     std::size_t own_count = 0;
     std::string text;  // the struct with the own members only; "" until made
+    std::uint64_t stamp = 0;  // of `text`
   };
   const Variant& variant() const { return variants_[current_]; }
   Variant& variant() { return variants_[current_]; }
@@ -121,6 +121,9 @@ class CustomUniformsUnit final : public StructUnit {
  private:
   void add_own_members(int, ItemList&) override {}
   std::string argument_type_;
+  // The empty text shown without custom uniforms.
+  const std::string nothing_;
+  const std::uint64_t nothing_stamp_ = new_text_stamp();
 };
 
 // struct FragmentInput: what the vertex stage hands to the fragment stage.
@@ -231,12 +234,14 @@ class MainFunctionDeclarationUnit : public Unit {
     std::size_t own_count = 0;
     int own_buffer_index = 0;
     std::string own_text;  // the head with the own arguments only, ")" and the newline
+    std::uint64_t own_stamp = 0;
     // The head with the arguments others added, made from `arguments` at
     // `text_revision` and `text_size`; shown while the list stays so.
     std::string text;
     bool text_made = false;
     std::uint64_t text_revision = 0;
     std::size_t text_size = 0;
+    std::uint64_t text_stamp = 0;
   };
   const Arguments& slot() const { return slots_[current_]; }
   Arguments& slot() { return slots_[current_]; }
