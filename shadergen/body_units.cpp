@@ -1,6 +1,5 @@
 #include "shadergen/body_units.h"
 
-#include <bit>
 #include <cstdint>
 #include <string_view>
 
@@ -180,41 +179,21 @@ void DefaultVertexShader::write(std::string& out, const Parts& parts) {
   out.append(kProject);
 }
 
-const DefaultVertexShader::Made& DefaultVertexShader::find_or_make(
+const std::string& DefaultVertexShader::find_or_make(
     const Parts& parts,
     const std::array<const std::shared_ptr<const std::string>*, kPartCount>& fixed) {
-  // Multiplicative hashing of the addresses; the top bits pick the slot.
-  static_assert(std::has_single_bit(kMadeCount));
-  std::uint64_t mixed = parts.normals ? 1 : 0;
+  std::uint64_t hash = parts.normals ? 1 : 0;
   for (const std::string* text : parts.texts) {
-    mixed = (mixed ^ reinterpret_cast<std::uintptr_t>(text)) * 0x9E3779B97F4A7C15u;
+    hash = mix_hash(hash, reinterpret_cast<std::uintptr_t>(text));
   }
-  const auto hash = static_cast<std::size_t>(mixed >> (64 - std::countr_zero(kMadeCount)));
-  if (made_count_ == kMadeCount) {
-    for (Made& made : made_) {
-      made.used = false;
-      made.held = {};
-    }
-    made_count_ = 0;
+  if (const Made* made = made_.find(parts, hash)) return made->text;
+  Made& made = made_.add(parts, hash);
+  for (std::size_t i = 0; i < kPartCount; ++i) {
+    made.held[i] = fixed[i] != nullptr ? *fixed[i] : nullptr;
   }
-  // Open addressing with linear probing; entries are only added, so the
-  // first free slot ends the search.
-  for (std::size_t probe = 0;; ++probe) {
-    Made& made = made_[(hash + probe) % kMadeCount];
-    if (made.used) {
-      if (made.parts == parts) return made;
-      continue;
-    }
-    made.used = true;
-    made.parts = parts;
-    for (std::size_t i = 0; i < kPartCount; ++i) {
-      made.held[i] = fixed[i] != nullptr ? *fixed[i] : nullptr;
-    }
-    made.text.clear();
-    write(made.text, parts);
-    ++made_count_;
-    return made;
-  }
+  made.text.clear();
+  write(made.text, parts);
+  return made.text;
 }
 
 bool DefaultVertexShader::generate(const MeshShaderArgs& args, UnitSet& units) {
@@ -238,7 +217,7 @@ bool DefaultVertexShader::generate(const MeshShaderArgs& args, UnitSet& units) {
     }
   }
   if (all_fixed) {
-    show_kept(find_or_make(parts, fixed).text);
+    show_kept(find_or_make(parts, fixed));
   } else {
     generated_code_.clear();
     write(generated_code_, parts);

@@ -1,9 +1,7 @@
-// Texts joined from unit texts, kept by the stamps of those texts
-// (Unit::text_stamp). A stamp stands for one content for good, so a join
-// found under the same stamps is the join the texts would give now.
+// Texts kept by what they were made from: a small table for the joins the
+// mesh generator makes again and again from the same few pieces.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -13,72 +11,103 @@
 
 namespace moravale::shadergen {
 
-template <std::size_t N>
-class JoinedTexts {
+// Mixes `value` into a multiplicative hash.
+inline std::uint64_t mix_hash(std::uint64_t hash, std::uint64_t value) {
+  return (hash ^ value) * 0x9E3779B97F4A7C15u;
+}
+
+// Values kept by key, at most kEntries of them: open addressing with linear
+// probing on a hash the caller gives. Entries are only added; when the table
+// is full it starts over, so that keys which never come back do not fill it
+// for good. A value keeps its storage when its slot is taken again.
+template <typename Key, typename Value, std::size_t kEntries>
+class KeptTable {
+  static_assert(std::has_single_bit(kEntries));
+
  public:
-  using Stamps = std::array<std::uint64_t, N>;
-
-  // Whether a join may be kept for `stamps`: every text has a stamp.
-  static bool keepable(const Stamps& stamps) {
-    return std::none_of(stamps.begin(), stamps.end(), [](std::uint64_t s) { return s == 0; });
-  }
-
-  // The join kept for `stamps`, or nullptr.
-  const std::string* find(const Stamps& stamps) const {
-    for (std::size_t probe = 0, at = slot_of(stamps); probe < kEntries; ++probe) {
+  // The value kept for `key`, or nullptr.
+  const Value* find(const Key& key, std::uint64_t hash) const {
+    for (std::size_t probe = 0, at = slot_of(hash); probe < kEntries; ++probe) {
       const Entry& entry = entries_[(at + probe) % kEntries];
-      if (!entry.used) return nullptr;  // entries are only added: a gap ends the search
-      if (same_stamps(entry.stamps, stamps)) return &entry.text;
+      if (!entry.used) return nullptr;  // a gap ends the search
+      if (entry.key == key) return &entry.value;
     }
     return nullptr;
   }
 
-  // Keeps `text` as the join for keepable `stamps`, which find() does not
-  // know. When the table is full it starts over: stamps of texts made anew
-  // are never seen again, so old entries may be of no more use.
-  void keep(const Stamps& stamps, std::string_view text) {
+  // The slot for `key`, which find() does not know: its value still holds
+  // whatever an earlier entry left there, for the caller to overwrite.
+  Value& add(const Key& key, std::uint64_t hash) {
     if (count_ == kEntries) {
       for (Entry& entry : entries_) entry.used = false;
       count_ = 0;
     }
-    for (std::size_t at = slot_of(stamps);; at = (at + 1) % kEntries) {
+    for (std::size_t at = slot_of(hash);; at = (at + 1) % kEntries) {
       Entry& entry = entries_[at];
       if (entry.used) continue;
       entry.used = true;
-      entry.stamps = stamps;
-      entry.text.assign(text);
+      entry.key = key;
       ++count_;
-      return;
+      return entry.value;
     }
   }
 
  private:
-  static constexpr std::size_t kEntries = 32;
-  static_assert(std::has_single_bit(kEntries));
-
   struct Entry {
     bool used = false;
-    Stamps stamps{};
-    std::string text;
+    Key key{};
+    Value value{};
   };
 
-  // Element by element: comparing the arrays calls memcmp.
-  static bool same_stamps(const Stamps& a, const Stamps& b) {
-    for (std::size_t i = 0; i < N; ++i) {
-      if (a[i] != b[i]) return false;
-    }
-    return true;
-  }
-
-  // Multiplicative hashing of the stamps; the top bits pick the slot.
-  static std::size_t slot_of(const Stamps& stamps) {
-    std::uint64_t mixed = 0;
-    for (std::uint64_t stamp : stamps) mixed = (mixed ^ stamp) * 0x9E3779B97F4A7C15u;
-    return static_cast<std::size_t>(mixed >> (64 - std::countr_zero(kEntries)));
+  // The top bits of the hash pick the slot.
+  static std::size_t slot_of(std::uint64_t hash) {
+    return static_cast<std::size_t>(hash >> (64 - std::countr_zero(kEntries)));
   }
 
   std::array<Entry, kEntries> entries_;
   std::size_t count_ = 0;
+};
+
+// Joins of N texts kept by the texts' stamps (Unit::text_stamp). A stamp
+// stands for one content for good, so a join found under the same stamps
+// is the join the texts would give now.
+template <std::size_t N>
+class JoinedTexts {
+ public:
+  struct Stamps {
+    std::array<std::uint64_t, N> stamps{};
+    // Element by element: comparing the arrays calls memcmp.
+    bool operator==(const Stamps& other) const {
+      for (std::size_t i = 0; i < N; ++i) {
+        if (stamps[i] != other.stamps[i]) return false;
+      }
+      return true;
+    }
+  };
+
+  // Whether a join may be kept for `stamps`: every text has a stamp.
+  static bool keepable(const Stamps& stamps) {
+    for (std::uint64_t stamp : stamps.stamps) {
+      if (stamp == 0) return false;
+    }
+    return true;
+  }
+
+  // The join kept for `stamps`, or nullptr.
+  const std::string* find(const Stamps& stamps) const { return table_.find(stamps, hash(stamps)); }
+  // Keeps `text` as the join for keepable `stamps`, which find() does not know.
+  void keep(const Stamps& stamps, std::string_view text) {
+    table_.add(stamps, hash(stamps)).assign(text);
+  }
+
+ private:
+  static std::uint64_t hash(const Stamps& stamps) {
+    std::uint64_t mixed = 0;
+    for (std::uint64_t stamp : stamps.stamps) mixed = mix_hash(mixed, stamp);
+    return mixed;
+  }
+
+  KeptTable<Stamps, std::string, 32> table_;
 };
 
 }  // namespace moravale::shadergen

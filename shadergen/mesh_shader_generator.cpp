@@ -28,9 +28,9 @@ struct Units {
         out, 0, {std::string_view(units.get(ids).generated_code())..., after}, Tail::keep);
   }
   // The units' text stamps, then `after`.
-  static std::array<std::uint64_t, sizeof...(ids) + 1> stamps(const UnitSet& units,
-                                                              std::uint64_t after) {
-    return {units.get(ids).text_stamp()..., after};
+  static typename JoinedTexts<sizeof...(ids) + 1>::Stamps stamps(const UnitSet& units,
+                                                                 std::uint64_t after) {
+    return {{units.get(ids).text_stamp()..., after}};
   }
   // write_texts() through `heads`: a join kept for the same stamps is
   // written in one piece, and a new one is kept.
