@@ -65,9 +65,8 @@ class TextureCoordsUnit final : public Unit {
   bool generate(const MeshShaderArgs& args, UnitSet& units) override;
 
  private:
-  std::shared_ptr<const std::string> none_;
-  std::shared_ptr<const std::string> plain_;
-  std::shared_ptr<const std::string> etc1_;
+  // No texture, a plain texture, the ETC1 layout.
+  std::array<std::shared_ptr<const std::string>, 3> by_texture_;
 };
 
 // The default vertex body: position (and normal), skinning, colour, texture

@@ -150,9 +150,8 @@ bool CustomUniformsUnit::generate(const MeshShaderArgs& args, UnitSet& units) {
 
 void FragmentInputUnit::prepare(const MeshShaderArgs& args, UnitSet&) {
   const TextureArgs& texture = args.get_texture_args();
-  int variant = 0;
-  if (texture.is_texutre_exist) variant = texture.workaround == 1 ? 2 : 1;
-  reset_members(variant);
+  // Arithmetic rather than tests: the texture changes from mesh to mesh.
+  reset_members(static_cast<int>(texture.is_texutre_exist) * (texture.workaround == 1 ? 2 : 1));
 }
 
 void FragmentInputUnit::add_own_members(int variant, ItemList& items) {
