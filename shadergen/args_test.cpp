@@ -176,9 +176,13 @@ TEST(VertexDeclarationTest, LayoutIdsAreCopiedAndMadeAnewAtEveryChange) {
   EXPECT_EQ(copy.layout_id(), first.layout_id());
   std::vector<std::uint64_t> ids{first.layout_id(), same.layout_id()};
   const std::function<void(VertexDeclaration&)> changes[] = {
-      [](VertexDeclaration& d) { d.add_component("vNormal", {12, "float", 3, 2}); },
+      [](VertexDeclaration& d) {
+        d.add_component("vNormal", {12, "float", 3, 2});
+      },
       [](VertexDeclaration& d) { d.add_name("vGhost"); },
-      [](VertexDeclaration& d) { d.declare_component("vGhost", {24, "float", 1, 3}); },
+      [](VertexDeclaration& d) {
+        d.declare_component("vGhost", {24, "float", 1, 3});
+      },
   };
   for (const auto& change : changes) {
     change(copy);

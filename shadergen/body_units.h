@@ -89,8 +89,8 @@ class DefaultVertexShader final : public Body {
     // Member by member: the defaulted comparison of the array calls memcmp.
     bool operator==(const Parts& other) const {
       static_assert(kPartCount == 3);
-      return normals == other.normals && texts[0] == other.texts[0] &&
-             texts[1] == other.texts[1] && texts[2] == other.texts[2];
+      return normals == other.normals && texts[0] == other.texts[0] && texts[1] == other.texts[1] &&
+             texts[2] == other.texts[2];
     }
   };
   struct Made {

@@ -71,7 +71,7 @@ class StructUnit : public Unit {
     bool made = false;  // the own members are in `items`
     ItemList items;
     std::size_t own_count = 0;
-    std::string text;  // the struct with the own members only; "" until made
+    std::string text;         // the struct with the own members only; "" until made
     std::uint64_t stamp = 0;  // of `text`
   };
   const Variant& variant() const { return variants_[current_]; }

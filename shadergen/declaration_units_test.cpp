@@ -171,8 +171,9 @@ TEST_F(DeclarationUnitsTest, VertexInputOfCopiesAndOfAChangedCopy) {
   VertexDeclaration changed = original;
   add(changed, "vNormal", "float", 3, 12);
   const std::string one = "struct VertexInput\n{\n\tfloat3 vPosition[[attribute(0)]];\n};\n";
-  const std::string two = "struct VertexInput\n{\n\tfloat3 vPosition[[attribute(0)]];\n"
-                          "\tfloat3 vNormal[[attribute(1)]];\n};\n";
+  const std::string two =
+      "struct VertexInput\n{\n\tfloat3 vPosition[[attribute(0)]];\n"
+      "\tfloat3 vNormal[[attribute(1)]];\n};\n";
   const std::pair<const VertexDeclaration*, const std::string*> calls[] = {
       {&original, &one}, {&changed, &two}, {&original, &one}, {&original, &one}, {&changed, &two}};
   for (const auto& [declaration, expected] : calls) {

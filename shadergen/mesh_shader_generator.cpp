@@ -35,8 +35,7 @@ struct Units {
   // write_texts() through `heads`: a join kept for the same stamps is
   // written in one piece, and a new one is kept.
   static std::size_t write_head(std::string& out, const UnitSet& units, std::string_view after,
-                                std::uint64_t after_stamp,
-                                JoinedTexts<sizeof...(ids) + 1>& heads) {
+                                std::uint64_t after_stamp, JoinedTexts<sizeof...(ids) + 1>& heads) {
     const auto key = stamps(units, after_stamp);
     if (!heads.keepable(key)) return write_texts(out, units, after);
     if (const std::string* head = heads.find(key)) {
@@ -140,8 +139,8 @@ const std::string& MeshShaderGenerator::generate_vertex_shader(const MeshShaderA
     body_opening_.append(" outVert;\n");
     body_opening_stamp_ = new_text_stamp();
   }
-  const std::size_t head_end = Pieces::write_head(generated_code_, units, body_opening_,
-                                                  body_opening_stamp_, vertex_heads_);
+  const std::size_t head_end =
+      Pieces::write_head(generated_code_, units, body_opening_, body_opening_stamp_, vertex_heads_);
   const bool body_written = body.generate(args, units);
   write_texts(generated_code_, head_end,
               {body_written ? std::string_view(body.generated_code()) : std::string_view(),
@@ -164,8 +163,8 @@ const std::string& MeshShaderGenerator::generate_fragment_shader(const MeshShade
       Units<UnitId::common_part_unit, UnitId::uniforms_unit_fragment, UnitId::custom_uniforms_unit,
             UnitId::fragment_input_unit, UnitId::fmain_function_declaration_unit>;
   Pieces::generate(args, units);
-  const std::size_t head_end = Pieces::write_head(generated_code_, units, "{\n",
-                                                  fragment_opening_stamp_, fragment_heads_);
+  const std::size_t head_end =
+      Pieces::write_head(generated_code_, units, "{\n", fragment_opening_stamp_, fragment_heads_);
   const bool body_written = body.generate(args, units);
   write_texts(generated_code_, head_end,
               {body_written ? std::string_view(body.generated_code()) : std::string_view(), "}\n"});

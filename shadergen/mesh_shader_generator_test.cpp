@@ -168,8 +168,9 @@ TEST(MeshShaderGeneratorHistoryTest, AUnitStampStandsForOneText) {
   for (int round = 0; round < 3; ++round) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
       for (ShaderStage stage : {ShaderStage::vertex, ShaderStage::fragment}) {
-        SCOPED_TRACE(::testing::Message() << "round " << round << " case " << i << " stage "
-                                          << (stage == ShaderStage::vertex ? "vertex" : "fragment"));
+        SCOPED_TRACE(::testing::Message()
+                     << "round " << round << " case " << i << " stage "
+                     << (stage == ShaderStage::vertex ? "vertex" : "fragment"));
         if (stage == ShaderStage::vertex) {
           generator.generate_vertex_shader(cases[i]);
         } else {
