@@ -99,6 +99,41 @@ TEST_F(SimAnimationTest, GroupRunsChildrenTogetherUntilTheLongestEnds) {
   EXPECT_EQ(animation().running(tf()), 0u);
 }
 
+// Lists longer than the few children they hold in place: every child plays,
+// in order, and the tree is written whole.
+TEST_F(SimAnimationTest, LongListsPlayEveryChild) {
+  std::vector<std::shared_ptr<host::Animator>> steps;
+  for (int i = 0; i < 5; ++i) {
+    const double x = i;
+    steps.push_back(move({x, 0}, {x + 1, 0}, 0.05));
+  }
+  const auto tween = [&](std::string_view cls, double from, double to) {
+    return make(cls, {script::Value(from), script::Value(to), script::Value(0.1)});
+  };
+  steps.push_back(
+      group({tween("animation_animator_alpha", 1, 0), tween("animation_animator_rotate", 0, 90),
+             tween("animation_animator_scale_height", 1, 3)}));
+  start(seq(false, steps));
+  EXPECT_EQ(animation().describe(tf()),
+            std::vector<std::string>{
+                "sequency(translate 0,0>1,0 0.05,translate 1,0>2,0 0.05,translate 2,0>3,0 "
+                "0.05,translate 3,0>4,0 0.05,translate 4,0>5,0 0.05,group(alpha 1>0 0.1,rotate "
+                "0>90 0.1,scale_height 1>3 0.1))"});
+  for (int tick = 1; tick <= 5; ++tick) {
+    ticks(1);
+    SCOPED_TRACE("tick " + std::to_string(tick));
+    EXPECT_NEAR(tf().offset().x, tick, 1e-9);
+  }
+  ticks(1);
+  EXPECT_NEAR(tf().alpha(), 0.5, 1e-9);
+  EXPECT_NEAR(tf().rotation(), 45, 1e-9);
+  EXPECT_NEAR(tf().scale_height(), 2, 1e-9);
+  ticks(1);
+  EXPECT_NEAR(tf().rotation(), 90, 1e-9);
+  EXPECT_EQ(host_.journal().with_prefix("animation.finished"),
+            std::vector<std::string>{"animation.finished btn"});
+}
+
 TEST_F(SimAnimationTest, LoopsRepeatAndARoundWithoutTimeRunsOncePerTick) {
   int beats = 0;
   start(seq(true, {pause(0.1), event([&] { ++beats; })}));
@@ -171,6 +206,25 @@ TEST_F(SimAnimationTest, ADestroyedWidgetsAnimationStopsSilently) {
   ticks(1);
   widget_->destroy();
   EXPECT_EQ(widget_->transform(), nullptr);
+  ticks(5);
+  EXPECT_EQ(fired, 0);
+  EXPECT_EQ(animation().running(), 0u);
+  EXPECT_TRUE(host_.journal().with_prefix("animation.finished").empty());
+  EXPECT_TRUE(host_.journal().with_prefix("error").empty());
+}
+
+// A widget that the tree lets go of, unlike a destroyed one, is simply
+// freed; its transform outlives it in the animation, which then stops.
+TEST_F(SimAnimationTest, AFreedWidgetsAnimationStopsSilently) {
+  auto loose = std::dynamic_pointer_cast<SimWidget>(
+      host_.ui().desktop()->create_child(host::Rect{0, 0, 10, 10}));
+  int fired = 0;
+  host_.framework().windows().animation().add_animator(
+      loose->transform(), seq(false, {pause(0.1), event([&] { ++fired; })}));
+  ticks(1);
+  EXPECT_EQ(animation().running(), 1u);
+  host_.ui().desktop()->remove_child(loose.get());
+  loose.reset();
   ticks(5);
   EXPECT_EQ(fired, 0);
   EXPECT_EQ(animation().running(), 0u);
