@@ -222,7 +222,7 @@ script::Value SimWidget::get(std::string_view property) const {
 
 std::optional<host::Rect> SimWidget::rect() const {
   if (rect_) return rect_;
-  return host::rect_of(props_.get("rect"));
+  return host::rect_of(prop("rect"));
 }
 
 void SimWidget::set_rect(const host::Rect& r) {
@@ -232,7 +232,7 @@ void SimWidget::set_rect(const host::Rect& r) {
   }
   ui_.journal_set_rect(*this, r);
   rect_ = r;
-  props_.set("rect", script::Value());
+  put_prop("rect", script::Value());
 }
 
 void SimWidget::set(std::string_view property, const script::Value& value) {
@@ -250,7 +250,7 @@ void SimWidget::init_prop(std::string_view property, script::Value value) {
     set_tag(text.value_or(""));
     tag_is_text_ = text.has_value();
     if (tag_is_text_) {
-      props_.set(property, script::Value());
+      put_prop(property, script::Value());
       return;
     }
   } else if (property == "rect") {
@@ -258,18 +258,36 @@ void SimWidget::init_prop(std::string_view property, script::Value value) {
     auto t = value.as_table();
     rect_ = t && t->size() == 4 ? host::rect_of(value) : std::nullopt;
     if (rect_) {
-      props_.set(property, script::Value());
+      put_prop(property, script::Value());
       return;
     }
   }
   if (property == "visible") visible_unwritten_ = false;
-  if (props_.size() == 0) props_.reserve(0, 4);
-  props_.set(property, std::move(value));
+  put_prop(property, std::move(value));
 }
 
 script::Value SimWidget::prop(std::string_view property) const {
   if (visible_unwritten_ && property == "visible") return script::Value(true);
-  return props_.get(property);
+  for (const auto& [key, value] : props_) {
+    if (key == property) return value;
+  }
+  return script::Value();
+}
+
+void SimWidget::put_prop(std::string_view property, script::Value value) {
+  for (auto it = props_.begin(); it != props_.end(); ++it) {
+    if (it->first != property) continue;
+    if (value.is_nil()) {
+      props_.erase(it);
+    } else {
+      it->second = std::move(value);
+    }
+    return;
+  }
+  if (value.is_nil()) return;
+  // Most widgets get a few properties.
+  if (props_.capacity() == 0) props_.reserve(4);
+  props_.emplace_back(std::string(property), std::move(value));
 }
 
 void SimWidget::add_child(const std::shared_ptr<SimWidget>& child) {

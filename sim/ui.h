@@ -111,12 +111,12 @@ class SimWidget : public virtual host::Widget, public std::enable_shared_from_th
   void init_tag(std::string_view tag) {
     set_tag(tag);
     tag_is_text_ = true;
-    if (props_.size() != 0) props_.set("tag", script::Value());
+    if (!props_.empty()) put_prop("tag", script::Value());
   }
   // Sets the rect without a journal line (layout building).
   void init_rect(const host::Rect& r) {
     rect_ = r;
-    if (props_.size() != 0) props_.set("rect", script::Value());
+    if (!props_.empty()) put_prop("rect", script::Value());
   }
   // Room for `n` children without reallocation.
   void reserve_children(std::size_t n) { children_.reserve(n); }
@@ -138,6 +138,8 @@ class SimWidget : public virtual host::Widget, public std::enable_shared_from_th
   void set_tag(std::string_view tag);
   // A property as kept, "visible" true until written.
   script::Value prop(std::string_view property) const;
+  // Writes a property as kept; nil removes it.
+  void put_prop(std::string_view property, script::Value value);
   // Enters the widget in the index of its tag, or takes it out.
   void index_tag();
   void unindex_tag();
@@ -147,7 +149,7 @@ class SimWidget : public virtual host::Widget, public std::enable_shared_from_th
   // in their own fields below when they hold a text and a rect, as they do
   // but for odd writes; only then are they kept here. "visible" reads true
   // until it is first written.
-  script::Table props_;
+  std::vector<std::pair<std::string, script::Value>> props_;
   bool visible_unwritten_ = true;
   // The "tag" property's text ("" for none), kept once for every widget of
   // that tag; the widgets of a tag are indexed by it.
