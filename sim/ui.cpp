@@ -36,8 +36,7 @@ struct TagHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
-using TagIndex =
-    std::unordered_map<std::string, std::vector<SimWidget*>, TagHash, std::equal_to<>>;
+using TagIndex = std::unordered_map<std::string, std::vector<SimWidget*>, TagHash, std::equal_to<>>;
 
 TagIndex& tag_index() {
   static TagIndex* index = new TagIndex();
@@ -302,8 +301,8 @@ void SimWidget::add_child(const std::shared_ptr<SimWidget>& child) {
 }
 
 void SimWidget::remove_child(const SimWidget* child) {
-  const auto it =
-      std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
+  const auto it = std::find_if(children_.begin(), children_.end(),
+                               [&](const auto& c) { return c.get() == child; });
   if (it == children_.end()) return;
   // Kept until its counts are taken off.
   const std::shared_ptr<SimWidget> gone = *it;
@@ -570,9 +569,7 @@ void SimDialog::destroy_callback(script::Function callback) {
   destroy_callbacks_.push_back(std::move(callback));
 }
 
-void SimDialog::play_sound(std::string_view name) {
-  ui_.journal().add_parts("play_sound ", name);
-}
+void SimDialog::play_sound(std::string_view name) { ui_.journal().add_parts("play_sound ", name); }
 
 void SimDialog::release_env() { env_->vars().clear(); }
 
