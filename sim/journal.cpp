@@ -29,13 +29,14 @@ void Journal::stream_to(Sink sink) {
   sink_ = std::move(sink);
 }
 
-// Enough for the lines of a busy tick; more are dropped with their storage.
-constexpr std::size_t kSpareLines = 64;
+// Enough for the lines of a dialog built with its rows between two clears;
+// more are dropped with their storage.
+constexpr std::size_t kSpareLines = 4096;
 // Room every spare line gets, so that any one of them takes most lines.
 constexpr std::size_t kSpareCapacity = 128;
 
 void Journal::clear() {
-  spare_.reserve(kSpareLines);
+  spare_.reserve(std::min(kSpareLines, spare_.size() + lines_.size()));
   for (std::string& line : lines_) {
     if (spare_.size() == kSpareLines) break;
     line.reserve(kSpareCapacity);
