@@ -4,10 +4,12 @@
 // the module's value (nil for most modules).
 #pragma once
 
+#include <cstdint>
 #include <functional>
-#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/script/env.h"
 #include "host/script/value.h"
@@ -22,21 +24,49 @@ struct ModuleLoad {
 
 using ModuleFn = std::function<Value(ModuleLoad&)>;
 
+// The table is filled once, while the layer is made, and read on every load:
+// the names live back to back in one buffer and the modules in one array, so
+// registering costs no allocation per module once `reserve` made room; the
+// name index is sorted on the first look-up after a registration.
 class ModuleTable {
  public:
+  // Room for `modules` modules whose names total `name_chars` characters.
+  void reserve(std::size_t modules, std::size_t name_chars);
   // Registers a module; a second registration under the same name replaces it.
   void register_module(std::string_view name, ModuleFn fn);
-  // The module, or null when no module has this name.
+  // The module, or null when no module has this name. The pointer stays
+  // valid until the next registration.
   const ModuleFn* find(std::string_view name) const;
-  std::size_t size() const { return modules_.size(); }
+  std::size_t size() const {
+    index();
+    return sorted_.size();
+  }
   // Visits every module name in byte order.
   template <class F>
   void for_each_name(F&& f) const {
-    for (const auto& entry : modules_) f(std::string_view(entry.first));
+    for (const std::uint32_t i : index()) f(name_of(entries_[i]));
   }
 
  private:
-  std::map<std::string, ModuleFn, std::less<>> modules_;
+  struct Entry {
+    std::uint32_t offset;
+    std::uint32_t length;
+    ModuleFn fn;
+  };
+
+  std::string_view name_of(const Entry& e) const {
+    return std::string_view(names_).substr(e.offset, e.length);
+  }
+  // The entries by name, one per name (its latest registration).
+  const std::vector<std::uint32_t>& index() const;
+  // The entry registered under `name`.
+  std::optional<std::uint32_t> lookup(std::string_view name) const;
+
+  std::string names_;
+  // In registration order; a replaced registration stays, unindexed.
+  std::vector<Entry> entries_;
+  mutable std::vector<std::uint32_t> sorted_;
+  mutable bool sorted_valid_ = true;
 };
 
 // The script file extension of module files in the bundle.
