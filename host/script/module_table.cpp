@@ -1,18 +1,20 @@
 #include "host/script/module_table.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <functional>
 
 namespace moravale::script {
 
 void ModuleTable::reserve(std::size_t modules, std::size_t name_chars) {
   entries_.reserve(modules);
-  sorted_.reserve(modules);
   names_.reserve(name_chars);
 }
 
 void ModuleTable::register_module(std::string_view name, ModuleFn fn) {
   // Once indexed, a name registered again is replaced in place.
-  if (sorted_valid_) {
+  if (indexed_) {
     if (const auto i = lookup(name)) {
       entries_[*i].fn = std::move(fn);
       return;
@@ -20,38 +22,43 @@ void ModuleTable::register_module(std::string_view name, ModuleFn fn) {
   }
   const auto offset = static_cast<std::uint32_t>(names_.size());
   names_.append(name);
-  entries_.push_back({offset, static_cast<std::uint32_t>(name.size()), std::move(fn)});
-  sorted_valid_ = false;
+  entries_.push_back({offset, static_cast<std::uint32_t>(name.size()), true, std::move(fn)});
+  indexed_ = false;
 }
 
-const std::vector<std::uint32_t>& ModuleTable::index() const {
-  if (sorted_valid_) return sorted_;
-  sorted_.resize(entries_.size());
-  for (std::uint32_t i = 0; i < sorted_.size(); ++i) sorted_[i] = i;
-  // By name, and among registrations of one name the latest last, so that it
-  // is the one kept.
-  std::sort(sorted_.begin(), sorted_.end(), [this](std::uint32_t a, std::uint32_t b) {
-    const int c = name_of(entries_[a]).compare(name_of(entries_[b]));
-    return c != 0 ? c < 0 : a < b;
-  });
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < sorted_.size(); ++i) {
-    const bool replaced = i + 1 < sorted_.size() &&
-                          name_of(entries_[sorted_[i]]) == name_of(entries_[sorted_[i + 1]]);
-    if (!replaced) sorted_[kept++] = sorted_[i];
+void ModuleTable::index() const {
+  if (indexed_) return;
+  slots_.assign(std::bit_ceil(std::max<std::size_t>(8, 2 * entries_.size())), 0);
+  const std::size_t mask = slots_.size() - 1;
+  size_ = 0;
+  for (std::uint32_t i = 0; i < entries_.size(); ++i) {
+    const Entry& e = entries_[i];
+    if (!e.live) continue;
+    const std::string_view name = name_of(e);
+    std::size_t slot = std::hash<std::string_view>{}(name) & mask;
+    while (slots_[slot] != 0 && name_of(entries_[slots_[slot] - 1]) != name) {
+      slot = (slot + 1) & mask;
+    }
+    if (slots_[slot] != 0) {
+      // Registered again: the later registration is the module.
+      entries_[slots_[slot] - 1].live = false;
+    } else {
+      ++size_;
+    }
+    slots_[slot] = i + 1;
   }
-  sorted_.resize(kept);
-  sorted_valid_ = true;
-  return sorted_;
+  indexed_ = true;
 }
 
 std::optional<std::uint32_t> ModuleTable::lookup(std::string_view name) const {
-  const std::vector<std::uint32_t>& by_name = index();
-  const auto it = std::lower_bound(
-      by_name.begin(), by_name.end(), name,
-      [this](std::uint32_t i, std::string_view n) { return name_of(entries_[i]) < n; });
-  if (it == by_name.end() || name_of(entries_[*it]) != name) return std::nullopt;
-  return *it;
+  index();
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t slot = std::hash<std::string_view>{}(name) & mask; slots_[slot] != 0;
+       slot = (slot + 1) & mask) {
+    const std::uint32_t i = slots_[slot] - 1;
+    if (name_of(entries_[i]) == name) return i;
+  }
+  return std::nullopt;
 }
 
 const ModuleFn* ModuleTable::find(std::string_view name) const {

@@ -26,8 +26,8 @@ using ModuleFn = std::function<Value(ModuleLoad&)>;
 
 // The table is filled once, while the layer is made, and read on every load:
 // the names live back to back in one buffer and the modules in one array, so
-// registering costs no allocation per module once `reserve` made room; the
-// name index is sorted on the first look-up after a registration.
+// registering costs no allocation per module once `reserve` made room. The
+// first look-up after a registration hashes the names.
 class ModuleTable {
  public:
   // Room for `modules` modules whose names total `name_chars` characters.
@@ -39,34 +39,43 @@ class ModuleTable {
   const ModuleFn* find(std::string_view name) const;
   std::size_t size() const {
     index();
-    return sorted_.size();
+    return size_;
   }
-  // Visits every module name in byte order.
+  // Visits every module name once, in registration order (a name registered
+  // again before a look-up stands at its latest place).
   template <class F>
   void for_each_name(F&& f) const {
-    for (const std::uint32_t i : index()) f(name_of(entries_[i]));
+    index();
+    for (const Entry& e : entries_) {
+      if (e.live) f(name_of(e));
+    }
   }
 
  private:
   struct Entry {
     std::uint32_t offset;
     std::uint32_t length;
+    // False once a later registration of the name replaced this one.
+    mutable bool live;
     ModuleFn fn;
   };
 
   std::string_view name_of(const Entry& e) const {
-    return std::string_view(names_).substr(e.offset, e.length);
+    return std::string_view(names_.data() + e.offset, e.length);
   }
-  // The entries by name, one per name (its latest registration).
-  const std::vector<std::uint32_t>& index() const;
+  // Hashes the names registered since the last index.
+  void index() const;
   // The entry registered under `name`.
   std::optional<std::uint32_t> lookup(std::string_view name) const;
 
   std::string names_;
-  // In registration order; a replaced registration stays, unindexed.
+  // In registration order; a replaced registration stays, not live.
   std::vector<Entry> entries_;
-  mutable std::vector<std::uint32_t> sorted_;
-  mutable bool sorted_valid_ = true;
+  // Open addressing with linear probing over a power-of-two size at most
+  // half full: an entry's position plus one, 0 for a free slot.
+  mutable std::vector<std::uint32_t> slots_;
+  mutable std::size_t size_ = 0;
+  mutable bool indexed_ = false;
 };
 
 // The script file extension of module files in the bundle.

@@ -359,9 +359,9 @@ TEST(ModuleTableTest, FileNamesAndLookup) {
 }
 
 // A name registered again runs its latest module, whether it came again
-// before the first look-up or after; the names are visited once each, in
-// byte order, and a look-up never finds a prefix or an extension of a name.
-TEST(ModuleTableTest, LatestRegistrationWinsAndNamesStaySorted) {
+// before the first look-up or after; the names are visited once each, and a
+// look-up never finds a prefix or an extension of a name.
+TEST(ModuleTableTest, LatestRegistrationWinsAndNamesAreVisitedOnce) {
   ModuleTable table;
   auto module = [](double n) { return [n](ModuleLoad&) { return Value(n); }; };
   Env env;
@@ -390,9 +390,29 @@ TEST(ModuleTableTest, LatestRegistrationWinsAndNamesStaySorted) {
 
   std::vector<std::string> names;
   table.for_each_name([&](std::string_view n) { names.emplace_back(n); });
-  EXPECT_EQ(names, (std::vector<std::string>{"a_first", "kstl", "mora_tutorial_new_stage_12",
-                                             "ui_base", "ui_message_box"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"ui_message_box", "mora_tutorial_new_stage_12",
+                                             "kstl", "ui_base", "a_first"}));
   EXPECT_EQ(table.size(), 5u);
+}
+
+// Many names, so that the index probes past taken slots: every one is found
+// with its own module, and a name of none is not.
+TEST(ModuleTableTest, EveryNameOfALargeTableIsFound) {
+  ModuleTable table;
+  for (int i = 0; i < 300; ++i) {
+    table.register_module("module_" + std::to_string(i),
+                          [i](ModuleLoad&) { return Value(static_cast<double>(i)); });
+  }
+  Env env;
+  ModuleLoad load{env};
+  for (int i = 0; i < 300; ++i) {
+    const ModuleFn* fn = table.find("module_" + std::to_string(i));
+    ASSERT_NE(fn, nullptr) << i;
+    EXPECT_EQ((*fn)(load).as_number(), i);
+  }
+  EXPECT_EQ(table.find("module_300"), nullptr);
+  EXPECT_EQ(table.find("module_"), nullptr);
+  EXPECT_EQ(table.size(), 300u);
 }
 
 }  // namespace
