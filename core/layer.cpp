@@ -15,7 +15,10 @@ Layer::Layer(host::Host& host, Composition compose)
 Layer::~Layer() { host_.scripting_server().uninstall_modules(); }
 
 void Layer::print(std::initializer_list<std::string_view> fields) {
+  std::size_t size = fields.size();
+  for (std::string_view f : fields) size += f.size();
   std::string line;
+  line.reserve(size);
   for (std::string_view f : fields) {
     if (!line.empty()) line += '\t';
     line += f;
