@@ -1,6 +1,8 @@
 #include "shadergen/args.h"
 
 #include <array>
+#include <atomic>
+#include <cstring>
 
 namespace moravale::shadergen {
 
@@ -64,15 +66,55 @@ void VertexDeclaration::add_component(std::string name, Component component) {
   } else {
     listed_.emplace_back(std::move(component));
   }
+  update_layout_key();
 }
 
 void VertexDeclaration::add_name(std::string name) {
   names_.push_back(std::move(name));
   listed_.emplace_back();
+  update_layout_key();
 }
 
 void VertexDeclaration::declare_component(std::string name, Component component) {
   unlisted_.emplace_back(std::move(name), std::move(component));
+  update_layout_key();
+}
+
+namespace {
+
+template <typename Number>
+void append_number(std::string& out, Number value) {
+  char bytes[sizeof value];
+  std::memcpy(bytes, &value, sizeof value);
+  out.append(bytes, sizeof bytes);
+}
+
+// Texts go in with their length first, so no two layouts give the same key.
+void append_sized(std::string& out, std::string_view text) {
+  append_number(out, static_cast<std::uint64_t>(text.size()));
+  out.append(text);
+}
+
+}  // namespace
+
+void VertexDeclaration::update_layout_key() {
+  // Made anew on every change: a host declares a handful of components once
+  // per layout, while the generator compares layouts on every call.
+  static std::atomic<std::uint64_t> last_id{0};
+  layout_id_ = last_id.fetch_add(1, std::memory_order_relaxed) + 1;
+  layout_key_.clear();
+  for (std::size_t i = 0; i < names_.size(); ++i) {
+    append_sized(layout_key_, names_[i]);
+    const Component* component = listed_component(i);
+    if (component == nullptr) {
+      layout_key_.push_back('\0');
+      continue;
+    }
+    layout_key_.push_back('\1');
+    append_sized(layout_key_, component->type_name);
+    append_number(layout_key_, component->amount);
+    append_number(layout_key_, component->offset);
+  }
 }
 
 }  // namespace moravale::shadergen

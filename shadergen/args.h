@@ -77,12 +77,28 @@ class VertexDeclaration {
   // Declares a component without listing its name.
   void declare_component(std::string name, Component component);
 
+  // Everything the vertex input is made from, in one text: each listed name
+  // in order, whether it resolves to a component, and that component's type,
+  // amount and offset. Kept up to date by the three functions above, so
+  // declarations with equal keys give the same vertex input, and comparing
+  // two layouts is one comparison of texts.
+  const std::string& layout_key() const { return layout_key_; }
+  // Made anew, unlike any before, at every change of the layout, and copied
+  // with it: equal ids stand for equal layouts (equal layouts may still have
+  // different ids). 0 for a declaration that has never changed.
+  std::uint64_t layout_id() const { return layout_id_; }
+
  private:
+  // Makes the key and a new id after a change.
+  void update_layout_key();
+
   std::vector<std::string> names_;
   // By listed name: the component declared with it, or nothing.
   std::vector<std::optional<Component>> listed_;
   // Components declared without a listed name.
   std::vector<std::pair<std::string, Component>> unlisted_;
+  std::string layout_key_;
+  std::uint64_t layout_id_ = 0;
 };
 
 // Arguments of a mesh shader.

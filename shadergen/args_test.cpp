@@ -1,5 +1,9 @@
 #include "shadergen/args.h"
 
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace moravale::shadergen {
@@ -75,6 +79,117 @@ TEST(VertexDeclarationTest, ListedComponentAgreesWithGetComponent) {
   EXPECT_EQ(declaration.listed_component(2)->offset, 0);
   EXPECT_EQ(declaration.listed_component(1)->offset, 20);
   EXPECT_EQ(declaration.listed_component(3), nullptr);
+}
+
+TEST(VertexDeclarationTest, LayoutKeysAreEqualExactlyForTheSameLayout) {
+  auto make = [](const std::function<void(VertexDeclaration&)>& setup) {
+    VertexDeclaration declaration;
+    setup(declaration);
+    return declaration;
+  };
+  const VertexDeclaration base = make([](VertexDeclaration& d) {
+    d.add_component("vPosition", {0, "float", 3, 1});
+    d.add_component("vTexCoord", {12, "float", 2, 2});
+  });
+  struct Row {
+    std::string_view name;
+    VertexDeclaration declaration;
+    bool same;
+  };
+  const Row rows[] = {
+      {"a copy", base, true},
+      {"the same components added again", make([](VertexDeclaration& d) {
+         d.add_component("vPosition", {0, "float", 3, 1});
+         d.add_component("vTexCoord", {12, "float", 2, 2});
+       }),
+       true},
+      {"another name hash only", make([](VertexDeclaration& d) {
+         d.add_component("vPosition", {0, "float", 3, 7});
+         d.add_component("vTexCoord", {12, "float", 2, 8});
+       }),
+       true},
+      {"another offset", make([](VertexDeclaration& d) {
+         d.add_component("vPosition", {0, "float", 3, 1});
+         d.add_component("vTexCoord", {16, "float", 2, 2});
+       }),
+       false},
+      {"another amount", make([](VertexDeclaration& d) {
+         d.add_component("vPosition", {0, "float", 4, 1});
+         d.add_component("vTexCoord", {12, "float", 2, 2});
+       }),
+       false},
+      {"another type", make([](VertexDeclaration& d) {
+         d.add_component("vPosition", {0, "byte", 3, 1});
+         d.add_component("vTexCoord", {12, "float", 2, 2});
+       }),
+       false},
+      {"the names in the other order", make([](VertexDeclaration& d) {
+         d.add_component("vTexCoord", {12, "float", 2, 2});
+         d.add_component("vPosition", {0, "float", 3, 1});
+       }),
+       false},
+      {"a letter moved from one name to the next", make([](VertexDeclaration& d) {
+         d.add_component("vPositionv", {0, "float", 3, 1});
+         d.add_component("TexCoord", {12, "float", 2, 2});
+       }),
+       false},
+      {"a name more without a component", make([](VertexDeclaration& d) {
+         d.add_component("vPosition", {0, "float", 3, 1});
+         d.add_component("vTexCoord", {12, "float", 2, 2});
+         d.add_name("vGhost");
+       }),
+       false},
+      {"a component declared apart, unlisted", make([](VertexDeclaration& d) {
+         d.add_component("vPosition", {0, "float", 3, 1});
+         d.add_component("vTexCoord", {12, "float", 2, 2});
+         d.declare_component("vGhost", {20, "float", 1, 3});
+       }),
+       true},
+      {"no components", VertexDeclaration(), false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(row.declaration.layout_key() == base.layout_key(), row.same);
+  }
+
+  // A listed name that a later declaration resolves changes the key.
+  VertexDeclaration ghost = make([](VertexDeclaration& d) {
+    d.add_component("vPosition", {0, "float", 3, 1});
+    d.add_name("vGhost");
+  });
+  const std::string unresolved = ghost.layout_key();
+  ghost.declare_component("vGhost", {20, "float", 1, 3});
+  EXPECT_NE(ghost.layout_key(), unresolved);
+}
+
+TEST(VertexDeclarationTest, LayoutIdsAreCopiedAndMadeAnewAtEveryChange) {
+  EXPECT_EQ(VertexDeclaration().layout_id(), 0u);
+  VertexDeclaration first;
+  first.add_component("vPosition", {0, "float", 3, 1});
+  VertexDeclaration same;
+  same.add_component("vPosition", {0, "float", 3, 1});
+  EXPECT_NE(first.layout_id(), 0u);
+  EXPECT_NE(same.layout_id(), first.layout_id());  // equal layouts, made apart
+  EXPECT_EQ(same.layout_key(), first.layout_key());
+
+  VertexDeclaration copy = first;
+  EXPECT_EQ(copy.layout_id(), first.layout_id());
+  std::vector<std::uint64_t> ids{first.layout_id(), same.layout_id()};
+  const std::function<void(VertexDeclaration&)> changes[] = {
+      [](VertexDeclaration& d) {
+        d.add_component("vNormal", {12, "float", 3, 2});
+      },
+      [](VertexDeclaration& d) { d.add_name("vGhost"); },
+      [](VertexDeclaration& d) {
+        d.declare_component("vGhost", {24, "float", 1, 3});
+      },
+  };
+  for (const auto& change : changes) {
+    change(copy);
+    for (std::uint64_t id : ids) EXPECT_NE(copy.layout_id(), id);
+    ids.push_back(copy.layout_id());
+  }
+  EXPECT_EQ(first.get_components_names().size(), 1u);  // the original is untouched
 }
 
 TEST(MeshShaderArgsTest, DefaultsAskForNoCustomBodyAndNoTexture) {

@@ -1,6 +1,7 @@
 #include "shadergen/body_units.h"
 
-#include <bit>
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -96,12 +97,10 @@ bool SkeletonAnimationGenerator::generate(const MeshShaderArgs& args, UnitSet&) 
     return true;
   }
   // 0 or less, like 2, blends the x and y influences; 4 and above blend all.
-  int bones_per_vertex = declaration.bones_per_vertex;
-  std::size_t slot = bones_per_vertex == 1   ? 0
-                     : bones_per_vertex >= 4 ? 3
-                     : bones_per_vertex == 3 ? 2
-                                             : 1;
-  show_fixed(bones_code_[slot]);
+  // A table rather than tests: the counts change from mesh to mesh.
+  static constexpr std::array<std::size_t, 5> kSlotByInfluences{1, 0, 1, 2, 3};
+  show_fixed(bones_code_[kSlotByInfluences[static_cast<std::size_t>(
+      std::clamp(declaration.bones_per_vertex, 0, 4))]]);
   return true;
 }
 
@@ -131,21 +130,21 @@ bool VertexColorUnit::generate(const MeshShaderArgs& args, UnitSet& units) {
 // ---------------------------------------------------------------------------
 
 TextureCoordsUnit::TextureCoordsUnit()
-    : none_(std::make_shared<const std::string>()),
-      plain_(std::make_shared<const std::string>("\toutVert.tCoords = vert.vTexCoord;\n")),
-      etc1_(std::make_shared<const std::string>(
-          "\toutVert.tCoords = vert.vTexCoord * float2(1.0, 0.5);\n"
-          "\toutVert.tAlphaCoords = outVert.tCoords + float2(0.0, 0.5);\n")) {}
+    : by_texture_{std::make_shared<const std::string>(),
+                  std::make_shared<const std::string>("\toutVert.tCoords = vert.vTexCoord;\n"),
+                  std::make_shared<const std::string>(
+                      "\toutVert.tCoords = vert.vTexCoord * float2(1.0, 0.5);\n"
+                      "\toutVert.tAlphaCoords = outVert.tCoords + float2(0.0, 0.5);\n")} {}
 
 void TextureCoordsUnit::prepare(const MeshShaderArgs&, UnitSet&) {}
 
 bool TextureCoordsUnit::generate(const MeshShaderArgs& args, UnitSet&) {
   const TextureArgs& texture = args.get_texture_args();
-  if (!texture.is_texutre_exist) {
-    show_fixed(none_);
-  } else {
-    show_fixed(has_etc1_layout(texture) ? etc1_ : plain_);
-  }
+  // Picked by arithmetic rather than tests: the texture changes from mesh to
+  // mesh.
+  const std::size_t variant =
+      static_cast<std::size_t>(texture.is_texutre_exist) * (has_etc1_layout(texture) ? 2 : 1);
+  show_fixed(by_texture_[variant]);
   return true;
 }
 
@@ -180,41 +179,21 @@ void DefaultVertexShader::write(std::string& out, const Parts& parts) {
   out.append(kProject);
 }
 
-const DefaultVertexShader::Made& DefaultVertexShader::find_or_make(
+const std::string& DefaultVertexShader::find_or_make(
     const Parts& parts,
     const std::array<const std::shared_ptr<const std::string>*, kPartCount>& fixed) {
-  // Multiplicative hashing of the addresses; the top bits pick the slot.
-  static_assert(std::has_single_bit(kMadeCount));
-  std::uint64_t mixed = parts.normals ? 1 : 0;
+  std::uint64_t hash = parts.normals ? 1 : 0;
   for (const std::string* text : parts.texts) {
-    mixed = (mixed ^ reinterpret_cast<std::uintptr_t>(text)) * 0x9E3779B97F4A7C15u;
+    hash = mix_hash(hash, reinterpret_cast<std::uintptr_t>(text));
   }
-  const auto hash = static_cast<std::size_t>(mixed >> (64 - std::countr_zero(kMadeCount)));
-  if (made_count_ == kMadeCount) {
-    for (Made& made : made_) {
-      made.used = false;
-      made.held = {};
-    }
-    made_count_ = 0;
+  if (const Made* made = made_.find(parts, hash)) return made->text;
+  Made& made = made_.add(parts, hash);
+  for (std::size_t i = 0; i < kPartCount; ++i) {
+    made.held[i] = fixed[i] != nullptr ? *fixed[i] : nullptr;
   }
-  // Open addressing with linear probing; entries are only added, so the
-  // first free slot ends the search.
-  for (std::size_t probe = 0;; ++probe) {
-    Made& made = made_[(hash + probe) % kMadeCount];
-    if (made.used) {
-      if (made.parts == parts) return made;
-      continue;
-    }
-    made.used = true;
-    made.parts = parts;
-    for (std::size_t i = 0; i < kPartCount; ++i) {
-      made.held[i] = fixed[i] != nullptr ? *fixed[i] : nullptr;
-    }
-    made.text.clear();
-    write(made.text, parts);
-    ++made_count_;
-    return made;
-  }
+  made.text.clear();
+  write(made.text, parts);
+  return made.text;
 }
 
 bool DefaultVertexShader::generate(const MeshShaderArgs& args, UnitSet& units) {
@@ -222,11 +201,11 @@ bool DefaultVertexShader::generate(const MeshShaderArgs& args, UnitSet& units) {
   parts.normals = has_normals(args, units);
   std::array<const std::shared_ptr<const std::string>*, kPartCount> fixed{};
   bool all_fixed = true;
-  const std::array<UnitId, kPartCount> ids{UnitId::skeleton_animation_generator,
-                                           UnitId::vertex_color_unit, UnitId::texture_coords_unit};
-  for (std::size_t i = 0; i < kPartCount; ++i) {
-    Unit& unit = units.get(ids[i]);
-    if (!unit.generate(args, units)) continue;
+  // Generates part `i`. Called once per unit below, so that each indirect
+  // call always goes to the same unit and is predicted.
+  auto take = [&](std::size_t i, UnitId id) {
+    Unit& unit = units.get(id);
+    if (!unit.generate(args, units)) return;
     fixed[i] = unit.fixed_code();
     if (fixed[i] != nullptr) {
       parts.texts[i] = fixed[i]->get();
@@ -236,9 +215,12 @@ bool DefaultVertexShader::generate(const MeshShaderArgs& args, UnitSet& units) {
       parts.texts[i] = &copies_[i];
       all_fixed = false;
     }
-  }
+  };
+  take(0, UnitId::skeleton_animation_generator);
+  take(1, UnitId::vertex_color_unit);
+  take(2, UnitId::texture_coords_unit);
   if (all_fixed) {
-    show_kept(find_or_make(parts, fixed).text);
+    show_kept(find_or_make(parts, fixed));
   } else {
     generated_code_.clear();
     write(generated_code_, parts);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "shadergen/body.h"
+#include "shadergen/joined_texts.h"
 #include "shadergen/unit.h"
 
 namespace moravale::shadergen {
@@ -64,9 +65,8 @@ class TextureCoordsUnit final : public Unit {
   bool generate(const MeshShaderArgs& args, UnitSet& units) override;
 
  private:
-  std::shared_ptr<const std::string> none_;
-  std::shared_ptr<const std::string> plain_;
-  std::shared_ptr<const std::string> etc1_;
+  // No texture, a plain texture, the ETC1 layout.
+  std::array<std::shared_ptr<const std::string>, 3> by_texture_;
 };
 
 // The default vertex body: position (and normal), skinning, colour, texture
@@ -86,27 +86,28 @@ class DefaultVertexShader final : public Body {
   struct Parts {
     bool normals = false;
     std::array<const std::string*, kPartCount> texts{};
-    bool operator==(const Parts&) const = default;
+    // Member by member: the defaulted comparison of the array calls memcmp.
+    bool operator==(const Parts& other) const {
+      static_assert(kPartCount == 3);
+      return normals == other.normals && texts[0] == other.texts[0] && texts[1] == other.texts[1] &&
+             texts[2] == other.texts[2];
+    }
   };
   struct Made {
-    bool used = false;
-    Parts parts;
-    // The fixed texts of `parts`, held so that their addresses stay theirs.
+    // The fixed texts of the parts, held so that their addresses stay theirs.
     std::array<std::shared_ptr<const std::string>, kPartCount> held;
     std::string text;
   };
-  // Room for every combination of the default body units (normals or not;
-  // no skinning, one bone or four kinds of blend; no texture, plain or ETC1
-  // coordinates: 36) with some to spare. When it is full, it starts over.
-  static constexpr std::size_t kMadeCount = 64;
 
   static void write(std::string& out, const Parts& parts);
-  const Made& find_or_make(
+  const std::string& find_or_make(
       const Parts& parts,
       const std::array<const std::shared_ptr<const std::string>*, kPartCount>& fixed);
 
-  std::array<Made, kMadeCount> made_;
-  std::size_t made_count_ = 0;
+  // Room for every combination of the default body units (normals or not;
+  // no skinning, one bone or four kinds of blend; no texture, plain or ETC1
+  // coordinates: 36) with some to spare.
+  KeptTable<Parts, Made, 64> made_;
   // Copies of texts that are not fixed, taken as each unit is generated.
   std::array<std::string, kPartCount> copies_;
 };

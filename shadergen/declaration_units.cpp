@@ -34,6 +34,7 @@ CommonPartUnit::CommonPartUnit() {
       "#include <metal_matrix>\n"
       "#include <simd/simd.h>\n"
       "using namespace metal;\n";
+  show_kept(generated_code_, new_text_stamp());
 }
 
 void CommonPartUnit::prepare(const MeshShaderArgs&, UnitSet&) {}
@@ -51,6 +52,7 @@ MatrixesUnit::MatrixesUnit() {
       "\tsimd::float4x4 modelViewMatrix;\n"
       "\tsimd::float3x3 normalMatrix;\n");
   close_struct(generated_code_);
+  show_kept(generated_code_, new_text_stamp());
 }
 
 void MatrixesUnit::prepare(const MeshShaderArgs&, UnitSet&) {}
@@ -73,11 +75,6 @@ void StructUnit::reset_members(int variant_index) {
   own.made = true;
 }
 
-void StructUnit::clear_text() {
-  generated_code_.clear();
-  show_own();
-}
-
 bool StructUnit::generate(const MeshShaderArgs&, UnitSet&) {
   Variant& own = variant();
   // Never prepared and nothing added: the text stays as it is.
@@ -88,8 +85,11 @@ bool StructUnit::generate(const MeshShaderArgs&, UnitSet&) {
     show_own();
     return true;
   }
-  if (own.text.empty()) write_struct(own.text);
-  show_kept(own.text);
+  if (own.text.empty()) {
+    write_struct(own.text);
+    own.stamp = new_text_stamp();
+  }
+  show_kept(own.text, own.stamp);
   return true;
 }
 
@@ -128,12 +128,12 @@ void UniformsUnitFragment::add_own_members(int variant, ItemList& items) {
 
 void CustomUniformsUnit::prepare(const MeshShaderArgs&, UnitSet&) {
   reset_members(0);
-  clear_text();
+  show_kept(nothing_, nothing_stamp_);
 }
 
 bool CustomUniformsUnit::generate(const MeshShaderArgs& args, UnitSet& units) {
   if (items().empty()) {
-    clear_text();
+    show_kept(nothing_, nothing_stamp_);
     return false;
   }
   argument_type_.assign("constant ");
@@ -150,9 +150,8 @@ bool CustomUniformsUnit::generate(const MeshShaderArgs& args, UnitSet& units) {
 
 void FragmentInputUnit::prepare(const MeshShaderArgs& args, UnitSet&) {
   const TextureArgs& texture = args.get_texture_args();
-  int variant = 0;
-  if (texture.is_texutre_exist) variant = texture.workaround == 1 ? 2 : 1;
-  reset_members(variant);
+  // Arithmetic rather than tests: the texture changes from mesh to mesh.
+  reset_members(static_cast<int>(texture.is_texutre_exist) * (texture.workaround == 1 ? 2 : 1));
 }
 
 void FragmentInputUnit::add_own_members(int variant, ItemList& items) {
@@ -164,20 +163,11 @@ void FragmentInputUnit::add_own_members(int variant, ItemList& items) {
 
 // ---------------------------------------------------------------------------
 
-bool VertexInputUnit::same_layout_as_before(const VertexDeclaration& declaration) const {
-  const std::vector<std::string>& names = declaration.get_components_names();
-  const std::size_t count = names.size();
-  if (!seen_valid_ || count != seen_.size()) return false;
-  const std::string* name = names.data();
-  const Seen* seen = seen_.begin();
-  for (std::size_t i = 0; i < count; ++i, ++name, ++seen) {
-    const Component* component = declaration.listed_component(i);
-    if (component == nullptr || component->amount != seen->amount ||
-        component->offset != seen->offset || is_byte(component->type_name) != seen->byte ||
-        !same_text(*name, seen->name)) {
-      return false;
-    }
-  }
+bool VertexInputUnit::same_layout_as_before(const VertexDeclaration& declaration) {
+  if (!seen_valid_) return false;
+  if (declaration.layout_id() == seen_id_) return true;
+  if (declaration.layout_key() != seen_layout_) return false;
+  seen_id_ = declaration.layout_id();  // the same layout under another id
   return true;
 }
 
@@ -190,7 +180,8 @@ void VertexInputUnit::prepare(const MeshShaderArgs& args, UnitSet&) {
 
 void VertexInputUnit::build_attributes(const VertexDeclaration& declaration) {
   found_.clear();
-  seen_.clear();
+  seen_layout_.assign(declaration.layout_key());
+  seen_id_ = declaration.layout_id();
   seen_valid_ = true;
   for (const std::string& name : declaration.get_components_names()) {
     const Component* component = declaration.get_component(name);
@@ -200,11 +191,6 @@ void VertexInputUnit::build_attributes(const VertexDeclaration& declaration) {
       continue;
     }
     found_.push_back({&name, component});
-    Seen& seen = seen_.append();
-    seen.name.assign(name);
-    seen.byte = is_byte(component->type_name);
-    seen.amount = component->amount;
-    seen.offset = component->offset;
   }
   // Insertion sort: stable (equal offsets keep the host's order), allocates
   // nothing, and vertex layouts have a handful of components.
@@ -245,6 +231,7 @@ bool VertexInputUnit::generate(const MeshShaderArgs&, UnitSet&) {
     generated_code_.append(";\n");
   }
   close_struct(generated_code_);
+  show_kept(generated_code_, new_text_stamp());
   text_current_ = true;
   return true;
 }
@@ -266,13 +253,6 @@ std::shared_ptr<const UnitSet::Membership> MainFunctionDeclarationUnit::membersh
     if (!units.get(id).has_fixed_type_name()) return nullptr;
   }
   return units.membership();
-}
-
-void MainFunctionDeclarationUnit::take(std::size_t index) {
-  current_ = index;
-  Arguments& arguments = slot();
-  arguments.arguments.truncate(arguments.own_count);
-  current_buffer_index_ = arguments.own_buffer_index;
 }
 
 bool MainFunctionDeclarationUnit::restore_own(const UnitSet& units, TypeUnits type_units,
@@ -340,6 +320,7 @@ void MainFunctionDeclarationUnit::keep_own(const UnitSet& units, TypeUnits type_
     append_argument(own, arguments.arguments[i]);
   }
   own.append(")\n");
+  arguments.own_stamp = new_text_stamp();
   arguments.kept = true;
 }
 
@@ -389,7 +370,7 @@ bool MainFunctionDeclarationUnit::generate(const MeshShaderArgs&, UnitSet&) {
   assert(arguments.kept && "a main-function unit is generated after its prepare");
   const ItemList& list = arguments.arguments;
   if (list.size() == arguments.own_count) {
-    show_kept(arguments.own_text);
+    show_kept(arguments.own_text, arguments.own_stamp);
     return true;
   }
   if (!arguments.text_made || arguments.text_revision != list.revision() ||
@@ -405,15 +386,16 @@ bool MainFunctionDeclarationUnit::generate(const MeshShaderArgs&, UnitSet&) {
     arguments.text_made = true;
     arguments.text_revision = list.revision();
     arguments.text_size = list.size();
+    arguments.text_stamp = new_text_stamp();
   }
-  show_kept(arguments.text);
+  show_kept(arguments.text, arguments.text_stamp);
   return true;
 }
 
 void VmainFunctionDeclarationUnit::prepare(const MeshShaderArgs&, UnitSet& units) {
   static constexpr std::array kTypeUnits{UnitId::fragment_input_unit, UnitId::vertex_input_unit,
                                          UnitId::uniforms_unit_vertex, UnitId::matrixes_unit};
-  if (restore_own(units, kTypeUnits, false)) return;
+  if (restore_last(units, false) || restore_own(units, kTypeUnits, false)) return;
   const TypeNames names = type_names(units, kTypeUnits);
   const auto [return_type, input, uniforms, matrixes] = names;
   reset(return_type, 1);
@@ -427,7 +409,7 @@ void FmainFunctionDeclarationUnit::prepare(const MeshShaderArgs& args, UnitSet& 
   static constexpr std::array kTypeUnits{UnitId::fragment_input_unit,
                                          UnitId::uniforms_unit_fragment};
   const bool texture = args.get_texture_args().is_texutre_exist;
-  if (restore_own(units, kTypeUnits, texture)) return;
+  if (restore_last(units, texture) || restore_own(units, kTypeUnits, texture)) return;
   const TypeNames names = type_names(units, kTypeUnits);
   const std::string_view input = names[0];
   const std::string_view uniforms = names[1];

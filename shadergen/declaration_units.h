@@ -63,7 +63,6 @@ class StructUnit : public Unit {
   // kVariantCount - 1.
   void reset_members(int variant);
   virtual void add_own_members(int variant, ItemList& items) = 0;
-  void clear_text();
   // The members of the current variant.
   const ItemList& items() const { return variant().items; }
 
@@ -72,7 +71,8 @@ class StructUnit : public Unit {
     bool made = false;  // the own members are in `items`
     ItemList items;
     std::size_t own_count = 0;
-    std::string text;  // the struct with the own members only; "" until made
+    std::string text;         // the struct with the own members only; "" until made
+    std::uint64_t stamp = 0;  // of `text`
   };
   const Variant& variant() const { return variants_[current_]; }
   Variant& variant() { return variants_[current_]; }
@@ -121,6 +121,9 @@ class CustomUniformsUnit final : public StructUnit {
  private:
   void add_own_members(int, ItemList&) override {}
   std::string argument_type_;
+  // The empty text shown without custom uniforms.
+  const std::string nothing_;
+  const std::uint64_t nothing_stamp_ = new_text_stamp();
 };
 
 // struct FragmentInput: what the vertex stage hands to the fragment stage.
@@ -154,20 +157,16 @@ class VertexInputUnit final : public Unit {
     const std::string* name;
     const Component* component;
   };
-  // What the attributes were made from: each listed name with its component.
-  struct Seen {
-    std::string name;
-    bool byte = false;
-    int amount = 0;
-    int offset = 0;
-  };
-  bool same_layout_as_before(const VertexDeclaration& declaration) const;
+  bool same_layout_as_before(const VertexDeclaration& declaration);
   void build_attributes(const VertexDeclaration& declaration);
 
   Log& log_;
   std::vector<Found> found_;
   ReusedList<VertexAttribute> vertex_attributes_;
-  ReusedList<Seen> seen_;
+  // The layout the attributes were made from: its key, and the id of the
+  // declaration last seen with it.
+  std::string seen_layout_;
+  std::uint64_t seen_id_ = 0;
   bool seen_valid_ = false;
   bool text_current_ = false;
 };
@@ -202,6 +201,17 @@ class MainFunctionDeclarationUnit : public Unit {
   // with the return type and the counter, and answers true. Otherwise the
   // caller calls reset(), adds its own arguments and calls keep_own().
   bool restore_own(const UnitSet& units, TypeUnits type_units, bool texture);
+  // restore_own's first and most frequent case, checked inline: the slot
+  // used last fits by texture and by the set's membership.
+  bool restore_last(const UnitSet& units, bool texture) {
+    const Arguments& arguments = slot();
+    if (!arguments.kept || arguments.texture != texture || arguments.membership == nullptr ||
+        arguments.membership != units.membership()) {
+      return false;
+    }
+    take(current_);
+    return true;
+  }
   void reset(std::string_view return_type, int first_buffer_index);
   void add_argument(std::string_view type_prefix, std::string_view type, std::string_view name,
                     std::string_view atr);
@@ -224,16 +234,23 @@ class MainFunctionDeclarationUnit : public Unit {
     std::size_t own_count = 0;
     int own_buffer_index = 0;
     std::string own_text;  // the head with the own arguments only, ")" and the newline
+    std::uint64_t own_stamp = 0;
     // The head with the arguments others added, made from `arguments` at
     // `text_revision` and `text_size`; shown while the list stays so.
     std::string text;
     bool text_made = false;
     std::uint64_t text_revision = 0;
     std::size_t text_size = 0;
+    std::uint64_t text_stamp = 0;
   };
   const Arguments& slot() const { return slots_[current_]; }
   Arguments& slot() { return slots_[current_]; }
-  void take(std::size_t index);
+  void take(std::size_t index) {
+    current_ = index;
+    Arguments& arguments = slot();
+    arguments.arguments.truncate(arguments.own_count);
+    current_buffer_index_ = arguments.own_buffer_index;
+  }
   static std::shared_ptr<const UnitSet::Membership> membership_if_fixed(const UnitSet& units,
                                                                         TypeUnits type_units);
   bool buffer_in_use(int index) const;

@@ -103,6 +103,85 @@ TEST_F(DeclarationUnitsTest, VertexInputFollowsTheDeclaration) {
   }
 }
 
+// The unit keeps its struct while the layout stays the same; each layout
+// here differs from the one before in one thing only, and must get the text
+// a fresh unit writes for it.
+TEST_F(DeclarationUnitsTest, VertexInputFollowsEachChangeOfTheLayout) {
+  struct Row {
+    std::string_view name;
+    std::function<void(VertexDeclaration&)> setup;
+  };
+  auto two = [](std::string first_type, int first_amount, int second_offset) {
+    return [=](VertexDeclaration& d) {
+      add(d, "vPosition", first_type, first_amount, 0);
+      add(d, "vTexCoord", "float", 2, second_offset);
+    };
+  };
+  const Row rows[] = {
+      {"two components", two("float", 3, 12)},
+      {"the same again", two("float", 3, 12)},
+      {"a byte type", two("byte", 3, 12)},
+      {"another type that is not byte", two("half", 3, 12)},
+      {"another amount", two("half", 4, 12)},
+      {"an offset that reorders", two("half", 4, 0)},
+      {"a renamed component",
+       [](VertexDeclaration& d) {
+         add(d, "vPosition", "half", 4, 0);
+         add(d, "vTexCoords", "float", 2, 0);
+       }},
+      {"a name split differently",
+       [](VertexDeclaration& d) {
+         add(d, "vPositionv", "half", 4, 0);
+         add(d, "TexCoords", "float", 2, 0);
+       }},
+      {"one component more",
+       [](VertexDeclaration& d) {
+         add(d, "vPositionv", "half", 4, 0);
+         add(d, "TexCoords", "float", 2, 0);
+         add(d, "vNormal", "float", 3, 8);
+       }},
+      {"a listed name resolved by a component declared apart",
+       [](VertexDeclaration& d) {
+         add(d, "vPositionv", "half", 4, 0);
+         add(d, "TexCoords", "float", 2, 0);
+         d.add_name("vNormal");
+         d.declare_component("vNormal", {8, "float", 3, djb2_hash("vNormal")});
+       }},
+      {"no components", [](VertexDeclaration&) {}},
+      {"two components once more", two("float", 3, 12)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    args_.declaration = VertexDeclaration();
+    row.setup(args_.declaration);
+    RecordingLog fresh_log;
+    UnitSet fresh = make_default_units(fresh_log);
+    Unit& unit = fresh.get(UnitId::vertex_input_unit);
+    unit.prepare(args_, fresh);
+    unit.generate(args_, fresh);
+    EXPECT_EQ(run(UnitId::vertex_input_unit), unit.generated_code());
+    EXPECT_TRUE(log_.lines(LogChannel::errlog).empty());
+  }
+}
+
+// Copies of a declaration carry the same layout; a changed copy does not.
+TEST_F(DeclarationUnitsTest, VertexInputOfCopiesAndOfAChangedCopy) {
+  VertexDeclaration original;
+  add(original, "vPosition", "float", 3, 0);
+  VertexDeclaration changed = original;
+  add(changed, "vNormal", "float", 3, 12);
+  const std::string one = "struct VertexInput\n{\n\tfloat3 vPosition[[attribute(0)]];\n};\n";
+  const std::string two =
+      "struct VertexInput\n{\n\tfloat3 vPosition[[attribute(0)]];\n"
+      "\tfloat3 vNormal[[attribute(1)]];\n};\n";
+  const std::pair<const VertexDeclaration*, const std::string*> calls[] = {
+      {&original, &one}, {&changed, &two}, {&original, &one}, {&original, &one}, {&changed, &two}};
+  for (const auto& [declaration, expected] : calls) {
+    args_.declaration = *declaration;
+    EXPECT_EQ(run(UnitId::vertex_input_unit), *expected);
+  }
+}
+
 TEST_F(DeclarationUnitsTest, VertexAttributesRecordNameTypeIndexAndMember) {
   add(args_.declaration, "vTexCoord", "float", 2, 12);
   add(args_.declaration, "vPosition", "float", 3, 0);

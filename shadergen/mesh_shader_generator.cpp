@@ -1,5 +1,7 @@
 #include "shadergen/mesh_shader_generator.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
 
 #include "shadergen/declaration_units.h"
@@ -19,8 +21,29 @@ struct Units {
   static void generate(const MeshShaderArgs& args, UnitSet& units) {
     (units.get(ids).generate(args, units), ...);
   }
-  static void append_texts(std::string& out, const UnitSet& units) {
-    (out.append(units.get(ids).generated_code()), ...);
+  // Writes the units' texts and then `after` at the start of `out`, keeping
+  // what stands behind; answers where they end.
+  static std::size_t write_texts(std::string& out, const UnitSet& units, std::string_view after) {
+    return shadergen::write_texts(
+        out, 0, {std::string_view(units.get(ids).generated_code())..., after}, Tail::keep);
+  }
+  // The units' text stamps, then `after`.
+  static typename JoinedTexts<sizeof...(ids) + 1>::Stamps stamps(const UnitSet& units,
+                                                                 std::uint64_t after) {
+    return {{units.get(ids).text_stamp()..., after}};
+  }
+  // write_texts() through `heads`: a join kept for the same stamps is
+  // written in one piece, and a new one is kept.
+  static std::size_t write_head(std::string& out, const UnitSet& units, std::string_view after,
+                                std::uint64_t after_stamp, JoinedTexts<sizeof...(ids) + 1>& heads) {
+    const auto key = stamps(units, after_stamp);
+    if (!heads.keepable(key)) return write_texts(out, units, after);
+    if (const std::string* head = heads.find(key)) {
+      return shadergen::write_texts(out, 0, {*head}, Tail::keep);
+    }
+    const std::size_t end = write_texts(out, units, after);
+    heads.keep(key, std::string_view(out).substr(0, end));
+    return end;
   }
 };
 
@@ -77,6 +100,8 @@ Body& MeshShaderGenerator::choose_body(ShaderStage stage, const MeshShaderArgs& 
 }
 
 Body& MeshShaderGenerator::accepted(Body& body, ShaderStage stage, const MeshShaderArgs& args) {
+  // The default bodies take every call; only a custom one is asked.
+  if (&body == &default_body(stage)) return body;
   std::optional<std::string> reason = body.refusal(args, default_units_);
   if (!reason) return body;
   log_.errlog({"failed load shader source", *reason});
@@ -86,7 +111,6 @@ Body& MeshShaderGenerator::accepted(Body& body, ShaderStage stage, const MeshSha
 
 const std::string& MeshShaderGenerator::generate_vertex_shader(const MeshShaderArgs& args) {
   Body& chosen = choose_body(ShaderStage::vertex, args);
-  generated_code_.clear();
   UnitSet& units = default_units_;
   chosen.override_units(units);
 
@@ -105,9 +129,7 @@ const std::string& MeshShaderGenerator::generate_vertex_shader(const MeshShaderA
             UnitId::custom_uniforms_unit, UnitId::fragment_input_unit, UnitId::vertex_input_unit,
             UnitId::vmain_function_declaration_unit>;
   Pieces::generate(args, units);
-  Pieces::append_texts(generated_code_, units);
-
-  // "{", then the declaration of outVert, of the fragment input's type.
+  // Then "{", and the declaration of outVert, of the fragment input's type.
   const std::string_view output_type = units.get(UnitId::fragment_input_unit).type_name();
   if (!body_opening_made_ || !same_text(output_type, body_opening_type_)) {
     body_opening_made_ = true;
@@ -115,16 +137,19 @@ const std::string& MeshShaderGenerator::generate_vertex_shader(const MeshShaderA
     body_opening_.assign("{\n\t");
     body_opening_.append(output_type);
     body_opening_.append(" outVert;\n");
+    body_opening_stamp_ = new_text_stamp();
   }
-  generated_code_.append(body_opening_);
-  if (body.generate(args, units)) generated_code_.append(body.generated_code());
-  generated_code_.append("\treturn outVert;\n}\n");
+  const std::size_t head_end =
+      Pieces::write_head(generated_code_, units, body_opening_, body_opening_stamp_, vertex_heads_);
+  const bool body_written = body.generate(args, units);
+  write_texts(generated_code_, head_end,
+              {body_written ? std::string_view(body.generated_code()) : std::string_view(),
+               "\treturn outVert;\n}\n"});
   return generated_code_;
 }
 
 const std::string& MeshShaderGenerator::generate_fragment_shader(const MeshShaderArgs& args) {
   Body& chosen = choose_body(ShaderStage::fragment, args);
-  generated_code_.clear();
   UnitSet& units = default_units_;
   chosen.override_units(units);
 
@@ -138,11 +163,11 @@ const std::string& MeshShaderGenerator::generate_fragment_shader(const MeshShade
       Units<UnitId::common_part_unit, UnitId::uniforms_unit_fragment, UnitId::custom_uniforms_unit,
             UnitId::fragment_input_unit, UnitId::fmain_function_declaration_unit>;
   Pieces::generate(args, units);
-  Pieces::append_texts(generated_code_, units);
-
-  generated_code_.append("{\n");
-  if (body.generate(args, units)) generated_code_.append(body.generated_code());
-  generated_code_.append("}\n");
+  const std::size_t head_end =
+      Pieces::write_head(generated_code_, units, "{\n", fragment_opening_stamp_, fragment_heads_);
+  const bool body_written = body.generate(args, units);
+  write_texts(generated_code_, head_end,
+              {body_written ? std::string_view(body.generated_code()) : std::string_view(), "}\n"});
   return generated_code_;
 }
 

@@ -3,12 +3,14 @@
 // custom body given by module name or by body text).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "shadergen/args.h"
 #include "shadergen/body.h"
 #include "shadergen/body_loader.h"
 #include "shadergen/body_units.h"
+#include "shadergen/joined_texts.h"
 #include "shadergen/log.h"
 #include "shadergen/unit.h"
 
@@ -69,6 +71,13 @@ class MeshShaderGenerator {
   bool body_opening_made_ = false;
   std::string body_opening_type_;
   std::string body_opening_;
+  std::uint64_t body_opening_stamp_ = 0;
+  // The texts before the body, each joined from the stage's declaration
+  // units and the lines that open the body, kept by their stamps.
+  JoinedTexts<8> vertex_heads_;
+  JoinedTexts<6> fragment_heads_;
+  // Of "{" and the newline, the fragment body's opening.
+  const std::uint64_t fragment_opening_stamp_ = new_text_stamp();
   BodyChoice last_body_choice_ = BodyChoice::default_body;
 };
 

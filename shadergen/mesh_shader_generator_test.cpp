@@ -1,6 +1,7 @@
 #include "shadergen/mesh_shader_generator.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -131,6 +132,65 @@ TEST(MeshShaderGeneratorHistoryTest, TextsDoNotDependOnTheOrderOfCalls) {
         EXPECT_EQ(text, fresh(cases[i], s));
       }
     }
+  }
+}
+
+// Whatever the calls, a unit's text stamp stands for one text: under a stamp
+// seen before, the unit shows the text it showed then. The declaration
+// units of the default set give stamps, so that the heads are kept.
+TEST(MeshShaderGeneratorHistoryTest, AUnitStampStandsForOneText) {
+  std::vector<MeshShaderArgs> cases;
+  for (int texture = 0; texture < 3; ++texture) {
+    for (int bones : {0, 2}) {
+      MeshShaderArgs args;
+      args.lighting = bones == 0;
+      args.declaration = full_declaration();
+      args.declaration.count_bones = bones;
+      args.texture = {.is_texutre_exist = texture > 0,
+                      .is_have_alpha = texture == 2,
+                      .workaround = texture == 2 ? 1 : 0};
+      cases.push_back(args);
+    }
+  }
+  MeshShaderArgs other_layout = mesh_generator_test_args();
+  cases.push_back(other_layout);
+  MeshShaderArgs custom = cases[3];
+  custom.custom_vshader_source = "@uniform float4 mTint\n@argument vertex float4* extra buffer\n";
+  custom.custom_fshader_source = "@argument fragment sampler extra [[sampler(2)]]\nx = y;\n";
+  cases.push_back(custom);
+  MeshShaderArgs other_argument = custom;
+  other_argument.custom_vshader_source = "@argument vertex float4* other buffer\n";
+  cases.push_back(other_argument);
+
+  RecordingLog log;
+  MeshShaderGenerator generator(log);
+  std::map<std::uint64_t, std::string> texts;
+  for (int round = 0; round < 3; ++round) {
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      for (ShaderStage stage : {ShaderStage::vertex, ShaderStage::fragment}) {
+        SCOPED_TRACE(::testing::Message()
+                     << "round " << round << " case " << i << " stage "
+                     << (stage == ShaderStage::vertex ? "vertex" : "fragment"));
+        if (stage == ShaderStage::vertex) {
+          generator.generate_vertex_shader(cases[i]);
+        } else {
+          generator.generate_fragment_shader(cases[i]);
+        }
+        for (std::size_t id = 0; id < kUnitIdCount; ++id) {
+          const Unit& unit = generator.default_units().get(static_cast<UnitId>(id));
+          if (unit.text_stamp() == 0) continue;
+          auto seen = texts.emplace(unit.text_stamp(), unit.generated_code()).first;
+          EXPECT_EQ(unit.generated_code(), seen->second) << unit_name(static_cast<UnitId>(id));
+        }
+      }
+    }
+  }
+
+  generator.generate_vertex_shader(cases[0]);
+  for (UnitId id : {UnitId::common_part_unit, UnitId::matrixes_unit, UnitId::uniforms_unit_vertex,
+                    UnitId::custom_uniforms_unit, UnitId::fragment_input_unit,
+                    UnitId::vertex_input_unit, UnitId::vmain_function_declaration_unit}) {
+    EXPECT_NE(generator.default_units().get(id).text_stamp(), 0u) << unit_name(id);
   }
 }
 

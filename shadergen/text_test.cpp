@@ -1,5 +1,6 @@
 #include "shadergen/text.h"
 
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -48,6 +49,25 @@ TEST(SameTextTest, EveryLengthAndPosition) {
       other[at] = '#';
       EXPECT_FALSE(same_text(text, other)) << "differs at " << at;
     }
+  }
+}
+
+// A text written in two steps over whatever the string held before: only the
+// last step's end counts, and nothing of the old text shows through.
+TEST(WriteTextsTest, TwoStepsOverAnyEarlierText) {
+  const std::string earlier[] = {"", "xy", "a much longer text than anything written here"};
+  for (const std::string& before : earlier) {
+    SCOPED_TRACE(before);
+    std::string out = before;
+    const std::size_t head = write_texts(out, 0, {"struct ", "", "A\n"}, Tail::keep);
+    EXPECT_EQ(head, 9u);
+    EXPECT_EQ(out.substr(0, head), "struct A\n");
+    EXPECT_EQ(out.size(), std::max(head, before.size()));  // the tail is kept
+    const std::size_t end = write_texts(out, head, {"{\n", std::string_view(), "};\n"});
+    EXPECT_EQ(end, 14u);
+    EXPECT_EQ(out, "struct A\n{\n};\n");
+    EXPECT_EQ(write_texts(out, 0, {}), 0u);
+    EXPECT_EQ(out, "");
   }
 }
 

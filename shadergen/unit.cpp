@@ -1,5 +1,7 @@
 #include "shadergen/unit.h"
 
+#include <atomic>
+
 #include "shadergen/text.h"
 
 namespace moravale::shadergen {
@@ -78,6 +80,11 @@ std::string binding_text(Binding binding) {
   append_decimal(text, binding.index);
   text.append(")]]");
   return text;
+}
+
+std::uint64_t new_text_stamp() {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 std::string_view unit_name(UnitId id) { return kUnitNames[static_cast<std::size_t>(id)]; }

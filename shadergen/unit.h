@@ -119,6 +119,9 @@ bool field_exist_by_name(const Records& records, std::string_view name) {
 
 class UnitSet;
 
+// A text stamp (Unit::text_stamp) that no text has had before; never 0.
+std::uint64_t new_text_stamp();
+
 class Unit {
  public:
   Unit() = default;
@@ -143,6 +146,12 @@ class Unit {
   // keeps it alive, so its holder can later tell by the address alone that a
   // unit shows this very text.
   const std::shared_ptr<const std::string>* fixed_code() const { return fixed_; }
+  // A number that stands for the content of generated_code(), or 0 when the
+  // unit gives none. While a unit answers the same stamp its text stays the
+  // same, and no two different texts ever get the same stamp, so whoever
+  // keeps something made from unit texts can tell by the stamps alone that
+  // it still fits.
+  std::uint64_t text_stamp() const { return stamp_; }
 
   // Units that declare a Metal type: its name. Other units name the type
   // through this, never as a fixed word.
@@ -170,17 +179,28 @@ class Unit {
   void show_kept(const std::string& text) {
     shown_ = &text;
     fixed_ = nullptr;
+    stamp_ = 0;
+  }
+  // The same with the stamp of `text`: one the unit drew with
+  // new_text_stamp() when it last wrote `text`, and draws anew whenever it
+  // writes `text` again.
+  void show_kept(const std::string& text, std::uint64_t stamp) {
+    shown_ = &text;
+    fixed_ = nullptr;
+    stamp_ = stamp;
   }
   // The same for a fixed text: one that never changes once made. `text` must
   // keep holding it for as long as the unit shows it.
   void show_fixed(const std::shared_ptr<const std::string>& text) {
     shown_ = text.get();
     fixed_ = &text;
+    stamp_ = 0;
   }
   // Makes generated_code() answer generated_code_ again.
   void show_own() {
     shown_ = nullptr;
     fixed_ = nullptr;
+    stamp_ = 0;
   }
   // Whether generated_code() answers `text`.
   bool shows(const std::string& text) const { return shown_ == &text; }
@@ -190,6 +210,7 @@ class Unit {
  private:
   const std::string* shown_ = nullptr;
   const std::shared_ptr<const std::string>* fixed_ = nullptr;
+  std::uint64_t stamp_ = 0;
 };
 
 // The names under which units stand in a unit set.

@@ -3,12 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/layer.h"
 #include "social/social_test_support.h"
+#include "testing/hostile_days.h"
 
 namespace moravale::social::testing {
 namespace {
@@ -134,22 +134,8 @@ TEST_F(LeadersTest, TheFriendsPageRanksPlayingFriendsWithTheirChangeSinceTheLast
 }
 
 TEST_F(LeadersTest, ADayThatIsNoDayNumberKeepsTheStoredChanges) {
-  struct Row {
-    const char* name;
-    double day;
-    const char* line;
-  };
-  for (const Row& r : {
-           Row{"1e300", 1e300,
-               "print ui_leaders: day_no 1e+300 is no number from -2147483648 to 2147483647, "
-               "refused"},
-           Row{"-1e300", -1e300,
-               "print ui_leaders: day_no -1e+300 is no number from -2147483648 to 2147483647, "
-               "refused"},
-           Row{"NaN", std::nan(""),
-               "print ui_leaders: day_no nan is no number from -2147483648 to 2147483647, "
-               "refused"},
-       }) {
+  for (const moravale::testing::HostileDay& r :
+       moravale::testing::hostile_days("print ui_leaders: ")) {
     SCOPED_TRACE(r.name);
     configure(kHost);
     config.host.ratings.day_no = r.day;

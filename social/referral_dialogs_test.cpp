@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "social/profile_test_support.h"
+#include "testing/hostile_days.h"
 
 namespace moravale::social {
 namespace {
@@ -194,19 +195,8 @@ TEST_F(ReferralTest, InviteAndDeclineActOnceEach) {
 }
 
 TEST_F(ReferralTest, ADayThatIsNoDayNumberIsNotStoredAndTheInviteGoesOut) {
-  struct Row {
-    const char* name;
-    double day;
-    const char* line;
-  };
-  for (const Row& r : {
-           Row{"1e300", 1e300,
-               "print [ui_referral_npc_dlg] day_no 1e+300 is no number from -2147483648 to "
-               "2147483647, refused"},
-           Row{"-1e300", -1e300,
-               "print [ui_referral_npc_dlg] day_no -1e+300 is no number from -2147483648 to "
-               "2147483647, refused"},
-       }) {
+  for (const moravale::testing::HostileDay& r :
+       moravale::testing::hostile_days("print [ui_referral_npc_dlg] ")) {
     SCOPED_TRACE(r.name);
     config.host.profile.day_no = r.day;
     begin();
