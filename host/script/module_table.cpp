@@ -6,6 +6,11 @@
 #include <functional>
 
 namespace moravale::script {
+namespace {
+
+std::size_t hash_of(std::string_view name) { return std::hash<std::string_view>{}(name); }
+
+}  // namespace
 
 void ModuleTable::reserve(std::size_t modules, std::size_t name_chars) {
   entries_.reserve(modules);
@@ -35,7 +40,7 @@ void ModuleTable::index() const {
     const Entry& e = entries_[i];
     if (!e.live) continue;
     const std::string_view name = name_of(e);
-    std::size_t slot = std::hash<std::string_view>{}(name) & mask;
+    std::size_t slot = hash_of(name) & mask;
     while (slots_[slot] != 0 && name_of(entries_[slots_[slot] - 1]) != name) {
       slot = (slot + 1) & mask;
     }
@@ -53,8 +58,7 @@ void ModuleTable::index() const {
 std::optional<std::uint32_t> ModuleTable::lookup(std::string_view name) const {
   index();
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t slot = std::hash<std::string_view>{}(name) & mask; slots_[slot] != 0;
-       slot = (slot + 1) & mask) {
+  for (std::size_t slot = hash_of(name) & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
     const std::uint32_t i = slots_[slot] - 1;
     if (name_of(entries_[i]) == name) return i;
   }

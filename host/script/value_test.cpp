@@ -390,8 +390,8 @@ TEST(ModuleTableTest, LatestRegistrationWinsAndNamesAreVisitedOnce) {
 
   std::vector<std::string> names;
   table.for_each_name([&](std::string_view n) { names.emplace_back(n); });
-  EXPECT_EQ(names, (std::vector<std::string>{"ui_message_box", "mora_tutorial_new_stage_12",
-                                             "kstl", "ui_base", "a_first"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"ui_message_box", "mora_tutorial_new_stage_12", "kstl",
+                                             "ui_base", "a_first"}));
   EXPECT_EQ(table.size(), 5u);
 }
 
