@@ -20,7 +20,7 @@
 #include "alloc_counter.h"
 #include "sim/scenario.h"
 #include "sim/sim_layer.h"
-#include "sim/stages_input.h"
+#include "sim/tutorial_input.h"
 #include "tutorial_runs.h"
 
 namespace {

@@ -17,7 +17,7 @@
 
 #include "core/layer.h"
 #include "runtime/gift_cards_apply.h"
-#include "sim/game_state.h"
+#include "sim/runtime/game_state.h"
 #include "sim/sim_layer.h"
 
 namespace {

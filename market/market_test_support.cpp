@@ -3,7 +3,7 @@
 #include <map>
 
 #include "core/layer.h"
-#include "sim/market_services.h"
+#include "sim/market/market_services.h"
 #include "sim/sim_host.h"
 #include "ui/ui_utils.h"
 

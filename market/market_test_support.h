@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/script/value.h"
-#include "sim/market_config.h"
+#include "sim/market/market_config.h"
 #include "sim/sim_config.h"
 #include "testing/sim_layer_test.h"
 

@@ -14,7 +14,7 @@
 #include "market/offer_of_day.h"
 #include "market/shed_test_support.h"
 #include "sim/json_value.h"
-#include "sim/shed_host.h"
+#include "sim/market/shed_host.h"
 
 namespace moravale::market {
 namespace {

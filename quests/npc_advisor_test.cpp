@@ -4,7 +4,7 @@
 #include "core/layer.h"
 #include "quests/guide_test_support.h"
 #include "quests/npc_advisor.h"
-#include "sim/quests_guide_host.h"
+#include "sim/quests/quests_guide_host.h"
 #include "ui/ui_utils.h"
 
 namespace moravale::quests::testing {

@@ -5,7 +5,7 @@
 
 #include "core/layer.h"
 #include "quests/guide_test_support.h"
-#include "sim/quests_guide_host.h"
+#include "sim/quests/quests_guide_host.h"
 
 namespace moravale::quests::testing {
 namespace {

@@ -11,7 +11,7 @@
 #include "quests/npc_persons.h"
 #include "quests/task_goals.h"
 #include "sim/npc_world.h"
-#include "sim/quests_host.h"
+#include "sim/quests/quests_host.h"
 #include "sim/ui.h"
 #include "testing/sim_layer_test.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/layer.h"
-#include "sim/navigation.h"
 #include "sim/npc_world.h"
+#include "sim/runtime/navigation.h"
 #include "testing/sim_layer_test.h"
 
 namespace moravale::runtime {

@@ -9,8 +9,8 @@
 #include "sim/describe.h"
 #include "sim/scripting.h"
 #include "sim/sim_host.h"
-#include "sim/stages_parabola.h"
-#include "sim/tutorial_kit_animators.h"
+#include "sim/stages/stages_parabola.h"
+#include "sim/tutorial/tutorial_kit_animators.h"
 #include "sim/ui.h"
 
 namespace moravale::sim {

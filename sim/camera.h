@@ -64,7 +64,7 @@ class SimCamera final : public host::CameraControllerBase {
   // frame ("30:10,20,0 zoom=1 theta=0.8 phi=0.6").
   void play(const host::CameraKeyFrames& frames, script::Function finish);
   bool playing() const { return playing_; }
-  // A camera path file (sim/stages_camera.cpp) plays for `ticks` ticks
+  // A camera path file (sim/camera_files.cpp) plays for `ticks` ticks
   // from the camera's place; "camera file <name> finished" at its end.
   void play_file(std::string name, int ticks);
   // One tick of `ms` host milliseconds.

@@ -56,7 +56,7 @@ class SimCheckers final : public host::MessageQueue {
 
   // True while a dialog or a host message waits.
   bool has_messages() override { return !queue_.empty(); }
-  // Defined in sim/stages_board_host.cpp: the queued next-level check
+  // Defined in sim/quests/board_tutorial.cpp: the queued next-level check
   // brings up the level-up once.
   void force_execute_queue_item_by_name(std::string_view name) override;
   // The host's own messages waiting, besides checker dialogs.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine_calls.h"
-#include "sim/boatman_host.h"
+#include "sim/boatman/boatman_host.h"
 #include "sim/scenario.h"
 #include "sim/sim_layer.h"
 

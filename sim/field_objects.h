@@ -18,7 +18,7 @@
 #include "host/sound_object.h"
 #include "sim/journal.h"
 #include "sim/sim_config.h"
-#include "sim/stages_models.h"
+#include "sim/stages/stages_models.h"
 
 namespace moravale::sim {
 
@@ -55,7 +55,7 @@ class SimModel final : public host::Model, public std::enable_shared_from_this<S
   SimModel(Journal& journal, std::string label, SimModelClock* clock = nullptr)
       : journal_(journal), label_(std::move(label)), clock_(clock) {}
   // Journals "<label>.set_animation <name> loop|once"; an animation played
-  // once ends on the clock (sim/stages_models.cpp).
+  // once ends on the clock (sim/stages/stages_models.cpp).
   void set_animation(std::string_view name, bool loop) override;
   // Journals "<label>.append_animation <name> loop|once".
   void append_animation(std::string_view name, bool loop) override;

@@ -5,12 +5,12 @@
 #include <cstdlib>
 
 #include "host/script/table.h"
-#include "sim/boatman_host.h"
+#include "sim/boatman/boatman_host.h"
 #include "sim/commands.h"
 #include "sim/describe.h"
 #include "sim/field_objects.h"
 #include "sim/services.h"
-#include "sim/whale_host.h"
+#include "sim/whale/whale_host.h"
 
 namespace moravale::sim {
 namespace {

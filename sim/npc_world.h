@@ -316,7 +316,7 @@ class SimTools final : public host::Tools {
   explicit SimTools(SimNpcWorld& world) : world_(world) {}
   bool is_multi_tool_active() override;
   void activate_shop_tool_by_purchased_object_type(std::string_view type) override;
-  // Defined in sim/navigation.cpp.
+  // Defined in sim/runtime/navigation.cpp.
   bool has_restore_dialog() override;
   void show_restore_dialog(const script::TableRef& buildsite, script::Function callback) override;
   // The restore dialog shown last, while it is open.

@@ -14,31 +14,22 @@
 #include <vector>
 
 #include "core/layer.h"
-#include "sim/board_scenario.h"
-#include "sim/boatman_scenario.h"
-#include "sim/camera_scenario.h"
+#include "sim/boatman/boatman_scenario.h"
 #include "sim/describe.h"
 #include "sim/json_fields.h"
 #include "sim/json_value.h"
-#include "sim/market_scenario.h"
-#include "sim/profile_scenario.h"
-#include "sim/quests_guide_scenario.h"
-#include "sim/quests_scenario.h"
-#include "sim/runtime_scenario.h"
+#include "sim/market/market_scenario.h"
+#include "sim/quests/quests_scenario.h"
+#include "sim/runtime/runtime_scenario.h"
 #include "sim/scenario_kinds.h"
-#include "sim/shed_scenario.h"
-#include "sim/shop_scenario.h"
+#include "sim/shop/shop_scenario.h"
 #include "sim/sim_layer.h"
-#include "sim/social_scenario.h"
-#include "sim/stages_scenario.h"
-#include "sim/story_scenario.h"
-#include "sim/territory_scenario.h"
-#include "sim/tutorial_guide_scenario.h"
-#include "sim/tutorial_kit_scenario.h"
-#include "sim/tutorial_scenario.h"
-#include "sim/ui_scenario.h"
-#include "sim/visitors_scenario.h"
-#include "sim/whale_scenario.h"
+#include "sim/social/social_scenario.h"
+#include "sim/stages/stages_scenario.h"
+#include "sim/tutorial/tutorial_scenario.h"
+#include "sim/ui/ui_scenario.h"
+#include "sim/visitors/visitors_scenario.h"
+#include "sim/whale/whale_scenario.h"
 
 namespace moravale::sim {
 namespace {
@@ -423,31 +414,22 @@ constexpr StepKind kGenericSteps[] = {
     {"wait_ms", parse_wait_ms},
 };
 
-// Each subsystem's step kinds and host keys, from its own
-// sim/<subsystem>_scenario.cpp. A new subsystem is one more line here, in the
-// order the list of step kinds shows it.
-using SubsystemScenario = ScenarioKinds (*)();
+// Each subsystem folder's step kinds and host keys, from its own
+// sim/<subsystem>/<subsystem>_scenario.cpp (which names the folder's other
+// parts). A new subsystem is one more line here, in the order the list of
+// step kinds shows it.
 // clang-format off
-constexpr SubsystemScenario kSubsystems[] = {
+constexpr ScenarioPart kSubsystems[] = {
     runtime_scenario,
     ui_scenario,
     visitors_scenario,
-    camera_scenario,
     market_scenario,
     whale_scenario,
-    tutorial_kit_scenario,
-    shed_scenario,
+    tutorial_scenario,
     social_scenario,
-    profile_scenario,
-    territory_scenario,
     shop_scenario,
     boatman_scenario,
-    tutorial_scenario,
     quests_scenario,
-    quests_guide_scenario,
-    board_scenario,
-    story_scenario,
-    tutorial_guide_scenario,
     stages_scenario,
 };
 // clang-format on
@@ -469,17 +451,21 @@ bool keys_unique(const std::vector<Item>& items) {
   return true;
 }
 
+// A part's kinds, then its own parts' in their order.
+void add_part(Registry& out, ScenarioPart part) {
+  const ScenarioKinds kinds = part();
+  out.steps.insert(out.steps.end(), kinds.steps.begin(), kinds.steps.end());
+  out.host_keys.insert(out.host_keys.end(), kinds.host_keys.begin(), kinds.host_keys.end());
+  out.inputs.insert(out.inputs.end(), kinds.inputs.begin(), kinds.inputs.end());
+  for (const ScenarioPart p : kinds.parts) add_part(out, p);
+}
+
 const Registry& registry() {
   static const Registry r = [] {
     Registry out;
     out.steps.assign(std::begin(kGenericSteps), std::end(kGenericSteps));
     out.host_keys.assign(std::begin(kHostKeys), std::end(kHostKeys));
-    for (const auto subsystem : kSubsystems) {
-      const ScenarioKinds kinds = subsystem();
-      out.steps.insert(out.steps.end(), kinds.steps.begin(), kinds.steps.end());
-      out.host_keys.insert(out.host_keys.end(), kinds.host_keys.begin(), kinds.host_keys.end());
-      out.inputs.insert(out.inputs.end(), kinds.inputs.begin(), kinds.inputs.end());
-    }
+    for (const ScenarioPart subsystem : kSubsystems) add_part(out, subsystem);
     // Two subsystems claiming one key would shadow each other.
     assert(keys_unique(out.steps) && keys_unique(out.host_keys) && keys_unique(out.inputs));
     return out;

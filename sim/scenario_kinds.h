@@ -1,7 +1,8 @@
 // What a subsystem adds to the scenario format: its step kinds and its keys
-// of the `host` section. Each subsystem has one sim/<subsystem>_scenario.cpp
-// answering its ScenarioKinds, and scenario.cpp lists those in a fixed order;
-// reading one of those files tells you every key that subsystem provides.
+// of the `host` section. Each subsystem folder sim/<subsystem>/ has one
+// <subsystem>_scenario.cpp answering its ScenarioKinds, which names the
+// folder's other parts, and scenario.cpp lists the folders in a fixed order;
+// reading those files tells you every key that subsystem provides.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -25,6 +26,10 @@ struct StepKind {
 // A key of the `host` section and how its value is read into the host's config.
 using HostKey = json_fields::Binding<HostConfig>;
 
+struct ScenarioKinds;
+// One part of the scenario format: a subsystem folder's, or one file's of it.
+using ScenarioPart = ScenarioKinds (*)();
+
 // One subsystem's part of the scenario format. `inputs` are the kinds of
 // player input that can also arrive fast, several in one host call (entries
 // of an `inputs` step).
@@ -32,14 +37,17 @@ struct ScenarioKinds {
   std::span<const StepKind> steps;
   std::span<const HostKey> host_keys;
   std::span<const StepKind> inputs = {};
+  // The folder's other files' parts, each after these and in this order.
+  std::span<const ScenarioPart> parts = {};
 };
 
 // Every step kind: the generic ones (tick, event, hook, wait_ms), then each
-// subsystem's in the order of the subsystem list; parse errors list them so.
+// subsystem folder's in the order of the folder list; parse errors list them
+// so.
 std::span<const StepKind> registered_step_kinds();
 // Every key of the `host` section, the generic ones first; read in this order.
 std::span<const HostKey> registered_host_keys();
-// Every kind of input an `inputs` step takes, in the order of the subsystem list.
+// Every kind of input an `inputs` step takes, in the order of the folder list.
 std::span<const StepKind> registered_input_kinds();
 
 }  // namespace moravale::sim

@@ -8,7 +8,7 @@
 #include "host/script/table.h"
 #include "sim/describe.h"
 #include "sim/sim_host.h"
-#include "sim/tutorial_kit_host.h"
+#include "sim/tutorial/tutorial_kit_host.h"
 
 namespace moravale::sim {
 namespace {

@@ -61,7 +61,7 @@ class SimDialogs final : public host::Dialogs {
                                     std::string_view text, script::Function on_success,
                                     const script::Value& extra) override;
   host::FriendsManager* friends_manager() override;
-  // Defined in sim/navigation.cpp.
+  // Defined in sim/runtime/navigation.cpp.
   void show_episodes_goal_dlg() override;
 
   // The host message boxes shown so far, newest last.
@@ -134,7 +134,7 @@ class SimCountryView final : public host::CountryView {
   void play_camera_animation_by_frames(const host::CameraKeyFrames& frames,
                                        script::Function finish) override;
   bool is_camera_animation_finished() override;
-  // Defined in sim/stages_board_host.cpp.
+  // Defined in sim/quests/board_tutorial.cpp.
   bool show_message_locked() override;
 
  private:
@@ -156,7 +156,7 @@ class SimStatistics final : public host::Statistics {
                                       double amount) override;
   void send_statistics_horseshoes_obtaining(std::string_view source, std::string_view type_name,
                                             std::string_view detail, double amount) override;
-  // The tutorial stages' three families (sim/stages_statistics.cpp).
+  // The tutorial stages' three families (sim/stages/stages_statistics.cpp).
   void send_statistics_new_tutorial_quests_progress(std::string_view quest_key,
                                                     std::string_view step_key) override;
   void send_statistics_tutorial_quests_progress(std::string_view quest_key,
@@ -194,7 +194,7 @@ class SimGameNative final : public host::GameNative {
     return config_.player.can_use_social_mechanics ? &rights_ : nullptr;
   }
   host::NpcOrders& npc_orders() override { return npc_orders_; }
-  // Defined in sim/navigation.cpp.
+  // Defined in sim/runtime/navigation.cpp.
   host::TolvRoom* get_tolv_room(double room_id) override;
   bool has_bubble_page_for_craft() override { return config_.navigation.bubble_pages.has_value(); }
   double get_bubble_page_for_craft(const script::TableRef& factory,

@@ -10,8 +10,8 @@
 #include "sim/friends.h"
 #include "sim/json_value.h"
 #include "sim/notify_center.h"
+#include "sim/runtime/sound.h"
 #include "sim/services.h"
-#include "sim/sound.h"
 
 namespace moravale::sim {
 namespace {
@@ -437,7 +437,7 @@ SimHost::SimHost(SimConfig config)
                                            npc_world_, cmd_processor_, world_, tutorial_)),
       palm_stages_(journal_, config_.host, config_.host.stages.palms, ui_, tutorial_guide_,
                    [this]() -> host::Framework& { return framework(); }),
-      stages_visit_(journal_, config_.host, ui_, market_.sim_market()),
+      stages_visit_(journal_, config_.host, ui_, market_.sim_market().own_slots()),
       stages_friends_(journal_, config_.host, ui_, stages_visit_,
                       [this]() -> host::Framework& { return framework(); }) {
   tutorial_guide_.set_camera_files(&camera_files_);

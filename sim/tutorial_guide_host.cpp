@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "host/script/table.h"
+#include "sim/camera_files.h"
 #include "sim/commands.h"
-#include "sim/stages_camera.h"
 
 namespace moravale::sim {
 namespace {

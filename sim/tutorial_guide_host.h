@@ -82,7 +82,7 @@ class SimShopDialog final : public SimWidget, public host::ShopDialog {
 class SimTutorialGuide final : public host::TutorialGuideHost, public host::MultiTool {
  public:
   SimTutorialGuide(Journal& journal, HostConfig& config, SimUi& ui);
-  // The camera path files it plays (sim/stages_camera.h); none: the path
+  // The camera path files it plays (sim/camera_files.h); none: the path
   // is only journaled.
   void set_camera_files(SimCameraFiles* files) { camera_files_ = files; }
 

@@ -1,13 +1,13 @@
 #include "sim/ui_layouts.h"
 
-#include "sim/tutorial_npc_layouts.h"
+#include "sim/tutorial/tutorial_npc_layouts.h"
 
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "sim/board_layouts.h"
+#include "sim/quests/board_layouts.h"
 
 namespace moravale::sim {
 namespace {

@@ -11,12 +11,12 @@
 #include <string>
 
 #include "sim/checkers.h"
-#include "sim/downloads.h"
 #include "sim/field_objects.h"
-#include "sim/game_state.h"
 #include "sim/journal.h"
 #include "sim/preferences.h"
-#include "sim/resources.h"
+#include "sim/runtime/downloads.h"
+#include "sim/runtime/game_state.h"
+#include "sim/runtime/resources.h"
 #include "sim/sim_config.h"
 
 namespace moravale::sim {

@@ -13,7 +13,7 @@
 #include "host/dialog.h"
 #include "sim/scenario.h"
 #include "sim/sim_layer.h"
-#include "sim/stages_input.h"
+#include "sim/tutorial_input.h"
 
 namespace moravale::stages {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/stages_crops_host.h"
+#include "sim/stages/stages_crops_host.h"
 #include "sim/tutorial_guide_host.h"
 #include "stages/stage_3.h"
 #include "testing/sim_layer_test.h"

@@ -23,7 +23,7 @@
 #include "host/script/value.h"
 #include "sim/scenario.h"
 #include "sim/sim_layer.h"
-#include "sim/stages_input.h"
+#include "sim/tutorial_input.h"
 #include "tutorial/processor.h"
 #include "tutorial/stage_list.h"
 

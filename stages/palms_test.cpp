@@ -13,7 +13,7 @@
 #include "core/layer.h"
 #include "host/palm_stages_host.h"
 #include "host/script/table.h"
-#include "sim/stages_palms_host.h"
+#include "sim/stages/stages_palms_host.h"
 #include "sim/tutorial_guide_host.h"
 #include "stages/stage_6.h"
 #include "testing/sim_layer_test.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/tutorial_kit_cursor.h"
+#include "sim/tutorial/tutorial_kit_cursor.h"
 #include "testing/sim_layer_test.h"
 #include "tutorial/kit.h"
 

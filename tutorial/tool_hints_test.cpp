@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/tutorial_kit_cursor.h"
+#include "sim/tutorial/tutorial_kit_cursor.h"
 #include "tutorial/guide_test_support.h"
 #include "tutorial/kit.h"
 

@@ -4,7 +4,6 @@
 
 #include "core/layer.h"
 #include "ui/string_extensions.h"
-#include "whale/platform_dialog.h"
 
 namespace moravale::whale {
 namespace {
@@ -100,7 +99,7 @@ std::unique_ptr<PlatformBox> PlatformBox::make(PlatformBoxList& list, BoxRef rec
   widget->set("visible", script::Value(true));
   scope.layer.host().framework().json_ui_manager().build_from_resource("ui_platform_box", widget);
   widget->set("tag", script::Value(tag + "_" + std::to_string(position.row)));
-  std::weak_ptr<PlatformDialog> weak = list.dialog().weak_from_this();
+  std::weak_ptr<PlatformBoxDialog> weak = list.dialog().weak_box_dialog();
   const int column = position.column;
   const int row = position.row;
   widget->set("press_action", function_of([weak, column, row] {
@@ -359,7 +358,7 @@ bool PlatformBox::is_available() const {
 
 // --- The list --------------------------------------------------------------------
 
-PlatformBoxList::PlatformBoxList(PlatformDialog& dlg, const WagonBoxes* records) : dlg_(dlg) {
+PlatformBoxList::PlatformBoxList(PlatformBoxDialog& dlg, const WagonBoxes* records) : dlg_(dlg) {
   if (!records) return;
   for (int c = 1; c <= kBoxListItemsOnColumn; ++c) {
     const std::vector<BoxRef>& wagon = (*records)[static_cast<std::size_t>(c - 1)];

@@ -22,8 +22,26 @@
 
 namespace moravale::whale {
 
-class PlatformDialog;
 class PlatformBoxList;
+
+// What the boxes need of their dialog: the components' shared globals, its
+// box list, and the mediator's answers when the active box changes or a box
+// applies help. The loading dialog implements it.
+class PlatformBoxDialog {
+ public:
+  virtual ~PlatformBoxDialog() = default;
+  virtual PlatformScope& scope() = 0;
+  // True while the dialog exists.
+  virtual bool alive() const = 0;
+  // Null until the dialog has made its list.
+  virtual PlatformBoxList* box_list() = 0;
+  virtual void active_box_was_changed() = 0;
+  virtual void active_box_apply_help() = 0;
+  virtual void apply_help(const BoxRecord& record) = 0;
+  // What a box's press and release actions hold: they do nothing once the
+  // dialog has gone.
+  virtual std::weak_ptr<PlatformBoxDialog> weak_box_dialog() = 0;
+};
 
 // `BOX_LIST_ITEMS_IN_ROW` and `BOX_LIST_ITEMS_ON_COLUMN`.
 inline constexpr int kBoxListItemsInRow = 4;
@@ -129,7 +147,7 @@ class PlatformBox {
 
 class PlatformBoxList {
  public:
-  PlatformBoxList(PlatformDialog& dlg, const WagonBoxes* records);
+  PlatformBoxList(PlatformBoxDialog& dlg, const WagonBoxes* records);
 
   PlatformBox* get_active_box() const { return active_; }
   // The first box, wagon by wagon, whose record has the slot id; nothing
@@ -154,7 +172,7 @@ class PlatformBoxList {
   void update_active_box(const WagonBoxes* records);
   void close_box_by_id(std::string_view slot_id);
 
-  PlatformDialog& dialog() { return dlg_; }
+  PlatformBoxDialog& dialog() { return dlg_; }
   PlatformScope& scope();
   PlatformBox* box_at(int column, int row) const;
 
@@ -168,7 +186,7 @@ class PlatformBoxList {
     }
   }
 
-  PlatformDialog& dlg_;
+  PlatformBoxDialog& dlg_;
   std::array<std::array<std::unique_ptr<PlatformBox>, kBoxListItemsInRow>, kBoxListItemsOnColumn>
       grid_;
   PlatformBox* active_ = nullptr;

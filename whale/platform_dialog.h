@@ -24,19 +24,20 @@
 #include "host/script/value.h"
 #include "host/widget.h"
 #include "whale/locomotive_data.h"
+#include "whale/platform_box.h"
 #include "whale/platform_notifier.h"
 #include "whale/platform_scope.h"
 #include "whale/whale_shared.h"
 
 namespace moravale::whale {
 
-class PlatformBox;
-class PlatformBoxList;
 class PlatformOfferPanel;
 class SendTrainButton;
 
 // The dialog environment holds it as `dlg` while the dialog lives.
-class PlatformDialog : public script::Object, public std::enable_shared_from_this<PlatformDialog> {
+class PlatformDialog : public script::Object,
+                       public PlatformBoxDialog,
+                       public std::enable_shared_from_this<PlatformDialog> {
  public:
   explicit PlatformDialog(PlatformScope& scope);
   std::string_view class_name() const override { return "platform_dialog"; }
@@ -50,12 +51,12 @@ class PlatformDialog : public script::Object, public std::enable_shared_from_thi
   void init();
   // Every box from fresh records, the send button, the next available box.
   void update();
-  void active_box_was_changed();
+  void active_box_was_changed() override;
   void try_load_box(const std::string& slot_id);
   void request_help(const std::string& slot_id);
   void request_neighborhood_help(const std::string& slot_id);
-  void active_box_apply_help();
-  void apply_help(const BoxRecord& record);
+  void active_box_apply_help() override;
+  void apply_help(const BoxRecord& record) override;
   void auto_apply_help();
   void cant_close_box(const std::string& slot_id);
   void close_box(const std::string& slot_id);
@@ -68,13 +69,14 @@ class PlatformDialog : public script::Object, public std::enable_shared_from_thi
   // The rewards of the box of the slot, for the reward display.
   script::TableRef get_rewards_by_slot(std::string_view slot_id) const;
 
-  PlatformScope& scope() { return scope_; }
+  PlatformScope& scope() override { return scope_; }
   PlatformNotifier& notifier() { return notifier_; }
-  PlatformBoxList* box_list() { return box_list_.get(); }
+  PlatformBoxList* box_list() override { return box_list_.get(); }
   PlatformOfferPanel* offer_panel() { return offer_panel_.get(); }
   SendTrainButton* send_button() { return send_button_.get(); }
+  std::weak_ptr<PlatformBoxDialog> weak_box_dialog() override { return weak_from_this(); }
   // True while the mediator's dialog exists.
-  bool alive() const { return scope_.dialog() != nullptr; }
+  bool alive() const override { return scope_.dialog() != nullptr; }
   // True once the mediator has ended its dialog (`force_close`); the dialog
   // may still exist until the host destroys it.
   bool ended() const { return ended_; }
