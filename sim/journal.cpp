@@ -52,6 +52,9 @@ std::string& Journal::start_line() {
     spare_.pop_back();
   }
   building_.clear();
+  // Room for a common line at once, rather than a regrowth part by part.
+  constexpr std::size_t kLineRoom = 64;
+  if (building_.capacity() < kLineRoom) building_.reserve(kLineRoom);
   return building_;
 }
 
