@@ -54,7 +54,16 @@ void register_all(core::Layer& layer, script::ModuleTable& table) {
   register_standins(layer, table);
 }
 
+// Room for every module of the layer (about 180, their names some 3,400
+// characters) and for the globals a start-up defines (about 40), so neither
+// grows step by step while the layer starts.
+constexpr std::size_t kModuleRoom = 256;
+constexpr std::size_t kModuleNameRoom = 4096;
+constexpr std::size_t kGlobalRoom = 64;
+
 std::unique_ptr<core::Startup> compose(core::Layer& layer, script::ModuleTable& table) {
+  table.reserve(kModuleRoom, kModuleNameRoom);
+  layer.globals().vars().reserve(0, kGlobalRoom);
   register_all(layer, table);
   return std::make_unique<AppStartup>(layer);
 }

@@ -1,7 +1,9 @@
 // Module loading: the start-up sequence `vedurira_zirizev`.
 #include "app/load_order.h"
 
+#include <iterator>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -68,11 +70,15 @@ void load_in_order(core::Layer& layer) {
     script::Value object;
   };
   std::vector<Loaded> listeners;
+  listeners.reserve(std::size(kLoadOrder));
+  std::string file;
   for (const LoadRow& row : kLoadOrder) {
     if (skipped(row, layer)) continue;
     script::Value object;
     if (row.how == Load::script) {
-      layer.load_script(script::module_file_name(row.module));
+      file.assign(row.module);
+      file += script::kScriptExtension;
+      layer.load_script(file);
       if (!row.global.empty()) object = layer.globals().get(row.global);
     } else {
       object = layer.request_module(row.module);

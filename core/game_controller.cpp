@@ -34,10 +34,17 @@ std::string_view callback_name(Callback c) {
 
 void GameController::add_listener(const std::shared_ptr<Listener>& listener) {
   if (!listener) return;
+  // Room for the start-up's listeners at once, instead of a regrowth per
+  // doubling of each list.
+  constexpr std::size_t kStartupListeners = 16;
+  if (listeners_.capacity() == 0) listeners_.reserve(kStartupListeners);
   listeners_.push_back(listener);
   const Callbacks has = listener->callbacks();
   for (std::size_t c = 0; c < kCallbackCount; ++c) {
-    if (has.has(static_cast<Callback>(c))) by_callback_[c].push_back(listener.get());
+    if (!has.has(static_cast<Callback>(c))) continue;
+    std::vector<Listener*>& list = by_callback_[c];
+    if (list.capacity() == 0) list.reserve(kStartupListeners);
+    list.push_back(listener.get());
   }
 }
 

@@ -1,6 +1,7 @@
 #include "core/layer.h"
 
 #include "host/script/error.h"
+#include "host/script/scope_exit.h"
 
 namespace moravale::core {
 
@@ -14,7 +15,10 @@ Layer::Layer(host::Host& host, Composition compose)
 Layer::~Layer() { host_.scripting_server().uninstall_modules(); }
 
 void Layer::print(std::initializer_list<std::string_view> fields) {
+  std::size_t size = fields.size();
+  for (std::string_view f : fields) size += f.size();
   std::string line;
+  line.reserve(size);
   for (std::string_view f : fields) {
     if (!line.empty()) line += '\t';
     line += f;
@@ -23,9 +27,16 @@ void Layer::print(std::initializer_list<std::string_view> fields) {
 }
 
 void Layer::load_script(std::string_view file_name, script::Env& env) {
-  std::optional<std::string> data = host_.framework().open_file_from_bundle(file_name);
-  if (!data) throw script::ScriptError("failed opening script " + std::string(file_name));
-  if (!host_.scripting_server().load_stream(file_name, *data, env)) {
+  // Loads nest (a module loads the libraries it uses): each of the first
+  // depths reads into a buffer of its own that the next load there reuses.
+  std::string local;
+  std::string& data = load_depth_ < load_buffers_.size() ? load_buffers_[load_depth_] : local;
+  ++load_depth_;
+  const script::ScopeExit leave([this] { --load_depth_; });
+  if (!host_.framework().open_file_from_bundle(file_name, data)) {
+    throw script::ScriptError("failed opening script " + std::string(file_name));
+  }
+  if (!host_.scripting_server().load_stream(file_name, data, env)) {
     throw script::ScriptError("failed loading script " + std::string(file_name));
   }
 }

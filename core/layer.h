@@ -19,6 +19,8 @@
 // earlier (a dialog module, a visitor) still checks it through a weak handle.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -154,6 +156,9 @@ class Layer {
   std::shared_ptr<ui::GenericAnimatorManager> generic_animator_manager_;
   StartupValues startup_;
   DeviceClass device_class_;
+  // The file buffers of `load_script`, one per nesting depth.
+  std::array<std::string, 4> load_buffers_;
+  std::size_t load_depth_ = 0;
   std::unique_ptr<Startup> startup_entry_;
 };
 

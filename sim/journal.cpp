@@ -29,13 +29,14 @@ void Journal::stream_to(Sink sink) {
   sink_ = std::move(sink);
 }
 
-// Enough for the lines of a busy tick; more are dropped with their storage.
-constexpr std::size_t kSpareLines = 64;
+// Enough for the lines of a dialog built with its rows between two clears;
+// more are dropped with their storage.
+constexpr std::size_t kSpareLines = 4096;
 // Room every spare line gets, so that any one of them takes most lines.
 constexpr std::size_t kSpareCapacity = 128;
 
 void Journal::clear() {
-  spare_.reserve(kSpareLines);
+  spare_.reserve(std::min(kSpareLines, spare_.size() + lines_.size()));
   for (std::string& line : lines_) {
     if (spare_.size() == kSpareLines) break;
     line.reserve(kSpareCapacity);
@@ -51,6 +52,9 @@ std::string& Journal::start_line() {
     spare_.pop_back();
   }
   building_.clear();
+  // Room for a common line at once, rather than a regrowth part by part.
+  constexpr std::size_t kLineRoom = 64;
+  if (building_.capacity() < kLineRoom) building_.reserve(kLineRoom);
   return building_;
 }
 

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/script/value.h"
@@ -42,6 +43,14 @@ class Journal {
   void add_parts(const Parts&... parts) {
     std::string& line = start_line();
     (append_part(line, parts), ...);
+    finish_line();
+  }
+  // Adds the line that `write` appends to the empty text it is handed, in
+  // the buffer `add_parts` uses.
+  template <class Write>
+  void add_written(Write&& write) {
+    std::string& line = start_line();
+    std::forward<Write>(write)(line);
     finish_line();
   }
   // From now on every line goes to `sink` as it is added and none is kept;

@@ -42,7 +42,7 @@ const script::ModuleFn* SimScriptingServer::find_dialog_module(std::string_view 
 
 bool SimScriptingServer::load_stream(std::string_view file_name, std::string_view data,
                                      script::Env& env) {
-  journal_.add("load_stream " + std::string(file_name));
+  journal_.add_parts("load_stream ", file_name);
   if (data == kBrokenModule) return false;
   const script::ModuleFn* fn = find_module(data);
   if (fn == nullptr) return false;
@@ -53,8 +53,12 @@ bool SimScriptingServer::load_stream(std::string_view file_name, std::string_vie
 
 script::Value SimScriptingServer::request_module(std::string_view name) {
   if (auto it = requested_.find(name); it != requested_.end()) return it->second;
-  journal_.add("request_module " + std::string(name));
-  const std::string file = script::module_file_name(name);
+  journal_.add_parts("request_module ", name);
+  // The file name serves only until the module runs, which may request
+  // others: one buffer serves every request.
+  std::string& file = file_name_;
+  file.assign(name);
+  file += script::kScriptExtension;
   const std::string* data = bundle_.find(file);
   if (data == nullptr) throw script::ScriptError("failed opening script " + file);
   const script::ModuleFn* fn = *data == kBrokenModule ? nullptr : find_module(*data);

@@ -94,6 +94,7 @@ class SimScriptingServer final : public host::ScriptingServer {
   SimBundle& bundle_;
   const script::ModuleTable* modules_ = nullptr;
   script::ModuleTable bundle_modules_;
+  std::string file_name_;
   script::EnvRef globals_;
   std::map<std::string, script::Value, std::less<>> requested_;
   // Threads that want every resume, in start order; those waiting seconds

@@ -21,6 +21,9 @@ std::string tag_of(const std::shared_ptr<host::Widget>& w) {
   return s ? s->tag_text() : "nothing";
 }
 
+// The tag as a line names it, without a copy.
+std::string_view tag_view_of(const SimWidget* w) { return w ? w->tag_view() : "nothing"; }
+
 }  // namespace
 
 void SimDialogs::show_popup(const std::shared_ptr<host::Widget>& widget,
@@ -97,12 +100,12 @@ void SimDialogs::check_gold_and_buy_resources(double total, const script::TableR
 
 void SimJsonUiManager::build_from_resource(std::string_view layout,
                                            const std::shared_ptr<host::Widget>& widget) {
-  auto w = std::dynamic_pointer_cast<SimWidget>(widget);
-  journal_.add("build_from_resource " + std::string(layout) + " into " + tag_of(widget));
+  auto* w = dynamic_cast<SimWidget*>(widget.get());
+  journal_.add_parts("build_from_resource ", layout, " into ", tag_view_of(w));
   if (!w) return;
   ui_.build_layout(layout, *w);
   // The layout's root tag names an untagged widget it is built into.
-  if (w->tag_text() == "<untagged>") w->init_prop("tag", script::Value(std::string(layout)));
+  if (w->tag_view() == "<untagged>") w->init_tag(layout);
 }
 
 std::shared_ptr<host::Widget> SimJsonUiManager::create_widget(
@@ -121,12 +124,12 @@ std::shared_ptr<host::Widget> SimJsonUiManager::create_widget(
 std::shared_ptr<host::Widget> SimJsonUiManager::create_from_resource(
     std::string_view layout, const std::shared_ptr<host::Widget>& parent) {
   auto p = std::dynamic_pointer_cast<SimWidget>(parent);
-  journal_.add("create_from_resource " + std::string(layout) + " under " + tag_of(parent));
+  journal_.add_parts("create_from_resource ", layout, " under ", tag_view_of(p.get()));
   if (!p) return nullptr;
   if (auto kit = build_kit_resource(ui_, config_, layout, *p)) return *kit;
   // A resource's root has the size of a default widget here.
   auto child = std::dynamic_pointer_cast<SimWidget>(p->create_child(host::Rect{0, 0, 100, 40}));
-  child->init_prop("tag", script::Value(std::string(layout)));
+  child->init_tag(layout);
   ui_.build_layout(layout, *child);
   return child;
 }

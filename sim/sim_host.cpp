@@ -137,7 +137,7 @@ class SimFramework final : public host::Framework {
 
   std::optional<std::string> open_file_from_bundle(std::string_view file_name) override {
     const std::string* data = bundle_.find(file_name);
-    j_.add("open_file_from_bundle " + std::string(file_name) + (data ? "" : " -> missing"));
+    j_.add_parts("open_file_from_bundle ", file_name, data ? "" : " -> missing");
     if (!data) return std::nullopt;
     return *data;
   }

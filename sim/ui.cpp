@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,35 @@ constexpr double kFrameBarHeight = 60;
 constexpr double kNoFrame = static_cast<int>(host::vexa::vexa_dialog_type::none);
 constexpr double kWindowFrame = static_cast<int>(host::vexa::vexa_dialog_type::window);
 
+// The widgets alive under each tag, over all simulated hosts of the process:
+// a search for a tag asks this rather than walking a subtree. The map's keys
+// are the texts the widgets' tags view; entries are never removed, so those
+// stay put. Never destroyed: a widget may outlive every host.
+struct TagHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using TagIndex = std::unordered_map<std::string, std::vector<SimWidget*>, TagHash, std::equal_to<>>;
+
+TagIndex& tag_index() {
+  static TagIndex* index = new TagIndex();
+  return *index;
+}
+
+// The entry of the tag, made when it is new.
+TagIndex::value_type& tag_entry(std::string_view tag) {
+  TagIndex& index = tag_index();
+  auto it = index.find(tag);
+  if (it == index.end()) it = index.emplace(std::string(tag), std::vector<SimWidget*>()).first;
+  return *it;
+}
+
+const std::vector<SimWidget*>* tagged(std::string_view tag) {
+  const TagIndex& index = tag_index();
+  const auto it = index.find(tag);
+  return it == index.end() ? nullptr : &it->second;
+}
+
 }  // namespace
 
 std::string_view refusal_text(InputRefusal refusal) {
@@ -49,29 +79,89 @@ std::string_view refusal_text(InputRefusal refusal) {
 
 // ---------------------------------------------------------------- SimWidget
 
-SimWidget::SimWidget(SimUi& ui, std::string tag)
-    : ui_(ui), tag_(std::move(tag)), rect_(kDefaultWidgetRect) {
-  props_.reserve(0, 4);
-  props_.set("visible", script::Value(true));
+SimWidget::SimWidget(SimUi& ui, std::string_view tag) : ui_(ui), rect_(kDefaultWidgetRect) {
+  set_tag(tag);
 }
 
 // An animation may hold the transform beyond the widget; it stops then.
 SimWidget::~SimWidget() {
   if (transform_) transform_->detach();
+  unindex_tag();
+  // Children that live on are no longer below this one.
+  for (const auto& c : children_) c->tree_parent_ = nullptr;
 }
 
-std::string SimWidget::tag_text() const { return tag_.empty() ? "<untagged>" : tag_; }
+void SimWidget::set_tag(std::string_view tag) {
+  if (tag == tag_ && (tag.empty() || tag.data() == tag_.data())) return;
+  unindex_tag();
+  tag_ = std::string_view();
+  if (tag.empty()) return;
+  auto& entry = tag_entry(tag);
+  tag_ = entry.first;
+  index_tag();
+}
 
-std::shared_ptr<SimWidget> SimWidget::find_own(std::string_view tag, bool recursive) {
+void SimWidget::index_tag() {
+  if (tag_.empty()) return;
+  std::vector<SimWidget*>& all = tag_entry(tag_).second;
+  tag_slot_ = all.size();
+  all.push_back(this);
+}
+
+void SimWidget::unindex_tag() {
+  if (tag_.empty()) return;
+  std::vector<SimWidget*>& all = tag_entry(tag_).second;
+  // The last one takes this one's place.
+  SimWidget* last = all.back();
+  all[tag_slot_] = last;
+  last->tag_slot_ = tag_slot_;
+  all.pop_back();
+}
+
+bool SimWidget::holds(const SimWidget* w) const {
+  for (const SimWidget* p = w->tree_parent_; p != nullptr; p = p->tree_parent_) {
+    if (p == this) return true;
+  }
+  return false;
+}
+
+void SimWidget::add_descendants(std::ptrdiff_t n) {
+  for (SimWidget* w = this; w != nullptr; w = w->tree_parent_) {
+    w->descendants_ = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(w->descendants_) + n);
+  }
+}
+
+std::shared_ptr<SimWidget> SimWidget::walk_own(std::string_view tag) {
   for (const auto& c : children_) {
     if (c->tag_ == tag) return c;
   }
-  if (recursive) {
-    for (const auto& c : children_) {
-      if (auto found = c->find_own(tag, true)) return found;
-    }
+  for (const auto& c : children_) {
+    if (auto found = c->walk_own(tag)) return found;
   }
   return nullptr;
+}
+
+std::shared_ptr<SimWidget> SimWidget::find_own(std::string_view tag, bool recursive) {
+  if (!recursive) {
+    for (const auto& c : children_) {
+      if (c->tag_ == tag) return c;
+    }
+    return nullptr;
+  }
+  if (tag.empty() || descendants_ == 0) return descendants_ == 0 ? nullptr : walk_own(tag);
+  // The widgets of the tag, where they are fewer than the subtree: when one
+  // alone is below this one, it is the one found; when several are, the
+  // walk decides which comes first.
+  const std::vector<SimWidget*>* all = tagged(tag);
+  if (all == nullptr) return nullptr;
+  if (all->size() > descendants_) return walk_own(tag);
+  SimWidget* found = nullptr;
+  for (SimWidget* w : *all) {
+    if (!holds(w)) continue;
+    if (found != nullptr) return walk_own(tag);
+    found = w;
+  }
+  return found ? found->shared_from_this() : nullptr;
 }
 
 bool SimWidget::is_attached() const {
@@ -100,7 +190,7 @@ std::shared_ptr<host::Widget> SimWidget::find_child(std::string_view tag, bool r
   if (destroyed_) return nullptr;
   if (auto found = find_own(tag, recursive)) return found;
   if (!auto_children_ || tag.empty()) return nullptr;
-  auto made = std::make_shared<SimWidget>(ui_, std::string(tag));
+  auto made = std::make_shared<SimWidget>(ui_, tag);
   made->set_auto_children(true);
   add_child(made);
   return made;
@@ -120,7 +210,7 @@ script::Value SimWidget::get(std::string_view property) const {
   }
   if (property == "tag" && tag_is_text_) return script::Value(tag_);
   if (property == "rect" && rect_) return host::to_value(*rect_);
-  script::Value value = props_.get(property);
+  script::Value value = prop(property);
   // Lists come out as a new list on every read, as the host converts them.
   if (auto t = value.as_table()) {
     auto copy = script::Table::make();
@@ -133,22 +223,22 @@ script::Value SimWidget::get(std::string_view property) const {
 
 std::optional<host::Rect> SimWidget::rect() const {
   if (rect_) return rect_;
-  return host::rect_of(props_.get("rect"));
+  return host::rect_of(prop("rect"));
 }
 
 void SimWidget::set_rect(const host::Rect& r) {
   if (destroyed_) {
-    ui_.journal().add("error: set rect on destroyed widget " + tag_text());
+    ui_.journal().add_parts("error: set rect on destroyed widget ", tag_view());
     return;
   }
   ui_.journal_set_rect(*this, r);
   rect_ = r;
-  props_.set("rect", script::Value());
+  put_prop("rect", script::Value());
 }
 
 void SimWidget::set(std::string_view property, const script::Value& value) {
   if (destroyed_) {
-    ui_.journal().add("error: set " + std::string(property) + " on destroyed widget " + tag_text());
+    ui_.journal().add_parts("error: set ", property, " on destroyed widget ", tag_view());
     return;
   }
   ui_.journal_set(*this, property, value);
@@ -158,10 +248,10 @@ void SimWidget::set(std::string_view property, const script::Value& value) {
 void SimWidget::init_prop(std::string_view property, script::Value value) {
   if (property == "tag") {
     auto text = value.as_string();
-    tag_ = std::string(text.value_or(""));
+    set_tag(text.value_or(""));
     tag_is_text_ = text.has_value();
     if (tag_is_text_) {
-      props_.set(property, script::Value());
+      put_prop(property, script::Value());
       return;
     }
   } else if (property == "rect") {
@@ -169,33 +259,70 @@ void SimWidget::init_prop(std::string_view property, script::Value value) {
     auto t = value.as_table();
     rect_ = t && t->size() == 4 ? host::rect_of(value) : std::nullopt;
     if (rect_) {
-      props_.set(property, script::Value());
+      put_prop(property, script::Value());
       return;
     }
   }
-  props_.set(property, std::move(value));
+  if (property == "visible") visible_unwritten_ = false;
+  put_prop(property, std::move(value));
+}
+
+script::Value SimWidget::prop(std::string_view property) const {
+  if (visible_unwritten_ && property == "visible") return script::Value(true);
+  for (const auto& [key, value] : props_) {
+    if (key == property) return value;
+  }
+  return script::Value();
+}
+
+void SimWidget::put_prop(std::string_view property, script::Value value) {
+  for (auto it = props_.begin(); it != props_.end(); ++it) {
+    if (it->first != property) continue;
+    if (value.is_nil()) {
+      props_.erase(it);
+    } else {
+      it->second = std::move(value);
+    }
+    return;
+  }
+  if (value.is_nil()) return;
+  // Most widgets get a few properties.
+  if (props_.capacity() == 0) props_.reserve(4);
+  props_.emplace_back(std::string(property), std::move(value));
 }
 
 void SimWidget::add_child(const std::shared_ptr<SimWidget>& child) {
   if (auto old = child->parent_.lock()) old->remove_child(child.get());
+  if (child->tree_parent_) child->tree_parent_->remove_child(child.get());
   child->parent_ = weak_from_this();
+  // A widget of an undeclared layout gets its parts one at a time.
+  if (auto_children_ && children_.capacity() == 0) children_.reserve(16);
   children_.push_back(child);
+  child->tree_parent_ = this;
+  add_descendants(static_cast<std::ptrdiff_t>(child->descendants_) + 1);
 }
 
 void SimWidget::remove_child(const SimWidget* child) {
-  std::erase_if(children_, [&](const auto& c) { return c.get() == child; });
+  const auto it = std::find_if(children_.begin(), children_.end(),
+                               [&](const auto& c) { return c.get() == child; });
+  if (it == children_.end()) return;
+  // Kept until its counts are taken off.
+  const std::shared_ptr<SimWidget> gone = *it;
+  children_.erase(it);
+  gone->tree_parent_ = nullptr;
+  add_descendants(-static_cast<std::ptrdiff_t>(gone->descendants_ + 1));
 }
 
 void SimWidget::set_parent(const std::shared_ptr<host::Widget>& parent) {
   auto p = std::dynamic_pointer_cast<SimWidget>(parent);
   if (!p) return;
-  ui_.journal().add("set_parent " + tag_text() + " -> " + p->tag_text());
+  ui_.journal().add_parts("set_parent ", tag_view(), " -> ", p->tag_view());
   p->add_child(shared_from_this());
 }
 
 std::shared_ptr<host::Widget> SimWidget::create_child(const host::Rect& rect) {
   auto child = std::make_shared<SimWidget>(ui_, "");
-  child->init_prop("rect", host::to_value(rect));
+  child->init_rect(rect);
   add_child(child);
   return child;
 }
@@ -209,7 +336,7 @@ void SimWidget::mark_destroyed() {
 }
 
 void SimWidget::destroy() {
-  ui_.journal().add("destroy " + tag_text());
+  ui_.journal().add_parts("destroy ", tag_view());
   auto keep = shared_from_this();
   if (auto p = parent_.lock()) p->remove_child(this);
   // A destroyed widget is detached: it has no parent any more.
@@ -218,7 +345,7 @@ void SimWidget::destroy() {
 }
 
 void SimWidget::remove_all_children() {
-  ui_.journal().add("remove_all_children " + tag_text());
+  ui_.journal().add_parts("remove_all_children ", tag_view());
   auto keep = shared_from_this();
   const std::vector<std::shared_ptr<SimWidget>> children = children_;
   for (const auto& c : children) {
@@ -236,7 +363,7 @@ void SimWidget::on_create() {
   if (!delegate_) return;
   delegate_->set_owner(std::dynamic_pointer_cast<host::Widget>(shared_from_this()));
   const int count = delegate_->get_cell_count();
-  ui_.journal().add("on_create " + tag_text() + " cells=" + std::to_string(count));
+  ui_.journal().add_parts("on_create ", tag_view(), " cells=", count);
   make_cells(count);
 }
 
@@ -259,27 +386,27 @@ void SimWidget::make_cells(int count) {
 
 void SimWidget::update_content() {
   if (!delegate_) {
-    ui_.journal().add("update_content " + tag_text());
+    ui_.journal().add_parts("update_content ", tag_view());
     return;
   }
   // The host asks the delegate again: the old cells go, new ones come.
   delegate_->set_owner(std::dynamic_pointer_cast<host::Widget>(shared_from_this()));
   const int count = delegate_->get_cell_count();
-  ui_.journal().add("update_content " + tag_text() + " cells=" + std::to_string(count));
+  ui_.journal().add_parts("update_content ", tag_view(), " cells=", count);
   make_cells(count);
 }
 
 void SimWidget::set_ready_progress_as_indicator() {
-  ui_.journal().add("set_ready_progress_as_indicator " + tag_text());
+  ui_.journal().add_parts("set_ready_progress_as_indicator ", tag_view());
 }
 
 void SimWidget::set_active_page(int page) {
-  ui_.journal().add("set_active_page " + tag_text() + " " + std::to_string(page));
+  ui_.journal().add_parts("set_active_page ", tag_view(), " ", page);
   init_prop("active_page", script::Value(page));
 }
 
 void SimWidget::send_to_back() {
-  ui_.journal().add("send_to_back " + tag_text());
+  ui_.journal().add_parts("send_to_back ", tag_view());
   auto p = parent_.lock();
   if (!p) return;
   auto& siblings = p->children_;
@@ -289,7 +416,7 @@ void SimWidget::send_to_back() {
 }
 
 void SimWidget::raise() {
-  ui_.journal().add("raise " + tag_text());
+  ui_.journal().add_parts("raise ", tag_view());
   auto p = parent_.lock();
   if (!p) return;
   auto& siblings = p->children_;
@@ -299,7 +426,7 @@ void SimWidget::raise() {
 }
 
 void SimWidget::lower() {
-  ui_.journal().add("lower " + tag_text());
+  ui_.journal().add_parts("lower ", tag_view());
   auto p = parent_.lock();
   if (!p) return;
   auto& siblings = p->children_;
@@ -308,7 +435,7 @@ void SimWidget::lower() {
   if (it != siblings.end()) std::rotate(siblings.begin(), it, it + 1);
 }
 
-void SimWidget::layout_controls() { ui_.journal().add("layout_controls " + tag_text()); }
+void SimWidget::layout_controls() { ui_.journal().add_parts("layout_controls ", tag_view()); }
 
 std::shared_ptr<host::Transform> SimWidget::transform() {
   if (destroyed_) return nullptr;
@@ -324,13 +451,13 @@ InputRefusal SimWidget::input_refusal() const {
   std::vector<const SimWidget*> chain;
   for (const SimWidget* w = this; w != nullptr; w = w->parent_.lock().get()) chain.push_back(w);
   for (const SimWidget* w : chain) {
-    if (w->props_.get("visible").as_bool() == false) return InputRefusal::hidden;
+    if (w->prop("visible").as_bool() == false) return InputRefusal::hidden;
   }
   for (const SimWidget* w : chain) {
-    if (w->props_.get("disabled").truthy()) return InputRefusal::disabled;
+    if (w->prop("disabled").truthy()) return InputRefusal::disabled;
   }
   for (const SimWidget* w : chain) {
-    if (w->props_.get("active").as_bool() == false) return InputRefusal::inactive;
+    if (w->prop("active").as_bool() == false) return InputRefusal::inactive;
   }
   for (const SimWidget* w : chain) {
     if (const auto* d = dynamic_cast<const SimDialog*>(w); d && !d->modal()) {
@@ -351,27 +478,27 @@ SimDialog* SimWidget::owning_dialog() {
 
 SimDialog::SimDialog(SimUi& ui, std::string module, script::EnvRef env)
     : SimWidget(ui, module), module_(std::move(module)), env_(std::move(env)) {
-  init_prop("rect", host::to_value(kDefaultDialogRect));
+  init_rect(kDefaultDialogRect);
 }
 
 void SimDialog::load_content(std::string_view layout) {
-  ui_.journal().add("load_content " + tag_text() + " " + std::string(layout));
+  ui_.journal().add_parts("load_content ", tag_view(), " ", layout);
   ui_.build_layout(layout, *this);
 }
 
 void SimDialog::do_modal() {
   if (destroyed()) {
-    ui_.journal().add("error: do_modal on destroyed dialog " + tag_text());
+    ui_.journal().add_parts("error: do_modal on destroyed dialog ", tag_view());
     return;
   }
   modal_ = true;
   modal_since_ms_ = ui_.now_ms();
-  ui_.journal().add("do_modal " + tag_text());
+  ui_.journal().add_parts("do_modal ", tag_view());
   auto self = std::static_pointer_cast<SimDialog>(shared_from_this());
   auto call = [&](std::string_view name, script::Args args = {}) -> std::optional<script::Value> {
     if (destroyed() || destroy_requested_) return std::nullopt;
     if (!env_->get(name).as_function()) return std::nullopt;
-    ui_.journal().add("callback " + module_ + "." + std::string(name));
+    ui_.journal().add_parts("callback ", module_, ".", name);
     std::optional<script::Value> result;
     ui_.dispatch([&] { result = env_->call(name, args); });
     return result;
@@ -397,7 +524,7 @@ void SimDialog::do_modal() {
     for (const auto& [tag, place] : parts) {
       if (find_existing(tag)) continue;
       auto part = std::make_shared<SimWidget>(ui_, tag);
-      part->init_prop("rect", host::to_value(place));
+      part->init_rect(place);
       add_child(part);
     }
     // The title bar shows the dialog's caption; without one it keeps the text
@@ -411,14 +538,14 @@ void SimDialog::do_modal() {
 
 void SimDialog::end_dialog() {
   if (destroyed()) {
-    ui_.journal().add("error: end_dialog on destroyed dialog " + tag_text());
+    ui_.journal().add_parts("error: end_dialog on destroyed dialog ", tag_view());
     return;
   }
   if (destroy_requested_) return;
-  ui_.journal().add("end_dialog " + tag_text());
+  ui_.journal().add_parts("end_dialog ", tag_view());
   destroy_requested_ = true;
   if (env_->get("end_dialog").as_function()) {
-    ui_.journal().add("callback " + module_ + ".end_dialog");
+    ui_.journal().add_parts("callback ", module_, ".end_dialog");
     ui_.dispatch([&] { env_->call("end_dialog"); });
   }
   ui_.request_destroy(*this);
@@ -426,10 +553,10 @@ void SimDialog::end_dialog() {
 
 void SimDialog::delay_destroy_dialog() {
   if (destroyed()) {
-    ui_.journal().add("error: delay_destroy_dialog on destroyed dialog " + tag_text());
+    ui_.journal().add_parts("error: delay_destroy_dialog on destroyed dialog ", tag_view());
     return;
   }
-  ui_.journal().add("delay_destroy_dialog " + tag_text());
+  ui_.journal().add_parts("delay_destroy_dialog ", tag_view());
   if (destroy_requested_) return;
   destroy_requested_ = true;
   ui_.request_destroy(*this);
@@ -437,16 +564,14 @@ void SimDialog::delay_destroy_dialog() {
 
 void SimDialog::destroy_callback(script::Function callback) {
   if (destroyed()) {
-    ui_.journal().add("error: destroy_callback on destroyed dialog " + tag_text());
+    ui_.journal().add_parts("error: destroy_callback on destroyed dialog ", tag_view());
     return;
   }
-  ui_.journal().add("destroy_callback " + tag_text());
+  ui_.journal().add_parts("destroy_callback ", tag_view());
   destroy_callbacks_.push_back(std::move(callback));
 }
 
-void SimDialog::play_sound(std::string_view name) {
-  ui_.journal().add("play_sound " + std::string(name));
-}
+void SimDialog::play_sound(std::string_view name) { ui_.journal().add_parts("play_sound ", name); }
 
 void SimDialog::release_env() { env_->vars().clear(); }
 
@@ -458,36 +583,36 @@ SimUi::SimUi(Journal& journal, const HostConfig& config, SimScriptingServer& scr
       scripting_(scripting),
       desktop_(std::make_shared<SimWidget>(*this, "desktop")),
       top_desktop_(std::make_shared<SimWidget>(*this, "top_desktop")) {
-  desktop_->init_prop("rect", host::to_value(config_.screen_rect()));
-  top_desktop_->init_prop("rect", host::to_value(config_.screen_rect()));
+  desktop_->init_rect(config_.screen_rect());
+  top_desktop_->init_rect(config_.screen_rect());
 }
 
 void SimUi::journal_set_rect(const SimWidget& w, const host::Rect& r) {
   // The line `journal_set` writes for the rect as a list.
-  std::string line = "set ";
-  line.reserve(64);
-  line += w.tag_text();
-  line += ".rect = {";
-  const double parts[] = {r.x, r.y, r.w, r.h};
-  for (int i = 0; i < 4; ++i) {
-    if (i > 0) line += ',';
-    line += static_cast<char>('1' + i);
-    line += '=';
-    script::append_number_text(line, parts[i]);
-  }
-  line += '}';
-  journal_.add(std::move(line));
+  journal_.add_written([&](std::string& line) {
+    line += "set ";
+    line += w.tag_view();
+    line += ".rect = {";
+    const double parts[] = {r.x, r.y, r.w, r.h};
+    for (int i = 0; i < 4; ++i) {
+      if (i > 0) line += ',';
+      line += static_cast<char>('1' + i);
+      line += '=';
+      script::append_number_text(line, parts[i]);
+    }
+    line += '}';
+  });
 }
 
 void SimUi::journal_set(const SimWidget& w, std::string_view property, const script::Value& v) {
-  std::string line = "set ";
-  line.reserve(64);
-  line += w.tag_text();
-  line += '.';
-  line += property;
-  line += " = ";
-  describe_to(line, v);
-  journal_.add(std::move(line));
+  journal_.add_written([&](std::string& line) {
+    line += "set ";
+    line += w.tag_view();
+    line += '.';
+    line += property;
+    line += " = ";
+    describe_to(line, v);
+  });
 }
 
 std::shared_ptr<SimDialog> SimUi::create_dialog(const std::shared_ptr<host::Widget>& parent,
@@ -495,10 +620,10 @@ std::shared_ptr<SimDialog> SimUi::create_dialog(const std::shared_ptr<host::Widg
   auto p = std::dynamic_pointer_cast<SimWidget>(parent);
   const std::string module(script::module_name_of(module_file));
   const std::string where = p ? p->tag_text() : "nothing";
-  journal_.add("create " + std::string(module_file) + " on " + where);
+  journal_.add_parts("create ", module_file, " on ", where);
   const script::ModuleFn* fn = scripting_.find_dialog_module(module_file);
   if (!p || !fn || config_.uncreatable_dialogs.contains(module)) {
-    journal_.add("create " + std::string(module_file) + " -> nothing");
+    journal_.add_parts("create ", module_file, " -> nothing");
     return nullptr;
   }
   auto env = script::Env::make(scripting_.globals());
@@ -518,7 +643,7 @@ std::shared_ptr<SimDialog> SimUi::create_widget_dialog(const std::shared_ptr<hos
   if (!p) return nullptr;
   auto env = script::Env::make(scripting_.globals());
   auto dialog = std::make_shared<SimDialog>(*this, "", env);
-  dialog->init_prop("rect", host::to_value(rect));
+  dialog->init_rect(rect);
   p->add_child(dialog);
   dialogs_.push_back(dialog);
   return dialog;
@@ -528,10 +653,11 @@ void SimUi::add_declared(const WidgetDecl& decl, SimWidget& parent) {
   auto w = std::make_shared<SimWidget>(*this, decl.tag);
   if (decl.rect && decl.rect->size() == 4) {
     const auto& r = *decl.rect;
-    w->init_prop("rect", host::to_value(host::Rect{r[0], r[1], r[2], r[3]}));
+    w->init_rect(host::Rect{r[0], r[1], r[2], r[3]});
   }
   for (const auto& [k, v] : decl.props) w->init_prop(k, v);
   parent.add_child(w);
+  w->reserve_children(decl.children.size());
   for (const auto& c : decl.children) add_declared(c, *w);
 }
 
@@ -547,6 +673,7 @@ void SimUi::build_layout(std::string_view layout, SimWidget& into) {
     into.set_auto_children(true);
     return;
   }
+  into.reserve_children(into.children().size() + decl->widgets.size());
   for (const auto& w : decl->widgets) add_declared(w, into);
 }
 
@@ -576,9 +703,9 @@ void SimUi::destroy_now(SimDialog& dialog) {
   dialog.mark_destroyed();
   // The module no longer reaches its dialog, also from its destroy callbacks.
   dialog.scripting_object().set("dialog", script::Value());
-  journal_.add("destroyed " + dialog.tag_text());
+  journal_.add_parts("destroyed ", dialog.tag_view());
   for (const auto& cb : dialog.take_destroy_callbacks()) {
-    journal_.add("run destroy_callback of " + dialog.tag_text());
+    journal_.add_parts("run destroy_callback of ", dialog.tag_view());
     dispatch([&] { cb(); });
   }
   dialog.release_env();
@@ -687,7 +814,7 @@ bool SimUi::press(std::string_view tag, std::string_view action, int nth) {
   }
   journal_.add(input);
   if (run_action(*w, action)) return true;
-  journal_.add("press " + std::string(tag) + " -> no action");
+  journal_.add_parts("press ", tag, " -> no action");
   return false;
 }
 
@@ -756,10 +883,10 @@ bool SimUi::back(std::string_view dialog_tag) {
     refuse("back " + std::string(dialog_tag), InputRefusal::not_shown);
     return false;
   }
-  journal_.add("back " + std::string(dialog_tag));
+  journal_.add_parts("back ", dialog_tag);
   script::Env& env = d->scripting_object();
   if (env.get("dont_close_by_back_button").truthy()) {
-    journal_.add("back " + std::string(dialog_tag) + " -> kept open");
+    journal_.add_parts("back ", dialog_tag, " -> kept open");
     return true;
   }
   if (env.get("on_end_dialog").as_function()) {

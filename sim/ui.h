@@ -55,8 +55,10 @@ std::string_view refusal_text(InputRefusal refusal);
 
 class SimWidget : public virtual host::Widget, public std::enable_shared_from_this<SimWidget> {
  public:
-  SimWidget(SimUi& ui, std::string tag);
+  SimWidget(SimUi& ui, std::string_view tag);
   ~SimWidget() override;
+  SimWidget(const SimWidget&) = delete;
+  SimWidget& operator=(const SimWidget&) = delete;
 
   std::string_view class_name() const override { return "kel_widget"; }
   std::shared_ptr<host::Widget> find_child(std::string_view tag, bool recursive = true,
@@ -84,7 +86,9 @@ class SimWidget : public virtual host::Widget, public std::enable_shared_from_th
   std::shared_ptr<host::Transform> transform() override;
 
   // Simulation side.
-  std::string tag_text() const;
+  std::string tag_text() const { return std::string(tag_view()); }
+  // The tag as journal lines name it ("<untagged>" for none).
+  std::string_view tag_view() const { return tag_.empty() ? "<untagged>" : tag_; }
   void add_child(const std::shared_ptr<SimWidget>& child);
   void remove_child(const SimWidget* child);
   const std::vector<std::shared_ptr<SimWidget>>& children() const { return children_; }
@@ -103,6 +107,19 @@ class SimWidget : public virtual host::Widget, public std::enable_shared_from_th
   bool pressable() const { return input_refusal() == InputRefusal::none; }
   // Sets a property without a journal line (layout building).
   void init_prop(std::string_view property, script::Value value);
+  // Sets a text tag without a journal line (layout building).
+  void init_tag(std::string_view tag) {
+    set_tag(tag);
+    tag_is_text_ = true;
+    if (!props_.empty()) put_prop("tag", script::Value());
+  }
+  // Sets the rect without a journal line (layout building).
+  void init_rect(const host::Rect& r) {
+    rect_ = r;
+    if (!props_.empty()) put_prop("rect", script::Value());
+  }
+  // Room for `n` children without reallocation.
+  void reserve_children(std::size_t n) { children_.reserve(n); }
   // The dialog this widget belongs to, if any.
   class SimDialog* owning_dialog();
   const std::vector<std::shared_ptr<host::Widget>>& cells() const { return cells_; }
@@ -112,18 +129,41 @@ class SimWidget : public virtual host::Widget, public std::enable_shared_from_th
 
  private:
   std::shared_ptr<SimWidget> find_own(std::string_view tag, bool recursive);
+  // The depth-first walk of `find_own`.
+  std::shared_ptr<SimWidget> walk_own(std::string_view tag);
+  // Whether `w` is in this widget's subtree (below it, not it).
+  bool holds(const SimWidget* w) const;
+  // Counts `n` widgets more (or fewer) below this one and its ancestors.
+  void add_descendants(std::ptrdiff_t n);
+  void set_tag(std::string_view tag);
+  // A property as kept, "visible" true until written.
+  script::Value prop(std::string_view property) const;
+  // Writes a property as kept; nil removes it.
+  void put_prop(std::string_view property, script::Value value);
+  // Enters the widget in the index of its tag, or takes it out.
+  void index_tag();
+  void unindex_tag();
   // Asks the delegate for `count` cells, laid out in one column.
   void make_cells(int count);
   // The properties by name (only text keys are used). "tag" and "rect" live
   // in their own fields below when they hold a text and a rect, as they do
-  // but for odd writes; only then are they kept here.
-  script::Table props_;
-  // The "tag" property's text ("" for none), for fast look-ups.
-  std::string tag_;
+  // but for odd writes; only then are they kept here. "visible" reads true
+  // until it is first written.
+  std::vector<std::pair<std::string, script::Value>> props_;
+  bool visible_unwritten_ = true;
+  // The "tag" property's text ("" for none), kept once for every widget of
+  // that tag; the widgets of a tag are indexed by it.
+  std::string_view tag_;
+  // This widget's place in the index of its tag.
+  std::size_t tag_slot_ = 0;
   bool tag_is_text_ = true;
   std::optional<host::Rect> rect_;
   std::vector<std::shared_ptr<SimWidget>> children_;
   std::weak_ptr<SimWidget> parent_;
+  // The widget whose children hold this one (the parent the host reports
+  // may stay set past that), and how many widgets are below this one.
+  SimWidget* tree_parent_ = nullptr;
+  std::size_t descendants_ = 0;
   std::shared_ptr<host::CellDelegate> delegate_;
   std::vector<std::shared_ptr<host::Widget>> cells_;
   bool auto_children_ = false;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/script/table.h"
@@ -265,6 +266,81 @@ TEST(SimWorldTest, TagAndRectReadBackWhateverWasWritten) {
   w->destroy();
   w->set_rect({1, 1, 1, 1});
   EXPECT_TRUE(host.journal().contains("error: set rect on destroyed widget <untagged>"));
+}
+
+// The first widget of a tag below another, as the host finds it: its
+// children first, then each child's subtree in turn.
+std::shared_ptr<SimWidget> walk_for(const SimWidget& root, std::string_view tag) {
+  for (const auto& c : root.children()) {
+    if (c->tag_view() == tag) return c;
+  }
+  for (const auto& c : root.children()) {
+    if (auto found = walk_for(*c, tag)) return found;
+  }
+  return nullptr;
+}
+
+// Searches by tag answer what a walk of the tree answers, from every widget,
+// while widgets are made, moved, retagged, emptied and dropped; widgets of
+// another host with the same tags never answer.
+TEST(SimWorldTest, ASearchByTagFindsWhatAWalkOfTheTreeFinds) {
+  SimHost host;
+  SimHost other;
+  auto stranger = other.ui().desktop()->create_child({0, 0, 1, 1});
+  stranger->set("tag", Value("part"));
+  const std::string tags[] = {"row", "part", "cell", "label", "lone"};
+  std::vector<std::shared_ptr<SimWidget>> all = {host.ui().desktop()};
+  // A fixed tree: each new widget goes under an earlier one.
+  unsigned seed = 7;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7fff;
+  };
+  for (int i = 0; i < 80; ++i) {
+    auto parent = all[next() % all.size()];
+    auto w = std::dynamic_pointer_cast<SimWidget>(parent->create_child({0, 0, 1, 1}));
+    if (i == 40) {
+      w->set("tag", Value("lone"));
+    } else if (next() % 5 != 0) {
+      w->set("tag", Value(tags[next() % 4]));
+    }
+    all.push_back(w);
+  }
+  auto check = [&](const char* step) {
+    SCOPED_TRACE(step);
+    for (const auto& w : all) {
+      for (const std::string& tag : tags) {
+        const auto expected = w->destroyed() ? nullptr : walk_for(*w, tag);
+        ASSERT_EQ(w->find_existing(tag), expected) << "from " << w->tag_view() << " for " << tag;
+      }
+      ASSERT_EQ(w->find_existing("nowhere"), nullptr);
+    }
+  };
+  check("built");
+  all[12]->set("tag", Value("lone"));
+  all[30]->set("tag", Value("part"));
+  all[41]->set("tag", Value(3));
+  check("retagged");
+  all[50]->set_parent(all[3]);
+  all[7]->set_parent(host.ui().desktop());
+  all[20]->raise();
+  all[25]->send_to_back();
+  check("moved");
+  all[5]->remove_all_children();
+  all[60]->destroy();
+  check("emptied and destroyed");
+  // A widget whose parent is freed keeps its own subtree.
+  std::shared_ptr<SimWidget> survivor;
+  {
+    auto holder = std::make_shared<SimWidget>(host.ui(), "holder");
+    survivor = std::dynamic_pointer_cast<SimWidget>(holder->create_child({0, 0, 1, 1}));
+    survivor->create_child({0, 0, 1, 1})->set("tag", Value("lone"));
+  }
+  all.push_back(survivor);
+  check("parent dropped");
+  EXPECT_NE(survivor->find_existing("lone"), nullptr);
+  EXPECT_EQ(other.ui().desktop()->find_existing("part"), stranger);
+  EXPECT_EQ(other.ui().desktop()->find_existing("row"), nullptr);
 }
 
 }  // namespace

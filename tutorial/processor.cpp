@@ -42,6 +42,8 @@ Processor::Processor(core::Layer& layer, std::span<const StageRecord> stages)
       quest_cache_(stages_.size()),
       quest_completion_(std::make_shared<QuestCompletion>(layer, run_)) {
   live_records_.reserve(stages_.size());
+  houses_.reserve(stages_.size());
+  buildsites_.reserve(stages_.size());
   for (const StageRecord& record : stages_) {
     houses_.emplace_back(record.house);
     buildsites_.push_back(record.house.empty() ? std::string()

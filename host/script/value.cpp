@@ -7,10 +7,7 @@
 
 namespace moravale::script {
 
-Function::Function(std::in_place_t, std::function<Signature> fn)
-    : fn_(fn ? std::make_shared<const std::function<Signature>>(std::move(fn)) : nullptr) {}
-
-Value Function::operator()(Args args) const { return fn_ ? (*fn_)(args) : Value(); }
+Value Function::operator()(Args args) const { return fn_ ? fn_->call(args) : Value(); }
 Value Function::operator()() const { return (*this)(Args()); }
 
 std::string_view type_name(ValueType type) {

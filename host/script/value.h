@@ -29,12 +29,19 @@ class Function {
   using Signature = Value(Args);
 
   Function() = default;
-  // From anything a std::function of the signature is made from. A
-  // template, so that copying a Function never asks whether a Function is
-  // such a callable (which needs Value complete; clang checks it here).
+  // From anything a std::function of the signature is made from; an empty
+  // std::function or a null pointer makes an empty Function. The callable
+  // lives in the handle's own allocation, whatever its size. A template, so
+  // that copying a Function never asks whether a Function is such a callable
+  // (which needs Value complete; clang checks it here).
   template <class F>
-  requires(!std::same_as<std::remove_cvref_t<F>, Function>) explicit Function(F&& fn)
-      : Function(std::in_place, std::function<Signature>(std::forward<F>(fn))) {}
+  requires(!std::same_as<std::remove_cvref_t<F>, Function>) explicit Function(F&& fn) {
+    using Fn = std::remove_cvref_t<F>;
+    if constexpr (kNullable<Fn>) {
+      if (!fn) return;
+    }
+    fn_ = std::make_shared<const Callable<Fn>>(std::forward<F>(fn));
+  }
 
   explicit operator bool() const { return fn_ != nullptr; }
   // Calls the function; an empty Function answers nil.
@@ -44,8 +51,28 @@ class Function {
   friend bool operator==(const Function& a, const Function& b) { return a.fn_ == b.fn_; }
 
  private:
-  Function(std::in_place_t, std::function<Signature> fn);
-  std::shared_ptr<const std::function<Signature>> fn_;
+  struct Body {
+    virtual ~Body() = default;
+    virtual Value call(Args args) const = 0;
+  };
+  // Called as std::function calls its target: as a non-const lvalue, so a
+  // callable with state of its own may change it.
+  template <class Fn>
+  struct Callable final : Body {
+    template <class G>
+    explicit Callable(G&& g) : fn(std::forward<G>(g)) {}
+    Value call(Args args) const override;
+    mutable Fn fn;
+  };
+  template <class Fn>
+  struct IsStdFunction : std::false_type {};
+  template <class R, class... P>
+  struct IsStdFunction<std::function<R(P...)>> : std::true_type {};
+  template <class Fn>
+  static constexpr bool kNullable =
+      std::is_pointer_v<Fn> || std::is_member_pointer_v<Fn> || IsStdFunction<Fn>::value;
+
+  std::shared_ptr<const Body> fn_;
 };
 
 // A host object seen from the layer. The host owns it; the reference does not
@@ -121,6 +148,11 @@ class Value {
  private:
   std::variant<std::monostate, bool, double, std::string, TableRef, Function, ObjectRef> v_;
 };
+
+template <class Fn>
+Value Function::Callable<Fn>::call(Args args) const {
+  return std::invoke(fn, args);
+}
 
 // Writes a number as the script world prints it: whole values without ".0",
 // others with up to 14 significant digits.

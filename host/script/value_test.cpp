@@ -358,5 +358,62 @@ TEST(ModuleTableTest, FileNamesAndLookup) {
   EXPECT_EQ(table.find("kst"), nullptr);
 }
 
+// A name registered again runs its latest module, whether it came again
+// before the first look-up or after; the names are visited once each, and a
+// look-up never finds a prefix or an extension of a name.
+TEST(ModuleTableTest, LatestRegistrationWinsAndNamesAreVisitedOnce) {
+  ModuleTable table;
+  auto module = [](double n) { return [n](ModuleLoad&) { return Value(n); }; };
+  Env env;
+  ModuleLoad load{env};
+  auto run = [&](std::string_view name) {
+    const ModuleFn* fn = table.find(name);
+    return fn ? (*fn)(load).as_number() : std::nullopt;
+  };
+  table.register_module("ui_message_box", module(1));
+  table.register_module("kstl", module(2));
+  table.register_module("mora_tutorial_new_stage_12", module(3));
+  table.register_module("kstl", module(4));
+  table.register_module("ui_base", module(5));
+  EXPECT_EQ(run("kstl"), 4);
+  EXPECT_EQ(run("ui_message_box"), 1);
+  EXPECT_EQ(run("mora_tutorial_new_stage_12"), 3);
+  EXPECT_EQ(run("mora_tutorial_new_stage_1"), std::nullopt);
+  EXPECT_EQ(run("ui_base_"), std::nullopt);
+  EXPECT_EQ(run(""), std::nullopt);
+
+  table.register_module("ui_base", module(6));
+  table.register_module("a_first", module(7));
+  EXPECT_EQ(run("ui_base"), 6);
+  EXPECT_EQ(run("a_first"), 7);
+  EXPECT_EQ(run("kstl"), 4);
+
+  std::vector<std::string> names;
+  table.for_each_name([&](std::string_view n) { names.emplace_back(n); });
+  EXPECT_EQ(names, (std::vector<std::string>{"ui_message_box", "mora_tutorial_new_stage_12", "kstl",
+                                             "ui_base", "a_first"}));
+  EXPECT_EQ(table.size(), 5u);
+}
+
+// Many names, so that the index probes past taken slots: every one is found
+// with its own module, and a name of none is not.
+TEST(ModuleTableTest, EveryNameOfALargeTableIsFound) {
+  ModuleTable table;
+  for (int i = 0; i < 300; ++i) {
+    table.register_module("module_" + std::to_string(i),
+                          [i](ModuleLoad&) { return Value(static_cast<double>(i)); });
+  }
+  Env env;
+  ModuleLoad load{env};
+  for (int i = 0; i < 300; ++i) {
+    const ModuleFn* fn = table.find("module_" + std::to_string(i));
+    ASSERT_NE(fn, nullptr) << i;
+    EXPECT_EQ((*fn)(load).as_number(), i);
+  }
+  EXPECT_EQ(table.find("module_300"), nullptr);
+  EXPECT_EQ(table.find("module_"), nullptr);
+  EXPECT_EQ(table.size(), 300u);
+}
+
 }  // namespace
 }  // namespace moravale::script

@@ -7,7 +7,7 @@ namespace moravale::sim {
 
 script::TableRef SimPlayerInfoManager::get_player_info(std::string_view user_id,
                                                        script::Function callback) {
-  journal_.add("player_info_manager.get_player_info " + std::string(user_id));
+  journal_.add_parts("player_info_manager.get_player_info ", user_id);
   script::TableRef cached = cached_player_info(user_id);
   if (!config_.market.player_infos.contains(std::string(user_id))) return cached;
   Request r{clock_.tick() + config_.market.player_info_ticks, std::string(user_id),
