@@ -67,10 +67,6 @@ void GameController::remove_listener(const Listener* listener) {
   if (walk_depth_ == 0) sweep();
 }
 
-void GameController::end_of_walk() {
-  if (--walk_depth_ == 0 && has_marks_) sweep();
-}
-
 void GameController::sweep() {
   has_marks_ = false;
   for (auto& list : by_callback_) std::erase(list, nullptr);

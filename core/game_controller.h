@@ -46,7 +46,9 @@ class GameController {
   }
 
  private:
-  void end_of_walk();
+  void end_of_walk() {
+    if (--walk_depth_ == 0 && has_marks_) sweep();
+  }
   void sweep();
 
   std::vector<std::shared_ptr<Listener>> listeners_;

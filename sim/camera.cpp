@@ -79,8 +79,7 @@ void SimCamera::play_file(std::string name, int ticks) {
   if (!playing_) journal_.add("camera file " + file_ + " finished");
 }
 
-void SimCamera::advance(double ms) {
-  if (!playing_) return;
+void SimCamera::play_on(double ms) {
   if (!file_.empty()) {
     if (--file_ticks_ > 0) return;
     playing_ = false;

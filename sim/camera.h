@@ -68,7 +68,9 @@ class SimCamera final : public host::CameraControllerBase {
   // from the camera's place; "camera file <name> finished" at its end.
   void play_file(std::string name, int ticks);
   // One tick of `ms` host milliseconds.
-  void advance(double ms);
+  void advance(double ms) {
+    if (playing_) play_on(ms);
+  }
 
   // Journaled "scene_view.focus_on_object_like_as_tap <id> tap=true page=2"
   // and "scene_view.focus_on_interactive_object <name>"; the camera turns to
@@ -83,6 +85,7 @@ class SimCamera final : public host::CameraControllerBase {
   const std::vector<std::vector<std::pair<int, CameraValues>>>& paths() const { return paths_; }
 
  private:
+  void play_on(double ms);
   Journal& journal_;
   const HostConfig& config_;
   SimUi& ui_;

@@ -50,8 +50,7 @@ void SimCheckers::add_host_message(std::string text) {
   queue_.push_back({nullptr, {}, std::move(text)});
 }
 
-void SimCheckers::tick() {
-  if (queue_.empty()) return;
+void SimCheckers::show_front() {
   for (const auto& d : ui_.open_dialogs()) {
     if (d->modal() && !d->closing()) return;
   }

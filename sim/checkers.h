@@ -64,11 +64,14 @@ class SimCheckers final : public host::MessageQueue {
   // One tick: while no modal dialog is open, shows the front message
   // ("message_queue.show <tag>"; a host message is shown and gone at once,
   // a dialog that was destroyed meanwhile is dropped).
-  void tick();
+  void tick() {
+    if (!queue_.empty()) show_front();
+  }
 
   const std::vector<std::shared_ptr<SimChecker>>& checkers() const { return checkers_; }
 
  private:
+  void show_front();
   friend class SimChecker;
   struct Message {
     const SimChecker* checker = nullptr;  // null: a host message

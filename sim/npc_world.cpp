@@ -803,7 +803,7 @@ void SimNpcWorld::on_command_answer(const SimCommand& command, bool ok) {
   }
 }
 
-void SimNpcWorld::advance(double ms) {
+void SimNpcWorld::advance_npcs(double ms) {
   // Callbacks may add or remove characters: walk by index and re-check.
   const std::vector<SimNpcObject*>& npcs = field_.npcs();
   for (std::size_t i = 0; i < npcs.size(); ++i) npcs[i]->advance(ms);

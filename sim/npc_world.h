@@ -364,7 +364,9 @@ class SimNpcWorld final : public SimCommandServer {
   // completion removes it.
   void on_command_answer(const SimCommand& command, bool ok) override;
   // Moves every character on the field on by `ms`.
-  void advance(double ms);
+  void advance(double ms) {
+    if (!field_.npcs().empty()) advance_npcs(ms);
+  }
   // Taps the character named `name` (or of that type); false when none has
   // a tap callback.
   bool tap(std::string_view name);
@@ -387,6 +389,7 @@ class SimNpcWorld final : public SimCommandServer {
   SimNpcFramework& framework() { return framework_; }
 
  private:
+  void advance_npcs(double ms);
   Journal& journal_;
   HostConfig& config_;
   const SimClock& clock_;

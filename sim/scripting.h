@@ -70,6 +70,7 @@ class SimScriptingServer final : public host::ScriptingServer {
     return !ticking_.empty() || !started_.empty() ||
            (!sleeping_.empty() && sleeping_.front().wake_at <= now_seconds);
   }
+  bool has_threads() const { return !ticking_.empty() || !sleeping_.empty() || !started_.empty(); }
   std::size_t thread_count() const { return ticking_.size() + sleeping_.size() + started_.size(); }
 
  private:

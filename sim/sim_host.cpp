@@ -505,10 +505,10 @@ void SimHost::begin_tick() {
   cmd_processor_.set_tick(tick);
   if (cmd_processor_.has_due(tick)) ui_.dispatch([&] { cmd_processor_.deliver_due(tick); });
   if (ratings_.has_pending()) ui_.dispatch([&] { ratings_.advance(); });
-  market_.advance(tick);
+  if (market_.busy()) market_.advance(tick);
   if (shop_.has_due(tick)) ui_.dispatch([&] { shop_.advance(tick); });
   camera_.advance(clock_.tick_ms());
-  if (scripting_.thread_count() > 0) {
+  if (scripting_.has_threads()) {
     const double now = clock_.now_seconds();
     if (scripting_.threads_due(now)) ui_.dispatch([&] { scripting_.resume_threads(now); });
   }

@@ -239,11 +239,6 @@ void SimTutorialGuide::close_bubble() {
   bubble_.reset();
 }
 
-void SimTutorialGuide::advance() {
-  if (scroll_left_ > 0) --scroll_left_;
-  if (phi_left_ > 0) --phi_left_;
-}
-
 void SimTutorialGuide::set_capture(bool held) {
   journal_.add(std::string("windows.capture_widget ") + (held ? "set" : "cleared"));
   capture_ = held;

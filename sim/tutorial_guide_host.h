@@ -116,7 +116,10 @@ class SimTutorialGuide final : public host::TutorialGuideHost, public host::Mult
 
   // --- The scenario's side.
   // Scrolls and turns move on by a tick.
-  void advance();
+  void advance() {
+    if (scroll_left_ > 0) --scroll_left_;
+    if (phi_left_ > 0) --phi_left_;
+  }
   void set_capture(bool held);
   // The main screen "ui_main" on the desktop with its shop button
   // "button_shop" at `button`; made once.

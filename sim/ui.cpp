@@ -677,8 +677,6 @@ void SimUi::build_layout(std::string_view layout, SimWidget& into) {
   for (const auto& w : decl->widgets) add_declared(w, into);
 }
 
-bool SimUi::layer_gone() const { return scripting_.layer_gone(); }
-
 void SimUi::stop_after_layer_gone() {
   // The layer outlives every callback it hands the host; past its end, a
   // call would run on freed memory, so the simulation stops here instead.

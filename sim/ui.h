@@ -27,11 +27,11 @@
 #include "sim/animation.h"
 #include "sim/journal.h"
 #include "sim/portrait_models.h"
+#include "sim/scripting.h"
 #include "sim/sim_config.h"
 
 namespace moravale::sim {
 
-class SimScriptingServer;
 class SimUi;
 class SimTutorialCursor;
 
@@ -233,7 +233,7 @@ class SimUi {
     if (depth_ == 0) flush();
   }
   void request_destroy(SimDialog& dialog);
-  bool layer_gone() const;
+  bool layer_gone() const { return scripting_.layer_gone(); }
   [[noreturn]] static void stop_after_layer_gone();
   // Destroys what is due now (also at the start of every tick).
   void flush() {

@@ -341,8 +341,7 @@ void SimBoatman::send_statistics_gold_spend_st3(std::string_view place, double p
                num(price) + " " + std::string(type_name));
 }
 
-void SimBoatman::advance(double ms) {
-  ++tick_;
+void SimBoatman::advance_due(double ms) {
   if (!due_.empty()) {
     std::vector<std::function<void()>> now;
     std::erase_if(due_, [&](auto& entry) {

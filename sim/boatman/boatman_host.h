@@ -168,7 +168,11 @@ class SimBoatman final : public host::BoatmanHost,
 
   // --- The simulation side
   // One host tick of `ms`: searches that are due answer, then the objects.
-  void advance(double ms);
+  // A tick with neither costs no call.
+  void advance(double ms) {
+    ++tick_;
+    if (!due_.empty() || !objects_.empty()) advance_due(ms);
+  }
   // The player taps the boatman; false when there is none to tap.
   bool tap();
   // The scenario changes a record as the server would: each field of
@@ -186,6 +190,8 @@ class SimBoatman final : public host::BoatmanHost,
   double animation_length(std::string_view name) const;
 
  private:
+  // The due searches and the object moves of one tick.
+  void advance_due(double ms);
   // The records as the config holds them, kept at hand so that the
   // boatman's tick reads them without copying a reference each time.
   script::Table* record() const { return record_.get(); }

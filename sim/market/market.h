@@ -70,6 +70,7 @@ class SimMarket final : public host::Market {
   void on_command_answer(const SimCommand& command, bool ok);
   // Answers the purchases and collects due at `tick`.
   void advance(std::int64_t tick);
+  bool busy() const { return !pending_.empty() || !collects_.empty(); }
   std::size_t pending_purchases() const { return pending_.size(); }
   // The server answers the latest purchase once more (a faulty server);
   // false when none was answered yet.

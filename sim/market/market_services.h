@@ -71,6 +71,8 @@ class SimMarketServices final : public host::MarketServices, public SimCommandSe
   void set_responses(script::TableRef responses) { responses_ = std::move(responses); }
   // Delivers the answers due at `tick`.
   void advance(std::int64_t tick);
+  // Whether any answer waits; a tick with none needs no `advance`.
+  bool busy() const { return market_.busy() || player_info_.busy(); }
   // A completed fetch delivers the markets it asked for.
   void on_command_answer(const SimCommand& command, bool ok) override {
     market_.on_command_answer(command, ok);

@@ -27,6 +27,7 @@ class SimPlayerInfoManager final : public host::PlayerInfoManager {
 
   // Answers the requests due at `tick`.
   void advance(std::int64_t tick);
+  bool busy() const { return !pending_.empty(); }
   std::size_t pending() const { return pending_.size(); }
 
  private:

@@ -201,8 +201,7 @@ void SimShed::play_sprite_frames(const std::shared_ptr<host::Widget>& widget,
   }
 }
 
-void SimShed::advance() {
-  ++tick_;
+void SimShed::advance_due() {
   if (dialogs_.has_overfill_requests()) {
     for (const std::string& department : dialogs_.take_overfill_requests()) {
       if (config_.shed.overfill) open_overfill(department);

@@ -18,12 +18,12 @@
 #include "host/shed_framework.h"
 #include "sim/commands.h"
 #include "sim/journal.h"
+#include "sim/npc_world.h"
 #include "sim/sim_config.h"
 
 namespace moravale::sim {
 
 class SimUi;
-class SimNpcFramework;
 
 // The standard CRC-32 (reflected, polynomial 0xEDB88320, as zlib computes it).
 std::uint32_t crc32_of(std::string_view text);
@@ -96,11 +96,15 @@ class SimShed final : public host::ShedFramework, public host::Crc32Utils, publi
   void on_command_answer(const SimCommand& command, bool ok) override;
   // Ends the single sprite plays due at this tick, and opens the storage-full
   // dialogs asked for.
-  void advance();
+  void advance() {
+    ++tick_;
+    if (!sprite_ends_.empty() || dialogs_.has_overfill_requests()) advance_due();
+  }
   // The host hands the shed dialog a controller for each storage it has.
   std::shared_ptr<SimShedController> make_controller(const ShedControllerDecl& decl);
 
  private:
+  void advance_due();
   void buy_offer();
   void open_overfill(const std::string& department);
 

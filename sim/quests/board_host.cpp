@@ -51,13 +51,10 @@ void SimDodoOrders::set_at_station(bool at_station) {
   back_at_ms_.reset();
 }
 
-void SimDodoOrders::advance(std::int64_t now_ms) {
-  now_ms_ = now_ms;
-  if (back_at_ms_ && now_ms_ >= *back_at_ms_) {
-    back_at_ms_.reset();
-    config_.board.wagon_on_station = true;
-    journal_.add("dodo_orders is back at its station");
-  }
+void SimDodoOrders::come_back() {
+  back_at_ms_.reset();
+  config_.board.wagon_on_station = true;
+  journal_.add("dodo_orders is back at its station");
 }
 
 // --- The board
@@ -282,10 +279,7 @@ void SimBoard::answer(Answer& a) {
   if (a.on_complete) ui_.dispatch([&] { a.on_complete(); });
 }
 
-void SimBoard::advance(int ms) {
-  now_ms_ += ms;
-  dodo_->advance(now_ms_);
-  if (answers_.empty()) return;
+void SimBoard::answer_due() {
   // Answers due now, in the order asked; an answer may ask again.
   std::vector<Answer> due;
   for (auto it = answers_.begin(); it != answers_.end();) {

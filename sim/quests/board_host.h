@@ -38,9 +38,13 @@ class SimDodoOrders final : public host::DodoOrders {
   // The carrier is sent away (for no set time) or comes back, as a step says.
   void set_at_station(bool at_station);
   // Host time moves on to `now_ms`; the carrier comes back when due.
-  void advance(std::int64_t now_ms);
+  void advance(std::int64_t now_ms) {
+    now_ms_ = now_ms;
+    if (back_at_ms_ && now_ms_ >= *back_at_ms_) come_back();
+  }
 
  private:
+  void come_back();
   Journal& journal_;
   HostConfig& config_;
   SimBoardTutorial& tutorial_;
@@ -104,7 +108,11 @@ class SimBoard final : public host::BoardServices, public host::BoardOrders {
   // The server puts `slot` into slot `index` (0 to 8).
   void set_slot(int index, BoardSlotConfig slot);
   // Host time moves on by `ms`: due answers arrive, the carrier comes back.
-  void advance(int ms);
+  void advance(int ms) {
+    now_ms_ += ms;
+    dodo_->advance(now_ms_);
+    if (!answers_.empty()) answer_due();
+  }
   bool has_due() const { return !answers_.empty(); }
   // The host opens the board as a tap does: the dialog "ui_orders" tagged
   // "ui_orders", with the call source and the remembered slot (or
@@ -113,6 +121,7 @@ class SimBoard final : public host::BoardServices, public host::BoardOrders {
                   const std::optional<script::Value>& start_select_idx);
 
  private:
+  void answer_due();
   struct Answer {
     std::int64_t due_ms;
     double order_id;

@@ -262,8 +262,7 @@ std::shared_ptr<host::AdvisorObject> SimQuestsGuide::new_advisor_object(std::str
   return object;
 }
 
-void SimQuestsGuide::advance(double now_ms, double tick_ms) {
-  now_ms_ = now_ms;
+void SimQuestsGuide::advance_advisor(double tick_ms) {
   if (auto a = advisor_.lock()) a->advance(tick_ms);
 }
 

@@ -141,7 +141,10 @@ class SimQuestsGuide final : public host::QuestsGuideHost {
                                                           std::string_view type) override;
 
   // One host tick: the clock, and the advisor's animations run on.
-  void advance(double now_ms, double tick_ms);
+  void advance(double now_ms, double tick_ms) {
+    now_ms_ = now_ms;
+    if (!advisor_.expired()) advance_advisor(tick_ms);
+  }
   // The player touches the screen now.
   void touch() { last_touch_ms_ = now_ms_; }
   void set_last_touch(double ms) { last_touch_ms_ = ms; }
@@ -155,6 +158,7 @@ class SimQuestsGuide final : public host::QuestsGuideHost {
   const QuestsGuideConfig& config() const { return config_.quests_guide; }
 
  private:
+  void advance_advisor(double tick_ms);
   Journal& journal_;
   HostConfig& config_;
   SimUi& ui_;

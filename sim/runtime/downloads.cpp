@@ -58,8 +58,7 @@ std::string SimDownloads::get_documents_path(std::string_view file, std::string_
   return "documents/" + std::string(file) + "." + std::string(extension);
 }
 
-void SimDownloads::tick() {
-  if (queue_.empty()) return;
+void SimDownloads::download_on() {
   if (++elapsed_ < std::max(1, config_.runtime.bundle_download.ticks)) return;
   elapsed_ = 0;
   const std::string file = queue_.front();

@@ -43,9 +43,12 @@ class SimDownloads final : public host::FileApi {
 
   // One tick of the running download: "bundle_download <file> failed,
   // retrying" or "bundle_download <file> complete" at the end of an attempt.
-  void tick();
+  void tick() {
+    if (!queue_.empty()) download_on();
+  }
 
  private:
+  void download_on();
   Journal& journal_;
   const HostConfig& config_;
   std::vector<std::pair<std::string, std::string>> registered_;  // url, file

@@ -73,7 +73,7 @@ void SimShop::purchase(const TableRef& product,
   iap_.push_back({tick_ + config_.shop.iap_ticks, id, answer, delegate});
 }
 
-bool SimShop::has_due(std::int64_t tick) const {
+bool SimShop::any_due(std::int64_t tick) const {
   return std::any_of(iap_.begin(), iap_.end(),
                      [tick](const IapPurchase& p) { return p.due <= tick; });
 }

@@ -85,7 +85,7 @@ class SimShop final : public host::ShopServices,
   bool complete_store_purchase();
   // Answers the in-app purchases due at `tick`.
   void advance(std::int64_t tick);
-  bool has_due(std::int64_t tick) const;
+  bool has_due(std::int64_t tick) const { return !iap_.empty() && any_due(tick); }
   // One store purchase a controller started.
   struct StorePurchase {
     script::TableRef item;
@@ -97,6 +97,7 @@ class SimShop final : public host::ShopServices,
   const HostConfig& config() const { return config_; }
 
  private:
+  bool any_due(std::int64_t tick) const;
   void open_bank(std::optional<bool> coins);
 
   struct IapPurchase {

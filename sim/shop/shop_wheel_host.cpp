@@ -202,8 +202,7 @@ void SimShopWheel::advance() {
   if (auto c = control(); c && c->turning()) ui_.dispatch([&] { c->advance(); });
 }
 
-bool SimShopWheel::busy() const {
-  if (control_widget_.expired()) return false;
+bool SimShopWheel::turning() const {
   auto c = control();
   return c && c->turning();
 }

@@ -95,9 +95,10 @@ class SimShopWheel final : public host::FortuneWheelHost,
   std::shared_ptr<SimWheelControl> control() const;
   // Lands due flights and turns the wheel; called once per tick.
   void advance();
-  bool busy() const;
+  bool busy() const { return !control_widget_.expired() && turning(); }
 
  private:
+  bool turning() const;
   Journal& journal_;
   HostConfig& config_;
   SimUi& ui_;

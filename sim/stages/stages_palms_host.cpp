@@ -196,10 +196,8 @@ void SimPalmStages::remove_ready_bubble(double id) {
   fire("tutorial:product_bubble_removed");
 }
 
-void SimPalmStages::advance() {
-  const std::uint64_t revision = config_.npc.field_objects.revision();
-  if (seen_revision_ == revision) return;
-  seen_revision_ = revision;
+void SimPalmStages::follow_field() {
+  seen_revision_ = config_.npc.field_objects.revision();
   std::vector<double> gone;
   for (const auto& [id, bubble] : ready_) {
     const FieldObjectDecl* p = palm(id);

@@ -60,10 +60,14 @@ class SimPalmStages final : public host::PalmStagesHost {
              const std::function<bool(const script::TableRef&)>& allowed);
   // The ready palm picked: it is hungry again and its product bubble goes.
   bool pick(double id);
-  // The product bubbles follow the field's ready palms.
-  void advance();
+  // The product bubbles follow the field's ready palms, once the field
+  // objects changed.
+  void advance() {
+    if (seen_revision_ != config_.npc.field_objects.revision()) follow_field();
+  }
 
  private:
+  void follow_field();
   const FieldObjectDecl* palm(double id) const;
   void set_state(double id, double state, std::string_view event);
   void speed_up(double id);

@@ -119,7 +119,7 @@ std::shared_ptr<SimTutorialCursor> SimTutorialKit::cursor() {
   return nullptr;
 }
 
-void SimTutorialKit::advance(int ms) {
+void SimTutorialKit::advance_due(int ms) {
   // The cursor that moves is a direct child of the top desktop.
   if (!ui_.cursors().empty()) {
     const host::Widget* top = ui_.top_desktop().get();

@@ -45,7 +45,9 @@ class SimTutorialKit final : public host::TutorialKitHost {
 
   // One tick of host time: the cursor plays on, the loading screen goes
   // when its time is over.
-  void advance(int ms);
+  void advance(int ms) {
+    if (!ui_.cursors().empty() || loader_left_ms_ > 0) advance_due(ms);
+  }
   // The cursor on the top desktop, when there is one.
   std::shared_ptr<SimTutorialCursor> cursor();
 
@@ -55,6 +57,7 @@ class SimTutorialKit final : public host::TutorialKitHost {
   const std::optional<double>& zoom() const { return zoom_; }
 
  private:
+  void advance_due(int ms);
   Journal& journal_;
   HostConfig& config_;
   SimUi& ui_;

@@ -275,8 +275,7 @@ void SimWhale::later(int ticks, std::function<void()> fn) {
   due_.emplace_back(tick_ + ticks, std::move(fn));
 }
 
-void SimWhale::advance(double ms) {
-  ++tick_;
+void SimWhale::advance_due(double ms) {
   if (!due_.empty()) {
     std::vector<std::function<void()>> now;
     std::erase_if(due_, [&](auto& entry) {

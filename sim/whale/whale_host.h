@@ -180,7 +180,11 @@ class SimWhale final : public host::WhaleNative,
 
   // --- The simulation side
   // One host tick of `ms`: answers that are due, then the whale's object.
-  void advance(double ms);
+  // A tick with neither costs no call.
+  void advance(double ms) {
+    ++tick_;
+    if (!due_.empty() || !objects_.empty()) advance_due(ms);
+  }
   // The player taps the whale; false when there is none to tap.
   bool tap();
   // The server's response of `name` with `data` joins the host's list and
@@ -206,6 +210,8 @@ class SimWhale final : public host::WhaleNative,
   double animation_length(std::string_view name) const;
 
  private:
+  // The due answers and the object moves of one tick.
+  void advance_due(double ms);
   class Players;
   class Neighborhoods;
   class Platform;
