@@ -277,6 +277,15 @@ struct RefWhale final : RefListener {
   bool npc_crossing = false;
 };
 
+// Reads the current network into `current` and says whether it changed.
+bool network_change(ref::Host& host, double& current) {
+  ref::Networks* networks = host.framework().networks();
+  const double network = networks ? networks->current_network() : -1;
+  const bool changed = network != current;
+  current = network;
+  return changed;
+}
+
 // The visitor controller: every fifth call, the farm's identity and the
 // order gates, then a new visitor when one may come.
 struct RefVisitors final : RefListener {
@@ -285,10 +294,7 @@ struct RefVisitors final : RefListener {
   void process() override {
     if (++calls < 5) return;
     calls = 0;
-    ref::Networks* networks = host.framework().networks();
-    const double network = networks ? networks->current_network() : -1;
-    const bool network_changed = network != current_network;
-    current_network = network;
+    const bool network_changed = network_change(host, current_network);
     ref::GameNative& native = host.native();
     const double room = native.room_id();
     const bool room_changed = room != current_room;
@@ -384,10 +390,7 @@ struct RefBoatman final : RefListener {
   void process() override {
     if (++calls < 5) return;
     calls = 0;
-    ref::Networks* networks = host.framework().networks();
-    const double network = networks ? networks->current_network() : -1;
-    const bool network_changed = network != current_network;
-    current_network = network;
+    const bool network_changed = network_change(host, current_network);
     if (network_changed || host.native().room_id() != 0) {
       object.reset();
       return;
