@@ -95,22 +95,24 @@ void SimWidget::set_tag(std::string_view tag) {
   if (tag == tag_ && (tag.empty() || tag.data() == tag_.data())) return;
   unindex_tag();
   tag_ = std::string_view();
+  tag_list_ = nullptr;
   if (tag.empty()) return;
   auto& entry = tag_entry(tag);
   tag_ = entry.first;
+  tag_list_ = &entry.second;
   index_tag();
 }
 
 void SimWidget::index_tag() {
-  if (tag_.empty()) return;
-  std::vector<SimWidget*>& all = tag_entry(tag_).second;
+  if (tag_list_ == nullptr) return;
+  std::vector<SimWidget*>& all = *tag_list_;
   tag_slot_ = all.size();
   all.push_back(this);
 }
 
 void SimWidget::unindex_tag() {
-  if (tag_.empty()) return;
-  std::vector<SimWidget*>& all = tag_entry(tag_).second;
+  if (tag_list_ == nullptr) return;
+  std::vector<SimWidget*>& all = *tag_list_;
   // The last one takes this one's place.
   SimWidget* last = all.back();
   all[tag_slot_] = last;

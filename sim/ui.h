@@ -154,7 +154,9 @@ class SimWidget : public virtual host::Widget, public std::enable_shared_from_th
   // The "tag" property's text ("" for none), kept once for every widget of
   // that tag; the widgets of a tag are indexed by it.
   std::string_view tag_;
-  // This widget's place in the index of its tag.
+  // The index's list of the widgets of that tag (entries stay put), and
+  // this widget's place in it.
+  std::vector<SimWidget*>* tag_list_ = nullptr;
   std::size_t tag_slot_ = 0;
   bool tag_is_text_ = true;
   std::optional<host::Rect> rect_;

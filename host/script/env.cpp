@@ -4,7 +4,7 @@ namespace moravale::script {
 
 Value Env::get(std::string_view name) const {
   for (const Env* e = this; e != nullptr; e = e->parent_.get()) {
-    if (e->vars_.has(name)) return e->vars_.get(name);
+    if (const Value* v = e->vars_.find(name)) return *v;
   }
   return Value();
 }

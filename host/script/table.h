@@ -72,6 +72,9 @@ class Table {
   }
 
  private:
+  // An environment's lookup reads the entry in place.
+  friend class Env;
+
   using IntEntry = std::pair<std::int64_t, Value>;
   using TextEntry = std::pair<std::string, Value>;
 
