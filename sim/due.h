@@ -2,10 +2,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
 namespace moravale::sim {
+
+// A call the simulated host makes once its tick has come.
+struct DueCall {
+  std::int64_t due;
+  std::function<void()> call;
+};
 
 // Moves every entry of `pending` whose `due` tick has come out, in the
 // order they were asked, and returns them. Answering may ask again, so

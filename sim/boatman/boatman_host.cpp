@@ -313,15 +313,16 @@ void SimBoatman::cancel_product(double product_type_id) {
 void SimBoatman::search_product(double product_type_id, script::Function completion) {
   journal_.add("tolv_boatman.search_product " + num(product_type_id));
   if (config_.boatman.search_ticks <= 0) return;
-  due_.emplace_back(tick_ + config_.boatman.search_ticks, [this, product_type_id, completion] {
-    journal_.add("tolv_boatman.search_product " + num(product_type_id) + " succeeds");
-    update_info(script::Value([&] {
-      auto fields = script::Table::make();
-      fields->set("search_product_id", script::Value(product_type_id));
-      return fields;
-    }()));
-    if (completion) completion();
-  });
+  due_.push_back({tick_ + config_.boatman.search_ticks, [this, product_type_id, completion] {
+                    journal_.add("tolv_boatman.search_product " + num(product_type_id) +
+                                 " succeeds");
+                    update_info(script::Value([&] {
+                      auto fields = script::Table::make();
+                      fields->set("search_product_id", script::Value(product_type_id));
+                      return fields;
+                    }()));
+                    if (completion) completion();
+                  }});
 }
 
 script::TableRef SimBoatman::get_group(int group) {
@@ -343,13 +344,7 @@ void SimBoatman::send_statistics_gold_spend_st3(std::string_view place, double p
 
 void SimBoatman::advance_due(double ms) {
   if (!due_.empty()) {
-    std::vector<std::function<void()>> now;
-    std::erase_if(due_, [&](auto& entry) {
-      if (entry.first > tick_) return false;
-      now.push_back(std::move(entry.second));
-      return true;
-    });
-    for (const auto& fn : now) ui_.dispatch(fn);
+    for (const DueCall& due : take_due(due_, tick_)) ui_.dispatch(due.call);
   }
   for (std::size_t i = 0; i < objects_.size(); ++i) {
     auto object = objects_[i];

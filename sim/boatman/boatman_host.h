@@ -19,6 +19,7 @@
 
 #include "host/boatman.h"
 #include "sim/animation_queue.h"
+#include "sim/due.h"
 #include "sim/journal.h"
 #include "sim/sim_config.h"
 #include "sim/ui.h"
@@ -204,7 +205,7 @@ class SimBoatman final : public host::BoatmanHost,
   HostConfig& config_;
   SimUi& ui_;
   std::int64_t tick_ = 0;
-  std::vector<std::pair<std::int64_t, std::function<void()>>> due_;
+  std::vector<DueCall> due_;
   std::weak_ptr<SimBoatmanObject> object_;
   std::vector<std::shared_ptr<SimBoatmanObject>> objects_;
   // The fields the boatman reads on every processed tick, as a host keeps

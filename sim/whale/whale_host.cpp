@@ -272,18 +272,12 @@ double SimWhale::animation_length(std::string_view name) const {
 }
 
 void SimWhale::later(int ticks, std::function<void()> fn) {
-  due_.emplace_back(tick_ + ticks, std::move(fn));
+  due_.push_back({tick_ + ticks, std::move(fn)});
 }
 
 void SimWhale::advance_due(double ms) {
   if (!due_.empty()) {
-    std::vector<std::function<void()>> now;
-    std::erase_if(due_, [&](auto& entry) {
-      if (entry.first > tick_) return false;
-      now.push_back(std::move(entry.second));
-      return true;
-    });
-    for (const auto& fn : now) ui_.dispatch(fn);
+    for (const DueCall& due : take_due(due_, tick_)) ui_.dispatch(due.call);
   }
   for (std::size_t i = 0; i < objects_.size(); ++i) {
     auto object = objects_[i];

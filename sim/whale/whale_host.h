@@ -27,6 +27,7 @@
 #include "host/whale_native.h"
 #include "sim/animation_queue.h"
 #include "sim/commands.h"
+#include "sim/due.h"
 #include "sim/journal.h"
 #include "sim/reward_display.h"
 #include "sim/sim_config.h"
@@ -226,7 +227,7 @@ class SimWhale final : public host::WhaleNative,
   SimRewardDisplay& rewards_;
   std::int64_t tick_ = 0;
   std::vector<script::TableRef> responses_;
-  std::vector<std::pair<std::int64_t, std::function<void()>>> due_;
+  std::vector<DueCall> due_;
   std::weak_ptr<SimWhaleObject> object_;
   std::vector<std::shared_ptr<SimWhaleObject>> objects_;
   script::Function proposed_action_;
